@@ -1,0 +1,121 @@
+// The start-up dialogue and the heading records of the data file.
+#include "run/dialogue.h"
+
+#include "run/fatal_error.h"
+#include "run/layout_writer.h"
+
+namespace grelha {
+namespace {
+
+constexpr size_t kNameField = 12;
+
+std::string trim_right(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The answer line after the prompt has been shown.
+std::string answer_line(RunIo& io) {
+  io.console.flush();
+  std::string line;
+  if (!io.console_reader.read_line(line)) {
+    fatal(io.console_reader.unit(), io.console_reader.file_name(),
+          io.console_reader.record_number(), "end of file");
+  }
+  return line;
+}
+
+Fields answer(RunIo& io, std::string_view input_layout) {
+  std::string line = answer_line(io);
+  return decode_record(line, input_layout, io.console_reader.unit(),
+                       io.console_reader.file_name(), io.console_reader.record_number());
+}
+
+}  // namespace
+
+std::string listing_file_name(const std::string& file_name) {
+  std::string name = file_name;
+  name.resize(14, ' ');
+  size_t p = 8;  // 0-based position 8 is position 9
+  for (size_t k = 0; k < 8; ++k) {
+    if (name[k] == ' ' || name[k] == '.') {
+      p = k;
+      break;
+    }
+  }
+  name[p] = '.';
+  name[p + 1] = 'L';
+  name[p + 2] = ' ';
+  name[p + 3] = ' ';
+  return name;
+}
+
+RunSettings run_start_up_dialogue(RunIo& io, ClockTime& start_time) {
+  RunSettings s;
+  write_layout(&io.console,
+               "(/,/,5X,'VELMAR INFORMATICA S/C LTDA - ME',/,5X,'SISTEMA ORVAL - ANALISE DE "
+               "SISTEMAS ESTRUTURAIS RETICULADOS',/,5X,'PROGRAMA MURTE5 - ANALISE DE GRELHAS - "
+               "VERSAO JUL/97',/,/,5X,'Analise estatica linear de grelhas planas',/,5X,"
+               "'pelo metodo da rigidez direta.')");
+
+  write_prompt(io.console, "(/,/,/,5X,'Nome do arquivo de dados > ',:)");
+  std::string line = answer_line(io);
+  // The name field holds 12 characters: a longer name would silently open
+  // another file than the one typed.
+  if (trim_right(line).size() > kNameField) {
+    fatal(io.console_reader.unit(), io.console_reader.file_name(),
+          io.console_reader.record_number(),
+          "the data file name is longer than 12 characters: " + trim_right(line));
+  }
+  Fields name = decode_record(line, "(A12)", io.console_reader.unit(),
+                              io.console_reader.file_name(),
+                              io.console_reader.record_number());
+  s.file_name = name.a(0);
+  s.file_name.resize(14, ' ');
+  io.open_data_file(trim_right(s.file_name));
+
+  write_prompt(io.console,
+               "(/,/,/,5X,'Unidade de saida dos resultados',/,5X,'           ( 1      : tela  "
+               "          )',/,5X,'           (<ENTER> : arquivo  .L     ) > ',:)");
+  s.listing_unit = answer(io, "(I5)").i(0);
+  // Only the screen (1) and the listing file (3) are prepared.
+  if (s.listing_unit != kScreenUnit) s.listing_unit = kListingFileUnit;
+
+  s.file_name = listing_file_name(s.file_name);
+  io.listing.open_file(trim_right(s.file_name));
+
+  write_prompt(io.console, "(/,/,5X,'Deseja relatorios de consistencia ? (S/N) > ',:)");
+  s.report_unit = answer(io, "(A1)").a(0) == "S" ? s.listing_unit : 0;
+
+  write_prompt(io.console, "(/,/,5X,'Deseja anular as opcoes de diagramas ? (S/N) > ',:)");
+  const bool annul = answer(io, "(A1)").a(0) == "S";
+
+  start_time = read_clock();
+  if (annul) s.diagrams_annulled = 1;
+  if (s.report_unit != kScreenUnit) {
+    write_layout(&io.console, "(22(/),5X,'- Geracao dos dados da geometria ',/)");
+  }
+  write_layout(io.unit(s.report_unit),
+               "(/,5X,'VELMAR INFORMATICA S/C LTDA - ME',/,5X,'SISTEMA ORVAL - ANALISE DE "
+               "SISTEMAS ESTRUTURAIS RETICULADOS',/,5X,'PROGRAMA MURTE5 - ANALISE DE GRELHAS - "
+               "VERSAO JUL/97',/)");
+  return s;
+}
+
+Headings read_headings(RunIo& io, int32_t report_unit, bool first_reading) {
+  Headings h;
+  RecordReader& data = *io.data;
+  do {
+    h.project = data.read("(60A1)").chars(0, 60);
+  } while (h.project.compare(0, 4, "OPTE") == 0);
+  h.client = data.read("(60A1)").chars(0, 60);
+  if (first_reading) {
+    write_layout(io.unit(report_unit),
+                 "(/,5X,'PROJETO:',1X,60A1,/,5X,'CLIENTE:',1X,60A1,/,/,/)",
+                 {Value::chars(h.project), Value::chars(h.client)});
+  }
+  h.grid_name = data.read("(A20)").a(0);
+  return h;
+}
+
+}  // namespace grelha

@@ -1,0 +1,77 @@
+// Output units: buffered writes of records ended by CR LF, to a file, to
+// standard output, or into memory.
+#include "run/output_unit.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "run/fatal_error.h"
+
+namespace grelha {
+namespace {
+constexpr size_t kFlushSize = 1 << 16;
+}
+
+OutputUnit::OutputUnit(int unit, std::string name)
+    : unit_(unit), name_(std::move(name)), in_memory_(true) {}
+
+OutputUnit::OutputUnit(int unit, std::string name, std::FILE* stream)
+    : unit_(unit), name_(std::move(name)), stream_(stream) {}
+
+OutputUnit::~OutputUnit() {
+  // A destructor cannot report; close() is the checked way out.
+  if (stream_ != nullptr && !buffer_.empty()) {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), stream_);
+  }
+  if (owns_stream_ && stream_ != nullptr) std::fclose(stream_);
+}
+
+void OutputUnit::open_file(const std::string& path) {
+  if (stream_ != nullptr) close();
+  in_memory_ = false;
+  buffer_.clear();
+  name_ = path;
+  stream_ = std::fopen(path.c_str(), "wb");
+  if (stream_ == nullptr) {
+    fatal(unit_, path, 0, std::string("cannot create the file: ") + std::strerror(errno));
+  }
+  owns_stream_ = true;
+}
+
+void OutputUnit::append(std::string_view text) {
+  buffer_.append(text.data(), text.size());
+  if (!in_memory_ && buffer_.size() >= kFlushSize) flush();
+}
+
+void OutputUnit::write_record(std::string_view text) {
+  append(text);
+  append("\r\n");
+}
+
+void OutputUnit::write_text(std::string_view text) { append(text); }
+
+void OutputUnit::flush() {
+  if (in_memory_ || stream_ == nullptr) return;
+  bool ok = true;
+  if (!buffer_.empty()) {
+    ok = std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) == buffer_.size();
+    buffer_.clear();
+  }
+  if (std::fflush(stream_) != 0) ok = false;
+  if (!ok) fatal(unit_, name_, 0, std::string("cannot write the file: ") + std::strerror(errno));
+}
+
+void OutputUnit::close() {
+  if (in_memory_ || stream_ == nullptr) return;
+  flush();
+  if (owns_stream_) {
+    std::FILE* s = stream_;
+    stream_ = nullptr;
+    owns_stream_ = false;
+    if (std::fclose(s) != 0) {
+      fatal(unit_, name_, 0, std::string("cannot write the file: ") + std::strerror(errno));
+    }
+  }
+}
+
+}  // namespace grelha

@@ -1,0 +1,46 @@
+// An output unit: the console, the listing file, or (in tests) a string.
+// Every record ends with CR LF.  A write failure is fatal and names the file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace grelha {
+
+class OutputUnit {
+ public:
+  // A unit that collects what it is given in memory (tests).
+  OutputUnit(int unit, std::string name);
+  // A unit that writes to an open stream it does not own (standard output).
+  OutputUnit(int unit, std::string name, std::FILE* stream);
+  ~OutputUnit();
+  OutputUnit(const OutputUnit&) = delete;
+  OutputUnit& operator=(const OutputUnit&) = delete;
+
+  // Creates the file, or rewrites it from its start.  Fatal on failure.
+  void open_file(const std::string& path);
+
+  void write_record(std::string_view text);  // text, then CR LF
+  void write_text(std::string_view text);    // text alone (a prompt)
+  void flush();                              // fatal on failure
+  void close();                              // flush and close the file
+
+  int unit() const { return unit_; }
+  const std::string& name() const { return name_; }
+  bool is_open() const { return stream_ != nullptr || in_memory_; }
+  // What an in-memory unit has received so far.
+  const std::string& contents() const { return buffer_; }
+
+ private:
+  void append(std::string_view text);
+
+  int unit_;
+  std::string name_;
+  std::FILE* stream_ = nullptr;
+  bool owns_stream_ = false;
+  bool in_memory_ = false;
+  std::string buffer_;
+};
+
+}  // namespace grelha

@@ -1,0 +1,58 @@
+// The units of a run: the console (standard output, also unit 1 when the
+// listing goes to the screen), the console input, the listing file (unit 3),
+// the data file (unit 6) and the four work files (units 7 to 10).  The
+// driver owns them; every phase receives them by reference.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "run/output_unit.h"
+#include "run/record_reader.h"
+#include "run/work_file.h"
+
+namespace grelha {
+
+inline constexpr int kListingFileUnit = 3;
+inline constexpr int kScreenUnit = 1;
+
+struct RunIo {
+  // Console and listing in memory, data from a string: for tests.
+  explicit RunIo(std::istream& console_input);
+  // The real console.
+  RunIo(std::istream& console_input, std::FILE* console_output);
+
+  // The unit a report goes to: null for 0 (reports not wanted), the console
+  // for 1, the listing file for any other number.
+  OutputUnit* unit(int32_t number);
+
+  // Opens the data file on unit 6 (fatal when it cannot be read).
+  void open_data_file(const std::string& path);
+  // Gives unit 6 a data file held in a string (tests).
+  void use_data_text(const std::string& text, const std::string& name);
+
+  OutputUnit console;
+  OutputUnit listing;
+  RecordReader console_reader;
+  std::unique_ptr<std::istream> data_stream;
+  std::unique_ptr<RecordReader> data;  // unit 6, once opened
+
+  SequentialFile geometry_file{7, "CG1.ARQ"};
+  SequentialFile load_file{8, "CAR.ARQ"};
+  SequentialFile action_file{9, "ESF.ARQ"};
+  SequentialFile displacement_file{10, "DES.ARQ"};
+
+  // Opens the four work files, each created or emptied.
+  void open_work_files();
+  // Closes and removes the four work files (also when never opened).
+  void delete_work_files();
+
+  // The diagnostic of a run that ended on a failure outside the data.
+  std::string fatal_message;
+};
+
+}  // namespace grelha

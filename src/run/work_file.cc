@@ -1,0 +1,249 @@
+// Fortran-compatible unformatted files: framed sequential records and
+// fixed-length direct-access records, with little-endian values.
+#include "run/work_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "run/fatal_error.h"
+
+namespace grelha {
+namespace {
+
+void put_u32(std::vector<unsigned char>& out, uint32_t v) {
+  for (int k = 0; k < 4; ++k) out.push_back(static_cast<unsigned char>(v >> (8 * k)));
+}
+
+uint32_t get_u32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+std::string system_error(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+void RecordBuilder::i32(int32_t v) { put_u32(bytes_, static_cast<uint32_t>(v)); }
+
+void RecordBuilder::f32(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  put_u32(bytes_, bits);
+}
+
+void RecordBuilder::text(std::string_view s, size_t width) {
+  for (size_t k = 0; k < width; ++k) {
+    bytes_.push_back(static_cast<unsigned char>(k < s.size() ? s[k] : ' '));
+  }
+}
+
+void RecordBuilder::i32s(const std::vector<int32_t>& v) {
+  bytes_.reserve(bytes_.size() + 4 * v.size());
+  for (int32_t x : v) i32(x);
+}
+
+void RecordBuilder::f32s(const std::vector<float>& v) {
+  bytes_.reserve(bytes_.size() + 4 * v.size());
+  for (float x : v) f32(x);
+}
+
+RecordParser::RecordParser(const std::vector<unsigned char>& bytes, int unit,
+                           std::string_view file, long record_number)
+    : bytes_(bytes), unit_(unit), file_(file), record_number_(record_number) {}
+
+void RecordParser::need(size_t n) {
+  if (bytes_.size() - pos_ < n) {
+    fatal(unit_, file_, record_number_, "record shorter than its layout");
+  }
+}
+
+int32_t RecordParser::i32() {
+  need(4);
+  uint32_t v = get_u32(&bytes_[pos_]);
+  pos_ += 4;
+  return static_cast<int32_t>(v);
+}
+
+float RecordParser::f32() {
+  need(4);
+  uint32_t v = get_u32(&bytes_[pos_]);
+  pos_ += 4;
+  float f;
+  std::memcpy(&f, &v, 4);
+  return f;
+}
+
+std::string RecordParser::text(size_t width) {
+  need(width);
+  std::string s(reinterpret_cast<const char*>(&bytes_[pos_]), width);
+  pos_ += width;
+  return s;
+}
+
+std::vector<int32_t> RecordParser::i32s(size_t count) {
+  need(4 * count);
+  std::vector<int32_t> v(count);
+  for (size_t k = 0; k < count; ++k) v[k] = i32();
+  return v;
+}
+
+std::vector<float> RecordParser::f32s(size_t count) {
+  need(4 * count);
+  std::vector<float> v(count);
+  for (size_t k = 0; k < count; ++k) v[k] = f32();
+  return v;
+}
+
+SequentialFile::SequentialFile(int unit, std::string path)
+    : unit_(unit), path_(std::move(path)) {}
+
+SequentialFile::~SequentialFile() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+void SequentialFile::open_mode(const char* mode) {
+  if (stream_ != nullptr) close();
+  stream_ = std::fopen(path_.c_str(), mode);
+  if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
+  record_number_ = 0;
+  last_was_write_ = false;
+}
+
+void SequentialFile::create() { open_mode("w+b"); }
+
+void SequentialFile::open_update() {
+  std::FILE* probe = std::fopen(path_.c_str(), "rb");
+  if (probe != nullptr) {
+    std::fclose(probe);
+    open_mode("r+b");
+  } else {
+    open_mode("w+b");
+  }
+}
+
+void SequentialFile::rewind() {
+  if (stream_ == nullptr) fatal(unit_, path_, 0, "file not open");
+  if (std::fseek(stream_, 0, SEEK_SET) != 0) {
+    fatal(unit_, path_, 0, system_error("cannot rewind the file"));
+  }
+  record_number_ = 0;
+  last_was_write_ = false;
+}
+
+void SequentialFile::write(const RecordBuilder& record) {
+  if (stream_ == nullptr) fatal(unit_, path_, 0, "file not open");
+  // Switching from reading to writing needs a positioning call.
+  if (!last_was_write_) std::fseek(stream_, 0, SEEK_CUR);
+  const size_t n = record.size();
+  if (n > 0x7fffffffu) fatal(unit_, path_, record_number_ + 1, "record too long");
+  unsigned char frame[4];
+  for (int k = 0; k < 4; ++k) frame[k] = static_cast<unsigned char>(n >> (8 * k));
+  bool ok = std::fwrite(frame, 1, 4, stream_) == 4 &&
+            std::fwrite(record.bytes().data(), 1, n, stream_) == n &&
+            std::fwrite(frame, 1, 4, stream_) == 4;
+  ++record_number_;
+  if (!ok) fatal(unit_, path_, record_number_, system_error("cannot write the record"));
+  last_was_write_ = true;
+}
+
+std::vector<unsigned char> SequentialFile::read() {
+  if (stream_ == nullptr) fatal(unit_, path_, 0, "file not open");
+  if (last_was_write_) std::fseek(stream_, 0, SEEK_CUR);
+  last_was_write_ = false;
+  ++record_number_;
+  unsigned char frame[4];
+  size_t got = std::fread(frame, 1, 4, stream_);
+  if (got == 0) fatal(unit_, path_, record_number_, "end of file");
+  if (got != 4) fatal(unit_, path_, record_number_, "damaged record frame");
+  const uint32_t n = get_u32(frame);
+  if (n > 0x7fffffffu) fatal(unit_, path_, record_number_, "damaged record frame");
+  std::vector<unsigned char> data;
+  // Read in slices so that a damaged length cannot ask for a huge block.
+  constexpr size_t kSlice = 1 << 20;
+  size_t left = n;
+  while (left > 0) {
+    size_t take = left < kSlice ? left : kSlice;
+    size_t old = data.size();
+    data.resize(old + take);
+    if (std::fread(data.data() + old, 1, take, stream_) != take) {
+      fatal(unit_, path_, record_number_, "end of file inside a record");
+    }
+    left -= take;
+  }
+  if (std::fread(frame, 1, 4, stream_) != 4 || get_u32(frame) != n) {
+    fatal(unit_, path_, record_number_, "damaged record frame");
+  }
+  return data;
+}
+
+void SequentialFile::close() {
+  if (stream_ == nullptr) return;
+  std::FILE* s = stream_;
+  stream_ = nullptr;
+  bool ok = true;
+  if (last_was_write_) {
+    // A sequential write ends the file: drop whatever followed it.
+    long end = std::ftell(s);
+    ok = std::fflush(s) == 0 && end >= 0 && ftruncate(fileno(s), end) == 0;
+  }
+  if (std::fclose(s) != 0) ok = false;
+  if (!ok) fatal(unit_, path_, 0, system_error("cannot write the file"));
+}
+
+void SequentialFile::close_delete() {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
+  std::remove(path_.c_str());
+}
+
+DirectFile::DirectFile(int unit, std::string path) : unit_(unit), path_(std::move(path)) {}
+
+DirectFile::~DirectFile() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+void DirectFile::open(size_t record_bytes) {
+  if (stream_ != nullptr) close();
+  record_bytes_ = record_bytes;
+  stream_ = std::fopen(path_.c_str(), "r+b");
+  if (stream_ == nullptr) stream_ = std::fopen(path_.c_str(), "w+b");
+  if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
+}
+
+void DirectFile::write(long n, const RecordBuilder& record) {
+  if (stream_ == nullptr) fatal(unit_, path_, n, "file not open");
+  if (n < 1 || record.size() > record_bytes_) {
+    fatal(unit_, path_, n, "record does not fit the record length");
+  }
+  std::vector<unsigned char> data(record.bytes());
+  data.resize(record_bytes_, 0);
+  const long offset = (n - 1) * static_cast<long>(record_bytes_);
+  bool ok = std::fseek(stream_, offset, SEEK_SET) == 0 &&
+            std::fwrite(data.data(), 1, data.size(), stream_) == data.size();
+  if (!ok) fatal(unit_, path_, n, system_error("cannot write the record"));
+}
+
+std::vector<unsigned char> DirectFile::read(long n) {
+  if (stream_ == nullptr) fatal(unit_, path_, n, "file not open");
+  std::vector<unsigned char> data(record_bytes_);
+  const long offset = (n - 1) * static_cast<long>(record_bytes_);
+  bool ok = n >= 1 && std::fseek(stream_, offset, SEEK_SET) == 0 &&
+            std::fread(data.data(), 1, data.size(), stream_) == data.size();
+  if (!ok) fatal(unit_, path_, n, "the file does not hold this record");
+  return data;
+}
+
+void DirectFile::close() {
+  if (stream_ == nullptr) return;
+  std::FILE* s = stream_;
+  stream_ = nullptr;
+  if (std::fclose(s) != 0) fatal(unit_, path_, 0, system_error("cannot write the file"));
+}
+
+}  // namespace grelha

@@ -1,0 +1,15 @@
+// The displacement work file DES.ARQ: one record per load case, in the
+// order of CAR.ARQ, with the equation_count displacements and rotations in
+// equation order.  No header, no case number, no closing record.
+#pragma once
+
+#include <vector>
+
+#include "run/work_file.h"
+
+namespace grelha {
+
+void write_displacements(SequentialFile& file, const std::vector<float>& x);
+std::vector<float> read_displacements(SequentialFile& file, size_t equation_count);
+
+}  // namespace grelha
