@@ -1,0 +1,65 @@
+// The state of the geometry reading: the tables, the counters of errors
+// and warnings, the section being read and the once-per-run headers, with
+// the helpers that write a message and count it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "geometry/geometry_tables.h"
+#include "run/layout_writer.h"
+#include "run/output_unit.h"
+#include "run/record_reader.h"
+
+namespace grelha {
+
+// Headers that a group of sections writes once per run.
+struct SectionHeaders {
+  bool nodes = false;       // NO, NOGL, NOGP
+  bool bars = false;        // BAR, BARG
+  bool restraints = false;  // RES, RESG
+  bool hinges = false;      // ROT, ROTG
+};
+
+struct GeometryState {
+  OutputUnit* report = nullptr;   // consistency output; null: not wanted
+  int32_t diagrams_annulled = 0;  // 1: the diagram options are ignored
+  GeometryTables tables;
+  int32_t error_count = 0;
+  int32_t warning_count = 0;
+  std::string title;  // keyword of the section being read
+  SectionHeaders headers_written;
+};
+
+// A "***ERRO" message: counted whether or not it is written.
+void report_error(GeometryState& s, std::string_view layout,
+                  std::initializer_list<Value> values);
+// An "ATENCAO" message: counted whether or not it is written.
+void report_warning(GeometryState& s, std::string_view layout,
+                    std::initializer_list<Value> values);
+// A header or an echo line of the consistency output.
+void report_line(GeometryState& s, std::string_view layout,
+                 std::initializer_list<Value> values = {});
+
+// The next record of the current section, read by the section's layout.
+// A record with something in columns 1 to 4 ends the section: its columns
+// become the title of the next one and nothing is returned.
+std::optional<Fields> next_data_record(GeometryState& s, RecordReader& data,
+                                       std::string_view layout);
+
+// A generated series: from first, stepping by increment, count members
+// (an increment of 0 taken as 1, a last number of 0 as the first; a last
+// number the steps miss is left out, and an increment pointing away from
+// the last still gives count members).
+struct Series {
+  int32_t first = 0;
+  int32_t increment = 1;
+  int32_t count = 1;
+  int32_t member(int32_t k) const { return first + (k - 1) * increment; }  // k from 1
+};
+Series make_series(int32_t first, int32_t last, int32_t increment);
+
+}  // namespace grelha

@@ -1,0 +1,97 @@
+// Forces along the bars: station values of the loads plus the end-force
+// part, the station report and the results form of the PLO file.
+#include "results/forces_along_bars.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "run/layout_writer.h"
+
+namespace grelha {
+
+BarDiagrams read_bar_diagrams(DirectFile& plo, int32_t bar_count) {
+  const size_t values = static_cast<size_t>(kStationCount) * static_cast<size_t>(bar_count);
+  BarDiagrams d;
+  d.shear.assign(values, 0.0f);
+  d.moment.assign(values, 0.0f);
+  d.torsion.assign(values, 0.0f);
+  for (int32_t b = 1; b <= bar_count; ++b) {
+    const LoadingStations s = read_loading_stations(plo, b);
+    for (int k = 1; k <= kStationCount; ++k) {
+      const size_t ks = static_cast<size_t>(k - 1);
+      d.torsion[BarDiagrams::at(b, k)] = s.torque[ks];
+      d.shear[BarDiagrams::at(b, k)] = s.force[ks];
+      d.moment[BarDiagrams::at(b, k)] = s.moment[ks];
+    }
+  }
+  return d;
+}
+
+/*
+ * add_end_forces_to_diagrams
+ *   Inputs: the end forces E of bar b (V1 M1 T1 V2 M2 T2).
+ *   For the stations k = 1..11, with the station ratio r a 4-byte real that
+ *   starts at 0.0 and grows by 0.1 by 4-byte addition (its last value is
+ *   1.0000001, not 1):
+ *     shear(b,k)   = E(1) + shear(b,k)
+ *     moment(b,k)  = ((E(5) - E(2)) r + E(2)) + moment(b,k)
+ *     torsion(b,k) = E(3) + torsion(b,k)
+ *   The loads' own station values already carry the steps of the diagram;
+ *   the end forces add a constant shear and torque and a straight moment
+ *   line.  E(4) and E(6) are not used.
+ */
+void add_end_forces_to_diagrams(BarDiagrams& diagrams, int32_t bar,
+                                const EndForces& e) {
+  assert(BarDiagrams::at(bar, kStationCount) < diagrams.shear.size());
+  float r = 0.0f;
+  for (int k = 1; k <= kStationCount; ++k) {
+    const size_t at = BarDiagrams::at(bar, k);
+    diagrams.shear[at] = e[0] + diagrams.shear[at];
+    diagrams.moment[at] = ((e[4] - e[1]) * r + e[1]) + diagrams.moment[at];
+    diagrams.torsion[at] = e[2] + diagrams.torsion[at];
+    r = 0.1f + r;
+  }
+}
+
+namespace {
+
+void write_bar_stations(OutputUnit* listing, int32_t bar, const BarDiagrams& d) {
+  write_layout(listing, "(' ')");
+  for (int k = 1; k <= kStationCount; ++k) {
+    const size_t at = BarDiagrams::at(bar, k);
+    write_layout(listing, "(5X,I4,9X,I2,'/10',7X,F11.3,9X,F11.3,8X,F11.3)",
+                 {bar, k - 1, d.shear[at], d.moment[at], d.torsion[at]});
+  }
+}
+
+ResultStations result_stations(float length, int32_t bar, const BarDiagrams& d) {
+  ResultStations s;
+  s.length = std::fabs(length);
+  for (int k = 1; k <= kStationCount; ++k) {
+    const size_t ks = static_cast<size_t>(k - 1);
+    s.shear[ks] = d.shear[BarDiagrams::at(bar, k)];
+    s.moment[ks] = d.moment[BarDiagrams::at(bar, k)];
+    s.torque[ks] = d.torsion[BarDiagrams::at(bar, k)];
+  }
+  return s;
+}
+
+}  // namespace
+
+void write_bar_diagrams(OutputUnit* listing, DirectFile& plo, int32_t diagram_flag,
+                        const std::vector<float>& bar_length,
+                        const BarDiagrams& diagrams) {
+  if (diagram_flag != 0) {
+    write_layout(listing, "(/,/,/,5X,75('='),/,5X,'ESFORCOS AO LONGO DAS BARRAS',/,/,5X,'BARRA',6X,'REL X/L',10X,'CORTANTE',11X,' M FLETOR',10X,' M TORCOR',/,5X,75('='))");
+  }
+  const int32_t bar_count = static_cast<int32_t>(bar_length.size());
+  for (int32_t b = 1; b <= bar_count; ++b) {
+    const float length = bar_length[static_cast<size_t>(b - 1)];
+    // Every record is rewritten, so that the file holds the results form
+    // only; a negative length asks for the printed stations.
+    write_result_stations(plo, b, result_stations(length, b, diagrams));
+    if (length < 0.0f) write_bar_stations(listing, b, diagrams);
+  }
+}
+
+}  // namespace grelha

@@ -1,0 +1,92 @@
+// Nodal resultants: the bar end actions in global directions accumulated
+// at the nodes, the REA records and the vertical equilibrium check.
+#include "results/nodal_resultants.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "loading/load_files.h"
+#include "run/layout_writer.h"
+
+namespace grelha {
+namespace {
+
+// Residues below this magnitude are taken as exact zeros.
+constexpr float kResultantZero = 0.001f;
+
+}  // namespace
+
+/*
+ * global_end_actions
+ *   Inputs: the bar's end forces E (V1 M1 T1 V2 M2 T2, internal actions read
+ *   from the initial node) and its direction cosines c, s.
+ *   Result: G, the actions the two nodes apply to the bar's ends, in the
+ *   global directions Z, X, Y of the initial node, then of the final node;
+ *   the bending moment and the torque are resolved on X and Y through c
+ *   and s.  Summed over the bars of a node and added to the negated nodal
+ *   loads they give the node's reaction (0 at a free node).
+ *   4-byte reals, in the order written.
+ */
+GlobalEndActions global_end_actions(const EndForces& e, float c, float s) {
+  GlobalEndActions g;
+  g[0] = e[0];
+  g[1] = -(c * e[2]) - s * e[1];
+  g[2] = c * e[1] - s * e[2];
+  g[3] = -e[3];
+  g[4] = s * e[4] + c * e[5];
+  g[5] = s * e[5] - c * e[4];
+  return g;
+}
+
+void add_to_nodal_resultants(std::vector<float>& nodal_resultant, int32_t i,
+                             int32_t j, const GlobalEndActions& g) {
+  assert(i >= 1 && 3 * static_cast<size_t>(i) <= nodal_resultant.size());
+  assert(j >= 1 && 3 * static_cast<size_t>(j) <= nodal_resultant.size());
+  const size_t first = 3 * static_cast<size_t>(i - 1);
+  const size_t last = 3 * static_cast<size_t>(j - 1);
+  for (size_t d = 0; d < 3; ++d) {
+    nodal_resultant[first + d] = nodal_resultant[first + d] + g[d];
+  }
+  for (size_t d = 0; d < 3; ++d) {
+    nodal_resultant[last + d] = nodal_resultant[last + d] + g[3 + d];
+  }
+}
+
+void zero_small_resultants(std::vector<float>& nodal_resultant) {
+  for (float& r : nodal_resultant) {
+    if (std::fabs(r) < kResultantZero) r = 0.0f;
+  }
+}
+
+float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
+                              const std::vector<float>& nodal_resultant) {
+  write_layout(listing, "(/,/,/,5X,75('='),/,5X,'RESULTANTES NODAIS',/,/,5X,'NO',16X,'FORCA Z',16X,'MOMENTO X',16X,'MOMENTO Y',/,5X,75('='),/)");
+  float reaction_sum = 0.0f;
+  const size_t nodes = nodal_resultant.size() / 3;
+  for (size_t k = 0; k < nodes; ++k) {
+    ResultantRecord r;
+    r.node = static_cast<int32_t>(k + 1);
+    r.force_z = nodal_resultant[3 * k];
+    r.moment_x = nodal_resultant[3 * k + 1];
+    r.moment_y = nodal_resultant[3 * k + 2];
+    write_resultant_record(rea, r);
+    reaction_sum = reaction_sum + r.force_z;
+    write_layout(listing, "(4X,I4,11X,F11.3,14X,F11.3,14X,F11.3)",
+                 {r.node, r.force_z, r.moment_x, r.moment_y});
+  }
+  return reaction_sum;
+}
+
+void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum,
+                             float reaction_sum) {
+  // Without transverse loads (moments, temperatures only) there is nothing
+  // to compare the reactions with.  Written as a positive test so that a
+  // sum that is not a number prints no lines either.
+  if (!(std::fabs(transverse_load_sum) >= kResultantZero)) return;
+  const float percent_error =
+      ((transverse_load_sum + reaction_sum) / transverse_load_sum) * 100.0f;
+  write_layout(listing, "(/,5X,'SOMATORIO DAS REACOES TRANSVERSAIS ',27('.'),F13.3,/,5X,'SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES ',19('.'),F13.3,/,5X,'ERRO PERCENTUAL ',46('.'),F11.7,' %',/)",
+               {reaction_sum, transverse_load_sum, percent_error});
+}
+
+}  // namespace grelha

@@ -1,0 +1,85 @@
+// Scatter of the bar stiffnesses and the springs into the stiffness band.
+#include "solver/band_assembly.h"
+
+#include <cassert>
+#include <cstdlib>
+
+namespace grelha {
+namespace {
+
+int32_t code_magnitude(const std::vector<int32_t>& dof_code, int32_t node, int p) {
+  return std::abs(dof_code[3 * static_cast<size_t>(node - 1) + static_cast<size_t>(p - 1)]);
+}
+
+// Adds the 3x3 block of k starting at row first_row and column first_col
+// (0 or 3) to rows of row_node and columns of col_node.  The equation
+// counts run through the directions exactly as the numbering does; terms
+// below the diagonal (c < r) belong to the lower half and are skipped.
+void add_block(BandMatrix& band, const ElementStiffness& k, size_t first_row,
+               size_t first_col, int32_t row_node, int32_t col_node,
+               const std::vector<int32_t>& dof_code,
+               const std::vector<int32_t>& offsets) {
+  const int32_t row_offset = offsets[static_cast<size_t>(row_node - 1)];
+  const int32_t col_offset = offsets[static_cast<size_t>(col_node - 1)];
+  int32_t row_count = 0;
+  for (int p = 1; p <= 3; ++p) {
+    const int32_t row_code = code_magnitude(dof_code, row_node, p);
+    row_count += row_code;
+    int32_t col_count = 0;
+    for (int q = 1; q <= 3; ++q) {
+      const int32_t col_code = code_magnitude(dof_code, col_node, q);
+      col_count += col_code;
+      if (row_code == 0 || col_code == 0) continue;
+      const int32_t r = row_offset + row_count;
+      const int32_t c = col_offset + col_count;
+      if (c < r) continue;
+      // band_width bounds every coupling of a bar (geometry closing).
+      assert(c - r < band.band_width());
+      band.at(r, c) += k[first_row + static_cast<size_t>(p - 1)]
+                        [first_col + static_cast<size_t>(q - 1)];
+    }
+  }
+}
+
+}  // namespace
+
+void add_bar_stiffness(BandMatrix& band, const BarRecord& bar, ElementStiffness k,
+                       const std::vector<int32_t>& dof_code,
+                       const std::vector<int32_t>& offsets) {
+  const int32_t i = std::abs(bar.bar_start);
+  const int32_t j = std::abs(bar.bar_end);
+  assert(i >= 1 && static_cast<size_t>(i) <= offsets.size());
+  assert(j >= 1 && static_cast<size_t>(j) <= offsets.size());
+  // The band holds the upper half, so the coupling block always goes in
+  // the rows of the lower-numbered node: for a bar entered from its higher
+  // node, the lower left block takes the place of the upper right one.
+  if (i >= j) {
+    for (size_t p = 0; p < 3; ++p) {
+      for (size_t q = 0; q < 3; ++q) k[p][3 + q] = k[3 + p][q];
+    }
+  }
+  add_block(band, k, 0, 0, i, i, dof_code, offsets);
+  add_block(band, k, 3, 3, j, j, dof_code, offsets);
+  if (j > i) {
+    add_block(band, k, 0, 3, i, j, dof_code, offsets);
+  } else {
+    add_block(band, k, 0, 3, j, i, dof_code, offsets);
+  }
+}
+
+void add_spring_stiffness(BandMatrix& band, const std::vector<float>& springs,
+                          const std::vector<int32_t>& dof_code,
+                          const std::vector<int32_t>& offsets) {
+  assert(springs.size() == dof_code.size());
+  for (size_t n = 0; n < offsets.size(); ++n) {
+    int32_t count = offsets[n];
+    for (size_t d = 0; d < 3; ++d) {
+      const int32_t code = dof_code[3 * n + d];
+      count += std::abs(code);
+      if (code != -1) continue;
+      band.at(count, count) += static_cast<double>(springs[3 * n + d]);
+    }
+  }
+}
+
+}  // namespace grelha

@@ -1,0 +1,28 @@
+// Assembly of the banded global stiffness: the element stiffness of each
+// bar scattered at the equations of its two nodes, then the spring
+// constants of the elastic supports on their diagonal terms.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/geometry_file.h"
+#include "solver/band_matrix.h"
+#include "solver/element_stiffness.h"
+
+namespace grelha {
+
+// Adds the element stiffness k of bar (its record gives the two nodes by
+// magnitude) to the upper half held in band.  dof_code and offsets as in
+// equation_numbering.h.
+void add_bar_stiffness(BandMatrix& band, const BarRecord& bar, ElementStiffness k,
+                       const std::vector<int32_t>& dof_code,
+                       const std::vector<int32_t>& offsets);
+
+// Adds the spring constant of every direction with dof_code -1 to its
+// diagonal term; springs holds 3 per node in the order of dof_code.
+void add_spring_stiffness(BandMatrix& band, const std::vector<float>& springs,
+                          const std::vector<int32_t>& dof_code,
+                          const std::vector<int32_t>& offsets);
+
+}  // namespace grelha
