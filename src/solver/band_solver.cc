@@ -8,6 +8,16 @@
 #include <cmath>
 
 namespace grelha {
+namespace {
+
+// min(i - 1 + w, n), the last column of row i inside the band, formed in
+// 64 bits: a very wide band of a small system must not wrap around.
+int32_t last_band_column(int32_t i, int32_t w, int32_t n) {
+  const int64_t last = static_cast<int64_t>(i) - 1 + static_cast<int64_t>(w);
+  return static_cast<int32_t>(std::min<int64_t>(last, n));
+}
+
+}  // namespace
 
 std::vector<int32_t> zero_diagonal_equations(const BandMatrix& band) {
   const double threshold = static_cast<double>(kZeroDiagonal);
@@ -38,7 +48,7 @@ void reduce_band(BandMatrix& band) {
   const int32_t n = band.equation_count();
   const int32_t w = band.band_width();
   for (int32_t i = 2; i <= n; ++i) {
-    const int32_t j_max = std::min(i - 1 + w, n);
+    const int32_t j_max = last_band_column(i, w, n);
     for (int32_t j = i; j <= j_max; ++j) {
       double s = band.at(i, j);
       const int32_t k_min = std::max(1, j - w + 1);
@@ -102,7 +112,7 @@ void backward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
   for (int32_t m = 2; m <= n; ++m) {
     const int32_t i = n - m + 1;
     double s = 0.0;
-    const int32_t j_max = std::min(i + w - 1, n);
+    const int32_t j_max = last_band_column(i, w, n);
     for (int32_t j = i + 1; j <= j_max; ++j) {
       s = s + static_cast<double>(x[static_cast<size_t>(j - 1)]) * reduced.at(i, j);
     }

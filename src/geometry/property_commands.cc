@@ -1,0 +1,71 @@
+// PROP and MATL: bar property sets and materials, one entry per record,
+// in the fixed tables of 120 and 10 entries.
+#include "geometry/geometry_commands.h"
+
+namespace grelha {
+
+void read_prop_section(GeometryState& s, RecordReader& data) {
+  // Every PROP section writes its header.
+  report_line(s,
+              "(/,/,/,5X,75('-'),/,5X,'GERACAO DE PROPRIEDADES DE BARRAS',/,/,5X,'PROP',4X,"
+              "'MAT',10X,'AREA',7X,'I FLEXAO',6X,'I TORCAO',5X,'ALTURA',5X,'IDENT',/,5X,"
+              "75('-'),/)");
+  while (std::optional<Fields> f = next_data_record(s, data, "(A4,2I5,4F10.0)")) {
+    const int32_t p = f->i(1), m = f->i(2);
+    const float area = f->r(3), bending = f->r(4), torsion = f->r(5), height = f->r(6);
+    if (p < 1 || p > kPropertyLimit) {
+      report_error(s,
+                   "(/,5X,'***ERRO: PROPRIEDADE ',I2,' ULTRAPASSOU LIMITES ','DO PROGRAMA***',/)",
+                   {p});
+    } else {
+      GeometryTables& t = s.tables;
+      if (m < 1 || m > kMaterialLimit) {
+        // Stored all the same; the error stops the run before it is used.
+        report_error(s,
+                     "(/,5X,'***ERRO: MATERIAL NO. ',I2,'ULTRAPASSOU LIMITES DO',' PROGRAMA***',/)",
+                     {m});
+      }
+      if (t.property_defined(p)) {
+        report_warning(s, "(/,5X,'ATENCAO: PROPRIEDADE NO. ',I2,' REDEFINIDA',/)", {p});
+      }
+      t.prop_material[p] = m;
+      t.prop_area[p] = area;
+      t.prop_bending_inertia[p] = bending;
+      t.prop_torsion_inertia[p] = torsion;
+      t.prop_height[p] = height;
+    }
+    report_line(s, "(5X,I2,7X,I2,4X,E10.5,5X,E10.5,4X,E10.5,4X,F7.2,6X,A4)",
+                {p, m, area, bending, torsion, height, s.title});
+  }
+}
+
+void read_matl_section(GeometryState& s, RecordReader& data) {
+  // Every MATL section writes its header.
+  report_line(s,
+              "(/,/,/,5X,75('-'),/,5X,'GERACAO DE PROPRIEDADES DE ','MATERIAIS',/,/,5X,'MAT',"
+              "8X,'MOD LONG',7X,'MOD TRANS',7X,'PESO ESP',5X,'COEF TERM',6X,'IDENT',/,5X,"
+              "75('-'),/)");
+  while (std::optional<Fields> f = next_data_record(s, data, "(A4,I5,4F10.0)")) {
+    const int32_t m = f->i(1);
+    const float long_modulus = f->r(2), shear_modulus = f->r(3);
+    const float unit_weight = f->r(4), thermal_coeff = f->r(5);
+    if (m < 1 || m > kMaterialLimit) {
+      report_error(s,
+                   "(/,5X,'***ERRO: MATERIAL NO. ',I2,'ULTRAPASSOU LIMITES',' DO PROGRAMA***',/)",
+                   {m});
+    } else {
+      GeometryTables& t = s.tables;
+      if (t.material_defined(m)) {
+        report_warning(s, "(/,5X,'ATENCAO: MATERIAL NO. ',I2,' REDEFINIDO',/)", {m});
+      }
+      t.mat_long_modulus[m] = long_modulus;
+      t.mat_shear_modulus[m] = shear_modulus;
+      t.mat_unit_weight[m] = unit_weight;
+      t.mat_thermal_coeff[m] = thermal_coeff;
+    }
+    report_line(s, "(6X,I2,5X,E11.6,5X,E11.6,5X,E10.5,5X,E9.4,7X,A4)",
+                {m, long_modulus, shear_modulus, unit_weight, thermal_coeff, s.title});
+  }
+}
+
+}  // namespace grelha

@@ -1,0 +1,125 @@
+// ACE, ACEG, TPT and TPTG.  A self weight is a uniform load that does not
+// mark its bar as loaded; a temperature marks it.  Neither acts once the
+// case has an error.
+#include "loading/accelerations_temperatures.h"
+
+#include <cassert>
+#include <cstdlib>
+
+#include "loading/fixed_end_actions.h"
+
+namespace grelha {
+namespace {
+
+constexpr const char* kUndefinedBar =
+    "(/,5X,'***ERRO: BARRA ',I4,' NAO DEFINIDA***',/)";
+
+void write_acceleration_heading(LoadingState& state) {
+  if (state.headings.accelerations) return;
+  write_layout(state.report,
+               "(/,/,/,5X,75('-'),/,5X,'GERACAO DE ACELERACOES EM BARRAS',/,/,"
+               "5X,'BARRA',25X,'ACELERACAO Z',28X,'IDENT',/,5X,75('-'),/)");
+  state.headings.accelerations = true;
+}
+
+void write_temperature_heading(LoadingState& state) {
+  if (state.headings.temperatures) return;
+  write_layout(state.report,
+               "(/,/,/,5X,75('-'),/,5X,'GERACAO DE TEMPERATURAS EM BARRAS',/,"
+               "/,5X,'BARRA',15X,'TEMP INF',17X,'TEMP SUP',17X,'IDENT',/,5X,"
+               "75('-'),/)");
+  state.headings.temperatures = true;
+}
+
+// Table positions of the bar's property set and of its material; the
+// geometry phase has checked that both are defined.
+size_t property_slot(LoadingState& state, int32_t bar) {
+  const int32_t p = std::abs(state.bar(bar).bar_prop);
+  assert(p >= 1 && p <= kPropertyLimit);
+  return static_cast<size_t>(p - 1);
+}
+size_t material_slot(const LoadingState& state, size_t property) {
+  const int32_t m = state.model.header.prop_material[property];
+  assert(m >= 1 && m <= kMaterialLimit);
+  return static_cast<size_t>(m - 1);
+}
+
+}  // namespace
+
+void process_acceleration(LoadingState& state, int32_t bar, float acceleration) {
+  if (!state.bar_defined(bar)) report_error(state, kUndefinedBar, {bar});
+  write_layout(state.report, "(5X,I4,28X,F10.2,29X,A4)",
+               {bar, acceleration, state.keyword});
+  if (!state.bar_defined(bar)) return;
+  const GeometryHeader& h = state.model.header;
+  const size_t p = property_slot(state, bar);
+  const size_t m = material_slot(state, p);
+  const float q = (acceleration * h.mat_unit_weight[m]) * h.prop_area[p];
+  if (state.error_count == 0) {
+    add_bar_load(bar, kUniformForce, q, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                 state.model.bars, state.tables);
+  }
+}
+
+void process_temperature(LoadingState& state, int32_t bar, float lower,
+                         float upper) {
+  if (!state.bar_defined(bar)) report_error(state, kUndefinedBar, {bar});
+  write_layout(state.report, "(5X,I4,15X,F9.2,16X,F9.2,18X,A4)",
+               {bar, lower, upper, state.keyword});
+  if (!state.bar_defined(bar)) return;
+  const GeometryHeader& h = state.model.header;
+  const size_t p = property_slot(state, bar);
+  const size_t m = material_slot(state, p);
+  state.bar(bar).bar_prop = -static_cast<int32_t>(p + 1);
+  if (state.error_count == 0) {
+    add_bar_load(bar, kTemperature, lower, upper, 0.0f,
+                 h.prop_bending_inertia[p], h.mat_long_modulus[m],
+                 h.mat_thermal_coeff[m], h.prop_height[p], state.model.bars,
+                 state.tables);
+  }
+}
+
+CommandEnd acceleration_command(LoadingState& state) {
+  write_acceleration_heading(state);
+  for (;;) {
+    const Fields f = state.io.data->read("(A4,I5,F10.0)");
+    if (f.a(0) != kBlankKeyword) return f.a(0);
+    process_acceleration(state, f.i(1), f.r(2));
+  }
+}
+
+CommandEnd generated_acceleration_command(LoadingState& state) {
+  write_acceleration_heading(state);
+  for (;;) {
+    const Fields f = state.io.data->read("(A4,3I5,F10.0)");
+    if (f.a(0) != kBlankKeyword) return f.a(0);
+    const Series series(f.i(1), f.i(2), f.i(3));
+    for (int32_t k = 1; k <= series.count; ++k) {
+      process_acceleration(state, series.member(k), f.r(4));
+    }
+  }
+}
+
+CommandEnd temperature_command(LoadingState& state) {
+  write_temperature_heading(state);
+  for (;;) {
+    const Fields f = state.io.data->read("(A4,I5,2F10.0)");
+    if (f.a(0) != kBlankKeyword) return f.a(0);
+    process_temperature(state, f.i(1), f.r(2), f.r(3));
+  }
+}
+
+CommandEnd generated_temperature_command(LoadingState& state) {
+  write_temperature_heading(state);
+  for (;;) {
+    const Fields f = state.io.data->read("(A4,3I5,2F10.0)");
+    if (f.a(0) == "FIM ") return std::nullopt;
+    if (f.a(0) != kBlankKeyword) return f.a(0);
+    const Series series(f.i(1), f.i(2), f.i(3));
+    for (int32_t k = 1; k <= series.count; ++k) {
+      process_temperature(state, series.member(k), f.r(4), f.r(5));
+    }
+  }
+}
+
+}  // namespace grelha

@@ -1,0 +1,64 @@
+// Band storage: the position of a term, the size in 64-bit arithmetic and
+// the memory check made before anything is allocated.
+#include "solver/band_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run/fatal_error.h"
+
+namespace grelha {
+namespace {
+
+TEST(BandMatrix, StoresTheSuperdiagonalsColumnAfterColumn) {
+  BandMatrix band(5, 3);
+  ASSERT_EQ(band.terms().size(), 15u);
+  for (double t : band.terms()) EXPECT_EQ(t, 0.0);
+  // U(r, c) at position r + 5 (c - r), counted from 1.
+  band.at(1, 1) = 11;
+  band.at(4, 4) = 44;
+  band.at(2, 3) = 23;
+  band.at(3, 5) = 35;
+  band.at(5, 5) = 55;
+  EXPECT_EQ(band.terms()[0], 11);
+  EXPECT_EQ(band.terms()[3], 44);
+  EXPECT_EQ(band.terms()[6], 23);   // 2 + 5 x 1 = 7
+  EXPECT_EQ(band.terms()[12], 35);  // 3 + 5 x 2 = 13
+  EXPECT_EQ(band.terms()[4], 55);
+  EXPECT_EQ(band_diagonal(band), (std::vector<double>{11, 0, 0, 44, 55}));
+}
+
+TEST(BandMatrix, CountsItsTermsIn64Bits) {
+  // Both factors fit in 4 bytes, their product does not.
+  EXPECT_EQ(band_term_count(70000, 40000), 2800000000ull);
+  EXPECT_EQ(band_term_count(2147483647, 2147483647), 4611686014132420609ull);
+  EXPECT_EQ(band_term_count(0, 3), 0u);
+}
+
+TEST(BandMatrix, TooLargeForTheMachineIsFatalAndNamesTheSize) {
+  ASSERT_GT(physical_memory_bytes(), 0u);
+  try {
+    BandMatrix band(2000000000, 2000000000);
+    FAIL() << "allocated " << band.terms().size();
+  } catch (const FatalError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("memory"), std::string::npos) << what;
+    EXPECT_NE(what.find("2000000000 x 2000000000 = 4000000000000000000 8-byte terms"),
+              std::string::npos)
+        << what;
+  }
+  // Past 2^31 terms: a 32-bit product would have wrapped to a small size.
+  const uint64_t terms = band_term_count(100000, 300000);
+  ASSERT_GT(terms * sizeof(double), physical_memory_bytes());
+  EXPECT_THROW(BandMatrix(100000, 300000), FatalError);
+}
+
+TEST(BandMatrix, EmptySystemHasNoTerms) {
+  BandMatrix band(0, 3);
+  EXPECT_TRUE(band.terms().empty());
+  EXPECT_TRUE(band_diagonal(band).empty());
+}
+
+}  // namespace
+}  // namespace grelha
