@@ -83,8 +83,11 @@ void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum,
   // to compare the reactions with.  Written as a positive test so that a
   // sum that is not a number prints no lines either.
   if (!(std::fabs(transverse_load_sum) >= kResultantZero)) return;
-  const float percent_error =
+  float percent_error =
       ((transverse_load_sum + reaction_sum) / transverse_load_sum) * 100.0f;
+  // An exact balance under a downward load sum is 0 / negative = -0.0,
+  // which the F edit would print with a minus sign: the error is nil.
+  if (percent_error == 0.0f) percent_error = 0.0f;
   write_layout(listing, "(/,5X,'SOMATORIO DAS REACOES TRANSVERSAIS ',27('.'),F13.3,/,5X,'SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES ',19('.'),F13.3,/,5X,'ERRO PERCENTUAL ',46('.'),F11.7,' %',/)",
                {reaction_sum, transverse_load_sum, percent_error});
 }

@@ -1,0 +1,27 @@
+// The model handed to the later phases: the restraint codes turned into
+// dof_code, and the tables written to the geometry work file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/geometry_closing.h"
+#include "geometry/geometry_file.h"
+#include "geometry/geometry_tables.h"
+#include "run/dialogue.h"
+#include "run/work_file.h"
+
+namespace grelha {
+
+// dof_code from codes already reduced to 0, 1 and 2 by the node report:
+// 0 (free) gives 1, 1 (fixed) gives 0, 2 (spring) gives -1.
+std::vector<int32_t> dof_codes(const GeometryTables& t);
+
+// Record 1 with every item, record 2 when a direction has a spring, then
+// one record per bar.
+void write_geometry_model(SequentialFile& file, const RunSettings& settings,
+                          const std::string& grid_name, const GeometryCounts& counts,
+                          const GeometryTables& t);
+
+}  // namespace grelha

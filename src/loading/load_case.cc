@@ -1,0 +1,193 @@
+// The load-case loop: the case start in its fixed order, the command loop
+// with the keyword table, the end of the case, and the end of the loading
+// section.
+#include "loading/load_case.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "loading/accelerations_temperatures.h"
+#include "loading/bar_loads.h"
+#include "loading/load_files.h"
+#include "loading/loading_statistics.h"
+#include "loading/nodal_loads.h"
+
+namespace grelha {
+namespace {
+
+constexpr int kPloUnit = 11;
+constexpr int kReaUnit = 12;
+
+struct Command {
+  const char* keyword;
+  CommandEnd (*run)(LoadingState&);  // null for "FIMC", which ends the case
+};
+
+// Compared in this order.
+constexpr Command kCommands[] = {
+    {"CNO ", nodal_load_command},
+    {"CNOG", generated_nodal_load_command},
+    {"CBR ", bar_load_command},
+    {"CBRG", generated_bar_load_command},
+    {"ACE ", acceleration_command},
+    {"ACEG", generated_acceleration_command},
+    {"TPT ", temperature_command},
+    {"TPTG", generated_temperature_command},
+    {"FIMC", nullptr},
+};
+
+// Everything of a case starts from zero except the case number, the
+// diagram flag and the model; the loaded-bar marks of the last case go.
+void clear_case(LoadingState& state) {
+  state.rea_name.assign(14, ' ');
+  ++state.case_number;
+  state.error_count = 0;
+  state.headings = HeadingFlags{};
+  state.load_warning_count = 0;
+  state.loaded_node_count = 0;
+  state.loaded_bar_count = 0;
+  state.tables.transverse_load_sum = 0.0f;
+  for (BarRecord& bar : state.model.bars) bar.bar_prop = std::abs(bar.bar_prop);
+  state.tables.clear_nodal_tables();
+}
+
+void write_case_heading(LoadingState& state) {
+  if (state.report_unit() != kScreenUnit) {
+    write_layout(&state.io.console,
+                 "(/,5X,'- Geracao dos dados do carregamento ',8A1,/)",
+                 {Value::chars(state.case_name)});
+  }
+  write_layout(state.report,
+               "(/,5X,75('-'),/,5X,'GERACAO DO CARREGAMENTO: ',8A1,'     ( "
+               "GRELHA: ',A20,' )',/,5X,75('-'))",
+               {Value::chars(state.case_name), state.model.header.grid_name});
+}
+
+// The results phase reopens a case's side files by name after all cases
+// are loaded: a later case with the same names would leave the earlier
+// case its own loads and stations.  Such a case is an error of its own.
+void check_side_file_names(LoadingState& state) {
+  std::vector<std::string>& earlier = state.earlier_rea_names;
+  if (std::find(earlier.begin(), earlier.end(), state.rea_name) != earlier.end()) {
+    report_error(state,
+                 "(/,5X,'***ERRO: CARREGAMENTO ',8A1,' REPETE ARQUIVOS DE "
+                 "CARREGAMENTO ANTERIOR***',/,15X,'ARQUIVOS: ',A14,1X,A14,/)",
+                 {Value::chars(state.case_name), state.rea_name,
+                  state.plo_name});
+    state.side_name_clash = true;
+  } else {
+    earlier.push_back(state.rea_name);
+  }
+}
+
+const Command* find_command(const std::string& keyword) {
+  for (const Command& command : kCommands) {
+    if (keyword == command.keyword) return &command;
+  }
+  return nullptr;
+}
+
+// Runs commands up to "FIMC" or a keyword outside the table; either ends
+// the case.
+void run_command_loop(LoadingState& state) {
+  CommandEnd next;
+  for (;;) {
+    if (!next) next = state.io.data->read("(A4)").a(0);
+    state.keyword = *next;
+    const Command* command = find_command(state.keyword);
+    if (command == nullptr) {
+      report_error(state,
+                   "(/,5X,'***ERRO: TITULO ',A4,' NAO PODE SER "
+                   "ESPECIFICADO***',/)",
+                   {state.keyword});
+      return;
+    }
+    if (command->run == nullptr) return;
+    next = command->run(state);
+  }
+}
+
+// The right-hand side in equation order: directions with an equation (free
+// or on a spring), nodes ascending, Z X Y within a node.
+std::vector<float> build_load_vector(const LoadingState& state) {
+  std::vector<float> load_vector;
+  load_vector.reserve(static_cast<size_t>(state.model.header.equation_count));
+  for (int32_t n = 1; n <= state.node_count; ++n) {
+    for (int d = 1; d <= 3; ++d) {
+      if (state.model.header.dof(n, d) != 0) {
+        load_vector.push_back(state.tables.node_load[CaseTables::node_index(n, d)]);
+      }
+    }
+  }
+  return load_vector;
+}
+
+void end_case(LoadingState& state, SequentialFile& rea, DirectFile& plo) {
+  report_loading_statistics(state);
+  write_real_vector(rea, state.tables.direct_load_record);
+  rea.close();
+  const std::vector<float> load_vector = build_load_vector(state);
+  if (std::fabs(state.tables.transverse_load_sum) < 0.001f) {
+    state.tables.transverse_load_sum = 0.0f;
+  }
+  write_case_number(state.io.load_file, state.case_number);
+  write_real_vector(state.io.load_file, load_vector);
+
+  ActionRecord action;
+  action.plo_name = state.plo_name;
+  action.rea_name = state.rea_name;
+  action.case_name = state.case_name;
+  action.transverse_load_sum = state.tables.transverse_load_sum;
+  action.bar_count = state.bar_count;
+  action.diagram_flag = state.diagram_flag;
+  action.bar_end_actions = state.tables.bar_end_actions;
+  write_case_number(state.io.action_file, state.case_number);
+  write_action_record(state.io.action_file, action);
+
+  for (int32_t n = 1; n <= state.bar_count; ++n) {
+    write_loading_stations(plo, n, state.tables.stations_of(n));
+  }
+  plo.close();
+}
+
+}  // namespace
+
+bool run_load_case(LoadingState& state) {
+  const std::string name = state.io.data->read("(8A1)").chars(0, 8);
+  if (name.compare(0, 4, "FIME") == 0) return false;
+  state.case_name = name;
+
+  clear_case(state);
+  state.rea_name = side_file_name(state.case_name, "REA");
+  SequentialFile rea(kReaUnit, trimmed_name(state.rea_name));
+  rea.create();
+  state.plo_name.assign(14, ' ');
+  state.tables.clear_station_tables();
+  state.plo_name = side_file_name(state.case_name, "PLO");
+  DirectFile plo(kPloUnit, trimmed_name(state.plo_name));
+  plo.open(kLoadingStationBytes);
+  write_case_heading(state);
+  check_side_file_names(state);
+  state.tables.clear_end_actions();
+
+  run_command_loop(state);
+  end_case(state, rea, plo);
+  return true;
+}
+
+void end_loading_section(LoadingState& state) {
+  // A repeated side-file name spoils the results of the earlier case even
+  // when the last case is clean: stop the run as for an error there.
+  if (state.side_name_clash && state.error_count == 0) state.error_count = 1;
+  if (state.error_count != 0) return;
+  state.case_number = 0;
+  write_case_number(state.io.load_file, state.case_number);
+  write_case_number(state.io.action_file, state.case_number);
+  write_layout(state.report, "('1')");
+}
+
+}  // namespace grelha

@@ -1,0 +1,19 @@
+// One load case from its header record to its records in CAR.ARQ, ESF.ARQ
+// and its two side files; and the end of the loading section at "FIME".
+#pragma once
+
+#include "loading/loading_state.h"
+
+namespace grelha {
+
+// Reads the next case header; at "FIME" returns false with nothing done,
+// otherwise runs the whole case and returns true.
+bool run_load_case(LoadingState& state);
+
+// After "FIME": the terminator records and the page eject when the last
+// case is clean and no case of the run repeated an earlier one's side
+// files; otherwise error_count is left (or made) positive so that the run
+// stops after this phase.
+void end_loading_section(LoadingState& state);
+
+}  // namespace grelha

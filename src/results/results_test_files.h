@@ -1,0 +1,188 @@
+// Tests only: the inputs of the results phase written by hand (CG1.ARQ,
+// CAR.ARQ, ESF.ARQ, DES.ARQ and each case's REA and PLO files), so that
+// the phase can be run on models whose displacements and fixed-end
+// actions are known in closed form, and the listing and side files read
+// back.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/geometry_file.h"
+#include "loading/load_files.h"
+#include "run/phases.h"
+#include "run/run_io.h"
+#include "solver/displacement_file.h"
+
+namespace grelha::testing {
+
+inline constexpr float kUndefinedReal = 1.0e38f;
+
+// One property set (1) of one material (1); dof_code 3 per node.
+struct HandModel {
+  int32_t listing_unit = kListingFileUnit;
+  std::string grid_name = "GRELHA TESTE";
+  std::vector<int32_t> dof_code;
+  std::vector<float> springs;  // empty: no spring record
+  std::vector<BarRecord> bars;
+  float long_modulus = 2.0f;
+  float shear_modulus = 1.0f;
+  float bending_inertia = 1.0f;
+  float torsion_inertia = 1.0f;
+
+  int32_t node_count() const { return static_cast<int32_t>(dof_code.size() / 3); }
+  int32_t bar_count() const { return static_cast<int32_t>(bars.size()); }
+  int32_t equation_count() const {
+    int32_t n = 0;
+    for (int32_t c : dof_code) n += c != 0 ? 1 : 0;
+    return n;
+  }
+};
+
+// What the loading and solution phases leave for one case; empty tables
+// stand for zeros.
+struct HandCase {
+  std::string name = "CASO1";
+  float transverse_load_sum = 0.0f;
+  int32_t diagram_flag = 0;
+  std::vector<float> end_actions;          // 6 per bar
+  std::vector<float> direct_loads;         // 3 per node, the negated loads
+  std::vector<LoadingStations> stations;   // per bar
+  std::vector<float> displacements;        // equation order
+};
+
+inline GeometryHeader hand_header(const HandModel& m) {
+  GeometryHeader h;
+  h.report_unit = 0;
+  h.listing_unit = m.listing_unit;
+  h.file_name = "TESTE.L";
+  h.grid_name = m.grid_name;
+  h.node_count = m.node_count();
+  h.bar_count = m.bar_count();
+  h.equation_count = m.equation_count();
+  h.band_width = 6;
+  h.dof_code = m.dof_code;
+  h.prop_material.fill(0);
+  h.prop_area.fill(kUndefinedReal);
+  h.prop_bending_inertia.fill(kUndefinedReal);
+  h.prop_torsion_inertia.fill(kUndefinedReal);
+  h.prop_height.fill(kUndefinedReal);
+  h.mat_long_modulus.fill(kUndefinedReal);
+  h.mat_shear_modulus.fill(kUndefinedReal);
+  h.mat_unit_weight.fill(kUndefinedReal);
+  h.mat_thermal_coeff.fill(kUndefinedReal);
+  h.prop_material[0] = 1;
+  h.prop_area[0] = 1.0f;
+  h.prop_bending_inertia[0] = m.bending_inertia;
+  h.prop_torsion_inertia[0] = m.torsion_inertia;
+  h.prop_height[0] = 1.0f;
+  h.mat_long_modulus[0] = m.long_modulus;
+  h.mat_shear_modulus[0] = m.shear_modulus;
+  h.mat_unit_weight[0] = 0.0f;
+  h.mat_thermal_coeff[0] = 0.0f;
+  h.spring_flag = m.springs.empty() ? 0 : 1;
+  return h;
+}
+
+template <typename T>
+std::vector<T> or_zeros(const std::vector<T>& v, size_t n) {
+  return v.empty() ? std::vector<T>(n) : v;
+}
+
+// Writes every input of the phase into the open work files and the side
+// files of the current directory, with the closing records 0.
+inline void write_hand_inputs(RunIo& io, const HandModel& m,
+                              const std::vector<HandCase>& cases) {
+  write_geometry_header(io.geometry_file, hand_header(m));
+  if (!m.springs.empty()) write_spring_record(io.geometry_file, m.springs);
+  for (const BarRecord& b : m.bars) write_bar_record(io.geometry_file, b);
+  const size_t nodes = static_cast<size_t>(m.node_count());
+  const size_t bars = static_cast<size_t>(m.bar_count());
+  const size_t equations = static_cast<size_t>(m.equation_count());
+  int32_t number = 0;
+  for (const HandCase& c : cases) {
+    ++number;
+    write_case_number(io.load_file, number);
+    write_real_vector(io.load_file, std::vector<float>(equations, 7.0f));
+    ActionRecord a;
+    a.plo_name = side_file_name(c.name, "PLO");
+    a.rea_name = side_file_name(c.name, "REA");
+    a.case_name = c.name;
+    a.transverse_load_sum = c.transverse_load_sum;
+    a.bar_count = m.bar_count();
+    a.diagram_flag = c.diagram_flag;
+    a.bar_end_actions = or_zeros(c.end_actions, 6 * bars);
+    write_case_number(io.action_file, number);
+    write_action_record(io.action_file, a);
+    write_displacements(io.displacement_file, or_zeros(c.displacements, equations));
+
+    SequentialFile rea(12, trimmed_name(a.rea_name));
+    rea.create();
+    write_real_vector(rea, or_zeros(c.direct_loads, 3 * nodes));
+    rea.close();
+    DirectFile plo(11, trimmed_name(a.plo_name));
+    plo.open(kLoadingStationBytes);
+    const std::vector<LoadingStations> s = or_zeros(c.stations, bars);
+    for (size_t b = 0; b < bars; ++b) write_loading_stations(plo, static_cast<long>(b + 1), s[b]);
+    plo.close();
+  }
+  write_case_number(io.load_file, 0);
+  write_case_number(io.action_file, 0);
+}
+
+// The phase run on hand-made inputs; the listing and the console kept in
+// memory.
+struct HandRun {
+  std::istringstream console_input;
+  RunIo io{console_input};
+
+  HandRun(const HandModel& m, const std::vector<HandCase>& cases) {
+    io.open_work_files();
+    write_hand_inputs(io, m, cases);
+    results_phase(io, m.node_count(), m.bar_count());
+  }
+  // The listing file's text, or the console's when the listing is unit 1.
+  const std::string& listing() const { return io.listing.contents(); }
+  const std::string& console() const { return io.console.contents(); }
+};
+
+inline std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The numbers of a report line, in order ("3/10" gives 3 and 10).
+inline std::vector<double> numbers_of(const std::string& line) {
+  std::string s = line;
+  for (char& c : s) {
+    if (c == '/' || c == '%') c = ' ';
+  }
+  std::istringstream in(s);
+  std::vector<double> out;
+  std::string word;
+  while (in >> word) {
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() && *end == '\0') out.push_back(v);
+  }
+  return out;
+}
+
+inline std::vector<unsigned char> file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace grelha::testing

@@ -1,0 +1,427 @@
+// The solution phase run on small grids written to CG1.ARQ and CAR.ARQ:
+// displacements against the mechanics of cantilevers and springs, the
+// console lines, the zero-diagonal and mechanism stops, and DES.ARQ.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/geometry_file.h"
+#include "loading/load_files.h"
+#include "run/fatal_error.h"
+#include "run/phases.h"
+#include "run/run_io.h"
+#include "run/scratch_dir.h"
+#include "solver/displacement_file.h"
+
+namespace grelha {
+namespace {
+
+constexpr float kE = 2.1e7f;
+constexpr float kG = 8.0e6f;
+constexpr float kI = 4.0e-4f;
+constexpr float kJ = 6.0e-4f;
+
+using Codes = std::array<int32_t, 3>;  // dof_code Z X Y
+const Codes kFree = {1, 1, 1};
+const Codes kFixed = {0, 0, 0};
+
+// A grid as the geometry phase leaves it in CG1.ARQ: nodes with their dof
+// codes and springs, bars with signed ends (negative = hinged).
+struct Grid {
+  struct Node {
+    float x, y;
+    Codes codes;
+    std::array<float, 3> springs;
+  };
+  struct Bar {
+    int32_t start, end;
+    bool diagram;
+  };
+  std::vector<Node> nodes;
+  std::vector<Bar> bars;
+
+  int32_t node(float x, float y, Codes codes = kFree,
+               std::array<float, 3> springs = {0.0f, 0.0f, 0.0f}) {
+    nodes.push_back({x, y, codes, springs});
+    return static_cast<int32_t>(nodes.size());
+  }
+  void bar(int32_t start, int32_t end, bool diagram = false) {
+    bars.push_back({start, end, diagram});
+  }
+
+  std::vector<int32_t> dof_code() const {
+    std::vector<int32_t> codes;
+    for (const Node& n : nodes) codes.insert(codes.end(), n.codes.begin(), n.codes.end());
+    return codes;
+  }
+  int32_t equation_count() const {
+    int32_t count = 0;
+    for (int32_t c : dof_code()) count += c != 0 ? 1 : 0;
+    return count;
+  }
+  bool fully_fixed(int32_t n) const {
+    return nodes[static_cast<size_t>(n - 1)].codes == kFixed;
+  }
+  int32_t band_width() const {
+    int32_t difference = 0;
+    for (const Bar& b : bars) {
+      const int32_t i = std::abs(b.start), j = std::abs(b.end);
+      if (fully_fixed(i) || fully_fixed(j)) continue;
+      difference = std::max(difference, std::abs(j - i));
+    }
+    return 3 * difference + 3;
+  }
+
+  void write(SequentialFile& file) const {
+    GeometryHeader h;
+    h.report_unit = 0;
+    h.listing_unit = 3;
+    h.file_name = "TESTE.L";
+    h.grid_name = "GRELHA DE TESTE";
+    h.node_count = static_cast<int32_t>(nodes.size());
+    h.bar_count = static_cast<int32_t>(bars.size());
+    h.equation_count = equation_count();
+    h.band_width = band_width();
+    h.dof_code = dof_code();
+    h.prop_material.fill(0);
+    h.prop_area.fill(1.0E38f);
+    h.mat_long_modulus.fill(1.0E38f);
+    h.prop_material[0] = 1;
+    h.prop_area[0] = 0.12f;
+    h.prop_bending_inertia[0] = kI;
+    h.prop_torsion_inertia[0] = kJ;
+    h.prop_height[0] = 0.6f;
+    h.mat_long_modulus[0] = kE;
+    h.mat_shear_modulus[0] = kG;
+    h.mat_unit_weight[0] = 25.0f;
+    h.mat_thermal_coeff[0] = 1.0e-5f;
+    std::vector<float> springs;
+    for (const Node& n : nodes) {
+      for (int d = 0; d < 3; ++d) {
+        springs.push_back(n.codes[static_cast<size_t>(d)] == 0 ? 1.0e37f
+                                                               : n.springs[static_cast<size_t>(d)]);
+        if (n.codes[static_cast<size_t>(d)] == -1) h.spring_flag = 1;
+      }
+    }
+    write_geometry_header(file, h);
+    if (h.spring_flag != 0) write_spring_record(file, springs);
+    for (const Bar& b : bars) {
+      const Node& from = nodes[static_cast<size_t>(std::abs(b.start) - 1)];
+      const Node& to = nodes[static_cast<size_t>(std::abs(b.end) - 1)];
+      const float dx = to.x - from.x, dy = to.y - from.y;
+      const float length = std::sqrt(dx * dx + dy * dy);
+      BarRecord r;
+      r.bar_start = b.start;
+      r.bar_end = b.end;
+      r.bar_prop = 1;
+      r.bar_length = b.diagram ? -length : length;
+      r.bar_cos = dx / length;
+      r.bar_sin = dy / length;
+      write_bar_record(file, r);
+    }
+  }
+
+  // The load vector of a case in equation order from (node, direction,
+  // value) triples; loads on fixed directions are dropped.
+  struct Load {
+    int32_t node;
+    int direction;
+    float value;
+  };
+  std::vector<float> load_vector(const std::vector<Load>& loads) const {
+    std::vector<float> by_node(3 * nodes.size(), 0.0f);
+    for (const Load& l : loads) {
+      by_node[3 * static_cast<size_t>(l.node - 1) + static_cast<size_t>(l.direction - 1)] +=
+          l.value;
+    }
+    std::vector<float> v;
+    const std::vector<int32_t> codes = dof_code();
+    for (size_t k = 0; k < codes.size(); ++k) {
+      if (codes[k] != 0) v.push_back(by_node[k]);
+    }
+    return v;
+  }
+};
+
+// One run of the phase in a scratch directory.
+class SolutionPhase : public ::testing::Test {
+ protected:
+  SolutionPhase() : io(console_input) { io.open_work_files(); }
+
+  // Writes the grid and the load cases (numbered 1, 2, ...), runs the
+  // phase and returns the records of DES.ARQ, checking that nothing
+  // follows them.
+  std::vector<std::vector<float>> run(const Grid& grid,
+                                      const std::vector<std::vector<float>>& cases,
+                                      int32_t previous_errors = 0) {
+    grid.write(io.geometry_file);
+    // The loading phase leaves the geometry file read to its end.
+    for (size_t c = 0; c < cases.size(); ++c) {
+      write_case_number(io.load_file, static_cast<int32_t>(c + 1));
+      write_real_vector(io.load_file, cases[c]);
+    }
+    write_case_number(io.load_file, 0);
+    error_count = previous_errors;
+    solution_phase(io, error_count, static_cast<int32_t>(grid.nodes.size()));
+    io.displacement_file.rewind();
+    std::vector<std::vector<float>> records;
+    for (size_t c = 0; c < cases.size() && error_count == 0; ++c) {
+      records.push_back(read_displacements(io.displacement_file,
+                                           static_cast<size_t>(grid.equation_count())));
+    }
+    EXPECT_THROW(io.displacement_file.read(), FatalError) << "DES.ARQ holds more records";
+    return records;
+  }
+
+  // The console without its blank records.
+  std::vector<std::string> console_lines() const {
+    std::vector<std::string> lines;
+    const std::string& all = io.console.contents();
+    size_t start = 0;
+    while (start < all.size()) {
+      size_t end = all.find("\r\n", start);
+      if (end == std::string::npos) end = all.size();
+      const std::string line = all.substr(start, end - start);
+      if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+      start = end + 2;
+    }
+    return lines;
+  }
+
+  ScratchDir scratch;
+  std::istringstream console_input;
+  RunIo io;
+  int32_t error_count = -1;
+};
+
+const char kAssembly[] = "     - Montagem da matriz de rigidez";
+const char kTriangularisation[] = "     - Triangularizacao da matriz de rigidez";
+const char kZeroDiagonal[] = "     ***ERRO: ELEMENTO NULO NA DIAGONAL DA MATRIZ DE RIGIDEZ.";
+const char kMechanism[] = "     ***ERRO: MATRIZ DE RIGIDEZ SINGULAR (MECANISMO).";
+
+std::string check_line(char letter, int node) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%4d", node);
+  return std::string(14, ' ') + "VERIFIQUE RESTRICAO SEGUNDO " + letter + " DO NO NUM. " +
+         number + "***";
+}
+
+std::string case_line(int case_number) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%3d", case_number);
+  return std::string("     - Resolucao do sistema de equacoes (carregamento ") + number + ")";
+}
+
+void expect_relative(float got, double want, double tolerance = 2e-5) {
+  EXPECT_NEAR(static_cast<double>(got), want, tolerance * std::fabs(want)) << "want " << want;
+}
+
+TEST_F(SolutionPhase, CantileverTipMovesAsBeamTheoryPredicts) {
+  // Built in at node 1, free at node 3, node 2 half way; bar 2 entered
+  // from its tip and drawn (negative length).
+  const double l = 4.0, ei = static_cast<double>(kE) * static_cast<double>(kI),
+               gj = static_cast<double>(kG) * static_cast<double>(kJ);
+  Grid grid;
+  grid.node(0.0f, 0.0f, kFixed);
+  grid.node(2.0f, 0.0f);
+  grid.node(4.0f, 0.0f);
+  grid.bar(1, 2);
+  grid.bar(3, 2, true);
+  const float p = 10.0f, t = 3.0f, m = 5.0f;
+  const auto records = run(grid, {grid.load_vector({{3, 1, p}}),
+                                  grid.load_vector({{3, 2, t}}),
+                                  grid.load_vector({{3, 3, m}})});
+  ASSERT_EQ(records.size(), 3u);
+  // Equations 1-3 at node 2, 4-6 at node 3 (Z, rotation X, rotation Y).
+  const std::vector<float>& force = records[0];
+  expect_relative(force[3], static_cast<double>(p) * l * l * l / (3 * ei));
+  // Z up, bar along +X: the rotation about Y is -dw/dx.
+  expect_relative(force[5], -static_cast<double>(p) * l * l / (2 * ei));
+  expect_relative(force[0], static_cast<double>(p) * 2 * 2 * (3 * l - 2) / (6 * ei));
+  EXPECT_NEAR(force[4], 0.0f, 1e-12f);
+  // A torque at the tip twists the bar: rotation X = T L / GJ.
+  expect_relative(records[1][4], static_cast<double>(t) * l / gj);
+  expect_relative(records[1][1], static_cast<double>(t) * (l / 2) / gj);
+  EXPECT_NEAR(records[1][3], 0.0f, 1e-12f);
+  // A moment about Y at the tip: rotation M L / EI, deflection -M L^2 / 2EI.
+  expect_relative(records[2][5], static_cast<double>(m) * l / ei);
+  expect_relative(records[2][3], -static_cast<double>(m) * l * l / (2 * ei));
+
+  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(console_lines(), (std::vector<std::string>{kAssembly, kTriangularisation,
+                                                       case_line(1), case_line(2),
+                                                       case_line(3)}));
+}
+
+TEST_F(SolutionPhase, CantileverAlongYAndHingedAtItsSupport) {
+  // Along Y the roles of the rotations change: bending is about X.  A
+  // hinge at the support leaves a mechanism in bending, so node 1 keeps
+  // its rotation X free here only when the bar is not hinged; instead the
+  // hinge is put at the free end, which changes nothing for a tip force.
+  const double l = 3.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
+  Grid grid;
+  grid.node(0.0f, 0.0f, kFixed);
+  grid.node(0.0f, 3.0f, {1, 1, 0});
+  grid.bar(1, -2);
+  const auto records = run(grid, {grid.load_vector({{2, 1, -6.0f}})});
+  ASSERT_EQ(records.size(), 1u);
+  expect_relative(records[0][0], -6.0 * l * l * l / (3 * ei));
+  // Bar along +Y: rotation about X is +dw/dy, but the hinged end carries
+  // no bending, so its rotation X has only the torsion of the bar: zero.
+  EXPECT_NEAR(records[0][1], 0.0f, 1e-12f);
+}
+
+TEST_F(SolutionPhase, SpringAloneMovesByTheLoadOverItsConstant) {
+  // One node on a spring in Z, held in X and Y: equation_count 1, the
+  // displacement is the load divided by the single pivot.
+  Grid grid;
+  grid.node(0.0f, 0.0f, {-1, 0, 0}, {400.0f, 0.0f, 0.0f});
+  const auto records =
+      run(grid, {grid.load_vector({{1, 1, 10.0f}}), grid.load_vector({{1, 1, -3.0f}}),
+                 grid.load_vector({})});
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0], (std::vector<float>{static_cast<float>(10.0 / 400.0)}));
+  EXPECT_EQ(records[1], (std::vector<float>{static_cast<float>(-3.0 / 400.0)}));
+  EXPECT_EQ(records[2], (std::vector<float>{0.0f}));
+  EXPECT_EQ(console_lines(), (std::vector<std::string>{kAssembly, kTriangularisation,
+                                                       case_line(1), case_line(2),
+                                                       case_line(3)}));
+}
+
+TEST_F(SolutionPhase, SpringUnderACantileverTipSharesTheLoad) {
+  // Tip on a spring k: the tip stiffness is 3EI/L^3 + k.
+  const double l = 2.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
+  const double k = 3 * ei / (l * l * l);  // the spring as stiff as the beam
+  Grid grid;
+  grid.node(0.0f, 0.0f, kFixed);
+  grid.node(2.0f, 0.0f, {-1, 1, 1}, {static_cast<float>(k), 0.0f, 0.0f});
+  grid.bar(1, 2);
+  const auto records = run(grid, {grid.load_vector({{2, 1, 8.0f}})});
+  ASSERT_EQ(records.size(), 1u);
+  expect_relative(records[0][0], 8.0 / (2 * k));
+}
+
+TEST_F(SolutionPhase, EveryDirectionRestrainedGivesEmptyRecords) {
+  Grid grid;
+  grid.node(0.0f, 0.0f, kFixed);
+  grid.node(1.0f, 0.0f, kFixed);
+  grid.bar(1, 2);
+  const auto records = run(grid, {grid.load_vector({{1, 1, 5.0f}}), grid.load_vector({})});
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_TRUE(records[0].empty());
+  EXPECT_TRUE(records[1].empty());
+  EXPECT_EQ(error_count, 0);
+}
+
+TEST_F(SolutionPhase, ClearsTheErrorCountOfTheLoadingPhase) {
+  Grid grid;
+  grid.node(0.0f, 0.0f, {-1, 0, 0}, {2.0f, 0.0f, 0.0f});
+  const auto records = run(grid, {grid.load_vector({{1, 1, 1.0f}})}, 4);
+  EXPECT_EQ(error_count, 0);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0], (std::vector<float>{0.5f}));
+}
+
+TEST_F(SolutionPhase, ZeroDiagonalsAreReportedInEquationOrderAndStopTheRun) {
+  // Node 2 is held only by bars along X hinged at it: Z (shear) and
+  // rotation X (torsion) keep stiffness, rotation Y has none.  Node 4 is
+  // reached by no bar: three zeros.
+  Grid grid;
+  grid.node(0.0f, 0.0f, kFixed);
+  grid.node(2.0f, 0.0f);
+  grid.node(4.0f, 0.0f, kFixed);
+  grid.node(6.0f, 0.0f);
+  grid.bar(1, -2);
+  grid.bar(-2, 3);
+  const auto records = run(grid, {grid.load_vector({{2, 1, 1.0f}})});
+  EXPECT_TRUE(records.empty());
+  EXPECT_EQ(error_count, 1);  // set, not incremented
+  EXPECT_EQ(console_lines(),
+            (std::vector<std::string>{kAssembly, kTriangularisation, kZeroDiagonal,
+                                      check_line('Y', 2), kZeroDiagonal, check_line('Z', 4),
+                                      kZeroDiagonal, check_line('X', 4), kZeroDiagonal,
+                                      check_line('Y', 4)}));
+}
+
+TEST_F(SolutionPhase, ZeroDiagonalNamesNodesPastTheFirstThousand) {
+  // The node number is right-justified in four columns.
+  Grid grid;
+  for (int n = 1; n <= 1203; ++n) grid.node(static_cast<float>(n), 0.0f, kFixed);
+  grid.nodes[1202].codes = {0, 1, 0};
+  run(grid, {grid.load_vector({})});
+  EXPECT_EQ(error_count, 1);
+  const std::vector<std::string> lines = console_lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3], check_line('X', 1203));
+  EXPECT_EQ(lines[3], "              VERIFIQUE RESTRICAO SEGUNDO X DO NO NUM. 1203***");
+}
+
+struct MechanismCase {
+  const char* name;
+  Codes support;  // codes of node 1; the others are free
+  char letter;
+  int node;
+};
+
+class Mechanism : public SolutionPhase,
+                  public ::testing::WithParamInterface<MechanismCase> {};
+
+TEST_P(Mechanism, IsReportedAndStopsBeforeAnyCase) {
+  // A square of four bars: every assembled diagonal is nonzero, yet the
+  // grid can move as a rigid body.
+  const MechanismCase& c = GetParam();
+  Grid grid;
+  grid.node(0.0f, 0.0f, c.support);
+  grid.node(3.0f, 0.0f);
+  grid.node(3.0f, 3.0f);
+  grid.node(0.0f, 3.0f);
+  grid.bar(1, 2);
+  grid.bar(2, 3);
+  grid.bar(3, 4);
+  grid.bar(4, 1);
+  const auto records = run(grid, {grid.load_vector({{3, 1, 1.0f}})});
+  EXPECT_TRUE(records.empty());
+  EXPECT_EQ(error_count, 1);
+  EXPECT_EQ(console_lines(), (std::vector<std::string>{kAssembly, kTriangularisation,
+                                                       kMechanism,
+                                                       check_line(c.letter, c.node)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SolutionPhase, Mechanism,
+    ::testing::Values(
+        // No support at all: the last node's equations are left without a
+        // pivot, the first of them is its Z.
+        MechanismCase{"free", {1, 1, 1}, 'Z', 4},
+        // Held in Z at one node only: the grid still rotates about it.
+        MechanismCase{"held in Z at one node", {0, 1, 1}, 'X', 4}),
+    [](const ::testing::TestParamInfo<MechanismCase>& info) {
+      return std::string(info.param.name[0] == 'f' ? "Free" : "HeldInZAtOneNode");
+    });
+
+TEST_F(SolutionPhase, SupportedSquareIsNoMechanism) {
+  // The same square fully fixed at one corner: a sound structure.
+  Grid grid;
+  grid.node(0.0f, 0.0f, kFixed);
+  grid.node(3.0f, 0.0f);
+  grid.node(3.0f, 3.0f);
+  grid.node(0.0f, 3.0f);
+  grid.bar(1, 2);
+  grid.bar(2, 3);
+  grid.bar(3, 4);
+  grid.bar(4, 1);
+  const auto records = run(grid, {grid.load_vector({{3, 1, 1.0f}})});
+  EXPECT_EQ(error_count, 0);
+  ASSERT_EQ(records.size(), 1u);
+  // By symmetry about the diagonal 1-3, nodes 2 and 4 move alike.
+  EXPECT_NEAR(records[0][0], records[0][6], 1e-6f * std::fabs(records[0][0]));
+  EXPECT_GT(records[0][3], records[0][0]);
+}
+
+}  // namespace
+}  // namespace grelha
