@@ -13,7 +13,7 @@ std::string node_echo(const std::string& number, const std::string& x, const std
 }
 
 TEST(NoCommand, EchoesTheNodeAndStoresIt) {
-  GeometryRun run(title("NO  ") + "        12     1.5      2\n" + title("FIMG"));
+  GeometryRun run(title("NO  ") + "      12     1.5      2\n" + title("FIMG"));
   EXPECT_EQ(run.echoes("NO  "),
             std::vector<std::string>{node_echo("  12", "      1.500", "      2.000", "NO  ")});
   EXPECT_EQ(run.t().node_x[12], 1.5f);
@@ -137,8 +137,9 @@ const SeriesCase kSeriesCases[] = {
     // the last node of the first row and the first node of the last row.
     {"nogp_corners_missed",
      title("NOGP") + Card().i(1).i(4).i(2).f("0").f("0").f("10").f("0") +
-         Card().i(12).i(0).i(5).f("0").f("20").f("10").f("20"),
-     {1, 6, 11, 3, 8, 13}, {{1, 0, 0}, {3, 10, 0}, {6, 0, 10}, {11, 0, 20}, {13, 10, 20}},
+         Card().i(12).i(13).i(5).f("0").f("20").f("10").f("20"),
+     {1, 6, 11, 3, 8, 13},
+     {{1, 0, 0}, {3, 10, 0}, {6, 0, 10}, {8, 10, 10}, {11, 0, 20}, {13, 10, 20}},
      0},
     {"nogp_zero_increments_are_one",
      title("NOGP") + Card().i(1).i(3).i(0).f("0").f("0").f("2").f("0") +
@@ -157,15 +158,18 @@ TEST(NoglCommand, EchoLineOfAGeneratedNode) {
   EXPECT_EQ(echoes[1], node_echo("   2", "     -0.500", "      0.000", "NOGL"));
 }
 
-// NOGL forms the step first, NOGP the product first, both in double: on
-// these values the two orders round to different 4-byte reals.
+// NOGL forms the step first, NOGP the product first, both in double.  On
+// a line from -67.2 to 89.6 in 8 nodes the fourth lies near 0: the two
+// orders give neighbouring 4-byte reals, 4-byte arithmetic gives 0.
 TEST(NodeGeneration, IntermediateOrderAndPrecision) {
-  GeometryRun run(title("NOGL") + Card().i(1).i(4).i(1).f("0").f("0").f("1").f("0") +
-                  title("FIMG"));
-  const double step = (1.0 - 0.0) / 3.0;
-  EXPECT_EQ(run.t().node_x[2], static_cast<float>(0.0 + 1.0 * step));
-  EXPECT_EQ(run.t().node_x[3], static_cast<float>(0.0 + 2.0 * step));
-  EXPECT_EQ(run.t().node_x[4], 1.0f);
+  GeometryRun line(title("NOGL") + Card().i(1).i(8).i(1).f("-67.2").f("0").f("89.6").f("0") +
+                   title("FIMG"));
+  GeometryRun region(title("NOGP") + Card().i(1).i(8).i(1).f("-67.2").f("0").f("89.6").f("0") +
+                     Card().i(1).i(0).i(1).f("0").f("0").f("0").f("0") + title("FIMG"));
+  EXPECT_EQ(line.t().node_x[4], 1.0899134395003784e-06f);
+  EXPECT_EQ(region.t().node_x[4], 1.0899135531872162e-06f);
+  EXPECT_EQ(line.t().node_x[8], 89.6f);
+  EXPECT_EQ(region.t().node_x[8], 89.6f);
 }
 
 }  // namespace

@@ -70,14 +70,14 @@ TEST(NodalResultants, ResiduesBelowOneThousandthPrintAsZeroAndDoNotCount) {
   SequentialFile rea(12, "CASO.REA");
   rea.create();
   const float sum = report_nodal_resultants(&listing, rea, r);
-  EXPECT_EQ(sum, 0.0f + 0.0011f + 0.001f);
+  EXPECT_EQ(sum, -0.0011f);  // the Z forces after the zeroing
   const std::vector<std::string> lines = split_lines(listing.contents());
   ASSERT_EQ(lines.size(), 9u + 3u);
   EXPECT_EQ(lines[4], "     RESULTANTES NODAIS");
   EXPECT_EQ(lines[6], "     NO                FORCA Z                MOMENTO X                MOMENTO Y");
-  EXPECT_EQ(lines[9], "       1                0.000                  0.000                  0.001");
-  EXPECT_EQ(lines[10], "       2               -0.001                  0.001                 -0.001");
-  EXPECT_EQ(lines[11], "       3                0.000                  2.500                  0.000");
+  EXPECT_EQ(lines[9], "       1                 0.000                    0.000                    0.001");
+  EXPECT_EQ(lines[10], "       2                -0.001                    0.001                   -0.001");
+  EXPECT_EQ(lines[11], "       3                 0.000                    2.500                    0.000");
   rea.rewind();
   for (int32_t n = 1; n <= 3; ++n) {
     const ResultantRecord rec = read_resultant_record(rea);
@@ -123,8 +123,9 @@ TEST(EquilibriumCheck, SumsTakeThirteenColumns) {
   write_equilibrium_check(&listing, -12.5f, 12.5f);
   const std::vector<std::string> lines = split_lines(listing.contents());
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[1], "     SOMATORIO DAS REACOES TRANSVERSAIS ..........................." "       12.500");
-  EXPECT_EQ(lines[2], "     SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES ..................." "      -12.500");
+  EXPECT_EQ(lines[1], "     SOMATORIO DAS REACOES TRANSVERSAIS " + std::string(27, '.') + "       12.500");
+  EXPECT_EQ(lines[2], "     SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES " + std::string(19, '.') +
+                          "      -12.500");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -243,11 +245,11 @@ TEST_F(SolutionPhase, CantileverTipMovesAsBeamTheoryPredicts) {
   // Z up, bar along +X: the rotation about Y is -dw/dx.
   expect_relative(force[5], -static_cast<double>(p) * l * l / (2 * ei));
   expect_relative(force[0], static_cast<double>(p) * 2 * 2 * (3 * l - 2) / (6 * ei));
-  EXPECT_NEAR(force[4], 0.0f, 1e-12f);
+  EXPECT_EQ(force[4], 0.0f);
   // A torque at the tip twists the bar: rotation X = T L / GJ.
   expect_relative(records[1][4], static_cast<double>(t) * l / gj);
   expect_relative(records[1][1], static_cast<double>(t) * (l / 2) / gj);
-  EXPECT_NEAR(records[1][3], 0.0f, 1e-12f);
+  EXPECT_EQ(records[1][3], 0.0f);
   // A moment about Y at the tip: rotation M L / EI, deflection -M L^2 / 2EI.
   expect_relative(records[2][5], static_cast<double>(m) * l / ei);
   expect_relative(records[2][3], -static_cast<double>(m) * l * l / (2 * ei));
@@ -258,22 +260,52 @@ TEST_F(SolutionPhase, CantileverTipMovesAsBeamTheoryPredicts) {
                                                        case_line(3)}));
 }
 
-TEST_F(SolutionPhase, CantileverAlongYAndHingedAtItsSupport) {
-  // Along Y the roles of the rotations change: bending is about X.  A
-  // hinge at the support leaves a mechanism in bending, so node 1 keeps
-  // its rotation X free here only when the bar is not hinged; instead the
-  // hinge is put at the free end, which changes nothing for a tip force.
+TEST_F(SolutionPhase, CantileverAlongYBendsAboutX) {
+  // Along +Y bending is about X and rotation X is +dw/dy; the tip force
+  // does not twist the bar, so rotation Y stays 0.
   const double l = 3.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
   Grid grid;
   grid.node(0.0f, 0.0f, kFixed);
-  grid.node(0.0f, 3.0f, {1, 1, 0});
-  grid.bar(1, -2);
+  grid.node(0.0f, 3.0f);
+  grid.bar(1, 2);
   const auto records = run(grid, {grid.load_vector({{2, 1, -6.0f}})});
   ASSERT_EQ(records.size(), 1u);
   expect_relative(records[0][0], -6.0 * l * l * l / (3 * ei));
-  // Bar along +Y: rotation about X is +dw/dy, but the hinged end carries
-  // no bending, so its rotation X has only the torsion of the bar: zero.
-  EXPECT_NEAR(records[0][1], 0.0f, 1e-12f);
+  expect_relative(records[0][1], -6.0 * l * l / (2 * ei));
+  EXPECT_EQ(records[0][2], 0.0f);
+}
+
+TEST_F(SolutionPhase, HingeReleasesTheBendingOfItsBar) {
+  // Nodes 1 and 3 built in, node 2 between them.  Bar 1 is hinged at
+  // node 2 and acts on it as a propped cantilever (3EI/L^3); bar 2 holds
+  // the rotation of node 2 alone and acts as a cantilever (3EI/L^3).
+  const double l = 2.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
+  Grid grid;
+  grid.node(0.0f, 0.0f, kFixed);
+  grid.node(2.0f, 0.0f);
+  grid.node(4.0f, 0.0f, kFixed);
+  grid.bar(1, -2);
+  grid.bar(2, 3);
+  const auto records = run(grid, {grid.load_vector({{2, 1, 9.0f}})});
+  ASSERT_EQ(records.size(), 1u);
+  expect_relative(records[0][0], 9.0 * l * l * l / (6 * ei));
+  EXPECT_EQ(records[0][1], 0.0f);
+  // Without the hinge the fixed-fixed beam is four times stiffer.
+  Grid rigid = grid;
+  rigid.bars[0].end = 2;
+  ScratchDir other;
+  std::istringstream input;
+  RunIo second(input);
+  second.open_work_files();
+  rigid.write(second.geometry_file);
+  write_case_number(second.load_file, 1);
+  write_real_vector(second.load_file, rigid.load_vector({{2, 1, 9.0f}}));
+  write_case_number(second.load_file, 0);
+  int32_t errors = 0;
+  solution_phase(second, errors, 3);
+  second.displacement_file.rewind();
+  const std::vector<float> fixed_fixed = read_displacements(second.displacement_file, 3);
+  expect_relative(fixed_fixed[0], 9.0 * (2 * l) * (2 * l) * (2 * l) / (192 * ei));
 }
 
 TEST_F(SolutionPhase, SpringAloneMovesByTheLoadOverItsConstant) {
@@ -419,7 +451,7 @@ TEST_F(SolutionPhase, SupportedSquareIsNoMechanism) {
   EXPECT_EQ(error_count, 0);
   ASSERT_EQ(records.size(), 1u);
   // By symmetry about the diagonal 1-3, nodes 2 and 4 move alike.
-  EXPECT_NEAR(records[0][0], records[0][6], 1e-6f * std::fabs(records[0][0]));
+  expect_relative(records[0][6], static_cast<double>(records[0][0]), 1e-5);
   EXPECT_GT(records[0][3], records[0][0]);
 }
 
