@@ -148,7 +148,7 @@ const SeriesCase kSeriesCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Series, NodeSeriesTest, testing::ValuesIn(kSeriesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(NoglCommand, EchoLineOfAGeneratedNode) {
   GeometryRun run(title("NOGL") + Card().i(1).i(3).i(1).f("0").f("10").f("-1").f("-10") +

@@ -63,7 +63,7 @@ const ExtentCase kExtentCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sections, PreScanTest, testing::ValuesIn(kExtentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(PreScan, ConversionFailureInANodeFieldIsFatal) {
   std::istringstream text(title("NO  ") + "    ABCDE\n" + title("FIMG"));

@@ -228,7 +228,7 @@ TEST_P(WorkedCaseTest, EquivalentNodalLoadsBalanceTheAction) {
 
 INSTANTIATE_TEST_SUITE_P(BarOfLengthTen, WorkedCaseTest,
                          ::testing::ValuesIn(worked_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 // The nodal loads themselves, direction by direction, for the cases whose
 // values are known: node 1 (Z, X, Y) then node 2.
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
         Distributed{"MomentNearFinalEnd", along_x(), 3, -4.0f, 0.2f, 0.75f},
         Distributed{"MomentPartialInitialHinge", along_x(-1, 2), 3, 2.0f, 0.4f,
                     0.5f}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace grelha

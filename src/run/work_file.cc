@@ -143,7 +143,7 @@ void SequentialFile::write(const RecordBuilder& record) {
   unsigned char frame[4];
   for (int k = 0; k < 4; ++k) frame[k] = static_cast<unsigned char>(n >> (8 * k));
   bool ok = std::fwrite(frame, 1, 4, stream_) == 4 &&
-            std::fwrite(record.bytes().data(), 1, n, stream_) == n &&
+            (n == 0 || std::fwrite(record.bytes().data(), 1, n, stream_) == n) &&
             std::fwrite(frame, 1, 4, stream_) == 4;
   ++record_number_;
   if (!ok) fatal(unit_, path_, record_number_, system_error("cannot write the record"));

@@ -138,9 +138,10 @@ TEST(BandAssembly, BarWithAFullyFixedEndAddsOnlyItsOtherEnd) {
 
 TEST(BandAssembly, SpringsGoOnTheDiagonalOfTheirEquation) {
   // Node 1: Z on a spring, X and Y fixed (their constants are the 1.0E37
-  // of a rigid direction, never used).  Node 2: rotation Y on a spring.
+  // of a rigid direction, never used).  Node 2: rotation Y on a spring;
+  // the constant left in its free Z direction is not used either.
   const std::vector<int32_t> dof_code = {-1, 0, 0, 1, 1, -1};
-  const std::vector<float> springs = {250.0f, 1.0e37f, 1.0e37f, 0.0f, 0.0f, 75.5f};
+  const std::vector<float> springs = {250.0f, 1.0e37f, 1.0e37f, 9.0e5f, 0.0f, 75.5f};
 
   // No bar: the diagonal is the spring constant and nothing else.
   const BandMatrix alone = assemble(dof_code, 6, {}, springs);

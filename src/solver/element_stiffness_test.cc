@@ -177,9 +177,11 @@ TEST(ElementStiffness, NegativeLengthGivesExactlyTheStiffnessOfItsMagnitude) {
 
 TEST(BasicStiffness, DerivesTwoAndThreeEiOverLFromTheStoredFourEiOverL) {
   // 4EI/L is rounded once to a 4-byte real; 2EI/L and 3EI/L come from it.
-  const float e = 2.9e7f, g = 1.1e7f, i = 3.3e-3f, j = 1.7e-3f, l = 3.1f;
+  const float e = 2.9e7f, g = 1.1e7f, i = 3.3e-3f, j = 1.7e-3f, l = 2.7f;
   const BasicStiffness none = basic_stiffness(1, 2, l, e, g, i, j);
   const float a = e * 4.0f * i / l;
+  // With these values 3EI/L formed on its own rounds differently.
+  ASSERT_NE(a * 0.75f, e * 3.0f * i / l);
   EXPECT_EQ(none[1][1], a);
   EXPECT_EQ(none[2][2], a);
   EXPECT_EQ(none[1][2], -(a * 0.5f));

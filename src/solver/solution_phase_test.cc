@@ -290,22 +290,21 @@ TEST_F(SolutionPhase, HingeReleasesTheBendingOfItsBar) {
   ASSERT_EQ(records.size(), 1u);
   expect_relative(records[0][0], 9.0 * l * l * l / (6 * ei));
   EXPECT_EQ(records[0][1], 0.0f);
-  // Without the hinge the fixed-fixed beam is four times stiffer.
-  Grid rigid = grid;
-  rigid.bars[0].end = 2;
-  ScratchDir other;
-  std::istringstream input;
-  RunIo second(input);
-  second.open_work_files();
-  rigid.write(second.geometry_file);
-  write_case_number(second.load_file, 1);
-  write_real_vector(second.load_file, rigid.load_vector({{2, 1, 9.0f}}));
-  write_case_number(second.load_file, 0);
-  int32_t errors = 0;
-  solution_phase(second, errors, 3);
-  second.displacement_file.rewind();
-  const std::vector<float> fixed_fixed = read_displacements(second.displacement_file, 3);
-  expect_relative(fixed_fixed[0], 9.0 * (2 * l) * (2 * l) * (2 * l) / (192 * ei));
+}
+
+TEST_F(SolutionPhase, BeamBuiltInAtBothEndsTakesACentralLoad) {
+  // The same two bars without the hinge: P (2L)^3 / 192EI at the middle.
+  const double l = 2.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
+  Grid grid;
+  grid.node(0.0f, 0.0f, kFixed);
+  grid.node(2.0f, 0.0f);
+  grid.node(4.0f, 0.0f, kFixed);
+  grid.bar(1, 2);
+  grid.bar(2, 3);
+  const auto records = run(grid, {grid.load_vector({{2, 1, 9.0f}})});
+  ASSERT_EQ(records.size(), 1u);
+  expect_relative(records[0][0], 9.0 * (2 * l) * (2 * l) * (2 * l) / (192 * ei));
+  EXPECT_NEAR(static_cast<double>(records[0][2]), 0.0, 1e-12);  // by symmetry
 }
 
 TEST_F(SolutionPhase, SpringAloneMovesByTheLoadOverItsConstant) {
@@ -429,11 +428,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // No support at all: the last node's equations are left without a
         // pivot, the first of them is its Z.
-        MechanismCase{"free", {1, 1, 1}, 'Z', 4},
+        MechanismCase{"Free", {1, 1, 1}, 'Z', 4},
         // Held in Z at one node only: the grid still rotates about it.
-        MechanismCase{"held in Z at one node", {0, 1, 1}, 'X', 4}),
-    [](const ::testing::TestParamInfo<MechanismCase>& info) {
-      return std::string(info.param.name[0] == 'f' ? "Free" : "HeldInZAtOneNode");
+        MechanismCase{"HeldInZAtOneNode", {0, 1, 1}, 'X', 4}),
+    [](const ::testing::TestParamInfo<MechanismCase>& case_info) {
+      return std::string(case_info.param.name);
     });
 
 TEST_F(SolutionPhase, SupportedSquareIsNoMechanism) {
