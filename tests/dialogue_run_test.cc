@@ -62,7 +62,7 @@ TEST(Dialogue, OnlyUpperCaseSAsksForTheConsistencyReports) {
     RunResult r = run_grelha(answers("VIGA.DAT", "", c.answer, "N"));
     EXPECT_EQ(r.status, 0) << c.answer << r.errors;
     const std::string listing = read_file("VIGA.L");
-    EXPECT_EQ(listing.find("PROJETO:") != std::string::npos, c.reports) << c.answer;
+    EXPECT_EQ(listing.find("PROGRAMA MURTE5") != std::string::npos, c.reports) << c.answer;
     EXPECT_EQ(listing.find("GERACAO DE COORDENADAS NODAIS") != std::string::npos, c.reports)
         << c.answer;
   }

@@ -120,7 +120,7 @@ TEST_F(LoadingPhaseTest, RatioTestsAreIndependentAndCountedPerBar) {
 
 // Type 4 needs a section that a bar-load record does not have.
 TEST_F(LoadingPhaseTest, TemperatureTypeOnBarLoadIsRejected) {
-  run("CASO1\nCBR\n" + data({i5(1), i5(4), f10(0.0), f10(10.0), f10(0.0)}) +
+  run("CASO1\nCBR\n" + data({i5(1), i5(4), f10(10.0), f10(0.5), f10(0.0)}) +
       "FIMC\nFIME\n");
   EXPECT_EQ(error_count, 1);
   EXPECT_TRUE(has_line("     ***ERRO: TIPO DE CARGA 4 NAO PODE SER ESPECIFICADO NA "

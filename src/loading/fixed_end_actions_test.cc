@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,8 @@ Resultant applied_resultant(const WorkedCase& c) {
   return res;
 }
 
+void PrintTo(const WorkedCase& c, std::ostream* os) { *os << c.name; }
+
 class WorkedCaseTest : public ::testing::TestWithParam<WorkedCase> {};
 
 TEST_P(WorkedCaseTest, EndActionsStationsAndSum) {
@@ -310,6 +313,8 @@ struct Distributed {
   int32_t type;
   float p, r, s;
 };
+
+void PrintTo(const Distributed& d, std::ostream* os) { *os << d.name; }
 
 class DistributedTest : public ::testing::TestWithParam<Distributed> {};
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ struct LoopCase {
   bool terminated;
   int32_t errors_after;
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
 class CaseLoopTest : public LoadingPhaseTest,
                      public ::testing::WithParamInterface<LoopCase> {};
