@@ -77,10 +77,13 @@ void report_bar_out_of_range(GeometryState& s, int32_t b) {
                "(/,5X,'***ERRO:BARRA ',I4,' ULTRAPASSOU LIMITES DO PROGRAMA','***',/)", {b});
 }
 
-// Sets bar_length(b) from the nodes' coordinates and, for a length above
-// the shortest, stores the bar.  dx and dy are 4-byte reals before they
-// are squared; the sum and its root are 4-byte reals.  Returns whether the
-// bar was stored.
+// Length and direction of bar b between two defined nodes.
+//   Inputs: ni, nf within 1..node_count with their coordinates set.
+//   Algorithm: dx = x(nf) - x(ni) and dy likewise, rounded to 4-byte reals
+//   before they are squared; L = sqrt(dx dx + dy dy) in 4-byte reals;
+//   cos = dx / L, sin = dy / L.  bar_length(b) always receives L.
+//   Failure modes: L not above 0.00001 stores nothing else (the caller
+//   reports the zero length); returns whether the bar was stored.
 bool store_bar(GeometryTables& t, int32_t b, int32_t ni, int32_t nf, int32_t prop) {
   const float dx = t.node_x[nf] - t.node_x[ni];
   const float dy = t.node_y[nf] - t.node_y[ni];

@@ -26,8 +26,9 @@ std::vector<std::string> lines_from(const GeometryRun& run, const std::string& p
   const std::vector<std::string> lines = run.lines();
   for (size_t k = 0; k < lines.size(); ++k) {
     if (lines[k].find(piece) != std::string::npos) {
+      const size_t end = std::min(k + count, lines.size());
       return std::vector<std::string>(lines.begin() + static_cast<long>(k),
-                                      lines.begin() + static_cast<long>(std::min(k + count, lines.size())));
+                                      lines.begin() + static_cast<long>(end));
     }
   }
   return {};
@@ -227,8 +228,8 @@ TEST(BarCommand, PropertyOutsideTheLimitsIsStoredWithTheBar) {
 // BARG the earlier definition first.  The last record wins.
 TEST(BarCommands, RedefinitionWarningOrder) {
   GeometryRun run(kNodes + title("BAR ") + Card().i(1).i(1).i(2).i(1) +
-                  Card().i(1).i(1).i(4).i(0) + title("BARG") + Card().i(1).i(0).i(0).i(2).i(0).i(1).i(0).i(0) +
-                  title("FIMG"));
+                  Card().i(1).i(1).i(4).i(0) + title("BARG") +
+                  Card().i(1).i(0).i(0).i(2).i(0).i(1).i(0).i(0) + title("FIMG"));
   EXPECT_EQ(run.lines_with("BARRA    1 REDEFINIDA").size(), 2u);
   const std::vector<std::string> lines = run.lines();
   std::vector<std::string> order;

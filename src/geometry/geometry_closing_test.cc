@@ -10,8 +10,8 @@ namespace grelha {
 namespace {
 
 // Property 1 of material 1, defined.
-const std::string kTables =
-    title("PROP") + Card().i(1).i(1).f("1").f("1").f("1").f("1") + title("MATL") + Card().i(1).f("1");
+const std::string kTables = title("PROP") + Card().i(1).i(1).f("1").f("1").f("1").f("1") +
+                            title("MATL") + Card().i(1).f("1");
 
 std::string gap_message(const std::string& what, const std::string& first,
                         const std::string& second) {

@@ -37,8 +37,12 @@ void define_node(GeometryState& s, int32_t n, float x, float y) {
   report_line(s, "(4X,I4,14X,F11.3,14X,F11.3,18X,A4)", {n, x, y, s.title});
 }
 
-// x1 + (k - 1) x ((x2 - x1) / (count - 1)): the step is divided first, in
-// double; only the result is rounded to a 4-byte real.
+// Position of the k-th of count nodes on a line (NOGL).
+//   Inputs: the end values v1, v2 (4-byte, as read), k in 1..count.
+//   Algorithm: v1 + (k - 1) x ((v2 - v1) / (count - 1)), the step divided
+//   first, every intermediate in double; only the result is rounded to a
+//   4-byte real.  count 1 gives v1 (no step is formed).
+//   Failure modes: none; count >= 1 by construction of the series.
 float along_line(float v1, float v2, int32_t k, int32_t count) {
   if (count == 1) return v1;
   const double step = (static_cast<double>(v2) - static_cast<double>(v1)) /
@@ -74,11 +78,22 @@ void read_nogl_section(GeometryState& s, RecordReader& data) {
   }
 }
 
-// A pair of records: the first row from na to nb (step inc1) between
-// (x1, y1) and (x2, y2); the last row from nc (rows step inc2) between
-// (x3, y3) and (x4, y4).  Bilinear between the four corners, listed
-// position by position along the row, every row at each position.  A zero
-// increment is taken as 1, as NOGL does.
+// NOGP, nodes over a four-sided region from a pair of records.
+//   Inputs: first record na, nb, inc1 and the corners (x1, y1) of na and
+//   (x2, y2) of the last node of the first row; second record nc, inc2
+//   (its columns 1 to 4 and 10 to 14 unused) and the corners (x3, y3) of
+//   nc and (x4, y4) of the last node of the last row.
+//   Algorithm: c1 = |(nb - na) / inc1| + 1 nodes per row and
+//   c2 = |(nc - na) / inc2| + 1 rows; node (i, j) is
+//   na + (j - 1) inc2 + (i - 1) inc1, placed bilinearly: the row ends are
+//   interpolated between the corner pairs, then the node along its row,
+//   each fraction with the product formed before the division, in double.
+//   Nodes are listed position by position (i outer), every row at each.
+//   The corners belong to the last generated members whether or not the
+//   increments reach nb and nc.
+//   Failure modes: a zero increment is taken as 1 (as NOGL does) instead
+//   of dividing by zero; numbers outside 1..node_count are reported by
+//   define_node and stored nowhere.
 void read_nogp_section(GeometryState& s, RecordReader& data) {
   start_node_section(s);
   while (std::optional<Fields> first = next_data_record(s, data, kGeneratedNodeLayout)) {

@@ -116,7 +116,8 @@ const SeriesCase kSeriesCases[] = {
      {1, 5, 9}, {{1, 0, 0}, {5, 4, 2}, {9, 8, 4}}, 0},
     {"nogl_last_blank", title("NOGL") + Card().i(6).skip(10).f("2.5").f("1").f("9").f("9"),
      {6}, {{6, 2.5f, 1}}, 0},
-    {"nogl_zero_increment_is_one", title("NOGL") + Card().i(1).i(3).i(0).f("0").f("0").f("1").f("0"),
+    {"nogl_zero_increment_is_one",
+     title("NOGL") + Card().i(1).i(3).i(0).f("0").f("0").f("1").f("0"),
      {1, 2, 3}, {{1, 0, 0}, {2, 0.5f, 0}, {3, 1, 0}}, 0},
     // Running away from the last number: five members, four of them above
     // the tables.

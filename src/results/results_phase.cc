@@ -57,9 +57,9 @@ int32_t counted_equations(const GeometryHeader& model,
   return count;
 }
 
-// Steps 3 to 6: the model header (and springs, unused), the case's CAR.ARQ
-// records (kept in step, unused), the station values of the bar loads from
-// the PLO file and the displacements.
+// After the action record: the model header (and the springs, unused),
+// the case's CAR.ARQ records (read only to keep that file in step), the
+// station values of the bar loads from the PLO file and the displacements.
 void read_case_inputs(RunIo& io, int32_t node_count, int32_t bar_count,
                       DirectFile& plo, ResultsCase& rc) {
   rc.model = read_geometry_header(io.geometry_file);
@@ -81,9 +81,9 @@ void read_case_inputs(RunIo& io, int32_t node_count, int32_t bar_count,
   rc.displacements = read_displacements(io.displacement_file, equations);
 }
 
-// Steps 7 to 10: the progress line, the case heading and one line per node
-// with its displacement Z and rotations about X and Y; a fixed direction
-// prints 0 and takes no equation.
+// The progress line, the case heading and one line per node with its
+// displacement Z and rotations about X and Y; a fixed direction prints 0
+// and takes no equation, a free or spring direction the next one.
 void report_displacements(RunIo& io, OutputUnit* listing, const ResultsCase& rc) {
   const std::string case_name = fixed_width(rc.actions.case_name, 8);
   if (rc.model.listing_unit != kScreenUnit) {
@@ -112,8 +112,8 @@ std::array<float, 6> fixed_end_actions(const ActionRecord& actions, int32_t bar)
   return f;
 }
 
-// Part of step 12: every bar record read, its end forces printed and handed
-// to the station values and to the nodal resultants.
+// Every bar record read in turn, its end forces printed and handed to the
+// station values and to the nodal resultants.
 void report_bar_end_forces(RunIo& io, OutputUnit* listing, ResultsCase& rc) {
   write_end_forces_heading(listing);
   for (int32_t b = 1; b <= rc.actions.bar_count; ++b) {
@@ -134,7 +134,9 @@ void report_bar_end_forces(RunIo& io, OutputUnit* listing, ResultsCase& rc) {
   }
 }
 
-// One load case, steps 2 to 13.  Returns the listing unit of the case.
+// One load case after its case record: inputs, displacements, end forces,
+// resultants and equilibrium, forces along bars, then CG1.ARQ rewound for
+// the next case and the side files closed.  Returns the listing unit.
 int32_t run_results_case(RunIo& io, int32_t node_count, int32_t bar_count) {
   ResultsCase rc;
   rc.actions = read_action_record(io.action_file);

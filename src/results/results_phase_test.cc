@@ -348,5 +348,22 @@ TEST(ResultsPhase, EachCaseReadsItsOwnRecordsInStep) {
   }
 }
 
+TEST(ResultsPhase, WorkFilesThatDisagreeWithTheRunAreFatal) {
+  // The tables are sized by the run's counts: a model header or an action
+  // record for another model is a damaged file, not a data error.
+  ScratchDir dir;
+  std::istringstream console_input;
+  RunIo io(console_input);
+  io.open_work_files();
+  testing::write_hand_inputs(io, cantilever(), {tip_load()});
+  try {
+    results_phase(io, 2, 3);
+    ADD_FAILURE() << "no failure";
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("ESF.ARQ"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("bar count 1"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace grelha

@@ -39,12 +39,15 @@ int run_phases(RunIo& io) {
     }
   }
   io.delete_work_files();
+  // Closing the listing checks its last writes: a listing that could not
+  // be written ends the run here, before the time line would tell the user
+  // that all went well.
+  io.listing.close();
 
   const ElapsedTime e = elapsed_time(start_time, read_clock());
   write_layout(&io.console,
                "(/,/,5X,'TEMPO TOTAL DE PROCESSAMENTO = ',I2,':',I2,':',F5.2)",
                {e.hours, e.minutes, e.seconds});
-  io.listing.close();
   io.console.flush();
   return 0;
 }

@@ -199,7 +199,9 @@ void SequentialFile::close_delete() {
     std::fclose(stream_);
     stream_ = nullptr;
   }
-  std::remove(path_.c_str());
+  // unlink, not remove: a directory that happens to carry the name is not
+  // a work file of this run.
+  ::unlink(path_.c_str());
 }
 
 DirectFile::DirectFile(int unit, std::string path) : unit_(unit), path_(std::move(path)) {}

@@ -47,8 +47,15 @@ BandMatrix assemble(const std::vector<int32_t>& dof_code, int32_t band_width,
   return band;
 }
 
-// Band term at the 1-based position p of the storage.
-double at_position(const BandMatrix& band, size_t p) { return band.terms()[p - 1]; }
+// Band term at the 1-based position p of a band held column after column,
+// U(r, c) at r + n (c - r): the hand counts below are made that way.  Past
+// the last row (c > n) it is the unused, zero slot of the row.
+double at_position(const BandMatrix& band, size_t p) {
+  const size_t n = static_cast<size_t>(band.equation_count());
+  const size_t r = (p - 1) % n + 1;
+  const size_t offset = (p - 1) / n;
+  return band.terms()[(r - 1) * static_cast<size_t>(band.band_width()) + offset];
+}
 
 TEST(BandAssembly, ThreeNodeChainLandsWhereTheHandCountSays) {
   // Nodes 1, 2, 3 along X, two equal bars, all free: 9 equations,

@@ -1,6 +1,7 @@
 // The banded global stiffness: the upper half of a symmetric matrix of
-// equation_count rows kept as band_width diagonals, column after column.
-// The size is worked out in 64-bit arithmetic and checked against the
+// equation_count rows, band_width terms per row from the diagonal on, kept
+// row after row so that the reduction runs along contiguous memory.  The
+// size is worked out in 64-bit arithmetic and checked against the
 // machine's memory before anything is allocated.
 #pragma once
 
@@ -27,20 +28,23 @@ class BandMatrix {
   int32_t equation_count() const { return equation_count_; }
   int32_t band_width() const { return band_width_; }
 
-  // U(r, c) for 1 <= r <= c <= equation_count and c - r < band_width: the
-  // term at position r + equation_count x (c - r) counted from 1.
+  // U(r, c) for 1 <= r <= c <= equation_count and c - r < band_width.
   double& at(int32_t r, int32_t c) { return terms_[position(r, c)]; }
   double at(int32_t r, int32_t c) const { return terms_[position(r, c)]; }
 
-  // The band as stored: equation_count x band_width terms, column k + 1
-  // holding the k-th superdiagonal by its row.
+  // The band as stored: equation_count x band_width terms, row after row;
+  // U(r, c) is at (r - 1) x band_width + (c - r), counted from 0, so row r
+  // holds U(r, r) to U(r, r + band_width - 1) side by side.  The slots past
+  // the last column (c > equation_count) of the last rows stay zero.
   const std::vector<double>& terms() const { return terms_; }
+  double* data() { return terms_.data(); }
+  const double* data() const { return terms_.data(); }
 
  private:
   size_t position(int32_t r, int32_t c) const {
     assert(r >= 1 && c >= r && c <= equation_count_ && c - r < band_width_);
-    return static_cast<size_t>(r - 1) +
-           static_cast<size_t>(equation_count_) * static_cast<size_t>(c - r);
+    return static_cast<size_t>(r - 1) * static_cast<size_t>(band_width_) +
+           static_cast<size_t>(c - r);
   }
 
   int32_t equation_count_;

@@ -11,21 +11,22 @@
 namespace grelha {
 namespace {
 
-TEST(BandMatrix, StoresTheSuperdiagonalsColumnAfterColumn) {
+TEST(BandMatrix, StoresEachRowOfTheBandSideBySide) {
   BandMatrix band(5, 3);
   ASSERT_EQ(band.terms().size(), 15u);
   for (double t : band.terms()) EXPECT_EQ(t, 0.0);
-  // U(r, c) at position r + 5 (c - r), counted from 1.
+  // U(r, c) at (r - 1) x 3 + (c - r), counted from 0.
   band.at(1, 1) = 11;
   band.at(4, 4) = 44;
   band.at(2, 3) = 23;
   band.at(3, 5) = 35;
   band.at(5, 5) = 55;
   EXPECT_EQ(band.terms()[0], 11);
-  EXPECT_EQ(band.terms()[3], 44);
-  EXPECT_EQ(band.terms()[6], 23);   // 2 + 5 x 1 = 7
-  EXPECT_EQ(band.terms()[12], 35);  // 3 + 5 x 2 = 13
-  EXPECT_EQ(band.terms()[4], 55);
+  EXPECT_EQ(band.terms()[9], 44);   // 3 x 3 + 0
+  EXPECT_EQ(band.terms()[4], 23);   // 3 x 1 + 1
+  EXPECT_EQ(band.terms()[8], 35);   // 3 x 2 + 2
+  EXPECT_EQ(band.terms()[12], 55);  // 3 x 4 + 0, its row has no other term
+  EXPECT_EQ(band.data() + 3, &band.at(2, 2));
   EXPECT_EQ(band_diagonal(band), (std::vector<double>{11, 0, 0, 44, 55}));
 }
 

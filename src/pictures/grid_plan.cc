@@ -1,0 +1,13 @@
+// Restraint codes of the geometry tables as the pictures read them.
+#include "pictures/grid_plan.h"
+
+namespace grelha {
+
+Support support_of_code(int32_t code) {
+  // The closing turns every code other than 1 and 2 into a free direction.
+  if (code == 1) return Support::kFixed;
+  if (code == 2) return Support::kSpring;
+  return Support::kFree;
+}
+
+}  // namespace grelha

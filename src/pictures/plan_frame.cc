@@ -1,0 +1,52 @@
+// Fitting the plan of the grid onto a page.
+#include "pictures/plan_frame.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace grelha {
+
+double PlanFrame::drawn_span() const {
+  return std::max(plan_width, plan_height) * scale;
+}
+
+PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height) {
+  assert(max_width > 0.0 && max_height > 0.0);
+  PlanFrame f;
+  if (plan.nodes.empty()) return f;
+  double min_x = std::numeric_limits<double>::max();
+  double max_x = std::numeric_limits<double>::lowest();
+  double min_y = min_x;
+  double max_y = max_x;
+  for (const PlanNode& n : plan.nodes) {
+    min_x = std::min(min_x, n.x);
+    max_x = std::max(max_x, n.x);
+    min_y = std::min(min_y, n.y);
+    max_y = std::max(max_y, n.y);
+  }
+  f.min_x = min_x;
+  f.max_y = max_y;
+  f.plan_width = max_x - min_x;
+  f.plan_height = max_y - min_y;
+  // A scale limited by each extent that is not (relatively) zero.
+  const double span = std::max(f.plan_width, f.plan_height);
+  double scale = std::numeric_limits<double>::max();
+  if (f.plan_width > 1e-9 * span) scale = std::min(scale, max_width / f.plan_width);
+  if (f.plan_height > 1e-9 * span) scale = std::min(scale, max_height / f.plan_height);
+  f.scale = span > 0.0 ? scale : 1.0;
+  return f;
+}
+
+void place_on_page(PlanFrame& f, double margin, double header, double footer,
+                   double min_width) {
+  const double drawn_width = f.plan_width * f.scale;
+  const double drawn_height = f.plan_height * f.scale;
+  f.page_width = std::max(drawn_width + 2.0 * margin, min_width);
+  f.left = (f.page_width - drawn_width) / 2.0;
+  f.top = header + margin;
+  f.page_height = f.top + drawn_height + margin + footer;
+}
+
+}  // namespace grelha

@@ -1,0 +1,255 @@
+// The rearranged reduction and substitutions against the literal loops of
+// band_solver.h on random bands of many shapes: every 8-byte term of the
+// factor and every 4-byte term of the solution must have the same bits.
+#include "solver/fast_band_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "solver/band_matrix.h"
+#include "solver/band_solver.h"
+
+namespace grelha {
+namespace {
+
+uint64_t bits_of(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+uint32_t bits_of(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// What goes into the band besides ordinary numbers.
+enum class Mix {
+  kStiff,    // diagonally dominant: the factor stays finite
+  kSpecial,  // dominant, with zeros, negative zeros and subnormals off the diagonal
+  kScaled,   // symmetric scaling by 2^+-600: products and quotients near the range ends
+  kHostile,  // anything, large entries included: infinities and NaNs appear
+};
+
+struct BandCase {
+  int32_t n;
+  int32_t w;
+  Mix mix;
+  unsigned seed;
+};
+
+double special_value(std::mt19937_64& rng) {
+  const double values[] = {0.0,
+                           -0.0,
+                           std::numeric_limits<double>::denorm_min(),
+                           -3 * std::numeric_limits<double>::denorm_min(),
+                           1.0e-310,
+                           -2.5e-308,
+                           std::numeric_limits<double>::min()};
+  return values[rng() % (sizeof values / sizeof values[0])];
+}
+
+// Off-diagonal terms of magnitude below 1, diagonal terms above the sum of
+// a row's off-diagonal magnitudes (w terms on each side at most).
+BandMatrix random_band(const BandCase& c) {
+  std::mt19937_64 rng(c.seed);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::vector<double> scale(static_cast<size_t>(c.n) + 1, 1.0);
+  if (c.mix == Mix::kScaled) {
+    const double factors[] = {1.0, std::ldexp(1.0, 600), std::ldexp(1.0, -600), 3.0e-160,
+                              7.0e150};
+    for (double& s : scale) s = factors[rng() % 5];
+  }
+  BandMatrix band(c.n, c.w);
+  for (int32_t r = 1; r <= c.n; ++r) {
+    for (int32_t col = r; col <= c.n && col - r < c.w; ++col) {
+      double v = unit(rng);
+      if (col == r) v = 2.0 * c.w + 1.0 + std::fabs(v);
+      const uint64_t pick = rng() % 8;
+      if (c.mix == Mix::kSpecial && col != r && pick < 3) v = special_value(rng);
+      if (c.mix == Mix::kHostile) {
+        if (pick == 0) v = special_value(rng);
+        if (pick == 1) v = unit(rng) * 1.0e300;
+        if (pick == 2) v = unit(rng) * 1.0e-300;
+        if (pick == 3) v = 0.0;
+      }
+      band.at(r, col) = v * scale[static_cast<size_t>(r)] * scale[static_cast<size_t>(col)];
+    }
+  }
+  return band;
+}
+
+std::vector<double> rows_of(const BandMatrix& band) {
+  const int32_t n = band.equation_count();
+  const int32_t w = band.band_width();
+  std::vector<double> rows(static_cast<size_t>(n) * static_cast<size_t>(w), 0.0);
+  for (int32_t r = 1; r <= n; ++r) {
+    for (int32_t c = r; c <= n && c - r < w; ++c) rows[row_band_position(r, c, w)] = band.at(r, c);
+  }
+  return rows;
+}
+
+std::vector<float> random_loads(int32_t n, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<float> unit(-100.0f, 100.0f);
+  std::vector<float> f(static_cast<size_t>(n));
+  for (float& v : f) {
+    switch (rng() % 6) {
+      case 0: v = 0.0f; break;
+      case 1: v = -0.0f; break;
+      case 2: v = std::numeric_limits<float>::denorm_min() * static_cast<float>(rng() % 50); break;
+      default: v = unit(rng);
+    }
+  }
+  return f;
+}
+
+std::string name_of(const BandCase& c) {
+  const char* mixes[] = {"stiff", "special", "scaled", "hostile"};
+  return "n=" + std::to_string(c.n) + " w=" + std::to_string(c.w) + " " +
+         mixes[static_cast<int>(c.mix)] + " seed " + std::to_string(c.seed);
+}
+
+// The terms U(r, c) with c - r < w that lie inside the system.
+size_t terms_in_band(int32_t n, int32_t w) {
+  size_t count = 0;
+  for (int32_t r = 1; r <= n; ++r) count += static_cast<size_t>(std::min(w, n - r + 1));
+  return count;
+}
+
+// Every term of the literal factor against the fast one; the count of
+// finite terms tells whether the comparison saw real numbers.
+size_t expect_same_factor(const BandMatrix& literal, const std::vector<double>& rows,
+                          const std::string& name) {
+  const int32_t n = literal.equation_count();
+  const int32_t w = literal.band_width();
+  size_t finite = 0;
+  size_t differing = 0;
+  for (int32_t r = 1; r <= n; ++r) {
+    for (int32_t c = r; c <= n && c - r < w; ++c) {
+      const double expected = literal.at(r, c);
+      const double got = rows[row_band_position(r, c, w)];
+      if (std::isfinite(expected)) ++finite;
+      if (bits_of(expected) != bits_of(got) && differing++ < 5) {
+        ADD_FAILURE() << name << ": U(" << r << ", " << c << ") literal " << expected
+                      << " fast " << got;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0u) << name;
+  return finite;
+}
+
+void expect_same_vector(const std::vector<float>& literal, const std::vector<float>& fast,
+                        const std::string& what) {
+  ASSERT_EQ(literal.size(), fast.size());
+  size_t differing = 0;
+  for (size_t e = 0; e < literal.size(); ++e) {
+    if (bits_of(literal[e]) != bits_of(fast[e]) && differing++ < 5) {
+      ADD_FAILURE() << what << ": x(" << e + 1 << ") literal " << literal[e] << " fast "
+                    << fast[e];
+    }
+  }
+  EXPECT_EQ(differing, 0u) << what;
+}
+
+// The instruction sets this processor can run: SSE2 always, AVX2 when it
+// has it; each must give the literal bits.
+std::vector<BandKernel> kernels() {
+  std::vector<BandKernel> k{BandKernel::kSse2};
+  if (band_kernel() == BandKernel::kAvx2) k.push_back(BandKernel::kAvx2);
+  return k;
+}
+
+// Reduction and both substitutions, literal and fast, compared term by term.
+// Returns the number of finite terms of the factor.
+size_t check_identity(const BandCase& c) {
+  BandMatrix literal = random_band(c);
+  const std::vector<double> assembled = rows_of(literal);
+  reduce_band(literal);
+  const std::vector<float> loads = random_loads(c.n, c.seed + 1);
+  std::vector<float> x_forward = loads;
+  forward_substitution(literal, x_forward);
+  std::vector<float> x_backward = x_forward;
+  backward_substitution(literal, x_backward);
+
+  size_t finite = 0;
+  for (BandKernel kernel : kernels()) {
+    const std::string name = name_of(c) + " " + band_kernel_name(kernel);
+    std::vector<double> rows = assembled;
+    reduce_band_rows(rows.data(), c.n, c.w, kernel);
+    finite = expect_same_factor(literal, rows, name);
+    std::vector<float> x = loads;
+    forward_substitution_rows(rows.data(), c.n, c.w, x.data(), kernel);
+    expect_same_vector(x_forward, x, name + ", forward");
+    backward_substitution_rows(rows.data(), c.n, c.w, x.data());
+    expect_same_vector(x_backward, x, name + ", backward");
+  }
+  return finite;
+}
+
+TEST(FastBandSolver, SameBitsAsTheLiteralLoopsOnOrdinaryBands) {
+  // Widths around the four-term vector (tails of 0 to 3 terms), a band as
+  // wide as the system, one wider than it (restraints took equations away),
+  // a single equation and an empty system.
+  const BandCase cases[] = {
+      {0, 3, Mix::kStiff, 1},    {1, 1, Mix::kStiff, 2},   {1, 6, Mix::kStiff, 3},
+      {2, 2, Mix::kStiff, 4},    {7, 3, Mix::kStiff, 5},   {9, 4, Mix::kStiff, 6},
+      {23, 5, Mix::kStiff, 7},   {40, 8, Mix::kStiff, 8},  {40, 40, Mix::kStiff, 9},
+      {30, 45, Mix::kStiff, 10}, {97, 9, Mix::kStiff, 11}, {300, 33, Mix::kStiff, 12},
+      {1000, 63, Mix::kStiff, 13},
+  };
+  for (const BandCase& c : cases) {
+    const size_t finite = check_identity(c);
+    // The comparison is between ordinary numbers, not between NaNs.
+    EXPECT_EQ(finite, terms_in_band(c.n, c.w))
+        << name_of(c);
+  }
+}
+
+TEST(FastBandSolver, SameBitsWithZerosNegativeZerosSubnormalsAndExtremeRanges) {
+  const BandCase cases[] = {
+      {31, 7, Mix::kSpecial, 21},   {200, 17, Mix::kSpecial, 22}, {64, 64, Mix::kSpecial, 23},
+      {150, 21, Mix::kScaled, 24},  {90, 90, Mix::kScaled, 25},   {500, 30, Mix::kScaled, 26},
+      {60, 11, Mix::kHostile, 27},  {120, 37, Mix::kHostile, 28}, {45, 45, Mix::kHostile, 29},
+      {333, 26, Mix::kHostile, 30},
+  };
+  for (const BandCase& c : cases) check_identity(c);
+}
+
+TEST(FastBandSolver, SolvesAChainOfSpringsLikeTheLiteralLoop) {
+  // Springs of stiffness 1 between equations, the first tied to the
+  // ground: K x = f with f = 1 at the free end gives x(e) = e.
+  const int32_t n = 50;
+  std::vector<double> rows(static_cast<size_t>(n) * 2, 0.0);
+  for (int32_t e = 1; e <= n; ++e) {
+    rows[row_band_position(e, e, 2)] = e == n ? 1.0 : 2.0;
+    if (e < n) rows[row_band_position(e, e + 1, 2)] = -1.0;
+  }
+  std::vector<float> x(static_cast<size_t>(n), 0.0f);
+  x[static_cast<size_t>(n - 1)] = 1.0f;
+  reduce_band_rows(rows.data(), n, 2);
+  forward_substitution_rows(rows.data(), n, 2, x.data());
+  backward_substitution_rows(rows.data(), n, 2, x.data());
+  for (int32_t e = 1; e <= n; ++e) {
+    EXPECT_NEAR(x[static_cast<size_t>(e - 1)], static_cast<float>(e), 1.0e-4f * static_cast<float>(e)) << e;
+  }
+}
+
+TEST(FastBandSolver, TakesAvx2WhenTheProcessorHasIt) {
+  EXPECT_EQ(band_kernel() == BandKernel::kAvx2, __builtin_cpu_supports("avx2") != 0);
+  EXPECT_EQ(std::string(band_kernel_name(BandKernel::kAvx2)), "avx2");
+  EXPECT_EQ(std::string(band_kernel_name(BandKernel::kSse2)), "sse2");
+}
+
+}  // namespace
+}  // namespace grelha

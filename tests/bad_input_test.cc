@@ -1,0 +1,577 @@
+// The catalogue of bad inputs, run through the built program as a user
+// meets them.  Every entry states what it must end in: either a data
+// message in the listing and the normal end (status 0), or one fatal line
+// on standard error, status 2, the work files gone, no time line and
+// nothing written past the point of failure.  The base model
+// (cases/bad_base.dat) uses every command of both phases once, so a fault
+// can be planted in each kind of record by replacing one line.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/run_harness.h"
+
+namespace grelha::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kDataName[] = "BASE.DAT";
+constexpr char kListingName[] = "BASE.L";
+
+std::vector<std::string> records_of(const std::string& text) {
+  std::vector<std::string> records;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    records.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return records;
+}
+
+std::string joined(const std::vector<std::string>& records, const char* line_end = "\n") {
+  std::string text;
+  for (const std::string& r : records) text += r + line_end;
+  return text;
+}
+
+// Where in the run a fatal failure strikes, told by what the listing (with
+// consistency reports) holds and must not hold yet.
+enum class Stage { kDialogue, kHeadings, kPreScan, kGeometry, kGeometryDone, kLoading };
+
+struct StageMarks {
+  const char* present;  // already written
+  const char* absent;   // the next thing the run would have written
+};
+
+StageMarks marks_of(Stage stage) {
+  switch (stage) {
+    case Stage::kDialogue: return {"", "VELMAR"};
+    case Stage::kHeadings: return {"VELMAR INFORMATICA", "GERACAO DA GEOMETRIA DA GRELHA"};
+    case Stage::kPreScan: return {"PROJETO: PROJETO BASE", "GERACAO DA GEOMETRIA DA GRELHA"};
+    case Stage::kGeometry:
+      return {"GERACAO DA GEOMETRIA DA GRELHA", "PARAMETROS GEOMETRICOS E ELASTICOS"};
+    case Stage::kGeometryDone: return {"PROPRIEDADES DOS MATERIAIS", "GERACAO DO CARREGAMENTO:"};
+    case Stage::kLoading: return {"GERACAO DO CARREGAMENTO: CASO1", "DESLOCAMENTOS NODAIS"};
+  }
+  return {"", ""};
+}
+
+// A work file of the run: a file or a link under a work-file name.  A
+// directory of that name is not one (and must not be removed).
+bool work_file_left() {
+  for (const char* f : {"CG1.ARQ", "CAR.ARQ", "ESF.ARQ", "DES.ARQ"}) {
+    const fs::file_status s = fs::symlink_status(f);
+    if (fs::is_regular_file(s) || fs::is_symlink(s)) return true;
+  }
+  return false;
+}
+
+// What every fatal end must look like.
+void expect_fatal_end(const RunResult& r, const std::string& what) {
+  EXPECT_EQ(r.status, 2) << what << "\n" << r.errors;
+  EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << what << ": " << r.errors;
+  EXPECT_EQ(r.errors.rfind("grelha: ", 0), 0u) << what << ": " << r.errors;
+  EXPECT_EQ(r.console.find("TEMPO TOTAL"), std::string::npos) << what;
+  EXPECT_FALSE(work_file_left()) << what;
+}
+
+void expect_stage(const std::string& listing, Stage stage, const std::string& what) {
+  const StageMarks m = marks_of(stage);
+  EXPECT_NE(listing.find(m.present), std::string::npos) << what << ": missing " << m.present;
+  EXPECT_EQ(listing.find(m.absent), std::string::npos) << what << ": has " << m.absent;
+}
+
+// ---------------------------------------------------------------------------
+// Bad data records: the base model with one record replaced, or cut short
+// after a record.  The diagnostic names the data file, unit 6 and the record
+// (its line number), then the columns and what is wrong with them.
+
+enum class Change { kReplace, kEndAfter };
+
+struct DataFault {
+  std::string what;
+  Change change;
+  std::string record;       // the record replaced, or the last one kept
+  std::string replacement;  // kReplace only
+  std::string diagnostic;   // after "BASE.DAT (unit 6), record N: "
+  Stage stage;
+};
+
+// The faulty text and the number of the record the diagnostic must name.
+std::pair<std::string, long> apply(const DataFault& f) {
+  std::vector<std::string> records = records_of(case_text("bad_base.dat"));
+  auto at = std::find(records.begin(), records.end(), f.record);
+  EXPECT_NE(at, records.end()) << f.what << ": no record '" << f.record << "'";
+  EXPECT_EQ(std::count(records.begin(), records.end(), f.record), 1) << f.what;
+  if (at == records.end()) return {"", 0};
+  const long number = at - records.begin() + 1;
+  if (f.change == Change::kReplace) {
+    *at = f.replacement;
+    return {joined(records), number};
+  }
+  records.erase(at + 1, records.end());
+  return {joined(records), number + 1};
+}
+
+const std::vector<DataFault> kDataFaults = {
+    // A letter in a numeric field, first in the fields the pre-scan reads:
+    // the run ends before any geometry is listed.
+    {"letter in a NO node number", Change::kReplace, "        1       0.0       0.0",
+     "        l       0.0       0.0", "columns 5-9: 'l' is not an integer", Stage::kPreScan},
+    {"letter in a NO coordinate", Change::kReplace, "        1       0.0       0.0",
+     "        1       O.0       0.0", "columns 10-19: 'O.0' is not a real number",
+     Stage::kPreScan},
+    {"letter in a NOGL coordinate", Change::kReplace,
+     "        2    3    1       4.0       0.0       8.0       0.0",
+     "        2    3    1       4.0       0.0       8.0       0,0",
+     "columns 50-59: '0,0' is not a real number", Stage::kPreScan},
+    {"letter in the second record of a NOGP pair", Change::kReplace,
+     "        7    9    3       0.0       8.0       8.0       8.0",
+     "        7    9    3       0.0       8.0       8.0      8.0x",
+     "columns 50-59: '8.0x' is not a real number", Stage::kPreScan},
+    {"letter in a BAR property number", Change::kReplace, "        2    2    3    1    0",
+     "        2    2    3    I    0", "columns 20-24: 'I' is not an integer", Stage::kPreScan},
+    {"letter in a BARG node increment", Change::kReplace,
+     "        3    8    1    1    1    4    1    1    0",
+     "        3    8    1    1    1    4    a    1    0", "columns 35-39: 'a' is not an integer",
+     Stage::kPreScan},
+    {"letter in a PROP area", Change::kReplace,
+     "        1    1      0.12    0.0016    0.0032       0.4",
+     "        1    1      0.l2    0.0016    0.0032       0.4",
+     "columns 15-24: '0.l2' is not a real number", Stage::kPreScan},
+    {"letter in a MATL modulus", Change::kReplace,
+     "        1   2.0E+07   8.0E+06      25.0   1.0E-05",
+     "        1   2.0E+O7   8.0E+06      25.0   1.0E-05",
+     "columns 10-19: '2.0E+O7' is not a real number", Stage::kPreScan},
+    {"letter in a RES code", Change::kReplace, "        3    1    0    0",
+     "        3    1    O    0", "columns 15-19: 'O' is not an integer", Stage::kPreScan},
+    {"letter in a ROT code", Change::kReplace, "        2    0    1",
+     "        2    0    l", "columns 15-19: 'l' is not an integer", Stage::kPreScan},
+    {"letter in a ROTG bar number", Change::kReplace, "       11   12    1    0    0",
+     "       11   l2    1    0    0", "columns 10-14: 'l2' is not an integer", Stage::kPreScan},
+    // Fields beyond the pre-scan's layouts are met only in the second
+    // reading: the echo of the records before them is listed.
+    {"letter in a PROP height", Change::kReplace,
+     "        1    1      0.12    0.0016    0.0032       0.4",
+     "        1    1      0.12    0.0016    0.0032      0.4m",
+     "columns 45-54: '0.4m' is not a real number", Stage::kGeometry},
+    {"letter in a MATL thermal coefficient", Change::kReplace,
+     "        1   2.0E+07   8.0E+06      25.0   1.0E-05",
+     "        1   2.0E+07   8.0E+06      25.0   1.0E-O5",
+     "columns 40-49: '1.0E-O5' is not a real number", Stage::kGeometry},
+    {"letter in a RES spring constant", Change::kReplace, "        3    1    0    0",
+     "        3    1    0    0               k", "columns 35-44: 'k' is not a real number",
+     Stage::kGeometry},
+    {"letter in a RESG code", Change::kReplace, "        7    9    1    2    0    0    1000.0",
+     "        7    9    1    2    0    O    1000.0", "columns 30-34: 'O' is not an integer",
+     Stage::kGeometry},
+    {"letter in a RESG spring constant", Change::kReplace,
+     "        7    9    1    2    0    0    1000.0",
+     "        7    9    1    2    0    0    1OOO.0", "columns 35-44: '1OOO.0' is not a real number",
+     Stage::kGeometry},
+    // Two decimal points, a tab typed for blanks, a number beyond 4 bytes.
+    {"two decimal points", Change::kReplace,
+     "        2    3    1       4.0       0.0       8.0       0.0",
+     "        2    3    1       4.0       0.0      8.0.       0.0",
+     "columns 40-49: '8.0.' has two decimal points", Stage::kPreScan},
+    {"a tab in a numeric field", Change::kReplace, "        2    2    3    1    0",
+     "        2   \t2    3    1    0", "columns 10-14: '\\t2' is not an integer",
+     Stage::kPreScan},
+    {"a real too large for 4 bytes", Change::kReplace,
+     "        1   2.0E+07   8.0E+06      25.0   1.0E-05",
+     "        1   2.0E+39   8.0E+06      25.0   1.0E-05",
+     "columns 10-19: '2.0E+39' is too large for a real number", Stage::kPreScan},
+    // Text after a keyword in the columns that the previous section's
+    // layout converts: in the pre-scan, or only in the second reading when
+    // it lies beyond the pre-scan's layout.
+    {"title with text in the previous layout's columns", Change::kReplace, "BARG",
+     "BARG  gerada", "columns 5-9: 'ger' is not an integer", Stage::kPreScan},
+    {"title with text beyond the pre-scan's columns", Change::kReplace, "MATL",
+     "MATL" + std::string(45, ' ') + "concreto",
+     "columns 45-54: 'concr' is not a real number", Stage::kGeometry},
+    // Letters in the records of the load case: every command kind.
+    {"letter in a CNO force", Change::kReplace, "        5     -10.0       0.0       0.0",
+     "        5     -1O.0       0.0       0.0", "columns 10-19: '-1O.0' is not a real number",
+     Stage::kLoading},
+    {"letter in a CNOG node number", Change::kReplace, "        7    9    1      -1.0",
+     "        7    g    1      -1.0", "columns 10-14: 'g' is not an integer", Stage::kLoading},
+    {"letter in a CBR load type", Change::kReplace,
+     "        1    1      -2.0       0.0       0.5",
+     "        1    l      -2.0       0.0       0.5", "columns 10-14: 'l' is not an integer",
+     Stage::kLoading},
+    {"letter in a CBRG ratio", Change::kReplace,
+     "        9   12    1    5      -1.0       0.0       0.0",
+     "        9   12    1    5      -1.0       0.0       O.0",
+     "columns 45-54: 'O.0' is not a real number", Stage::kLoading},
+    {"letter in an ACE acceleration", Change::kReplace, "        3     -10.0",
+     "        3    -10.0g", "columns 10-19: '-10.0g' is not a real number", Stage::kLoading},
+    {"letter in an ACEG bar number", Change::kReplace, "        4    6    1     -10.0",
+     "        4    6    i     -10.0", "columns 15-19: 'i' is not an integer", Stage::kLoading},
+    {"letter in a TPT temperature", Change::kReplace, "        2      10.0     -10.0",
+     "        2      10.0    -10.OC", "columns 20-29: '-10.OC' is not a real number",
+     Stage::kLoading},
+    {"letter in a TPTG temperature", Change::kReplace,
+     "       11   12    1       5.0      -5.0",
+     "       11   12    1       5.0      -5,0", "columns 30-39: '-5,0' is not a real number",
+     Stage::kLoading},
+    {"load keyword with text in the converted columns", Change::kReplace, "CNOG",
+     "CNOG nos 7 a 9", "columns 5-9: 'nos' is not an integer", Stage::kLoading},
+    // The file ending too early.
+    {"end inside the headings", Change::kEndAfter, "CLIENTE DE TESTE", "", "end of file",
+     Stage::kHeadings},
+    {"end inside the geometry (no FIMG)", Change::kEndAfter, "       11   12    1    0    0",
+     "", "end of file", Stage::kPreScan},
+    {"end inside a load command (no FIMC)", Change::kEndAfter, "        3     -10.0", "",
+     "end of file", Stage::kLoading},
+    {"end after a load case (no FIME)", Change::kEndAfter, "FIMC", "", "end of file",
+     Stage::kLoading},
+};
+
+TEST(BadInput, EveryFaultyFieldOrEarlyEndIsOneFatalLine) {
+  for (const DataFault& f : kDataFaults) {
+    ScratchDir dir;
+    const auto [text, record] = apply(f);
+    write_file(kDataName, text);
+    RunResult r = run_grelha(answers(kDataName));
+    expect_fatal_end(r, f.what);
+    EXPECT_EQ(r.errors, "grelha: BASE.DAT (unit 6), record " + std::to_string(record) + ": " +
+                            f.diagnostic + "\n")
+        << f.what;
+    expect_stage(read_file(kListingName), f.stage, f.what);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Data messages: the program's own error text in the listing, and the
+// normal end.
+
+struct DataMessage {
+  const char* what;
+  const char* record;
+  const char* replacement;
+  const char* message;  // a line of the listing
+  bool run_stops;       // the error stops the run before the results
+};
+
+const DataMessage kDataMessages[] = {
+    {"title in lower case", "NOGL", "nogl",
+     "     ***ERRO: TITULO nogl NAO PODE SER ESPECIFICADO***", true},
+    {"blank node number", "        1       0.0       0.0", "                0.0       0.0",
+     "     ***ERRO:NO    0 ULTRAPASSOU LIMITES DO PROGRAMA***", true},
+    {"text after a keyword beyond the converted columns", "FIMG",
+     "FIMG                          fim da geometria", "     I ACONTECERAM:   0 ERROS E   0 "
+     "ADVERTENCIAS I", false},
+    {"load keyword outside the table", "TPT", "TPX",
+     "     ***ERRO: TITULO TPX  NAO PODE SER ESPECIFICADO***", false},
+    {"case ended by a stray keyword", "FIMC", "FIM",
+     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", true},
+    {"FIM after a command other than TPTG", "CBR", "FIM",
+     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", false},
+};
+
+TEST(BadInput, DataMistakesGiveTheProgramsMessageAndTheNormalEnd) {
+  for (const DataMessage& m : kDataMessages) {
+    ScratchDir dir;
+    std::vector<std::string> records = records_of(case_text("bad_base.dat"));
+    auto at = std::find(records.begin(), records.end(), std::string(m.record));
+    ASSERT_NE(at, records.end()) << m.what;
+    *at = m.replacement;
+    write_file(kDataName, joined(records));
+    RunResult r = run_grelha(answers(kDataName));
+    EXPECT_EQ(r.status, 0) << m.what << ": " << r.errors;
+    EXPECT_EQ(r.errors, "") << m.what;
+    EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos) << m.what;
+    EXPECT_FALSE(work_files_left()) << m.what;
+    const std::vector<std::string> lines = lines_of(read_file(kListingName));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), m.message), lines.end())
+        << m.what << ": no line '" << m.message << "'";
+    // An error in the geometry or in the last load case stops the run
+    // before the results; one in an earlier case does not.
+    EXPECT_EQ(r.console.find("- Relatorios finais do carregamento") == std::string::npos,
+              m.run_stops)
+        << m.what;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Bad starts: the data file and the answers.
+
+TEST(BadInput, BadDataFileOrAnswerIsOneFatalLine) {
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::string input;
+    const char* diagnostic;
+  } cases[] = {
+      {"missing data file", [] {}, answers("NADA.DAT"),
+       "grelha: NADA.DAT (unit 6): cannot open the data file: No such file or directory\n"},
+      {"directory given as the data file", [] { fs::create_directory("DADOS"); },
+       answers("DADOS"), "grelha: DADOS (unit 6): the data file is a directory\n"},
+      {"empty name", [] {}, answers(""),
+       "grelha: (no name) (unit 6): no data file name was given\n"},
+      {"blank name", [] {}, answers("   "),
+       "grelha: (no name) (unit 6): no data file name was given\n"},
+      {"empty data file", [] { write_file("VAZIO.DAT", ""); }, answers("VAZIO.DAT"),
+       "grelha: VAZIO.DAT (unit 6), record 1: end of file\n"},
+      {"letter in the unit answer", [] { copy_case("bad_base.dat", kDataName); },
+       answers(kDataName, "l"),
+       "grelha: console input (unit 5), record 2: columns 1-5: 'l' is not an integer\n"},
+      {"decimal unit answer", [] { copy_case("bad_base.dat", kDataName); },
+       answers(kDataName, "1.5"),
+       "grelha: console input (unit 5), record 2: columns 1-5: '1.5' is not an integer\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    c.prepare();
+    RunResult r = run_grelha(c.input);
+    expect_fatal_end(r, c.what);
+    EXPECT_EQ(r.errors, c.diagnostic) << c.what;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// DOS line ends: the CR that ends a record is not part of it, so a file
+// with CR LF reads exactly like the same file with LF, in the data file and
+// in the typed answers.
+
+TEST(BadInput, CrLfDataFileReadsExactlyLikeLf) {
+  const std::vector<std::string> records = records_of(case_text("bad_base.dat"));
+  const char* const outputs[] = {kListingName, "CASO1.REA", "CASO1.PLO"};
+  std::vector<std::string> lf_outputs;
+  std::string lf_console;
+  {
+    ScratchDir dir;
+    write_file(kDataName, joined(records));
+    RunResult r = run_grelha(answers(kDataName));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    for (const char* f : outputs) lf_outputs.push_back(read_file(f));
+    lf_console = r.console;
+  }
+  ScratchDir dir;
+  write_file(kDataName, joined(records, "\r\n"));
+  RunResult r = run_grelha("BASE.DAT\r\n\r\nS\r\nN\r\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  for (size_t k = 0; k < std::size(outputs); ++k) {
+    EXPECT_TRUE(read_file(outputs[k]) == lf_outputs[k]) << outputs[k] << " differs";
+  }
+  // The consoles differ only in the elapsed time.
+  const std::regex time_line("TEMPO TOTAL DE PROCESSAMENTO = .*");
+  EXPECT_EQ(std::regex_replace(r.console, time_line, ""),
+            std::regex_replace(lf_console, time_line, ""));
+  EXPECT_NE(lf_outputs[0].find("- Analise completa"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// The largest numbers the fields allow.
+
+// A continuous beam of unit spans over rigid supports at every node, node 1
+// clamped, a moment M about Y at the far end, node and bar numbers up to
+// 99999.  Far from the clamp the end rotational stiffness of such a beam is
+// 2 sqrt(3) EI / L, and the rotation of each node is -(2 - sqrt(3)) times
+// that of the next one.
+std::string long_beam(int32_t last_node) {
+  char nogl[80];
+  std::snprintf(nogl, sizeof nogl, "    1%5d    1       0.0       0.0%10.1f       0.0", last_node,
+                static_cast<double>(last_node - 1));
+  char barg[80];
+  std::snprintf(barg, sizeof barg, "    2%5d    1    1    1    2    1    1    0", last_node);
+  char resg[80];
+  std::snprintf(resg, sizeof resg, "    1%5d    1    1    0    0", last_node);
+  char cno[80];
+  std::snprintf(cno, sizeof cno, "%5d       0.0       0.0    1000.0", last_node);
+  return std::string("VIGA CONTINUA DE 99998 VAOS\nCLIENTE DE TESTE\nVIGA LONGA\n") +
+         "NOGL\n    " + nogl + "\nBAR\n        1    1    2    1    0\nBARG\n    " + barg +
+         "\nPROP\n        1    1      0.12    0.0016    0.0032       0.4\n" +
+         "MATL\n        1   2.0E+07   8.0E+06      25.0   1.0E-05\n" + "RESG\n    " + resg +
+         "\nRES\n        1    1    1    1\nFIMG\nMOMENTO\nCNO\n    " + cno +
+         "\nFIMC\nFIME\n";
+}
+
+TEST(BadInput, NodeAndBarNumbersAt99999RunAndSolve) {
+  ScratchDir dir;
+  write_file("VIGA.DAT", long_beam(99999));
+  RunResult r = run_grelha(answers("VIGA.DAT", "", "N"));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  // Node numbers from 10000 on do not fit the I4 of the displacement
+  // report: "****".  Nodes come in ascending order, so the last two such
+  // lines are nodes 99998 and 99999.
+  std::vector<std::array<double, 3>> far_end;
+  bool in_report = false;
+  for (const std::string& l : lines_of(read_file("VIGA.L"))) {
+    if (l.find("DESLOCAMENTOS NODAIS") != std::string::npos) in_report = true;
+    if (l.find("ESFORCOS NAS EXTREMIDADES") != std::string::npos) break;
+    if (!in_report || l.rfind("    ****", 0) != 0) continue;
+    std::istringstream in(l.substr(8));
+    std::array<double, 3> d{};
+    if (in >> d[0] >> d[1] >> d[2]) far_end.push_back(d);
+  }
+  ASSERT_GE(far_end.size(), 2u);
+  const double ei = 2.0e7 * 0.0016;
+  const double theta = far_end.back()[2];
+  EXPECT_NEAR(theta, 1000.0 / (2.0 * std::sqrt(3.0) * ei), 2e-7);
+  EXPECT_NEAR(far_end[far_end.size() - 2][2], -(2.0 - std::sqrt(3.0)) * theta, 2e-7);
+  EXPECT_EQ(far_end.back()[0], 0.0);
+  EXPECT_EQ(far_end.back()[1], 0.0);
+}
+
+// Node 1 joined to node 99999 by one bar: 299994 equations in a band of
+// 299997, some 720 GB.  The request is refused against the machine's memory
+// before any of it is touched.
+TEST(BadInput, BandBeyondTheMachinesMemoryIsRefusedBeforeItIsTouched) {
+  ScratchDir dir;
+  std::string data = long_beam(99999);
+  const std::string bar = "        1    1    2    1    0";
+  data.replace(data.find(bar), bar.size(), "        1    199999    1    0");
+  write_file("VIGA.DAT", data);
+  RunResult r = run_grelha(answers("VIGA.DAT", "", "N"));
+  expect_fatal_end(r, "band too large");
+  EXPECT_TRUE(std::regex_search(
+      r.errors, std::regex("^grelha: memory \\(unit 0\\): not enough memory for the stiffness "
+                           "band of 199996 x 299997 = 59998200012 8-byte terms \\(457749 "
+                           "MiB\\); the machine has [0-9]+ MiB\n$")))
+      << r.errors;
+  struct rusage usage {};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 1L << 20) << "kB at most: the band was not touched";
+  // The geometry was complete: its final reports are listed.
+  EXPECT_NE(read_file("VIGA.L").find("CARACTERISTICAS DAS BARRAS"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Files that cannot be written.  Root ignores the permission bits, so a
+// read-only directory proves nothing in these tests; a directory standing
+// where the file must be created, and a link to /dev/full (the full disk),
+// are failures that hold for root as well.
+
+bool have_dev_full() { return fs::exists("/dev/full"); }
+
+TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
+  const struct {
+    const char* what;
+    const char* name;   // made a directory, or a link to /dev/full
+    bool full_disk;
+    const char* diagnostic;
+    Stage stage;
+  } cases[] = {
+      {"listing name is a directory", "BASE.L", false,
+       "grelha: BASE.L (unit 3): cannot create the file: Is a directory\n", Stage::kDialogue},
+      {"listing on a full disk", "BASE.L", true,
+       "grelha: BASE.L (unit 3): cannot write the file: No space left on device\n",
+       Stage::kDialogue},
+      {"REA file name is a directory", "CASO1.REA", false,
+       "grelha: CASO1.REA (unit 12): cannot open the file: Is a directory\n",
+       Stage::kGeometryDone},
+      {"REA file on a full disk", "CASO1.REA", true, "", Stage::kLoading},
+      {"PLO file name is a directory", "CASO1.PLO", false,
+       "grelha: CASO1.PLO (unit 11): cannot open the file: Is a directory\n",
+       Stage::kGeometryDone},
+      {"PLO file on a full disk", "CASO1.PLO", true, "", Stage::kLoading},
+      {"work file name is a directory", "CG1.ARQ", false,
+       "grelha: CG1.ARQ (unit 7): cannot open the file: Is a directory\n", Stage::kDialogue},
+      {"work file on a full disk", "CG1.ARQ", true, "", Stage::kGeometryDone},
+  };
+  for (const auto& c : cases) {
+    if (c.full_disk && !have_dev_full()) continue;
+    ScratchDir dir;
+    copy_case("bad_base.dat", kDataName);
+    if (c.full_disk) {
+      fs::create_symlink("/dev/full", c.name);
+    } else {
+      fs::create_directory(c.name);
+    }
+    RunResult r = run_grelha(answers(kDataName));
+    expect_fatal_end(r, c.what);
+    if (c.diagnostic[0] != '\0') {
+      EXPECT_EQ(r.errors, c.diagnostic) << c.what;
+    } else {
+      EXPECT_NE(r.errors.find(std::string("grelha: ") + c.name), std::string::npos)
+          << c.what << ": " << r.errors;
+      EXPECT_NE(r.errors.find("No space left on device"), std::string::npos)
+          << c.what << ": " << r.errors;
+    }
+    // A directory in the way is left as it was; a link under a work-file
+    // name is a work file and goes with the others.
+    const bool work_file = std::string(c.name) == "CG1.ARQ";
+    EXPECT_EQ(fs::exists(fs::symlink_status(c.name)), !(work_file && c.full_disk)) << c.what;
+    if (fs::is_regular_file(kListingName) && fs::file_size(kListingName) > 0) {
+      expect_stage(read_file(kListingName), c.stage, c.what);
+    }
+  }
+}
+
+TEST(BadInput, ConsoleOnAFullDiskIsOneFatalLine) {
+  if (!have_dev_full()) GTEST_SKIP() << "no /dev/full";
+  ScratchDir dir;
+  copy_case("bad_base.dat", kDataName);
+  write_file("answers.txt", answers(kDataName));
+  const std::string command =
+      std::string("'") + GRELHA_EXE + "' < answers.txt > /dev/full 2> errors.txt";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(read_file("errors.txt"),
+            "grelha: standard output (unit 1): cannot write the file: No space left on device\n");
+  EXPECT_FALSE(work_file_left());
+}
+
+// ---------------------------------------------------------------------------
+// Case names with path separators: the side files are written in the
+// current directory, each / and \ becoming '_'; two cases whose side files
+// would have one name are an error.
+
+TEST(BadInput, CaseNamesWithPathSeparatorsStayInTheCurrentDirectory) {
+  ScratchDir outer;
+  fs::create_directory("run");
+  fs::current_path("run");
+  fs::create_directory("SUB");
+  std::vector<std::string> records = records_of(case_text("bad_base.dat"));
+  std::replace(records.begin(), records.end(), std::string("CASO1"), std::string("../CASO"));
+  // Two more cases: FIME is the last record.
+  records.insert(records.end() - 1, {"SUB/C", "FIMC", "A\\B", "FIMC"});
+  write_file(kDataName, joined(records));
+  RunResult r = run_grelha(answers(kDataName));
+  EXPECT_EQ(r.status, 0) << r.errors;
+  for (const char* f : {".._CASO.REA", ".._CASO.PLO", "SUB_C.REA", "SUB_C.PLO", "A_B.REA",
+                        "A_B.PLO"}) {
+    EXPECT_TRUE(fs::is_regular_file(f)) << f;
+  }
+  EXPECT_TRUE(fs::is_empty("SUB"));
+  std::vector<fs::path> outside;
+  for (const auto& e : fs::directory_iterator(outer.path())) outside.push_back(e.path());
+  EXPECT_EQ(outside, std::vector<fs::path>{outer.path() / "run"});
+  EXPECT_NE(read_file(kListingName).find("- Analise completa"), std::string::npos);
+  fs::current_path(outer.path());
+}
+
+TEST(BadInput, CasesWhoseSafeNamesClashAreAnError) {
+  ScratchDir dir;
+  std::vector<std::string> records = records_of(case_text("bad_base.dat"));
+  std::replace(records.begin(), records.end(), std::string("CASO1"), std::string("A/B"));
+  records.insert(records.end() - 1, {"A\\B", "FIMC"});
+  write_file(kDataName, joined(records));
+  RunResult r = run_grelha(answers(kDataName));
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_FALSE(work_files_left());
+  const std::string listing = read_file(kListingName);
+  EXPECT_NE(listing.find("***ERRO: CARREGAMENTO A\\B      REPETE ARQUIVOS DE CARREGAMENTO "
+                         "ANTERIOR***"),
+            std::string::npos);
+  EXPECT_EQ(listing.find("DESLOCAMENTOS NODAIS"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace grelha::testing
