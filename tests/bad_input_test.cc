@@ -428,20 +428,21 @@ TEST(BadInput, NodeAndBarNumbersAt99999RunAndSolve) {
   EXPECT_EQ(far_end.back()[1], 0.0);
 }
 
-// Node 1 joined to node 99999 by one bar: 299994 equations in a band of
-// 299997, some 720 GB.  The request is refused against the machine's memory
-// before any of it is touched.
+// Node 2 joined to node 99999 by one bar (node 1 is clamped, and a bar
+// with a fully fixed end couples nothing): 199996 equations in a band of
+// 299994, some 450 GiB.  The request is refused against the machine's
+// memory before any of it is touched.
 TEST(BadInput, BandBeyondTheMachinesMemoryIsRefusedBeforeItIsTouched) {
   ScratchDir dir;
   std::string data = long_beam(99999);
   const std::string bar = "        1    1    2    1    0";
-  data.replace(data.find(bar), bar.size(), "        1    199999    1    0");
+  data.replace(data.find(bar), bar.size(), "        1    299999    1    0");
   write_file("VIGA.DAT", data);
   RunResult r = run_grelha(answers("VIGA.DAT", "", "N"));
   expect_fatal_end(r, "band too large");
   EXPECT_TRUE(std::regex_search(
       r.errors, std::regex("^grelha: memory \\(unit 0\\): not enough memory for the stiffness "
-                           "band of 199996 x 299997 = 59998200012 8-byte terms \\(457749 "
+                           "band of 199996 x 299994 = 59997600024 8-byte terms \\(457745 "
                            "MiB\\); the machine has [0-9]+ MiB\n$")))
       << r.errors;
   struct rusage usage {};

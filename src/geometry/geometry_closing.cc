@@ -29,6 +29,16 @@ void scan_nodes(GeometryState& s, GeometryCounts& c) {
       return;
     }
   }
+  // Undefined nodes at the end of the numbering are no error, but their
+  // fixed directions still have no equation: count them, so that
+  // equation_count stays the number of nonzero dof_code entries the later
+  // phases number their equations by.
+  for (int32_t m = n; m <= t.node_count; ++m) {
+    int32_t fixed = 0;
+    for (int32_t code : t.node_restraint[m]) fixed += code == 1 ? 1 : 0;
+    c.restraint_count += fixed;
+    if (fixed > 0) c.restrained_node_count += 1;
+  }
 }
 
 // Steps 3 and 4.  A bar with a fully fixed end couples no equations and

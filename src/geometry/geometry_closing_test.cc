@@ -75,6 +75,12 @@ const ClosingCase kClosingCases[] = {
     {"trailing_undefined_nodes",
      title("NOGP") + Card().i(1).i(3).i(1).f("0").f("0").f("2") + Card().i(1).i(10).i(1),
      {}, counts(0, 0, 0, 30, 0, 0)},
+    // A fixed direction of a trailing undefined node has no equation
+    // either: equation_count stays the number of nonzero dof_code entries.
+    {"trailing_undefined_node_restrained",
+     title("NOGP") + Card().i(1).i(3).i(1).f("0").f("0").f("2") + Card().i(1).i(4).i(1) +
+         title("RES ") + Card().i(4).i(1).i(1).i(1),
+     {}, counts(3, 1, 0, 9, 0, 0)},
     // Only the restraints before the gap are counted.
     {"restraints_before_the_gap",
      title("NO  ") + Card().i(1) + Card().i(3) + title("RES ") + Card().i(1).i(1).i(1) +

@@ -4,6 +4,8 @@
 // helpers to find elements by class; plus a small grid built in memory.
 #pragma once
 
+#include <array>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -45,19 +47,25 @@ class XmlReader {
   // The root element, or nothing with error() saying where it went wrong.
   std::optional<XmlNode> parse() {
     skip_misc();
-    if (!starts("<")) return fail("no root element");
+    if (!starts("<")) {
+      fail("no root element");
+      return std::nullopt;
+    }
     XmlNode root;
     if (!element(root)) return std::nullopt;
     skip_misc();
-    if (pos_ != s_.size()) return fail("text after the root element");
+    if (pos_ != s_.size()) {
+      fail("text after the root element");
+      return std::nullopt;
+    }
     return root;
   }
   const std::string& error() const { return error_; }
 
  private:
-  std::nullopt_t fail(const std::string& what) {
+  bool fail(const std::string& what) {
     if (error_.empty()) error_ = what + " at byte " + std::to_string(pos_);
-    return std::nullopt;
+    return false;
   }
   bool starts(const char* t) const { return s_.compare(pos_, std::char_traits<char>::length(t), t) == 0; }
   void skip_space() {
@@ -96,10 +104,10 @@ class XmlReader {
   bool chars(char stop, std::string& out) {
     while (pos_ < s_.size() && s_[pos_] != stop) {
       char c = s_[pos_];
-      if (c == '<' && stop != '<') return static_cast<bool>(fail("'<' in an attribute"));
+      if (c == '<' && stop != '<') return fail("'<' in an attribute");
       if (c == '&') {
         size_t end = s_.find(';', pos_);
-        if (end == std::string::npos) return static_cast<bool>(fail("unterminated entity"));
+        if (end == std::string::npos) return fail("unterminated entity");
         std::string e = s_.substr(pos_ + 1, end - pos_ - 1);
         if (e == "amp") out += '&';
         else if (e == "lt") out += '<';
@@ -108,14 +116,14 @@ class XmlReader {
         else if (e == "apos") out += '\'';
         else if (e.size() > 1 && e[0] == '#') {
           long code = e[1] == 'x' ? std::strtol(e.c_str() + 2, nullptr, 16) : std::strtol(e.c_str() + 1, nullptr, 10);
-          if (code <= 0 || code > 0x7f) return static_cast<bool>(fail("character reference outside ASCII"));
+          if (code <= 0 || code > 0x7f) return fail("character reference outside ASCII");
           out += static_cast<char>(code);
         } else {
-          return static_cast<bool>(fail("unknown entity &" + e + ";"));
+          return fail("unknown entity &" + e + ";");
         }
         pos_ = end + 1;
       } else {
-        if (c == '>' && stop != '<') return static_cast<bool>(fail("'>' in an attribute"));
+        if (c == '>' && stop != '<') return fail("'>' in an attribute");
         out += c;
         ++pos_;
       }
@@ -125,7 +133,7 @@ class XmlReader {
   bool element(XmlNode& node) {
     ++pos_;  // '<'
     node.name = name();
-    if (node.name.empty()) return static_cast<bool>(fail("element without a name"));
+    if (node.name.empty()) return fail("element without a name");
     for (;;) {
       skip_space();
       if (starts("/>")) {
@@ -137,35 +145,35 @@ class XmlReader {
         break;
       }
       std::string key = name();
-      if (key.empty()) return static_cast<bool>(fail("bad attribute in <" + node.name + ">"));
+      if (key.empty()) return fail("bad attribute in <" + node.name + ">");
       skip_space();
-      if (!starts("=")) return static_cast<bool>(fail("attribute without '='"));
+      if (!starts("=")) return fail("attribute without '='");
       ++pos_;
       skip_space();
-      if (!starts("\"") && !starts("'")) return static_cast<bool>(fail("unquoted attribute"));
+      if (!starts("\"") && !starts("'")) return fail("unquoted attribute");
       char quote = s_[pos_++];
       std::string value;
-      if (!chars(quote, value)) return static_cast<bool>(fail("unterminated attribute"));
+      if (!chars(quote, value)) return fail("unterminated attribute");
       ++pos_;
       if (!node.attributes.emplace(key, value).second) {
-        return static_cast<bool>(fail("repeated attribute " + key));
+        return fail("repeated attribute " + key);
       }
     }
     for (;;) {
-      if (!chars('<', node.text)) return static_cast<bool>(fail("unclosed <" + node.name + ">"));
+      if (!chars('<', node.text)) return fail("unclosed <" + node.name + ">");
       if (starts("</")) {
         pos_ += 2;
         std::string closing = name();
         if (closing != node.name) {
-          return static_cast<bool>(fail("</" + closing + "> closes <" + node.name + ">"));
+          return fail("</" + closing + "> closes <" + node.name + ">");
         }
         skip_space();
-        if (!starts(">")) return static_cast<bool>(fail("bad closing tag"));
+        if (!starts(">")) return fail("bad closing tag");
         ++pos_;
         return true;
       }
       if (starts("<!--")) {
-        if (!skip_comment()) return static_cast<bool>(fail("bad comment"));
+        if (!skip_comment()) return fail("bad comment");
         continue;
       }
       node.children.emplace_back();
