@@ -63,7 +63,15 @@ void process_acceleration(LoadingState& state, int32_t bar, float acceleration) 
 
 void process_temperature(LoadingState& state, int32_t bar, float lower,
                          float upper) {
-  if (!state.bar_defined(bar)) report_error(state, kUndefinedBar, {bar});
+  if (!state.bar_defined(bar)) {
+    report_error(state, kUndefinedBar, {bar});
+  } else if (state.model.header.prop_height[property_slot(state, bar)] == 0.0f) {
+    // The end moments divide by the section height: a zero height would
+    // carry infinite or undefined moments into the solution.
+    report_error(state,
+                 "(/,5X,'***ERRO: ALTURA NULA NA PROPRIEDADE ',I2,' DA BARRA ',I4,'***',/)",
+                 {static_cast<int32_t>(property_slot(state, bar) + 1), bar});
+  }
   write_layout(state.report, "(5X,I4,15X,F9.2,16X,F9.2,18X,A4)",
                {bar, lower, upper, state.keyword});
   if (!state.bar_defined(bar)) return;

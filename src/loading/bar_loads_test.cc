@@ -212,6 +212,21 @@ TEST_F(LoadingPhaseTest, TemperatureSeriesEndedByFim) {
   for (float v : s.moment) EXPECT_EQ(v, 0.0f);
 }
 
+// The end moments of a temperature divide by the section height: a zero
+// height is an error of the case, not an infinite moment.
+TEST_F(LoadingPhaseTest, TemperatureOnASectionWithoutHeightIsAnError) {
+  header.prop_height[0] = 0.0f;
+  run("TEMPER\nTPT\n" + data({i5(2), f10(0.0), f10(10.0)}) + "FIMC\nFIME\n");
+  EXPECT_EQ(error_count, 1);
+  EXPECT_TRUE(has_line("     ***ERRO: ALTURA NULA NA PROPRIEDADE  1 DA BARRA    2***"));
+  EXPECT_TRUE(has_line(loaded_bars_line(1)));
+  bool terminated = false;
+  const std::vector<CaseOnFile> cases = read_cases(terminated);
+  EXPECT_FALSE(terminated);
+  ASSERT_EQ(cases.size(), 1u);
+  for (float v : cases[0].action.bar_end_actions) EXPECT_EQ(v, 0.0f);
+}
+
 TEST_F(LoadingPhaseTest, BarsCountOnceHoweverOftenLoaded) {
   run("CASO1\nCBR\n" + data({i5(2), i5(1), f10(1.0), f10(0.0), f10(0.5)}) +
       data({i5(2), i5(3), f10(1.0), f10(0.0), f10(0.5)}) + "TPT\n" +

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "pictures/diagram_outline.h"
@@ -345,14 +346,21 @@ double ordinate_height(const GridPlan& plan, const PlanFrame& frame) {
     if (off > 1e-6 * reach * reach) on_one_line = false;
   }
   if (on_one_line) return largest;
-  std::vector<double> lengths;
-  for (const PlanBar& b : plan.bars) {
-    lengths.push_back(static_cast<double>(b.length) * frame.scale);
+  // The typical spacing: the median over the nodes of the distance to the
+  // nearest other node.
+  std::vector<double> nearest;
+  for (const PlanNode& n : plan.nodes) {
+    double d = std::numeric_limits<double>::max();
+    for (const PlanNode& m : plan.nodes) {
+      const double e = std::hypot(m.x - n.x, m.y - n.y);
+      if (e > 0.0 && e < d) d = e;
+    }
+    nearest.push_back(d);
   }
-  std::nth_element(lengths.begin(), lengths.begin() + static_cast<long>(lengths.size() / 2),
-                   lengths.end());
-  const double typical = lengths[lengths.size() / 2];
-  return std::clamp(0.45 * typical, kSmallest, largest);
+  std::nth_element(nearest.begin(), nearest.begin() + static_cast<long>(nearest.size() / 2),
+                   nearest.end());
+  const double spacing = nearest[nearest.size() / 2] * frame.scale;
+  return std::clamp(0.45 * spacing, kSmallest, largest);
 }
 
 std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results, ForceKind kind,

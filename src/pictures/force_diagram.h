@@ -22,10 +22,10 @@ const char* force_letter(ForceKind kind);
 // The station values of one bar for the force.
 const std::array<float, kStationCount>& force_values(const ResultStations& s, ForceKind kind);
 
-// The page length of the largest ordinate: under half the typical bar
-// length, so that diagrams of neighbouring parallel bars do not run into
-// each other, and at most 15 % of the drawing (the whole 15 % for a grid
-// whose nodes lie on one line).
+// The page length of the largest ordinate: under half the typical distance
+// between neighbouring nodes, so that the diagrams of neighbouring parallel
+// bars do not run into each other, and at most 15 % of the drawing (the
+// whole 15 % for a grid whose nodes lie on one line).
 double ordinate_height(const GridPlan& plan, const PlanFrame& frame);
 
 // The whole SVG document; source names the data file in the subtitle.

@@ -1,0 +1,306 @@
+// Benchmarks of the solution of large grillages: the reduction of the
+// stiffness band in the literal loop order (the reference), in the
+// program's own vectorised loops and in LAPACK's dpbtrf; the two
+// substitutions; and the layout writer that prints the listing.  The bands
+// are the assembled stiffness of data files given on the command line:
+//   grelha_bench [--benchmark_... flags] G30X30.DAT G100X100.DAT ...
+// run in a scratch directory (the geometry phase leaves its listing there).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/geometry_file.h"
+#include "literal_band_reduction.h"
+#include "run/fatal_error.h"
+#include "run/layout_writer.h"
+#include "run/phases.h"
+#include "solver/band_assembly.h"
+#include "solver/band_matrix.h"
+#include "solver/band_solver.h"
+#include "solver/element_stiffness.h"
+#include "solver/fast_band_solver.h"
+
+#ifdef GRELHA_BENCH_LAPACK
+extern "C" void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab,
+                        const int* ldab, int* info, size_t uplo_length);
+#endif
+
+namespace grelha {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One data file: its assembled band and what the runs leave for the later
+// ones to compare with.
+struct Grid {
+  std::string file;
+  BandMatrix assembled{0, 0};
+  std::vector<double> literal_factor;  // column after column
+  BandMatrix fast_factor{0, 0};
+  std::vector<float> literal_solution;
+
+  int32_t n() const { return assembled.equation_count(); }
+  int32_t w() const { return assembled.band_width(); }
+  double band_bytes() const {
+    return static_cast<double>(band_term_count(n(), w())) * sizeof(double);
+  }
+  // Few repetitions for the small bands, one for the large ones.
+  int iterations() const {
+    const double work = static_cast<double>(n()) * w() * w();
+    return work < 5.0e8 ? 5 : 1;
+  }
+};
+
+// The geometry phase of the program on the data file (reports off, the
+// listing to a file), then the assembly exactly as the solution phase does
+// it.
+BandMatrix assembled_band(const std::string& data_file) {
+  std::istringstream answers(data_file + "\n\nN\nN\n");
+  RunIo io(answers);
+  io.open_work_files();
+  ClockTime start_time;
+  int32_t error_count = 0, node_count = 0, bar_count = 0;
+  geometry_phase(io, start_time, error_count, node_count, bar_count);
+  if (error_count > 0) fatal(6, data_file, 0, "the geometry has errors");
+  io.geometry_file.rewind();
+  const GeometryHeader h = read_geometry_header(io.geometry_file);
+  std::vector<float> springs;
+  if (h.spring_flag != 0) springs = read_spring_record(io.geometry_file, h.node_count);
+  const std::vector<int32_t> offsets = node_equation_offsets(h.dof_code);
+  BandMatrix band(h.equation_count, h.band_width);
+  for (int32_t b = 1; b <= h.bar_count; ++b) {
+    const BarRecord bar = read_bar_record(io.geometry_file);
+    const ElementStiffness k = element_stiffness(
+        basic_stiffness(bar, h), mode_matrix(bar.bar_length, bar.bar_cos, bar.bar_sin));
+    add_bar_stiffness(band, bar, k, h.dof_code, offsets);
+  }
+  if (h.spring_flag != 0) add_spring_stiffness(band, springs, h.dof_code, offsets);
+  io.listing.close();
+  io.delete_work_files();
+  return band;
+}
+
+std::vector<double> column_copy(const BandMatrix& band) {
+  const int32_t n = band.equation_count();
+  const int32_t w = band.band_width();
+  std::vector<double> columns(static_cast<size_t>(band_term_count(n, w)), 0.0);
+  for (int32_t r = 1; r <= n; ++r) {
+    for (int32_t c = r; c <= n && c - r < w; ++c) {
+      columns[column_band_position(r, c, n)] = band.at(r, c);
+    }
+  }
+  return columns;
+}
+
+// 1 when every term of the factor has the bits of the literal factor.
+double same_bits(const std::vector<double>& literal, const BandMatrix& factor) {
+  if (literal.empty()) return 0.0;
+  const int32_t n = factor.equation_count();
+  const int32_t w = factor.band_width();
+  for (int32_t r = 1; r <= n; ++r) {
+    for (int32_t c = r; c <= n && c - r < w; ++c) {
+      const double a = literal[column_band_position(r, c, n)];
+      const double b = factor.at(r, c);
+      if (std::memcmp(&a, &b, sizeof a) != 0) return 0.0;
+    }
+  }
+  return 1.0;
+}
+
+void set_size_counters(benchmark::State& state, const Grid& g) {
+  state.counters["equations"] = g.n();
+  state.counters["band_width"] = g.w();
+  state.counters["band_bytes"] = g.band_bytes();
+}
+
+void reduce_literal_columns(benchmark::State& state, Grid* g) {
+  for (auto _ : state) {
+    std::vector<double> work = column_copy(g->assembled);
+    const Clock::time_point start = Clock::now();
+    literal_reduce_columns(work, g->n(), g->w());
+    state.SetIterationTime(seconds_since(start));
+    g->literal_factor = std::move(work);
+  }
+  set_size_counters(state, *g);
+}
+
+void reduce_literal_rows(benchmark::State& state, Grid* g) {
+  double identical = 1.0;
+  for (auto _ : state) {
+    BandMatrix work = g->assembled;
+    const Clock::time_point start = Clock::now();
+    reduce_band(work);
+    state.SetIterationTime(seconds_since(start));
+    identical = std::min(identical, same_bits(g->literal_factor, work));
+  }
+  set_size_counters(state, *g);
+  state.counters["identical"] = identical;
+}
+
+void reduce_fast(benchmark::State& state, Grid* g) {
+  double identical = 1.0;
+  for (auto _ : state) {
+    BandMatrix work = g->assembled;
+    const Clock::time_point start = Clock::now();
+    fast_reduce_band(work);
+    state.SetIterationTime(seconds_since(start));
+    identical = std::min(identical, same_bits(g->literal_factor, work));
+    g->fast_factor = std::move(work);
+  }
+  set_size_counters(state, *g);
+  state.counters["identical"] = identical;
+  state.SetLabel(band_kernel_name(band_kernel()));
+}
+
+#ifdef GRELHA_BENCH_LAPACK
+// LAPACK's upper band storage: A(i, j) at AB(kd + 1 + i - j, j), ldab = w.
+std::vector<double> lapack_band(const BandMatrix& band) {
+  const int32_t n = band.equation_count();
+  const int32_t w = band.band_width();
+  std::vector<double> ab(static_cast<size_t>(band_term_count(n, w)), 0.0);
+  for (int32_t j = 1; j <= n; ++j) {
+    for (int32_t i = std::max(1, j - w + 1); i <= j; ++i) {
+      ab[static_cast<size_t>(w - 1 + i - j) + static_cast<size_t>(j - 1) * w] = band.at(i, j);
+    }
+  }
+  return ab;
+}
+
+void reduce_dpbtrf(benchmark::State& state, Grid* g) {
+  int info = 0;
+  for (auto _ : state) {
+    std::vector<double> ab = lapack_band(g->assembled);
+    const int n = g->n();
+    const int kd = g->w() - 1;
+    const int ldab = g->w();
+    const Clock::time_point start = Clock::now();
+    dpbtrf_("U", &n, &kd, ab.data(), &ldab, &info, 1);
+    state.SetIterationTime(seconds_since(start));
+  }
+  set_size_counters(state, *g);
+  state.counters["info"] = info;
+}
+#endif
+
+// Loads of a uniform deck: a force on every equation, alternating sign on
+// the rotations.
+std::vector<float> deck_loads(int32_t n) {
+  std::vector<float> f(static_cast<size_t>(n));
+  for (size_t e = 0; e < f.size(); ++e) {
+    f[e] = e % 3 == 0 ? -10.0f : (e % 2 == 0 ? 0.5f : -0.5f);
+  }
+  return f;
+}
+
+void solve_literal(benchmark::State& state, Grid* g) {
+  for (auto _ : state) {
+    std::vector<float> x = deck_loads(g->n());
+    const Clock::time_point start = Clock::now();
+    forward_substitution(g->fast_factor, x);
+    backward_substitution(g->fast_factor, x);
+    state.SetIterationTime(seconds_since(start));
+    g->literal_solution = std::move(x);
+  }
+  set_size_counters(state, *g);
+}
+
+void solve_fast(benchmark::State& state, Grid* g) {
+  double identical = 1.0;
+  for (auto _ : state) {
+    std::vector<float> x = deck_loads(g->n());
+    const Clock::time_point start = Clock::now();
+    fast_forward_substitution(g->fast_factor, x);
+    fast_backward_substitution(g->fast_factor, x);
+    state.SetIterationTime(seconds_since(start));
+    if (x.size() != g->literal_solution.size() ||
+        std::memcmp(x.data(), g->literal_solution.data(), x.size() * sizeof(float)) != 0) {
+      identical = 0.0;
+    }
+  }
+  set_size_counters(state, *g);
+  state.counters["identical"] = identical;
+}
+
+// The layout writer on the two commonest lines of the results: the nodal
+// displacements (one record) and the bar end forces (three records).
+void write_listing_lines(benchmark::State& state, bool end_forces) {
+  OutputUnit unit(kListingFileUnit, "listing");
+  unit.open_file("bench_listing.tmp");
+  int64_t lines = 0;
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    const float v = static_cast<float>(n % 977) * 0.001234567f - 0.5f;
+    if (end_forces) {
+      write_layout(&unit,
+                   "(5X,I4,9X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/,18X,I4,7X,F11.3,10X,F11.3,"
+                   "8X,F11.3,/)",
+                   {n % 10000, n % 9999, v * 100.0f, -v * 3.0f, v, n % 9998, v * 7.0f,
+                    v * 11.0f, -v});
+      lines += 3;
+    } else {
+      write_layout(&unit, "(4X,I4,11X,F11.7,14X,F11.7,14X,F11.7)",
+                   {n % 10000, v * 0.01f, -v * 0.001f, v * 0.002f});
+      lines += 1;
+    }
+  }
+  unit.close();
+  std::remove("bench_listing.tmp");
+  state.counters["lines_per_second"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+
+void register_grid(Grid* g) {
+  const std::string& f = g->file;
+  const int it = g->iterations();
+  auto add = [&](const std::string& name, auto fn) {
+    benchmark::RegisterBenchmark(name.c_str(), fn, g)
+        ->UseManualTime()
+        ->Iterations(it)
+        ->Unit(benchmark::kMillisecond);
+  };
+  add("reduce/literal_columns/" + f, reduce_literal_columns);
+  add("reduce/literal_rows/" + f, reduce_literal_rows);
+  add("reduce/fast/" + f, reduce_fast);
+#ifdef GRELHA_BENCH_LAPACK
+  add("reduce/dpbtrf/" + f, reduce_dpbtrf);
+#endif
+  add("solve/literal/" + f, solve_literal);
+  add("solve/fast/" + f, solve_fast);
+}
+
+}  // namespace
+}  // namespace grelha
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::vector<std::unique_ptr<grelha::Grid>> grids;
+  try {
+    for (int a = 1; a < argc; ++a) {
+      auto g = std::make_unique<grelha::Grid>();
+      g->file = argv[a];
+      g->assembled = grelha::assembled_band(g->file);
+      grids.push_back(std::move(g));
+    }
+  } catch (const grelha::FatalError& e) {
+    std::fprintf(stderr, "grelha_bench: %s\n", e.what());
+    return 2;
+  }
+  for (auto& g : grids) grelha::register_grid(g.get());
+  benchmark::RegisterBenchmark("listing/displacement_lines", grelha::write_listing_lines,
+                               false);
+  benchmark::RegisterBenchmark("listing/end_force_lines", grelha::write_listing_lines, true);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,254 @@
+// The force diagrams, checked against the mechanics of a simply supported
+// beam under a uniform load w over a span L: the moment peaks at midspan
+// with w L^2 / 8 written beside it, the shear runs from +w L / 2 to
+// -w L / 2 in two colours, the reactions w L / 2 stand at the supports,
+// and the ordinates stand perpendicular to the bar however it lies.
+#include "pictures/force_diagram.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "pictures/svg_test_support.h"
+
+namespace grelha {
+namespace {
+
+using testing::XmlNode;
+using testing::XmlReader;
+using testing::beam_plan;
+using testing::with_class;
+
+constexpr Support F = Support::kFree;
+constexpr Support X = Support::kFixed;
+
+constexpr double kLoad = 10.0;  // w, downwards
+constexpr double kSpan = 8.0;   // L
+
+// The side-file contents of the beam of `bars` bars: station values from
+// the exact formulas (sagging moment positive), reactions w L / 2 upwards.
+CaseResults beam_results(const GridPlan& plan, double moment_sign = 1.0) {
+  CaseResults r;
+  r.case_name = "UNIFORME";
+  r.base_name = "UNIFORME";
+  const int bars = plan.bar_count();
+  for (int b = 0; b < bars; ++b) {
+    ResultStations s;
+    s.length = static_cast<float>(kSpan / bars);
+    for (int k = 0; k < kStationCount; ++k) {
+      const double x = kSpan * (b + k / 10.0) / bars;
+      s.moment[static_cast<size_t>(k)] =
+          static_cast<float>(moment_sign * kLoad * x * (kSpan - x) / 2.0);
+      s.shear[static_cast<size_t>(k)] = static_cast<float>(kLoad * (kSpan / 2.0 - x));
+    }
+    r.stations.push_back(s);
+  }
+  for (int n = 1; n <= plan.node_count(); ++n) {
+    ResultantRecord rr;
+    rr.node = n;
+    if (n == 1 || n == plan.node_count()) rr.force_z = static_cast<float>(kLoad * kSpan / 2.0);
+    r.resultants.push_back(rr);
+  }
+  return r;
+}
+
+XmlNode parsed(const std::string& svg) {
+  XmlReader reader(svg);
+  std::optional<XmlNode> root = reader.parse();
+  EXPECT_TRUE(root) << reader.error();
+  return root ? *root : XmlNode{};
+}
+
+// The numbers of a path's "d", in order.
+std::vector<double> path_numbers(const XmlNode& path) {
+  std::string d = path.attribute("d");
+  for (char& c : d) {
+    if (c == 'M' || c == 'L' || c == 'Z') c = ' ';
+  }
+  std::istringstream in(d);
+  std::vector<double> v;
+  for (double x; in >> x;) v.push_back(x);
+  return v;
+}
+
+struct PagePointPair {
+  double x1, y1, x2, y2;
+};
+PagePointPair bar_ends(const XmlNode& bar) {
+  PagePointPair p{};
+  std::sscanf(bar.attribute("d").c_str(), "M %lf %lf L %lf %lf", &p.x1, &p.y1, &p.x2, &p.y2);
+  return p;
+}
+
+const XmlNode* extreme_with_value(const XmlNode& root, double value) {
+  for (const XmlNode* t : with_class(root, "extreme")) {
+    if (std::fabs(std::atof(t->text.c_str()) - value) < 0.0005) return t;
+  }
+  return nullptr;
+}
+
+// Beams of one bar (midspan at station 5/10) and of four bars (midspan at
+// the node between bars 2 and 3), sagging drawn positive or negative.
+struct BeamCase {
+  int bars;
+  double sign;
+};
+class SimpleBeamMoment : public ::testing::TestWithParam<BeamCase> {};
+
+TEST_P(SimpleBeamMoment, PeakAtMidspanWithWL2Over8WrittenBesideIt) {
+  const BeamCase c = GetParam();
+  const GridPlan plan = beam_plan(c.bars, kSpan, {X, F, F}, {X, F, F});
+  const XmlNode root =
+      parsed(draw_force_diagram(plan, beam_results(plan, c.sign), ForceKind::kMoment, "VIGA.DAT"));
+
+  const auto bars = with_class(root, "bar");
+  ASSERT_EQ(bars.size(), static_cast<size_t>(c.bars));
+  const PagePointPair first = bar_ends(*bars.front());
+  const PagePointPair last = bar_ends(*bars.back());
+  const double axis_y = first.y1;
+  const double mid_x = (first.x1 + last.x2) / 2.0;
+
+  // The largest ordinate reaches the chosen height at midspan, on the side
+  // of its sign (positive to the left of the bar, which runs along +X: up
+  // on the page), and every piece has that one sign.
+  PlanFrame frame = fit_plan(plan, 1000.0, 700.0);
+  const double height = ordinate_height(plan, frame);
+  const char* side = c.sign > 0 ? "positive" : "negative";
+  const char* other = c.sign > 0 ? "negative" : "positive";
+  EXPECT_TRUE(with_class(root, other).empty());
+  double peak_x = 0.0, peak_offset = 0.0;
+  for (const XmlNode* piece : with_class(root, side)) {
+    const auto v = path_numbers(*piece);
+    for (size_t k = 0; k + 1 < v.size(); k += 2) {
+      const double offset = axis_y - v[k + 1];
+      EXPECT_GE(offset * c.sign, -1e-9);
+      if (std::fabs(offset) > std::fabs(peak_offset)) peak_offset = offset, peak_x = v[k];
+    }
+  }
+  EXPECT_NEAR(std::fabs(peak_offset), height, 0.01);
+  EXPECT_NEAR(peak_x, mid_x, 0.01);
+
+  // w L^2 / 8 = 80 written just beyond the tip of that ordinate.
+  const XmlNode* label = extreme_with_value(root, c.sign * kLoad * kSpan * kSpan / 8.0);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, c.sign > 0 ? "80.000" : "-80.000");
+  EXPECT_NEAR(label->number("x"), mid_x, 0.01);
+  const double beyond = (axis_y - label->number("y")) * c.sign;
+  EXPECT_GT(beyond, height);
+  EXPECT_LT(beyond, height + 30.0);
+
+  // The subtitle names the extreme and where it is.
+  const std::string subtitle = with_class(root, "subtitle").at(0)->text;
+  EXPECT_NE(subtitle.find(c.sign > 0 ? "MAXIMO 80.000" : "MINIMO -80.000"), std::string::npos)
+      << subtitle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SimpleBeamMoment,
+                         ::testing::Values(BeamCase{1, 1.0}, BeamCase{4, 1.0}, BeamCase{1, -1.0},
+                                           BeamCase{4, -1.0}));
+
+TEST(SimpleBeamShear, RunsFromPlusToMinusWL2InTwoColours) {
+  const GridPlan plan = beam_plan(1, kSpan, {X, F, F}, {X, F, F});
+  const XmlNode root =
+      parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kShear, "VIGA.DAT"));
+  auto positive = with_class(root, "positive");
+  auto negative = with_class(root, "negative");
+  ASSERT_EQ(positive.size(), 1u);
+  ASSERT_EQ(negative.size(), 1u);
+  EXPECT_NE(positive[0]->attribute("fill"), negative[0]->attribute("fill"));
+  const XmlNode* plus = extreme_with_value(root, 40.0);
+  const XmlNode* minus = extreme_with_value(root, -40.0);
+  ASSERT_NE(plus, nullptr);
+  ASSERT_NE(minus, nullptr);
+  EXPECT_EQ(plus->attribute("data-station"), "0");
+  EXPECT_EQ(minus->attribute("data-station"), "10");
+  EXPECT_EQ(plus->attribute("fill"), positive[0]->attribute("fill"));
+  EXPECT_EQ(minus->attribute("fill"), negative[0]->attribute("fill"));
+}
+
+TEST(Reactions, WrittenAtTheSupportedNodesOnly) {
+  // Node 1 held in Z and about X, node 5 in Z; nodes 2 to 4 free.
+  const GridPlan plan = beam_plan(4, kSpan, {X, X, F}, {X, F, F});
+  const XmlNode root =
+      parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT"));
+  auto reactions = with_class(root, "reaction");
+  ASSERT_EQ(reactions.size(), 2u);
+  EXPECT_EQ(reactions[0]->attribute("data-node"), "1");
+  EXPECT_EQ(reactions[1]->attribute("data-node"), "5");
+  ASSERT_EQ(reactions[0]->children.size(), 2u);  // Fz and Mx
+  EXPECT_EQ(reactions[0]->children[0].text, "Fz = 40.000");
+  EXPECT_EQ(reactions[0]->children[1].text, "Mx = 0.000");
+  ASSERT_EQ(reactions[1]->children.size(), 1u);
+  EXPECT_EQ(reactions[1]->children[0].text, "Fz = 40.000");
+  EXPECT_EQ(with_class(root, "support").size(), 2u);
+}
+
+TEST(ForceDiagram, NoForceDrawsNothingButSaysSo) {
+  const GridPlan plan = beam_plan(2, kSpan, {X, F, F}, {X, F, F});
+  const XmlNode root =
+      parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kTorque, "VIGA.DAT"));
+  EXPECT_TRUE(with_class(root, "diagram").empty());
+  EXPECT_TRUE(with_class(root, "extreme").empty());
+  EXPECT_EQ(with_class(root, "bar").size(), 2u);
+  EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("TODOS OS VALORES NULOS"),
+            std::string::npos);
+}
+
+// The beam turned in the plan: the midspan ordinate stays perpendicular to
+// the bar and keeps its length.
+class TurnedBeam : public ::testing::TestWithParam<double> {};
+
+TEST_P(TurnedBeam, OrdinatesStayPerpendicularToTheBar) {
+  const double angle = GetParam() * std::acos(-1.0) / 180.0;
+  GridPlan plan = beam_plan(1, kSpan, {X, F, F}, {X, F, F});
+  plan.nodes[1].x = kSpan * std::cos(angle);
+  plan.nodes[1].y = kSpan * std::sin(angle);
+  const XmlNode root =
+      parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT"));
+  const PagePointPair ends = bar_ends(*with_class(root, "bar").at(0));
+  const double ux = (ends.x2 - ends.x1) / std::hypot(ends.x2 - ends.x1, ends.y2 - ends.y1);
+  const double uy = (ends.y2 - ends.y1) / std::hypot(ends.x2 - ends.x1, ends.y2 - ends.y1);
+  // Outline: axis at 0/10, tips 0/10 to 10/10, axis at 10/10.
+  const auto v = path_numbers(*with_class(root, "positive").at(0));
+  ASSERT_EQ(v.size(), 2u * 13u);
+  const double base_x = (ends.x1 + ends.x2) / 2.0, base_y = (ends.y1 + ends.y2) / 2.0;
+  const double tip_x = v[2 * 6], tip_y = v[2 * 6 + 1];  // station 5/10
+  const double ox = tip_x - base_x, oy = tip_y - base_y;
+  PlanFrame frame = fit_plan(plan, 1000.0, 700.0);
+  EXPECT_NEAR(std::hypot(ox, oy), ordinate_height(plan, frame), 0.02);
+  EXPECT_NEAR(ox * ux + oy * uy, 0.0, 0.02);
+  // On the left of the bar in the plan: the cross product on the page
+  // (y downwards) is negative.
+  EXPECT_LT(ux * oy - uy * ox, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, TurnedBeam, ::testing::Values(0.0, 30.0, 90.0, 135.0, 200.0));
+
+TEST(OrdinateHeight, KeepsNeighbouringParallelBarsApart) {
+  // Two parallel beams 2 m apart, bars 4 m long: the largest ordinate is
+  // 0.45 of the spacing, so the two diagrams cannot meet.
+  GridPlan plan = beam_plan(3, 12.0, {X, F, F}, {X, F, F});
+  GridPlan second = beam_plan(3, 12.0, {X, F, F}, {X, F, F});
+  for (PlanNode n : second.nodes) {
+    n.y = 2.0;
+    plan.nodes.push_back(n);
+  }
+  for (PlanBar b : second.bars) {
+    b.start += 4;
+    b.end += 4;
+    plan.bars.push_back(b);
+  }
+  PlanFrame frame = fit_plan(plan, 1000.0, 700.0);
+  const double h = ordinate_height(plan, frame);
+  EXPECT_NEAR(h, 0.45 * 2.0 * frame.scale, 1e-9);
+  EXPECT_LT(2.0 * h, 2.0 * frame.scale);
+  // Alone, the beam may use 15 % of the drawing.
+  const GridPlan alone = beam_plan(3, 12.0, {X, F, F}, {X, F, F});
+  PlanFrame alone_frame = fit_plan(alone, 1000.0, 700.0);
+  EXPECT_NEAR(ordinate_height(alone, alone_frame), 150.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace grelha

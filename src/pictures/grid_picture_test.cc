@@ -1,0 +1,222 @@
+// The plan of the grid: a well-formed SVG with one path per bar drawn to
+// scale between its nodes, one support symbol per supported node with the
+// parts of its kind, the hinges at the right ends, node and bar numbers,
+// and one stroke per property set.
+#include "pictures/grid_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "pictures/svg_test_support.h"
+
+namespace grelha {
+namespace {
+
+using testing::XmlNode;
+using testing::XmlReader;
+using testing::with_class;
+using testing::with_class_inside;
+
+constexpr Support F = Support::kFree;
+constexpr Support X = Support::kFixed;
+constexpr Support S = Support::kSpring;
+
+// A 2 x 3 grid: longitudinal bars 1-4 (property 1) along X, 6 m, and
+// cross bars 5-7 (property 2) along Y, 2.5 m; a fully fixed node, a node on
+// a vertical spring with a fixed rotation about X, a node with a rotational
+// spring about Y only; hinges at both ends of cross bar 6.
+//
+//   4 ---3--- 5 ---4--- 6        y = 2.5
+//   |         |         |
+//   5         6         7
+//   |         |         |
+//   1 ---1--- 2 ---2--- 3        y = 0
+GridPlan small_grid() {
+  GridPlan plan;
+  plan.grid_name = "GRELHA & <TESTE> \xC3";
+  const double xs[] = {0.0, 6.0, 12.0};
+  for (double y : {0.0, 2.5}) {
+    for (double x : xs) {
+      PlanNode n;
+      n.x = x;
+      n.y = y;
+      plan.nodes.push_back(n);
+    }
+  }
+  plan.nodes[0].support = {X, X, X};
+  plan.nodes[2].support = {S, X, F};
+  plan.nodes[2].spring = {2.0e5f, 1.0e37f, 0.0f};
+  plan.nodes[5].support = {F, F, S};
+  const auto bar = [&](int32_t i, int32_t j, int32_t prop) {
+    PlanBar b;
+    b.start = i;
+    b.end = j;
+    b.prop = prop;
+    const PlanNode& a = plan.node(i);
+    const PlanNode& c = plan.node(j);
+    b.length = static_cast<float>(std::hypot(c.x - a.x, c.y - a.y));
+    plan.bars.push_back(b);
+  };
+  bar(1, 2, 1);
+  bar(2, 3, 1);
+  bar(4, 5, 1);
+  bar(5, 6, 1);
+  bar(1, 4, 2);
+  bar(2, 5, 2);
+  bar(3, 6, 2);
+  plan.bars[5].hinge_start = true;
+  plan.bars[5].hinge_end = true;
+  plan.properties.push_back({1, 1.2f, 0.45f, 0.05f, 1.5f});
+  plan.properties.push_back({1, 0.4f, 0.05f, 0.01f, 1.0f});
+  return plan;
+}
+
+XmlNode parsed(const std::string& svg) {
+  XmlReader reader(svg);
+  std::optional<XmlNode> root = reader.parse();
+  EXPECT_TRUE(root) << reader.error();
+  return root ? *root : XmlNode{};
+}
+
+// The end points of a path "M x y L x y".
+struct Segment {
+  double x1, y1, x2, y2;
+};
+Segment segment_of(const XmlNode& path) {
+  Segment s{};
+  std::sscanf(path.attribute("d").c_str(), "M %lf %lf L %lf %lf", &s.x1, &s.y1, &s.x2, &s.y2);
+  return s;
+}
+
+class GridPictureTest : public ::testing::Test {
+ protected:
+  GridPlan plan = small_grid();
+  XmlNode root = parsed(draw_grid_picture(plan, "GRADE.DAT"));
+};
+
+TEST_F(GridPictureTest, IsAnSvgDocumentWithTheGridNameEscaped) {
+  EXPECT_EQ(root.name, "svg");
+  EXPECT_EQ(root.attribute("xmlns"), "http://www.w3.org/2000/svg");
+  EXPECT_GT(root.number("width"), 0.0);
+  EXPECT_GT(root.number("height"), 0.0);
+  auto titles = with_class(root, "title");
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0]->text, "GRELHA: GRELHA & <TESTE> \xC3\x83");
+}
+
+TEST_F(GridPictureTest, OnePathPerBarBetweenItsNodesToScale) {
+  auto bars = with_class(root, "bar");
+  ASSERT_EQ(bars.size(), plan.bars.size());
+  std::map<int, const XmlNode*> node_circles;
+  for (const XmlNode* c : with_class(root, "node")) {
+    node_circles[std::atoi(c->attribute("data-node").c_str())] = c;
+  }
+  ASSERT_EQ(node_circles.size(), plan.nodes.size());
+  double scale = 0.0;
+  for (size_t k = 0; k < bars.size(); ++k) {
+    EXPECT_EQ(bars[k]->name, "path");
+    EXPECT_EQ(bars[k]->attribute("data-bar"), std::to_string(k + 1));
+    const Segment s = segment_of(*bars[k]);
+    const XmlNode* a = node_circles[plan.bars[k].start];
+    const XmlNode* b = node_circles[plan.bars[k].end];
+    EXPECT_NEAR(s.x1, a->number("cx"), 0.01);
+    EXPECT_NEAR(s.y1, a->number("cy"), 0.01);
+    EXPECT_NEAR(s.x2, b->number("cx"), 0.01);
+    EXPECT_NEAR(s.y2, b->number("cy"), 0.01);
+    // One scale for every bar, whatever its direction.
+    const double page_length = std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+    const double ratio = page_length / static_cast<double>(plan.bars[k].length);
+    if (k == 0) scale = ratio;
+    EXPECT_NEAR(ratio, scale, 0.01 * scale) << "bar " << k + 1;
+  }
+  // Y upwards in the plan is upwards on the page: node 4 above node 1.
+  EXPECT_LT(node_circles[4]->number("cy"), node_circles[1]->number("cy"));
+  // The 12 m length takes the 1000-unit drawing width.
+  EXPECT_NEAR(scale * 12.0, 1000.0, 0.5);
+}
+
+TEST_F(GridPictureTest, OneSupportSymbolPerSupportedNodeDrawnByKind) {
+  auto supports = with_class(root, "support");
+  ASSERT_EQ(supports.size(), 3u);
+  EXPECT_EQ(supports[0]->attribute("data-node"), "1");
+  EXPECT_EQ(supports[1]->attribute("data-node"), "3");
+  EXPECT_EQ(supports[2]->attribute("data-node"), "6");
+  struct Row {
+    const char* part;
+    size_t count;
+  };
+  // Node 1: fixed Z, X, Y; node 3: spring Z, fixed X; node 6: spring Y.
+  const Row rows[] = {{"fixed-z", 1},  {"spring-z", 1}, {"fixed-rx", 2},
+                      {"spring-rx", 0}, {"fixed-ry", 1}, {"spring-ry", 1}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(with_class_inside(root, "support", r.part).size(), r.count) << r.part;
+  }
+  // The parts belong to their own node's symbol.
+  std::set<std::string> node3;
+  for (const XmlNode& part : supports[1]->children) node3.insert(part.attribute("class"));
+  EXPECT_EQ(node3, (std::set<std::string>{"spring-z", "ground", "fixed-rx"}));
+}
+
+TEST_F(GridPictureTest, HingesSitBesideTheirEnds) {
+  auto hinges = with_class(root, "hinge");
+  ASSERT_EQ(hinges.size(), 2u);
+  const Segment bar6 = segment_of(*with_class(root, "bar")[5]);
+  for (const XmlNode* h : hinges) {
+    EXPECT_EQ(h->attribute("data-bar"), "6");
+    const bool initial = h->attribute("data-end") == "initial";
+    const double nx = initial ? bar6.x1 : bar6.x2;
+    const double ny = initial ? bar6.y1 : bar6.y2;
+    const double d = std::hypot(h->number("cx") - nx, h->number("cy") - ny);
+    EXPECT_GT(d, 0.0);
+    EXPECT_LT(d, 0.25 * std::hypot(bar6.x2 - bar6.x1, bar6.y2 - bar6.y1) + 0.01);
+  }
+}
+
+TEST_F(GridPictureTest, EveryNodeAndBarIsNumbered) {
+  std::set<std::string> nodes, bars;
+  for (const XmlNode* t : with_class(root, "node-number")) nodes.insert(t->text);
+  for (const XmlNode* t : with_class(root, "bar-number")) bars.insert(t->text);
+  EXPECT_EQ(nodes, (std::set<std::string>{"1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(bars, (std::set<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+}
+
+TEST_F(GridPictureTest, EachPropertySetHasItsOwnStroke) {
+  auto bars = with_class(root, "bar");
+  const auto stroke = [](const XmlNode* n) {
+    return n->attribute("stroke") + "/" + n->attribute("stroke-width") + "/" +
+           n->attribute("stroke-dasharray");
+  };
+  for (size_t k = 0; k < bars.size(); ++k) {
+    EXPECT_EQ(bars[k]->attribute("data-prop"), std::to_string(plan.bars[k].prop));
+    for (size_t j = 0; j < bars.size(); ++j) {
+      EXPECT_EQ(stroke(bars[k]) == stroke(bars[j]), plan.bars[k].prop == plan.bars[j].prop);
+    }
+  }
+  // The stiffer set draws the wider line; the legend shows each set once.
+  EXPECT_GT(bars[0]->number("stroke-width"), bars[4]->number("stroke-width"));
+  auto legend = with_class(root, "legend-stroke");
+  ASSERT_EQ(legend.size(), 2u);
+  EXPECT_EQ(legend[0]->attribute("stroke"), bars[0]->attribute("stroke"));
+  EXPECT_EQ(legend[1]->attribute("stroke"), bars[4]->attribute("stroke"));
+}
+
+TEST(PropertyStroke, ElevenSetsStayDistinct) {
+  GridPlan plan;
+  for (int p = 1; p <= 11; ++p) {
+    plan.properties.push_back({1, 1.0f, static_cast<float>(p), 1.0f, 1.0f});
+  }
+  std::set<std::string> seen;
+  for (int p = 1; p <= 11; ++p) {
+    const BarStroke s = property_stroke(plan, p);
+    seen.insert(s.colour + "/" + s.dash);
+  }
+  EXPECT_EQ(seen.size(), 11u);
+  EXPECT_LT(property_stroke(plan, 1).width, property_stroke(plan, 11).width);
+}
+
+}  // namespace
+}  // namespace grelha
