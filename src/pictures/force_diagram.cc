@@ -244,23 +244,32 @@ void draw_extreme_values(XmlWriter& svg, const GridPlan& plan, const CaseResults
 
 // The resultants of the supported directions of every supported node.
 void draw_reactions(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                    const CaseResults& results) {
+                    const CaseResults& results, const NodeDirections& room) {
   svg.open("g", {{"class", "reactions"}});
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
     const PlanNode& node = plan.node(n);
     if (!node.supported()) continue;
     const ResultantRecord& r = results.resultants[static_cast<size_t>(n - 1)];
-    const PagePoint p = frame.node(plan, n);
-    svg.open("g", {{"class", "reaction"}, {"data-node", std::to_string(n)}});
+    // In the widest room at the node, beyond the support symbol (diagrams
+    // stand beside the bars, so the room between them stays clearest), a
+    // line per held direction.
+    const PagePoint d = room.free(n)[0];
     const char* names[] = {"Fz", "Mx", "My"};
     const float values[] = {r.force_z, r.moment_x, r.moment_y};
-    double y = p.y + 22.0;
-    for (size_t d = 0; d < 3; ++d) {
-      if (node.support[d] == Support::kFree) continue;
-      draw_text(svg, {p.x + 9.0, y},
-                std::string(names[d]) + " = " + format_value(static_cast<double>(values[d])),
-                10.0, TextAnchor::kStart, "reaction-value", true, kReactionColour);
-      y += 12.0;
+    std::vector<std::string> lines;
+    for (size_t k = 0; k < 3; ++k) {
+      if (node.support[k] == Support::kFree) continue;
+      lines.push_back(std::string(names[k]) + " = " +
+                      format_value(static_cast<double>(values[k])));
+    }
+    // Read from the top down; a block above the node ends next to it.
+    const PagePoint at = frame.node(plan, n);
+    const double first = d.y < -0.3 ? -12.0 * static_cast<double>(lines.size() - 1) : 0.0;
+    svg.open("g", {{"class", "reaction"}, {"data-node", std::to_string(n)}});
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const double shift = first + 12.0 * static_cast<double>(k);
+      draw_text_towards(svg, {at.x, at.y + shift}, d, 3.0 * kSymbolUnit, lines[k], 10.0,
+                        "reaction-value", kReactionColour);
     }
     svg.close();
   }
@@ -331,32 +340,37 @@ double ordinate_height(const GridPlan& plan, const PlanFrame& frame) {
   constexpr double kSmallest = 24.0;
   const double span = frame.drawn_span();
   const double largest = std::max(kSmallest, 0.15 * span);
-  if (plan.bars.empty() || plan.nodes.empty()) return kSmallest;
+  std::vector<PagePoint> points;  // the defined nodes, plan units
+  for (const PlanNode& n : plan.nodes) {
+    if (n.defined) points.push_back({n.x, n.y});
+  }
+  if (plan.bars.empty() || points.size() < 2) return kSmallest;
   // All nodes on the line through the first node and the one farthest
   // from it: no neighbour to run into.
-  const PlanNode& a = plan.nodes.front();
-  const PlanNode* far = &a;
-  for (const PlanNode& n : plan.nodes) {
-    if (std::hypot(n.x - a.x, n.y - a.y) > std::hypot(far->x - a.x, far->y - a.y)) far = &n;
+  const PagePoint a = points.front();
+  PagePoint far = a;
+  for (const PagePoint& p : points) {
+    if (std::hypot(p.x - a.x, p.y - a.y) > std::hypot(far.x - a.x, far.y - a.y)) far = p;
   }
-  const double reach = std::hypot(far->x - a.x, far->y - a.y);
+  const double reach = std::hypot(far.x - a.x, far.y - a.y);
   bool on_one_line = true;
-  for (const PlanNode& n : plan.nodes) {
-    const double off = std::fabs((far->x - a.x) * (n.y - a.y) - (far->y - a.y) * (n.x - a.x));
+  for (const PagePoint& p : points) {
+    const double off = std::fabs((far.x - a.x) * (p.y - a.y) - (far.y - a.y) * (p.x - a.x));
     if (off > 1e-6 * reach * reach) on_one_line = false;
   }
   if (on_one_line) return largest;
   // The typical spacing: the median over the nodes of the distance to the
   // nearest other node.
   std::vector<double> nearest;
-  for (const PlanNode& n : plan.nodes) {
+  for (const PagePoint& p : points) {
     double d = std::numeric_limits<double>::max();
-    for (const PlanNode& m : plan.nodes) {
-      const double e = std::hypot(m.x - n.x, m.y - n.y);
+    for (const PagePoint& q : points) {
+      const double e = std::hypot(q.x - p.x, q.y - p.y);
       if (e > 0.0 && e < d) d = e;
     }
-    nearest.push_back(d);
+    if (d < std::numeric_limits<double>::max()) nearest.push_back(d);
   }
+  if (nearest.empty()) return largest;
   std::nth_element(nearest.begin(), nearest.begin() + static_cast<long>(nearest.size() / 2),
                    nearest.end());
   const double spacing = nearest[nearest.size() / 2] * frame.scale;
@@ -396,16 +410,19 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
     draw_bar_axis(svg, frame, plan, b, stroke, bar_tooltip(plan, results, kind, b));
   }
   svg.close();
+  const NodeDirections room(frame, plan);
   svg.open("g", {{"class", "supports"}});
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
-    if (plan.node(n).supported()) draw_support(svg, frame.node(plan, n), plan.node(n), n, kSymbolUnit);
+    if (plan.node(n).supported()) {
+      draw_support(svg, frame.node(plan, n), plan.node(n), n, kSymbolUnit, room.free(n)[0]);
+    }
   }
   svg.close();
   svg.open("g", {{"class", "hinges"}});
   for (int32_t b = 1; b <= plan.bar_count(); ++b) draw_hinges(svg, frame, plan, b, 3.0);
   svg.close();
   draw_extreme_values(svg, plan, results, kind, bars, factor, magnitude);
-  draw_reactions(svg, frame, plan, results);
+  draw_reactions(svg, frame, plan, results, room);
   draw_sign_legend(svg, frame, height, magnitude);
   end_page(svg);
   return svg.document();

@@ -45,7 +45,8 @@ void draw_node(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, int
                       {"fill", "#000000"}});
 }
 
-void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan) {
+void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
+                  const NodeDirections& room) {
   svg.open("g", {{"class", "bar-numbers"}});
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     const PlanBar& bar = plan.bar(b);
@@ -58,9 +59,11 @@ void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan) 
   svg.close();
   svg.open("g", {{"class", "node-numbers"}});
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
-    const PagePoint p = frame.node(plan, n);
-    draw_text(svg, {p.x + 4.0, p.y - 5.0}, std::to_string(n), 10.0, TextAnchor::kStart,
-              "node-number");
+    if (!plan.node(n).defined) continue;
+    // A supported node has its Z symbol in the widest room.
+    const auto free = room.free(n);
+    draw_text_towards(svg, frame.node(plan, n), plan.node(n).supported() ? free[1] : free[0], 9.0,
+                      std::to_string(n), 10.0, "node-number");
   }
   svg.close();
 }
@@ -119,7 +122,7 @@ std::string draw_grid_picture(const GridPlan& plan, std::string_view source) {
   XmlWriter svg;
   begin_page(svg, frame,
              {"GRELHA: " + trimmed_text(plan.grid_name),
-              std::string(source) + "  -  " + std::to_string(plan.node_count()) + " NOS, " +
+              std::string(source) + "  -  " + std::to_string(plan.defined_node_count()) + " NOS, " +
                   std::to_string(plan.bar_count()) + " BARRAS, " +
                   std::to_string(plan.properties.size()) + " PROPRIEDADES"});
 
@@ -129,18 +132,23 @@ std::string draw_grid_picture(const GridPlan& plan, std::string_view source) {
                   bar_tooltip(plan, b));
   }
   svg.close();
+  const NodeDirections room(frame, plan);
   svg.open("g", {{"class", "supports"}});
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
-    if (plan.node(n).supported()) draw_support(svg, frame.node(plan, n), plan.node(n), n, kSymbolUnit);
+    if (plan.node(n).supported()) {
+      draw_support(svg, frame.node(plan, n), plan.node(n), n, kSymbolUnit, room.free(n)[0]);
+    }
   }
   svg.close();
   svg.open("g", {{"class", "nodes"}});
-  for (int32_t n = 1; n <= plan.node_count(); ++n) draw_node(svg, frame, plan, n);
+  for (int32_t n = 1; n <= plan.node_count(); ++n) {
+    if (plan.node(n).defined) draw_node(svg, frame, plan, n);
+  }
   svg.close();
   svg.open("g", {{"class", "hinges"}});
   for (int32_t b = 1; b <= plan.bar_count(); ++b) draw_hinges(svg, frame, plan, b, 3.5);
   svg.close();
-  draw_numbers(svg, frame, plan);
+  draw_numbers(svg, frame, plan, room);
   draw_legend(svg, frame, plan);
   end_page(svg);
   return svg.document();

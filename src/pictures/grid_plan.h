@@ -16,14 +16,17 @@ namespace grelha {
 enum class Support { kFree = 0, kFixed = 1, kSpring = 2 };
 
 struct PlanNode {
+  // A node number the pre-scan counted but no record defined (one that a
+  // generation stepped over at the end of the numbering): not drawn.
+  bool defined = true;
   double x = 0.0;
   double y = 0.0;
   std::array<Support, 3> support{};  // Z, rotation X, rotation Y
   std::array<float, 3> spring{};     // constants where support is kSpring
 
   bool supported() const {
-    return support[0] != Support::kFree || support[1] != Support::kFree ||
-           support[2] != Support::kFree;
+    return defined && (support[0] != Support::kFree || support[1] != Support::kFree ||
+                       support[2] != Support::kFree);
   }
 };
 
@@ -54,6 +57,7 @@ struct GridPlan {
   int32_t bar_count() const { return static_cast<int32_t>(bars.size()); }
   const PlanNode& node(int32_t n) const { return nodes[static_cast<size_t>(n - 1)]; }
   const PlanBar& bar(int32_t b) const { return bars[static_cast<size_t>(b - 1)]; }
+  int32_t defined_node_count() const;
 };
 
 // Support code of the geometry tables (0, 1, 2 or anything else) as the

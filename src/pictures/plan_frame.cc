@@ -15,12 +15,13 @@ double PlanFrame::drawn_span() const {
 PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height) {
   assert(max_width > 0.0 && max_height > 0.0);
   PlanFrame f;
-  if (plan.nodes.empty()) return f;
+  if (plan.defined_node_count() == 0) return f;
   double min_x = std::numeric_limits<double>::max();
   double max_x = std::numeric_limits<double>::lowest();
   double min_y = min_x;
   double max_y = max_x;
   for (const PlanNode& n : plan.nodes) {
+    if (!n.defined) continue;
     min_x = std::min(min_x, n.x);
     max_x = std::max(max_x, n.x);
     min_y = std::min(min_y, n.y);

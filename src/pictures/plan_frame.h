@@ -33,7 +33,7 @@ struct PlanFrame {
   double drawn_span() const;
 };
 
-// The scale that fits the nodes into max_width x max_height page units (an
+// The scale that fits the defined nodes into max_width x max_height page units (an
 // extent of zero does not limit it; a plan of one point is drawn at scale
 // 1).  The page size is not set yet.
 PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height);

@@ -1,6 +1,7 @@
 // Page, texts, bar axes, hinges and support symbols of the pictures.
 #include "pictures/svg_parts.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -47,26 +48,36 @@ std::vector<PagePoint> zigzag(PagePoint a, PagePoint b, double w, int teeth) {
 
 constexpr const char* kSupportColour = "#333333";
 
-void fixed_z(XmlWriter& svg, PagePoint p, double u) {
+// A point at `along` units in direction d from p and `across` units to
+// its side.
+PagePoint towards(PagePoint p, PagePoint d, double along, double across) {
+  return {p.x + d.x * along - d.y * across, p.y + d.y * along + d.x * across};
+}
+
+// Z held: a filled triangle with its apex on the node, standing out in
+// direction d, and the ground line under it.
+void fixed_z(XmlWriter& svg, PagePoint p, double u, PagePoint d) {
   svg.leaf("path", {{"class", "fixed-z"},
-                    {"d", polyline({p, offset(p, -u, 1.7 * u), offset(p, u, 1.7 * u)}, true)},
+                    {"d", polyline({p, towards(p, d, 1.7 * u, -u), towards(p, d, 1.7 * u, u)}, true)},
                     {"fill", kSupportColour},
                     {"stroke", kSupportColour},
                     {"stroke-width", "1"}});
   svg.leaf("path", {{"class", "ground"},
-                    {"d", polyline({offset(p, -1.4 * u, 2.1 * u), offset(p, 1.4 * u, 2.1 * u)}, false)},
+                    {"d", polyline({towards(p, d, 2.1 * u, -1.4 * u), towards(p, d, 2.1 * u, 1.4 * u)},
+                                   false)},
                     {"stroke", kSupportColour},
                     {"stroke-width", "1.5"}});
 }
 
-void spring_z(XmlWriter& svg, PagePoint p, double u) {
+// Z on a spring: a zigzag from the node in direction d to a ground line.
+void spring_z(XmlWriter& svg, PagePoint p, double u, PagePoint d) {
   svg.leaf("path", {{"class", "spring-z"},
-                    {"d", polyline(zigzag(p, offset(p, 0.0, 2.2 * u), 0.6 * u, 3), false)},
+                    {"d", polyline(zigzag(p, towards(p, d, 2.2 * u, 0.0), 0.6 * u, 3), false)},
                     {"fill", "none"},
                     {"stroke", kSupportColour},
                     {"stroke-width", "1.3"}});
   svg.leaf("path", {{"class", "ground"},
-                    {"d", polyline({offset(p, -1.0 * u, 2.3 * u), offset(p, 1.0 * u, 2.3 * u)}, false)},
+                    {"d", polyline({towards(p, d, 2.3 * u, -u), towards(p, d, 2.3 * u, u)}, false)},
                     {"stroke", kSupportColour},
                     {"stroke-width", "1.5"}});
 }
@@ -92,12 +103,13 @@ void rotation_support(XmlWriter& svg, PagePoint p, double u, double ux, double u
   }
 }
 
-void support_symbols(XmlWriter& svg, PagePoint p, const PlanNode& node, double u) {
+void support_symbols(XmlWriter& svg, PagePoint p, const PlanNode& node, double u,
+                     PagePoint d) {
   // Rotations first, so that the Z symbol stays on top.
   rotation_support(svg, p, u, 1.0, 0.0, node.support[1], "fixed-rx", "spring-rx");
   rotation_support(svg, p, u, 0.0, -1.0, node.support[2], "fixed-ry", "spring-ry");
-  if (node.support[0] == Support::kFixed) fixed_z(svg, p, u);
-  if (node.support[0] == Support::kSpring) spring_z(svg, p, u);
+  if (node.support[0] == Support::kFixed) fixed_z(svg, p, u, d);
+  if (node.support[0] == Support::kSpring) spring_z(svg, p, u, d);
 }
 
 const char* support_word(Support s) {
@@ -221,13 +233,13 @@ void draw_hinges(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
 }
 
 void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n,
-                  double size) {
+                  double size, PagePoint direction) {
   assert(node.supported());
   const std::string kinds = std::string("Z ") + support_word(node.support[0]) + ", X " +
                             support_word(node.support[1]) + ", Y " +
                             support_word(node.support[2]);
   svg.open("g", {{"class", "support"}, {"data-node", std::to_string(n)}, {"data-kind", kinds}});
-  support_symbols(svg, at, node, size);
+  support_symbols(svg, at, node, size, direction);
   svg.close();
 }
 
@@ -250,7 +262,7 @@ double draw_support_legend(XmlWriter& svg, PagePoint at, double u) {
     PlanNode sample;
     sample.support = {e.z, e.rx, e.ry};
     svg.open("g", {{"class", "legend-symbol"}});
-    support_symbols(svg, {x + 2.0 * u, at.y - 1.0 * u}, sample, u);
+    support_symbols(svg, {x + 2.0 * u, at.y - 1.0 * u}, sample, u, {0.0, 1.0});
     svg.close();
     draw_text(svg, {x + 4.2 * u, at.y + 0.4 * u}, e.text, 11.0, TextAnchor::kStart, "legend",
               false);
@@ -268,6 +280,55 @@ double draw_support_legend(XmlWriter& svg, PagePoint at, double u) {
   x += 3.2 * u + 60.0;
   svg.close();
   return x - at.x;
+}
+
+NodeDirections::NodeDirections(const PlanFrame& frame, const GridPlan& plan)
+    : angles_(plan.nodes.size()) {
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    const PlanBar& bar = plan.bar(b);
+    const PagePoint p1 = frame.node(plan, bar.start);
+    const PagePoint p2 = frame.node(plan, bar.end);
+    if (p1.x == p2.x && p1.y == p2.y) continue;
+    angles_[static_cast<size_t>(bar.start - 1)].push_back(std::atan2(p2.y - p1.y, p2.x - p1.x));
+    angles_[static_cast<size_t>(bar.end - 1)].push_back(std::atan2(p1.y - p2.y, p1.x - p2.x));
+  }
+}
+
+std::array<PagePoint, 2> NodeDirections::free(int32_t n) const {
+  constexpr double kTurn = 2.0 * 3.14159265358979323846;
+  std::vector<double> a = angles_[static_cast<size_t>(n - 1)];
+  if (a.empty()) return {PagePoint{0.0, 1.0}, PagePoint{0.7071, -0.7071}};
+  std::sort(a.begin(), a.end());
+  // Each gap runs from a bar to the next one counter-clockwise on the page.
+  struct Gap {
+    double width, middle;
+  };
+  std::vector<Gap> gaps;
+  for (size_t k = 0; k < a.size(); ++k) {
+    const double from = a[k];
+    const double to = k + 1 < a.size() ? a[k + 1] : a[0] + kTurn;
+    gaps.push_back({to - from, (from + to) / 2.0});
+  }
+  std::stable_sort(gaps.begin(), gaps.end(),
+                   [](const Gap& x, const Gap& y) { return x.width > y.width + 1e-9; });
+  const double first = gaps[0].middle;
+  // One bar leaves one gap: the second direction a quarter turn from the
+  // first.
+  const double second = gaps.size() > 1 ? gaps[1].middle : first + kTurn / 4.0;
+  return {PagePoint{std::cos(first), std::sin(first)},
+          PagePoint{std::cos(second), std::sin(second)}};
+}
+
+void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distance,
+                       std::string_view text, double size, std::string_view css_class,
+                       std::string_view colour) {
+  const PagePoint p{at.x + d.x * distance, at.y + d.y * distance};
+  const TextAnchor anchor =
+      d.x > 0.3 ? TextAnchor::kStart : (d.x < -0.3 ? TextAnchor::kEnd : TextAnchor::kMiddle);
+  // The baseline: below the point when the text hangs downwards, through
+  // its middle when it stands beside it.
+  const double baseline = d.y > 0.3 ? 0.85 * size : (d.y < -0.3 ? 0.0 : 0.35 * size);
+  draw_text(svg, {p.x, p.y + baseline}, text, size, anchor, css_class, true, colour);
 }
 
 std::string trimmed_text(std::string_view text) {

@@ -4,6 +4,7 @@
 // lines.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,13 +45,34 @@ void draw_bar_axis(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
 void draw_hinges(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
                  int32_t b, double radius);
 
+// Where there is room around each node: the directions on the page that
+// point into the widest and the next widest angle between its bars.
+class NodeDirections {
+ public:
+  NodeDirections(const PlanFrame& frame, const GridPlan& plan);
+  // Unit vectors: the middle of the widest free angle at node n, then of
+  // the next one (a quarter turn on when the node has one bar); down and
+  // up-right for a node without bars.
+  std::array<PagePoint, 2> free(int32_t n) const;
+
+ private:
+  std::vector<std::vector<double>> angles_;  // page angles of the bars, per node
+};
+
+// A text set off from a point in direction d, anchored on the side it
+// points to.
+void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distance,
+                       std::string_view text, double size, std::string_view css_class,
+                       std::string_view colour = "#000000");
+
 // One <g class="support" data-node="n"> for a node with at least one
 // fixed or sprung direction: Z fixed a filled triangle, Z on a spring a
-// zigzag; a fixed rotation about X a thick bar along X, about Y along Y
-// (the wall that clamps the bars crossing it); a rotational spring a zigzag
-// along the same axis.  size is the page unit of the symbol.
+// zigzag, both standing out from the node in `direction` (into the room
+// between its bars); a fixed rotation about X a thick bar along X, about Y
+// along Y (the wall that clamps the bars crossing it); a rotational spring
+// a zigzag along the same axis.  size is the page unit of the symbol.
 void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n,
-                  double size);
+                  double size, PagePoint direction);
 
 // The legend entries of the support symbols and the hinge, in a row from
 // `at`; returns the width used.

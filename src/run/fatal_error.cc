@@ -2,13 +2,42 @@
 #include "run/fatal_error.h"
 
 namespace grelha {
+namespace {
+
+// File names and field texts come from the user's typing and the data
+// file: a NUL would cut the message short where it is printed, a tab, a CR
+// or another control byte would garble or hide it.  Such bytes are written
+// as C escapes, so that the diagnostic is always one printable line.
+std::string visible(std::string_view s) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : s) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (u < 0x20 || u == 0x7f) {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 void fatal(int unit, std::string_view file, long record, std::string_view what) {
-  std::string message(file);
+  std::string message = visible(file);
   message += " (unit " + std::to_string(unit) + ")";
   if (record > 0) message += ", record " + std::to_string(record);
   message += ": ";
-  message += what;
+  message += visible(what);
   throw FatalError(message);
 }
 

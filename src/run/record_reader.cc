@@ -40,31 +40,8 @@ struct FieldText {
     while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
     std::string message = "columns " + std::to_string(first_column) + "-" +
                           std::to_string(first_column + text.size() - 1) +
-                          ": '" + visible(shown) + "' " + what;
+                          ": '" + std::string(shown) + "' " + what;
     fatal(unit, file, record_number, message);
-  }
-
-  // A tab, a stray CR or another control character would garble the
-  // one-line diagnostic (or hide the fault): such bytes are written as
-  // C escapes.
-  static std::string visible(std::string_view s) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (char c : s) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      if (c == '\t') {
-        out += "\\t";
-      } else if (c == '\r') {
-        out += "\\r";
-      } else if (u < 0x20 || u == 0x7f) {
-        out += "\\x";
-        out += kHex[u >> 4];
-        out += kHex[u & 15];
-      } else {
-        out += c;
-      }
-    }
-    return out;
   }
 };
 
@@ -276,7 +253,9 @@ Fields RecordReader::read(std::string_view layout) {
 bool RecordReader::read_line(std::string& line) {
   if (!std::getline(*in_, line)) return false;
   ++record_number_;
-  if (!line.empty() && line.back() == '\r') line.pop_back();  // DOS line end
+  // DOS line ends: the CR before the LF is not part of the record, nor are
+  // the extra ones a file converted twice carries.
+  while (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
 

@@ -25,6 +25,16 @@ std::string system_error(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
 
+// Work files and side files are written and read in records of a few
+// hundred bytes; a 64 KiB stream buffer keeps that to one system call per
+// 64 KiB.
+constexpr size_t kStreamBuffer = 1 << 16;
+
+void give_buffer(std::FILE* stream, std::vector<char>& buffer) {
+  buffer.resize(kStreamBuffer);
+  std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size());
+}
+
 }  // namespace
 
 void RecordBuilder::i32(int32_t v) { put_u32(bytes_, static_cast<uint32_t>(v)); }
@@ -109,6 +119,7 @@ void SequentialFile::open_mode(const char* mode) {
   if (stream_ != nullptr) close();
   stream_ = std::fopen(path_.c_str(), mode);
   if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
+  give_buffer(stream_, buffer_);
   record_number_ = 0;
   last_was_write_ = false;
 }
@@ -216,6 +227,24 @@ void DirectFile::open(size_t record_bytes) {
   stream_ = std::fopen(path_.c_str(), "r+b");
   if (stream_ == nullptr) stream_ = std::fopen(path_.c_str(), "w+b");
   if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
+  give_buffer(stream_, buffer_);
+  position_ = 0;
+  last_ = LastAccess::kNone;
+}
+
+bool DirectFile::seek_for(long offset, bool writing) {
+  const LastAccess access = writing ? LastAccess::kWrite : LastAccess::kRead;
+  // A change between reading and writing needs a positioning call even
+  // when the position is right.
+  if (offset != position_ || (last_ != LastAccess::kNone && last_ != access)) {
+    if (std::fseek(stream_, offset, SEEK_SET) != 0) {
+      position_ = -1;
+      return false;
+    }
+  }
+  position_ = offset;
+  last_ = access;
+  return true;
 }
 
 void DirectFile::write(long n, const RecordBuilder& record) {
@@ -226,18 +255,20 @@ void DirectFile::write(long n, const RecordBuilder& record) {
   std::vector<unsigned char> data(record.bytes());
   data.resize(record_bytes_, 0);
   const long offset = (n - 1) * static_cast<long>(record_bytes_);
-  bool ok = std::fseek(stream_, offset, SEEK_SET) == 0 &&
+  bool ok = seek_for(offset, true) &&
             std::fwrite(data.data(), 1, data.size(), stream_) == data.size();
   if (!ok) fatal(unit_, path_, n, system_error("cannot write the record"));
+  position_ += static_cast<long>(record_bytes_);
 }
 
 std::vector<unsigned char> DirectFile::read(long n) {
   if (stream_ == nullptr) fatal(unit_, path_, n, "file not open");
   std::vector<unsigned char> data(record_bytes_);
   const long offset = (n - 1) * static_cast<long>(record_bytes_);
-  bool ok = n >= 1 && std::fseek(stream_, offset, SEEK_SET) == 0 &&
+  bool ok = n >= 1 && seek_for(offset, false) &&
             std::fread(data.data(), 1, data.size(), stream_) == data.size();
   if (!ok) fatal(unit_, path_, n, "the file does not hold this record");
+  position_ += static_cast<long>(record_bytes_);
   return data;
 }
 

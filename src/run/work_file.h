@@ -81,6 +81,7 @@ class SequentialFile {
   int unit_;
   std::string path_;
   std::FILE* stream_ = nullptr;
+  std::vector<char> buffer_;  // the stream's buffer, alive while it is open
   long record_number_ = 0;
   bool last_was_write_ = false;
 };
@@ -106,10 +107,17 @@ class DirectFile {
   const std::string& path() const { return path_; }
 
  private:
+  // Positions the stream at byte offset for a read or a write; records
+  // taken in sequence need no call at all, so the stream's buffer works.
+  bool seek_for(long offset, bool writing);
+
   int unit_;
   std::string path_;
   std::FILE* stream_ = nullptr;
+  std::vector<char> buffer_;  // the stream's buffer, alive while it is open
   size_t record_bytes_ = 0;
+  long position_ = 0;  // byte offset of the stream, -1 when not known
+  enum class LastAccess { kNone, kRead, kWrite } last_ = LastAccess::kNone;
 };
 
 }  // namespace grelha

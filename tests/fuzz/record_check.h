@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/fatal_error.h"
 #include "run/record_reader.h"
@@ -43,11 +44,11 @@ inline std::vector<ExpectedField> expected_fields(std::string_view layout) {
   size_t k = 1;  // past '('
   while (k < layout.size() && layout[k] != ')') {
     size_t repeat = 0;
-    while (layout[k] >= '0' && layout[k] <= '9') repeat = repeat * 10 + size_t(layout[k++] - '0');
+    while (layout[k] >= '0' && layout[k] <= '9') repeat = repeat * 10 + static_cast<size_t>(layout[k++] - '0');
     if (repeat == 0) repeat = 1;
     const char kind = layout[k++];
     size_t width = 0;
-    while (layout[k] >= '0' && layout[k] <= '9') width = width * 10 + size_t(layout[k++] - '0');
+    while (layout[k] >= '0' && layout[k] <= '9') width = width * 10 + static_cast<size_t>(layout[k++] - '0');
     if (layout[k] == '.') {
       ++k;
       while (layout[k] >= '0' && layout[k] <= '9') ++k;

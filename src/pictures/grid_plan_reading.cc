@@ -1,0 +1,84 @@
+// The geometry of a data file run through the geometry phase's own steps,
+// without its dialogue, listing and work file.
+#include "pictures/grid_plan_reading.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "geometry/command_loop.h"
+#include "geometry/geometry_closing.h"
+#include "geometry/pre_scan.h"
+#include "pictures/load_case_names.h"
+#include "run/dialogue.h"
+#include "run/run_io.h"
+
+namespace grelha {
+namespace {
+
+// The tables after a closing without errors, as the pictures use them:
+// magnitudes of the signed node numbers and lengths, hinge flags from the
+// signs, property sets 1 to property_count.
+GridPlan plan_of(const GeometryTables& t, const GeometryCounts& counts,
+                 const std::string& grid_name) {
+  GridPlan plan;
+  plan.grid_name = grid_name;
+  for (int32_t n = 1; n <= t.node_count; ++n) {
+    PlanNode node;
+    node.defined = t.node_defined(n);
+    if (node.defined) {
+      node.x = static_cast<double>(t.node_x[n]);
+      node.y = static_cast<double>(t.node_y[n]);
+    }
+    for (size_t d = 0; d < 3; ++d) {
+      node.support[d] = support_of_code(t.node_restraint[n][d]);
+      node.spring[d] = t.node_spring[n][d];
+    }
+    plan.nodes.push_back(node);
+  }
+  for (int32_t b = 1; b <= t.bar_count; ++b) {
+    PlanBar bar;
+    bar.start = std::abs(t.bar_start[b]);
+    bar.end = std::abs(t.bar_end[b]);
+    bar.hinge_start = t.bar_start[b] < 0;
+    bar.hinge_end = t.bar_end[b] < 0;
+    bar.prop = t.bar_prop[b];
+    bar.length = std::abs(t.bar_length[b]);
+    plan.bars.push_back(bar);
+  }
+  for (int32_t p = 1; p <= counts.property_count; ++p) {
+    plan.properties.push_back({t.prop_material[static_cast<size_t>(p)],
+                               t.prop_area[static_cast<size_t>(p)],
+                               t.prop_bending_inertia[static_cast<size_t>(p)],
+                               t.prop_torsion_inertia[static_cast<size_t>(p)],
+                               t.prop_height[static_cast<size_t>(p)]});
+  }
+  return plan;
+}
+
+}  // namespace
+
+GridReading read_grid(const std::string& path) {
+  std::istringstream no_console;
+  RunIo io(no_console);
+  io.open_data_file(path);
+  // The geometry phase's order: headings, pre-scan, rewind, headings again,
+  // the second reading, the closing at FIMG.  Report unit 0: nothing is
+  // written, every message is still counted.
+  read_headings(io, 0, true);
+  const TableExtents extents = pre_scan(*io.data);
+  io.data->rewind();
+  const Headings headings = read_headings(io, 0, false);
+  GeometryReading reading = read_geometry_sections(*io.data, extents, headings.grid_name);
+  GeometryCounts counts;
+  if (reading.end == ReadingEnd::kFimg) counts = close_geometry(reading.state, headings.grid_name);
+
+  GridReading result;
+  result.error_count = reading.state.error_count;
+  result.warning_count = reading.state.warning_count;
+  if (result.error_count > 0) return result;
+  result.plan = plan_of(reading.state.tables, counts, headings.grid_name);
+  result.case_names = read_load_case_names(*io.data);
+  return result;
+}
+
+}  // namespace grelha
