@@ -7,6 +7,7 @@
 // run in a scratch directory (the geometry phase leaves its listing there).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -45,7 +46,7 @@ double seconds_since(Clock::time_point start) {
 struct Grid {
   std::string file;
   BandMatrix assembled{0, 0};
-  std::vector<double> literal_factor;  // column after column
+  BandTerms literal_factor;  // column after column
   BandMatrix fast_factor{0, 0};
   std::vector<float> literal_solution;
 
@@ -54,10 +55,11 @@ struct Grid {
   double band_bytes() const {
     return static_cast<double>(band_term_count(n(), w())) * sizeof(double);
   }
-  // Few repetitions for the small bands, one for the large ones.
-  int iterations() const {
+  // Repetitions of each measurement, of which the fastest is reported:
+  // more for the small bands, at least two for the large ones.
+  int repetitions() const {
     const double work = static_cast<double>(n()) * w() * w();
-    return work < 5.0e8 ? 5 : 1;
+    return work < 5.0e8 ? 5 : work < 5.0e9 ? 3 : 2;
   }
 };
 
@@ -90,10 +92,13 @@ BandMatrix assembled_band(const std::string& data_file) {
   return band;
 }
 
-std::vector<double> column_copy(const BandMatrix& band) {
+// The band column after column, in memory allocated as the program's own
+// band is (large pages where the system has them), so that both layouts
+// are measured on equal terms.
+BandTerms column_copy(const BandMatrix& band) {
   const int32_t n = band.equation_count();
   const int32_t w = band.band_width();
-  std::vector<double> columns(static_cast<size_t>(band_term_count(n, w)), 0.0);
+  BandTerms columns(static_cast<size_t>(band_term_count(n, w)));
   for (int32_t r = 1; r <= n; ++r) {
     for (int32_t c = r; c <= n && c - r < w; ++c) {
       columns[column_band_position(r, c, n)] = band.at(r, c);
@@ -103,7 +108,7 @@ std::vector<double> column_copy(const BandMatrix& band) {
 }
 
 // 1 when every term of the factor has the bits of the literal factor.
-double same_bits(const std::vector<double>& literal, const BandMatrix& factor) {
+double same_bits(const BandTerms& literal, const BandMatrix& factor) {
   if (literal.empty()) return 0.0;
   const int32_t n = factor.equation_count();
   const int32_t w = factor.band_width();
@@ -125,9 +130,9 @@ void set_size_counters(benchmark::State& state, const Grid& g) {
 
 void reduce_literal_columns(benchmark::State& state, Grid* g) {
   for (auto _ : state) {
-    std::vector<double> work = column_copy(g->assembled);
+    BandTerms work = column_copy(g->assembled);
     const Clock::time_point start = Clock::now();
-    literal_reduce_columns(work, g->n(), g->w());
+    literal_reduce_columns(work.data(), g->n(), g->w());
     state.SetIterationTime(seconds_since(start));
     g->literal_factor = std::move(work);
   }
@@ -164,10 +169,10 @@ void reduce_fast(benchmark::State& state, Grid* g) {
 
 #ifdef GRELHA_BENCH_LAPACK
 // LAPACK's upper band storage: A(i, j) at AB(kd + 1 + i - j, j), ldab = w.
-std::vector<double> lapack_band(const BandMatrix& band) {
+BandTerms lapack_band(const BandMatrix& band) {
   const int32_t n = band.equation_count();
   const int32_t w = band.band_width();
-  std::vector<double> ab(static_cast<size_t>(band_term_count(n, w)), 0.0);
+  BandTerms ab(static_cast<size_t>(band_term_count(n, w)));
   for (int32_t j = 1; j <= n; ++j) {
     for (int32_t i = std::max(1, j - w + 1); i <= j; ++i) {
       ab[static_cast<size_t>(w - 1 + i - j) + static_cast<size_t>(j - 1) * w] = band.at(i, j);
@@ -179,7 +184,7 @@ std::vector<double> lapack_band(const BandMatrix& band) {
 void reduce_dpbtrf(benchmark::State& state, Grid* g) {
   int info = 0;
   for (auto _ : state) {
-    std::vector<double> ab = lapack_band(g->assembled);
+    BandTerms ab = lapack_band(g->assembled);
     const int n = g->n();
     const int kd = g->w() - 1;
     const int ldab = g->w();
@@ -260,13 +265,18 @@ void write_listing_lines(benchmark::State& state, bool end_forces) {
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 void register_grid(Grid* g) {
   const std::string& f = g->file;
-  const int it = g->iterations();
+  const int repetitions = g->repetitions();
   auto add = [&](const std::string& name, auto fn) {
     benchmark::RegisterBenchmark(name.c_str(), fn, g)
         ->UseManualTime()
-        ->Iterations(it)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->ComputeStatistics("min", fastest)
+        ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMillisecond);
   };
   add("reduce/literal_columns/" + f, reduce_literal_columns);

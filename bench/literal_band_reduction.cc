@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 namespace grelha {
 
@@ -17,8 +18,8 @@ namespace grelha {
  *   steps through memory n - 1 terms at a time.
  *   Failure modes: none tested; a zero pivot gives infinities or NaNs.
  */
-void literal_reduce_columns(std::vector<double>& terms, int32_t n, int32_t w) {
-  assert(terms.size() >= static_cast<size_t>(n) * static_cast<size_t>(w));
+void literal_reduce_columns(double* terms, int32_t n, int32_t w) {
+  assert(n >= 0 && w >= 0);
   auto u = [&](int32_t r, int32_t c) -> double& {
     return terms[column_band_position(r, c, n)];
   };

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace grelha {
 
@@ -16,6 +15,6 @@ inline size_t column_band_position(int32_t r, int32_t c, int32_t n) {
 }
 
 // In place, n equations, band width w; terms has n x w entries.
-void literal_reduce_columns(std::vector<double>& terms, int32_t n, int32_t w);
+void literal_reduce_columns(double* terms, int32_t n, int32_t w);
 
 }  // namespace grelha

@@ -558,6 +558,22 @@ TEST(BadInput, CaseNamesWithPathSeparatorsStayInTheCurrentDirectory) {
   fs::current_path(outer.path());
 }
 
+// A NUL byte cannot be part of a file name: it would cut both side-file
+// names short to one and the same file, the REA data overwritten by the
+// PLO records.  It becomes '_' like a path separator.
+TEST(BadInput, CaseNameWithANulByteGivesTwoSideFiles) {
+  ScratchDir dir;
+  std::vector<std::string> records = records_of(case_text("bad_base.dat"));
+  std::replace(records.begin(), records.end(), std::string("CASO1"), std::string("N\0L", 3));
+  write_file(kDataName, joined(records));
+  RunResult r = run_grelha(answers(kDataName));
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(fs::is_regular_file("N_L.REA"));
+  EXPECT_TRUE(fs::is_regular_file("N_L.PLO"));
+  EXPECT_FALSE(fs::exists("N"));
+  EXPECT_NE(read_file(kListingName).find("- Analise completa"), std::string::npos);
+}
+
 TEST(BadInput, CasesWhoseSafeNamesClashAreAnError) {
   ScratchDir dir;
   std::vector<std::string> records = records_of(case_text("bad_base.dat"));

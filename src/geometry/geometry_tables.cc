@@ -34,8 +34,8 @@ void create_node_and_bar_tables(GeometryTables& tables, int32_t node_count,
     tables.bar_sin.assign(bars, 0.0f);
     tables.bar_length.assign(bars, 0.0f);
     tables.bar_prop.assign(bars, UNDEFINED_INT);
-    tables.bar_start.assign(bars, UNDEFINED_INT);
-    tables.bar_end.assign(bars, UNDEFINED_INT);
+    tables.bar_start.assign(bars, UNDEFINED_BAR_END);
+    tables.bar_end.assign(bars, UNDEFINED_BAR_END);
     tables.bar_hinge_given.assign(bars, UNDEFINED_INT);
   } catch (const std::bad_alloc&) {
     release_node_and_bar_tables(tables);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "geometry/geometry_file.h"
@@ -14,8 +15,13 @@ namespace grelha {
 // An undefined node (node_x), property set (prop_area) or material
 // (mat_long_modulus).
 inline constexpr float UNDEFINED_REAL = 1.0e38f;
-// An undefined bar (bar_start), restraint entry or hinge entry.
+// An undefined bar (bar_prop), restraint entry or hinge entry.
 inline constexpr int32_t UNDEFINED_INT = 32766;
+// The end nodes of a bar not defined yet.  Node numbers run to 99999 (five
+// columns), so UNDEFINED_INT is a node number too: a bar from node 32766
+// would read as undefined (a numbering gap, or a bar left out of the band).
+// The ends of an undefined bar carry a value that no node number takes.
+inline constexpr int32_t UNDEFINED_BAR_END = std::numeric_limits<int32_t>::max();
 
 // Every table is indexed from 1 by the number the user wrote; element 0 is
 // never used.  A node table has node_count + 1 elements, a bar table
@@ -29,7 +35,7 @@ struct GeometryTables {
   std::vector<std::array<int32_t, 3>> node_restraint;  // Z, X, Y
   std::vector<std::array<float, 3>> node_spring;       // Z, X, Y
 
-  std::vector<int32_t> bar_start;        // UNDEFINED_INT: not defined; < 0: hinge
+  std::vector<int32_t> bar_start;        // UNDEFINED_BAR_END: not defined; < 0: hinge
   std::vector<int32_t> bar_end;          // < 0: hinge at the final end
   std::vector<int32_t> bar_prop;
   std::vector<int32_t> bar_hinge_given;  // 1 once a hinge record reached the bar
@@ -51,7 +57,7 @@ struct GeometryTables {
   GeometryTables();
 
   bool node_defined(int32_t n) const { return node_x[n] != UNDEFINED_REAL; }
-  bool bar_defined(int32_t b) const { return bar_start[b] != UNDEFINED_INT; }
+  bool bar_defined(int32_t b) const { return bar_start[b] != UNDEFINED_BAR_END; }
   bool property_defined(int32_t p) const {
     return prop_area[p] != UNDEFINED_REAL;
   }

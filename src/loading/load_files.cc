@@ -141,7 +141,9 @@ std::string side_file_name(const std::string& case_name, const char* extension) 
   std::string name;
   for (size_t k = 0; k < 8 && k < case_name.size() && case_name[k] != ' '; ++k) {
     const char c = case_name[k];
-    name += (c == '/' || c == '\\') ? '_' : c;
+    // A path separator would put the file elsewhere; a NUL would cut the
+    // name short, the REA and PLO names to one and the same file.
+    name += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
   }
   name += '.';
   name += extension;

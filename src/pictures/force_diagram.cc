@@ -21,6 +21,7 @@ constexpr double kLabelRoom = 50.0;  // beyond the largest ordinate
 constexpr double kMinPageWidth = 900.0;
 constexpr double kLabelSize = 11.0;
 constexpr double kSymbolUnit = 6.0;
+constexpr double kPrintedZero = 0.0005;  // prints as 0.000 with three decimals
 
 constexpr const char* kPositiveColour = "#1f5fbf";
 constexpr const char* kNegativeColour = "#c62828";
@@ -79,15 +80,40 @@ struct Extremes {
   double magnitude() const { return std::max(largest.value, -smallest.value); }
 };
 
+// The station of the largest (or the most negative) value of a bar; of
+// stations that hold the same value (a constant torque, say), the one
+// nearest the middle of the bar.
+int extreme_station(const std::array<float, kStationCount>& values, bool largest) {
+  int best = 0;
+  for (int k = 1; k < kStationCount; ++k) {
+    const float v = values[static_cast<size_t>(k)];
+    const float b = values[static_cast<size_t>(best)];
+    if (largest ? v > b : v < b) best = k;
+  }
+  const double extreme = static_cast<double>(values[static_cast<size_t>(best)]);
+  const int middle = (kStationCount - 1) / 2;
+  for (int k = 0; k < kStationCount; ++k) {
+    const double v = static_cast<double>(values[static_cast<size_t>(k)]);
+    const bool same = std::fabs(v - extreme) <= 1e-6 * std::fabs(extreme);
+    if (same && std::abs(k - middle) < std::abs(best - middle)) best = k;
+  }
+  return best;
+}
+
+// The extremes of the whole grid; values that the listing prints as 0.000
+// count as none, so that the rounding residue of a force the structure
+// does not carry is not blown up to the full scale.
 Extremes find_extremes(const CaseResults& results, ForceKind kind) {
   Extremes e;
   for (size_t b = 0; b < results.stations.size(); ++b) {
     const auto& values = force_values(results.stations[b], kind);
-    for (int k = 0; k < kStationCount; ++k) {
-      const double v = static_cast<double>(values[static_cast<size_t>(k)]);
-      if (v > e.largest.value) e.largest = {v, static_cast<int32_t>(b + 1), k};
-      if (v < e.smallest.value) e.smallest = {v, static_cast<int32_t>(b + 1), k};
-    }
+    const int high = extreme_station(values, true);
+    const int low = extreme_station(values, false);
+    const double vh = static_cast<double>(values[static_cast<size_t>(high)]);
+    const double vl = static_cast<double>(values[static_cast<size_t>(low)]);
+    const auto bar = static_cast<int32_t>(b + 1);
+    if (vh >= kPrintedZero && vh > e.largest.value) e.largest = {vh, bar, high};
+    if (vl <= -kPrintedZero && vl < e.smallest.value) e.smallest = {vl, bar, low};
   }
   return e;
 }
@@ -108,6 +134,7 @@ std::string outline_path(const PageBar& g, const DiagramPiece& piece, double fac
 // for its negative pieces, inside <g class="diagram" data-bar="b">.
 void draw_bar_diagram(XmlWriter& svg, const PageBar& g, const std::array<float, kStationCount>& values,
                       double factor, int32_t b) {
+  if (factor == 0.0) return;  // nothing to draw in the whole grid
   std::string positive, negative;
   for (const DiagramPiece& piece : diagram_pieces(values)) {
     std::string& d = piece.sign > 0 ? positive : negative;
@@ -141,19 +168,12 @@ std::string bar_tooltip(const GridPlan& plan, const CaseResults& results, ForceK
   return t;
 }
 
-// A written value and the box it takes on the page.
+// A value to write at a station, and where.
 struct Label {
   double value = 0.0;
   int32_t bar = 0;
   int station = 0;
-  PagePoint at;  // where the text is anchored (baseline)
-  TextAnchor anchor = TextAnchor::kMiddle;
-  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-
-  bool overlaps(const Label& o) const {
-    constexpr double kGap = 2.0;
-    return x0 < o.x1 + kGap && o.x0 < x1 + kGap && y0 < o.y1 + kGap && o.y0 < y1 + kGap;
-  }
+  TextPlace place;
 };
 
 // The label of a value at the tip of its ordinate, set just beyond the tip
@@ -168,110 +188,158 @@ Label place_label(const PageBar& g, double value, int32_t bar, int station, doub
   const double out_x = value > 0.0 ? g.nx : -g.nx;
   const double out_y = value > 0.0 ? g.ny : -g.ny;
   const PagePoint a{tip.x + 4.0 * out_x, tip.y + 4.0 * out_y};
-  const double width = 0.62 * kLabelSize * static_cast<double>(format_value(value).size());
-  const double height = kLabelSize;
+  const size_t characters = format_value(value).size();
   if (out_y <= -0.5) {  // above the tip
-    l.anchor = TextAnchor::kMiddle;
-    l.at = {a.x, a.y};
+    l.place = text_place(a, TextAnchor::kMiddle, kLabelSize, characters);
   } else if (out_y >= 0.5) {  // below it
-    l.anchor = TextAnchor::kMiddle;
-    l.at = {a.x, a.y + 0.8 * height};
+    l.place = text_place({a.x, a.y + 0.8 * kLabelSize}, TextAnchor::kMiddle, kLabelSize, characters);
   } else {  // beside it
-    l.anchor = out_x > 0.0 ? TextAnchor::kStart : TextAnchor::kEnd;
-    l.at = {a.x, a.y + 0.35 * height};
+    l.place = text_place({a.x, a.y + 0.35 * kLabelSize},
+                         out_x > 0.0 ? TextAnchor::kStart : TextAnchor::kEnd, kLabelSize,
+                         characters);
   }
-  switch (l.anchor) {
-    case TextAnchor::kStart: l.x0 = l.at.x; break;
-    case TextAnchor::kMiddle: l.x0 = l.at.x - width / 2.0; break;
-    case TextAnchor::kEnd: l.x0 = l.at.x - width; break;
-  }
-  l.x1 = l.x0 + width;
-  l.y0 = l.at.y - 0.8 * height;
-  l.y1 = l.at.y + 0.2 * height;
   return l;
 }
 
+// The resultants of the held directions of a supported node, in the room
+// between its bars beyond the support symbol, a line per direction.
+// In a dense grid the blocks of neighbouring nodes would cover each
+// other: a block that would is not written (its values stay in the
+// tooltip of the support symbol).
+struct ReactionBlock {
+  int32_t node = 0;
+  std::vector<std::string> lines;
+  std::vector<TextPlace> places;  // empty: not written
+};
+
+// Where the diagrams stand at each node: the sum of the page ordinates of
+// the bar ends there.
+std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& results,
+                                  ForceKind kind, const std::vector<PageBar>& bars,
+                                  double factor) {
+  std::vector<PagePoint> occupied(plan.nodes.size());
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    const PageBar& g = bars[static_cast<size_t>(b - 1)];
+    const auto& values = force_values(results.stations[static_cast<size_t>(b - 1)], kind);
+    const double ends[] = {static_cast<double>(values.front()) * factor,
+                           static_cast<double>(values.back()) * factor};
+    const int32_t nodes[] = {plan.bar(b).start, plan.bar(b).end};
+    for (size_t k = 0; k < 2; ++k) {
+      PagePoint& o = occupied[static_cast<size_t>(nodes[k] - 1)];
+      o.x += g.nx * ends[k];
+      o.y += g.ny * ends[k];
+    }
+  }
+  return occupied;
+}
+
+std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPlan& plan,
+                                           const CaseResults& results,
+                                           const NodeDirections& room,
+                                           const std::vector<PagePoint>& occupied) {
+  std::vector<ReactionBlock> blocks;
+  for (int32_t n = 1; n <= plan.node_count(); ++n) {
+    const PlanNode& node = plan.node(n);
+    if (!node.supported()) continue;
+    const ResultantRecord& r = results.resultants[static_cast<size_t>(n - 1)];
+    ReactionBlock block;
+    block.node = n;
+    const char* names[] = {"Fz", "Mx", "My"};
+    const float values[] = {r.force_z, r.moment_x, r.moment_y};
+    for (size_t k = 0; k < 3; ++k) {
+      if (node.support[k] == Support::kFree) continue;
+      block.lines.push_back(std::string(names[k]) + " = " +
+                            format_value(static_cast<double>(values[k])));
+    }
+    // Of the two widest rooms, the one the diagrams at the node point
+    // away from.  Read from the top down; a block above the node ends next
+    // to it.
+    const auto free = room.free(n);
+    const PagePoint o = occupied[static_cast<size_t>(n - 1)];
+    const double toward_first = free[0].x * o.x + free[0].y * o.y;
+    const double toward_second = free[1].x * o.x + free[1].y * o.y;
+    const PagePoint d = toward_second < toward_first - 1.0 ? free[1] : free[0];  // 1 page unit
+    const PagePoint at = frame.node(plan, n);
+    const double first = d.y < -0.3 ? -12.0 * static_cast<double>(block.lines.size() - 1) : 0.0;
+    for (size_t k = 0; k < block.lines.size(); ++k) {
+      const double shift = first + 12.0 * static_cast<double>(k);
+      block.places.push_back(place_towards({at.x, at.y + shift}, d, 3.0 * kSymbolUnit, 10.0,
+                                           block.lines[k].size()));
+    }
+    const bool covers = std::any_of(blocks.begin(), blocks.end(), [&](const ReactionBlock& other) {
+      return std::any_of(other.places.begin(), other.places.end(), [&](const TextPlace& p) {
+        return std::any_of(block.places.begin(), block.places.end(),
+                           [&](const TextPlace& q) { return p.overlaps(q); });
+      });
+    });
+    if (covers) block.places.clear();
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+void draw_reactions(XmlWriter& svg, const std::vector<ReactionBlock>& blocks) {
+  svg.open("g", {{"class", "reactions"}});
+  for (const ReactionBlock& block : blocks) {
+    if (block.places.empty()) continue;
+    svg.open("g", {{"class", "reaction"}, {"data-node", std::to_string(block.node)}});
+    for (size_t k = 0; k < block.lines.size(); ++k) {
+      draw_text(svg, block.places[k].at, block.lines[k], 10.0, block.places[k].anchor,
+                "reaction-value", true, kReactionColour);
+    }
+    svg.close();
+  }
+  svg.close();
+}
+
 // The extreme values of every bar (its largest positive and its most
-// negative station), written largest first wherever they do not cover a
-// value already written; the extremes of the whole grid always come first.
+// negative station), written largest first wherever they cover neither a
+// value already written nor a reaction; the extremes of the whole grid
+// therefore always show.
 void draw_extreme_values(XmlWriter& svg, const GridPlan& plan, const CaseResults& results,
                          ForceKind kind, const std::vector<PageBar>& bars, double factor,
-                         double magnitude) {
+                         double magnitude, const std::vector<ReactionBlock>& reactions) {
   std::vector<Label> candidates;
+  // Values that print as 0.000 or are lost in the scale are not written.
+  const double noise = std::max(kPrintedZero, 0.005 * magnitude);
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     const auto& values = force_values(results.stations[static_cast<size_t>(b - 1)], kind);
-    const auto high = std::max_element(values.begin(), values.end());
-    const auto low = std::min_element(values.begin(), values.end());
     const PageBar& g = bars[static_cast<size_t>(b - 1)];
-    // Values that print as 0.000 or are lost in the scale are not written.
-    const double noise = std::max(0.0005, 0.005 * magnitude);
-    if (static_cast<double>(*high) >= noise) {
-      candidates.push_back(place_label(g, static_cast<double>(*high), b,
-                                       static_cast<int>(high - values.begin()), factor));
-    }
-    if (static_cast<double>(*low) <= -noise) {
-      candidates.push_back(place_label(g, static_cast<double>(*low), b,
-                                       static_cast<int>(low - values.begin()), factor));
+    for (bool largest : {true, false}) {
+      const int k = extreme_station(values, largest);
+      const double v = static_cast<double>(values[static_cast<size_t>(k)]);
+      if (largest ? v >= noise : v <= -noise) candidates.push_back(place_label(g, v, b, k, factor));
     }
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Label& a, const Label& b) {
     return std::fabs(a.value) > std::fabs(b.value);
   });
-  std::vector<Label> written;
+  std::vector<TextPlace> taken;
+  for (const ReactionBlock& r : reactions) taken.insert(taken.end(), r.places.begin(), r.places.end());
+  const size_t reaction_places = taken.size();
   svg.open("g", {{"class", "extremes"}});
   for (const Label& l : candidates) {
-    const bool covered = std::any_of(written.begin(), written.end(),
-                                     [&](const Label& w) { return w.overlaps(l); });
+    // The largest value of all is written even over a reaction.
+    const auto from = &l == &candidates.front() ? taken.begin() + static_cast<long>(reaction_places)
+                                                : taken.begin();
+    const bool covered =
+        std::any_of(from, taken.end(), [&](const TextPlace& t) { return t.overlaps(l.place); });
     if (covered) continue;
-    written.push_back(l);
+    taken.push_back(l.place);
     svg.text_element("text",
                      {{"class", "extreme"},
                       {"data-bar", std::to_string(l.bar)},
                       {"data-station", std::to_string(l.station)},
-                      {"x", xml_number(l.at.x)},
-                      {"y", xml_number(l.at.y)},
+                      {"x", xml_number(l.place.at.x)},
+                      {"y", xml_number(l.place.at.y)},
                       {"font-size", xml_number(kLabelSize, 1)},
-                      {"text-anchor", anchor_name(l.anchor)},
+                      {"text-anchor", anchor_name(l.place.anchor)},
                       {"fill", l.value > 0.0 ? kPositiveColour : kNegativeColour},
                       {"stroke", "#ffffff"},
                       {"stroke-width", "3"},
                       {"stroke-linejoin", "round"},
                       {"paint-order", "stroke"}},
                      format_value(l.value));
-  }
-  svg.close();
-}
-
-// The resultants of the supported directions of every supported node.
-void draw_reactions(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                    const CaseResults& results, const NodeDirections& room) {
-  svg.open("g", {{"class", "reactions"}});
-  for (int32_t n = 1; n <= plan.node_count(); ++n) {
-    const PlanNode& node = plan.node(n);
-    if (!node.supported()) continue;
-    const ResultantRecord& r = results.resultants[static_cast<size_t>(n - 1)];
-    // In the widest room at the node, beyond the support symbol (diagrams
-    // stand beside the bars, so the room between them stays clearest), a
-    // line per held direction.
-    const PagePoint d = room.free(n)[0];
-    const char* names[] = {"Fz", "Mx", "My"};
-    const float values[] = {r.force_z, r.moment_x, r.moment_y};
-    std::vector<std::string> lines;
-    for (size_t k = 0; k < 3; ++k) {
-      if (node.support[k] == Support::kFree) continue;
-      lines.push_back(std::string(names[k]) + " = " +
-                      format_value(static_cast<double>(values[k])));
-    }
-    // Read from the top down; a block above the node ends next to it.
-    const PagePoint at = frame.node(plan, n);
-    const double first = d.y < -0.3 ? -12.0 * static_cast<double>(lines.size() - 1) : 0.0;
-    svg.open("g", {{"class", "reaction"}, {"data-node", std::to_string(n)}});
-    for (size_t k = 0; k < lines.size(); ++k) {
-      const double shift = first + 12.0 * static_cast<double>(k);
-      draw_text_towards(svg, {at.x, at.y + shift}, d, 3.0 * kSymbolUnit, lines[k], 10.0,
-                        "reaction-value", kReactionColour);
-    }
-    svg.close();
   }
   svg.close();
 }
@@ -284,7 +352,7 @@ std::string extremes_text(const Extremes& e) {
          ", " + station_text(e.largest.station) + ")";
   }
   if (e.smallest.bar != 0) {
-    if (!t.empty()) t += "   ";
+    if (!t.empty()) t += " | ";
     t += "MINIMO " + format_value(e.smallest.value) + " (BARRA " +
          std::to_string(e.smallest.bar) + ", " + station_text(e.smallest.station) + ")";
   }
@@ -314,6 +382,36 @@ void draw_sign_legend(XmlWriter& svg, const PlanFrame& frame, double height, dou
                 format_value(magnitude) + " = " + xml_number(height, 0) + " px",
             11.0, TextAnchor::kStart, "legend", false);
   svg.close();
+}
+
+// The typical spacing of the nodes: the median over the points of the
+// distance to the nearest other point (points at one place are one).
+// Sorted by x, the search for a point's neighbour stops where the x
+// distance alone exceeds the best found, which keeps a grid of thousands of
+// nodes fast.  At least two distinct points.
+double median_nearest_distance(std::vector<PagePoint> points) {
+  std::sort(points.begin(), points.end(),
+            [](const PagePoint& a, const PagePoint& b) { return a.x < b.x; });
+  std::vector<double> nearest;  // squared distances
+  const auto n = static_cast<long>(points.size());
+  for (long i = 0; i < n; ++i) {
+    const PagePoint& p = points[static_cast<size_t>(i)];
+    double best = std::numeric_limits<double>::max();
+    for (int step : {1, -1}) {
+      for (long j = i + step; j >= 0 && j < n; j += step) {
+        const PagePoint& q = points[static_cast<size_t>(j)];
+        const double dx = q.x - p.x;
+        if (dx * dx >= best) break;
+        const double d = dx * dx + (q.y - p.y) * (q.y - p.y);
+        if (d > 0.0 && d < best) best = d;
+      }
+    }
+    if (best < std::numeric_limits<double>::max()) nearest.push_back(best);
+  }
+  assert(!nearest.empty());
+  std::nth_element(nearest.begin(), nearest.begin() + static_cast<long>(nearest.size() / 2),
+                   nearest.end());
+  return std::sqrt(nearest[nearest.size() / 2]);
 }
 
 }  // namespace
@@ -359,21 +457,7 @@ double ordinate_height(const GridPlan& plan, const PlanFrame& frame) {
     if (off > 1e-6 * reach * reach) on_one_line = false;
   }
   if (on_one_line) return largest;
-  // The typical spacing: the median over the nodes of the distance to the
-  // nearest other node.
-  std::vector<double> nearest;
-  for (const PagePoint& p : points) {
-    double d = std::numeric_limits<double>::max();
-    for (const PagePoint& q : points) {
-      const double e = std::hypot(q.x - p.x, q.y - p.y);
-      if (e > 0.0 && e < d) d = e;
-    }
-    if (d < std::numeric_limits<double>::max()) nearest.push_back(d);
-  }
-  if (nearest.empty()) return largest;
-  std::nth_element(nearest.begin(), nearest.begin() + static_cast<long>(nearest.size() / 2),
-                   nearest.end());
-  const double spacing = nearest[nearest.size() / 2] * frame.scale;
+  const double spacing = median_nearest_distance(points) * frame.scale;
   return std::clamp(0.45 * spacing, kSmallest, largest);
 }
 
@@ -390,9 +474,9 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
 
   XmlWriter svg;
   begin_page(svg, frame,
-             {"GRELHA: " + trimmed_text(plan.grid_name) + "   CASO: " +
-                  trimmed_text(results.case_name) + "   " + force_title(kind),
-              std::string(source) + "  -  " + extremes_text(extremes)});
+             {"GRELHA: " + trimmed_text(plan.grid_name) + " | CASO: " +
+                  trimmed_text(results.case_name) + " | " + force_title(kind),
+              std::string(source) + " | " + extremes_text(extremes)});
   std::vector<PageBar> bars;
   for (int32_t b = 1; b <= plan.bar_count(); ++b) bars.push_back(page_bar(frame, plan, b));
 
@@ -411,18 +495,21 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
   }
   svg.close();
   const NodeDirections room(frame, plan);
+  const std::vector<ReactionBlock> reactions =
+      place_reactions(frame, plan, results, room, occupation(plan, results, kind, bars, factor));
   svg.open("g", {{"class", "supports"}});
-  for (int32_t n = 1; n <= plan.node_count(); ++n) {
-    if (plan.node(n).supported()) {
-      draw_support(svg, frame.node(plan, n), plan.node(n), n, kSymbolUnit, room.free(n)[0]);
-    }
+  for (const ReactionBlock& r : reactions) {
+    std::string tooltip = "NO " + std::to_string(r.node) + ":";
+    for (const std::string& line : r.lines) tooltip += " " + line;
+    draw_support(svg, frame.node(plan, r.node), plan.node(r.node), r.node, kSymbolUnit,
+                 room.free(r.node)[0], tooltip);
   }
   svg.close();
   svg.open("g", {{"class", "hinges"}});
   for (int32_t b = 1; b <= plan.bar_count(); ++b) draw_hinges(svg, frame, plan, b, 3.0);
   svg.close();
-  draw_extreme_values(svg, plan, results, kind, bars, factor, magnitude);
-  draw_reactions(svg, frame, plan, results, room);
+  draw_extreme_values(svg, plan, results, kind, bars, factor, magnitude, reactions);
+  draw_reactions(svg, reactions);
   draw_sign_legend(svg, frame, height, magnitude);
   end_page(svg);
   return svg.document();

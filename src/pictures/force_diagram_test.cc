@@ -186,13 +186,32 @@ TEST(Reactions, WrittenAtTheSupportedNodesOnly) {
 }
 
 TEST(ForceDiagram, NoForceDrawsNothingButSaysSo) {
-  const GridPlan plan = beam_plan(2, kSpan, {X, F, F}, {X, F, F});
-  const XmlNode root =
-      parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kTorque, "VIGA.DAT"));
-  EXPECT_TRUE(with_class(root, "diagram").empty());
-  EXPECT_TRUE(with_class(root, "extreme").empty());
-  EXPECT_EQ(with_class(root, "bar").size(), 2u);
-  EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("TODOS OS VALORES NULOS"),
+  // No torque at all, and a torque that is only rounding residue (it
+  // prints as 0.000 in the listing): nothing drawn to the full scale.
+  for (float residue : {0.0f, 0.00049f, -0.0004f}) {
+    const GridPlan plan = beam_plan(2, kSpan, {X, F, F}, {X, F, F});
+    CaseResults results = beam_results(plan);
+    results.stations[1].torque[4] = residue;
+    const XmlNode root =
+        parsed(draw_force_diagram(plan, results, ForceKind::kTorque, "VIGA.DAT"));
+    EXPECT_TRUE(with_class(root, "diagram").empty()) << residue;
+    EXPECT_TRUE(with_class(root, "extreme").empty()) << residue;
+    EXPECT_EQ(with_class(root, "bar").size(), 2u);
+    EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("TODOS OS VALORES NULOS"),
+              std::string::npos);
+  }
+}
+
+TEST(ForceDiagram, AConstantValueIsWrittenAtMidBar) {
+  const GridPlan plan = beam_plan(1, kSpan, {X, X, F}, {X, X, F});
+  CaseResults results = beam_results(plan);
+  results.stations[0].torque.fill(-2.69f);
+  const XmlNode root = parsed(draw_force_diagram(plan, results, ForceKind::kTorque, "VIGA.DAT"));
+  const auto labels = with_class(root, "extreme");
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->text, "-2.690");
+  EXPECT_EQ(labels[0]->attribute("data-station"), "5");
+  EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("MINIMO -2.690 (BARRA 1, 5/10)"),
             std::string::npos);
 }
 

@@ -21,7 +21,7 @@ constexpr const char* kDashes[] = {"", "10 4", "3 3", "10 3 3 3"};
 
 std::string number_text(double v) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4g", v);
+  std::snprintf(buffer, sizeof buffer, "%.4G", v);
   return buffer;
 }
 
@@ -32,6 +32,23 @@ std::string bar_tooltip(const GridPlan& plan, int32_t b) {
                   ", COMPRIMENTO " + format_value(static_cast<double>(bar.length));
   if (bar.hinge_start) t += ", ROTULA INICIAL";
   if (bar.hinge_end) t += ", ROTULA FINAL";
+  return t;
+}
+
+// The support of a node in words, with its spring constants.
+std::string support_tooltip(const PlanNode& node, int32_t n) {
+  std::string t = "NO " + std::to_string(n) + ":";
+  const char* directions[] = {"Z", "ROT X", "ROT Y"};
+  for (size_t d = 0; d < 3; ++d) {
+    t += std::string(d == 0 ? " " : ", ") + directions[d];
+    switch (node.support[d]) {
+      case Support::kFixed: t += " FIXA"; break;
+      case Support::kSpring:
+        t += " MOLA " + number_text(static_cast<double>(node.spring[d]));
+        break;
+      case Support::kFree: t += " LIVRE"; break;
+    }
+  }
   return t;
 }
 
@@ -81,13 +98,13 @@ void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan) {
                       {"stroke", stroke.colour},
                       {"stroke-width", xml_number(stroke.width)},
                       {"stroke-dasharray", stroke.dash.empty() ? "none" : stroke.dash}});
-    draw_text(svg, {76.0, y}, "PROP " + std::to_string(p) + "   MAT " + std::to_string(prop.material) +
-                                  "   AREA " + number_text(static_cast<double>(prop.area)) +
-                                  "   I FLEXAO " +
+    draw_text(svg, {76.0, y}, "PROP " + std::to_string(p) + " | MAT " + std::to_string(prop.material) +
+                                  " | AREA " + number_text(static_cast<double>(prop.area)) +
+                                  " | I FLEXAO " +
                                   number_text(static_cast<double>(prop.bending_inertia)) +
-                                  "   I TORCAO " +
+                                  " | I TORCAO " +
                                   number_text(static_cast<double>(prop.torsion_inertia)) +
-                                  "   ALTURA " + number_text(static_cast<double>(prop.height)),
+                                  " | ALTURA " + number_text(static_cast<double>(prop.height)),
               11.0, TextAnchor::kStart, "legend", false);
     y += kLegendRow;
   }
@@ -122,7 +139,7 @@ std::string draw_grid_picture(const GridPlan& plan, std::string_view source) {
   XmlWriter svg;
   begin_page(svg, frame,
              {"GRELHA: " + trimmed_text(plan.grid_name),
-              std::string(source) + "  -  " + std::to_string(plan.defined_node_count()) + " NOS, " +
+              std::string(source) + " | " + std::to_string(plan.defined_node_count()) + " NOS, " +
                   std::to_string(plan.bar_count()) + " BARRAS, " +
                   std::to_string(plan.properties.size()) + " PROPRIEDADES"});
 
@@ -136,7 +153,8 @@ std::string draw_grid_picture(const GridPlan& plan, std::string_view source) {
   svg.open("g", {{"class", "supports"}});
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
     if (plan.node(n).supported()) {
-      draw_support(svg, frame.node(plan, n), plan.node(n), n, kSymbolUnit, room.free(n)[0]);
+      draw_support(svg, frame.node(plan, n), plan.node(n), n, kSymbolUnit, room.free(n)[0],
+                   support_tooltip(plan.node(n), n));
     }
   }
   svg.close();

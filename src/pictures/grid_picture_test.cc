@@ -157,8 +157,14 @@ TEST_F(GridPictureTest, OneSupportSymbolPerSupportedNodeDrawnByKind) {
   }
   // The parts belong to their own node's symbol.
   std::set<std::string> node3;
-  for (const XmlNode& part : supports[1]->children) node3.insert(part.attribute("class"));
+  std::string tooltip;
+  for (const XmlNode& part : supports[1]->children) {
+    if (part.name == "title") tooltip = part.text;
+    else node3.insert(part.attribute("class"));
+  }
   EXPECT_EQ(node3, (std::set<std::string>{"spring-z", "ground", "fixed-rx"}));
+  // The spring constant is told on pointing at the symbol.
+  EXPECT_EQ(tooltip, "NO 3: Z MOLA 2E+05, ROT X FIXA, ROT Y LIVRE");
 }
 
 TEST_F(GridPictureTest, HingesSitBesideTheirEnds) {

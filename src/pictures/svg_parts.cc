@@ -233,12 +233,13 @@ void draw_hinges(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
 }
 
 void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n,
-                  double size, PagePoint direction) {
+                  double size, PagePoint direction, std::string_view tooltip) {
   assert(node.supported());
   const std::string kinds = std::string("Z ") + support_word(node.support[0]) + ", X " +
                             support_word(node.support[1]) + ", Y " +
                             support_word(node.support[2]);
   svg.open("g", {{"class", "support"}, {"data-node", std::to_string(n)}, {"data-kind", kinds}});
+  if (!tooltip.empty()) svg.text_element("title", {}, tooltip);
   support_symbols(svg, at, node, size, direction);
   svg.close();
 }
@@ -319,16 +320,43 @@ std::array<PagePoint, 2> NodeDirections::free(int32_t n) const {
           PagePoint{std::cos(second), std::sin(second)}};
 }
 
-void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distance,
-                       std::string_view text, double size, std::string_view css_class,
-                       std::string_view colour) {
+bool TextPlace::overlaps(const TextPlace& o) const {
+  constexpr double kGap = 2.0;
+  return x0 < o.x1 + kGap && o.x0 < x1 + kGap && y0 < o.y1 + kGap && o.y0 < y1 + kGap;
+}
+
+TextPlace text_place(PagePoint at, TextAnchor anchor, double size, size_t characters) {
+  TextPlace t;
+  t.at = at;
+  t.anchor = anchor;
+  const double width = 0.62 * size * static_cast<double>(characters);
+  switch (anchor) {
+    case TextAnchor::kStart: t.x0 = at.x; break;
+    case TextAnchor::kMiddle: t.x0 = at.x - width / 2.0; break;
+    case TextAnchor::kEnd: t.x0 = at.x - width; break;
+  }
+  t.x1 = t.x0 + width;
+  t.y0 = at.y - 0.8 * size;
+  t.y1 = at.y + 0.2 * size;
+  return t;
+}
+
+TextPlace place_towards(PagePoint at, PagePoint d, double distance, double size,
+                        size_t characters) {
   const PagePoint p{at.x + d.x * distance, at.y + d.y * distance};
   const TextAnchor anchor =
       d.x > 0.3 ? TextAnchor::kStart : (d.x < -0.3 ? TextAnchor::kEnd : TextAnchor::kMiddle);
   // The baseline: below the point when the text hangs downwards, through
   // its middle when it stands beside it.
   const double baseline = d.y > 0.3 ? 0.85 * size : (d.y < -0.3 ? 0.0 : 0.35 * size);
-  draw_text(svg, {p.x, p.y + baseline}, text, size, anchor, css_class, true, colour);
+  return text_place({p.x, p.y + baseline}, anchor, size, characters);
+}
+
+void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distance,
+                       std::string_view text, double size, std::string_view css_class,
+                       std::string_view colour) {
+  const TextPlace t = place_towards(at, d, distance, size, text.size());
+  draw_text(svg, t.at, text, size, t.anchor, css_class, true, colour);
 }
 
 std::string trimmed_text(std::string_view text) {

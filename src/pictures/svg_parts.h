@@ -59,8 +59,21 @@ class NodeDirections {
   std::vector<std::vector<double>> angles_;  // page angles of the bars, per node
 };
 
+// Where a text goes and the box it is expected to cover (from the size
+// and the number of characters; close enough to keep texts apart).
+struct TextPlace {
+  PagePoint at;  // the anchor point on the baseline
+  TextAnchor anchor = TextAnchor::kStart;
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+
+  bool overlaps(const TextPlace& o) const;
+};
+TextPlace text_place(PagePoint at, TextAnchor anchor, double size, size_t characters);
+
 // A text set off from a point in direction d, anchored on the side it
 // points to.
+TextPlace place_towards(PagePoint at, PagePoint d, double distance, double size,
+                        size_t characters);
 void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distance,
                        std::string_view text, double size, std::string_view css_class,
                        std::string_view colour = "#000000");
@@ -71,8 +84,9 @@ void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distanc
 // between its bars); a fixed rotation about X a thick bar along X, about Y
 // along Y (the wall that clamps the bars crossing it); a rotational spring
 // a zigzag along the same axis.  size is the page unit of the symbol.
+// tooltip, when not empty, is shown on pointing at the symbol.
 void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n,
-                  double size, PagePoint direction);
+                  double size, PagePoint direction, std::string_view tooltip = "");
 
 // The legend entries of the support symbols and the hinge, in a row from
 // `at`; returns the width used.

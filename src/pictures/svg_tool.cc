@@ -130,7 +130,7 @@ std::vector<Picture> draw_pictures(const Arguments& a) {
 
   std::vector<Picture> pictures;
   pictures.push_back({out / (name + "-grid.svg"), draw_grid_picture(grid.plan, source)});
-  const fs::path side_dir = data_path.has_parent_path() ? data_path.parent_path() : fs::path(".");
+  const fs::path side_dir = data_path.parent_path();  // empty: the current directory
   for (const std::string& case_name : grid.case_names) {
     const CaseResults results = read_case_results(side_dir, case_name, grid.plan);
     for (ForceKind kind : {ForceKind::kMoment, ForceKind::kShear, ForceKind::kTorque}) {

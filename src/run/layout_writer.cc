@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,6 +70,41 @@ std::string_view format_into(char (&buffer)[64], std::string& spill,
   return spill;
 }
 
+// printf's "%#.*f" of magnitude >= 0 without printf, for the values the
+// reports print nearly always: 4-byte reals widened, at most 9 decimals.
+// Such a value has at most 24 significant bits and 10^d = 5^d 2^d at most
+// 21 bits of 5^d, so magnitude x 10^d is exact in an 8-byte real; rounding it
+// to an integer in the current rounding mode (to nearest, ties to even) is
+// then exactly printf's rounding of the binary value to d decimals.  False
+// when the value does not qualify.
+bool fixed_digits(char (&buffer)[64], double magnitude, int decimals,
+                  std::string_view& body) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                       1e5, 1e6, 1e7, 1e8, 1e9};
+  static constexpr uint64_t kIntPowers[] = {1,      10,      100,      1000,      10000,
+                                            100000, 1000000, 10000000, 100000000, 1000000000};
+  if (decimals < 0 || decimals > 9 || !(magnitude < 1.0e15)) return false;
+  if (static_cast<double>(static_cast<float>(magnitude)) != magnitude) return false;
+  const double scaled = magnitude * kPowers[decimals];
+  if (!(scaled < 9.0e15)) return false;  // the integer stays below 2^53
+  const uint64_t q = static_cast<uint64_t>(std::nearbyint(scaled));
+  uint64_t whole = q / kIntPowers[decimals];
+  uint64_t fraction = q % kIntPowers[decimals];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  for (int k = 0; k < decimals; ++k) {
+    *--p = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  body = std::string_view(p, static_cast<size_t>(end - p));
+  return true;
+}
+
 // Fw.d: the sign of a negative value is kept even when the value rounds to
 // zero (-0.0001 in F11.3 is "-0.000"), as Fortran runtimes print it.  The
 // "0" of a zero integer part is dropped when the field has no room for it.
@@ -77,8 +113,10 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
   char buffer[64];
   std::string spill;
   // "#" keeps the point when there are no decimals: 3.0 in F2.0 is "3.".
-  std::string_view body =
-      format_into(buffer, spill, "%#.*f", decimals, std::fabs(value));
+  std::string_view body;
+  if (!fixed_digits(buffer, std::fabs(value), decimals, body)) {
+    body = format_into(buffer, spill, "%#.*f", decimals, std::fabs(value));
+  }
   bool negative = std::signbit(value);
   size_t w = static_cast<size_t>(width);
   size_t length = body.size() + (negative ? 1 : 0);

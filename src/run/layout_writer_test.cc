@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,49 @@ TEST(EditFixed, RendersTheTable) {
     EXPECT_EQ(edit_fixed(c.value, c.width, c.decimals), c.expected)
         << c.value << " in F" << c.width << "." << c.decimals;
   }
+}
+
+// The fixed-point digits of 4-byte reals are formed without printf; they
+// must be printf's, ties to even included, for every magnitude and count of
+// decimals the reports use and beyond.
+TEST(EditFixed, DigitsOfFourByteRealsAreThoseOfPrintf) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<uint32_t> any_bits;
+  auto printf_fixed = [](double v, int width, int decimals) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%#.*f", decimals, std::fabs(v));
+    std::string body = text;
+    const bool negative = std::signbit(v);
+    if (body.size() + (negative ? 1 : 0) > static_cast<size_t>(width) && decimals > 0 &&
+        body[0] == '0') {
+      body.erase(0, 1);
+    }
+    const size_t length = body.size() + (negative ? 1 : 0);
+    if (length > static_cast<size_t>(width)) return std::string(static_cast<size_t>(width), '*');
+    return std::string(static_cast<size_t>(width) - length, ' ') + (negative ? "-" : "") + body;
+  };
+  std::vector<float> values = {0.0f,    -0.0f,    0.125f,  0.375f,    2.5f,     3.5f,
+                               0.0625f, -0.0625f, 1.0e-7f, 0.5e-3f,   999.9995f, 4.35f,
+                               1.0e15f, 8.9e14f,  1.0e-45f, 16777216.0f};
+  for (int k = 0; k < 30000; ++k) {
+    uint32_t bits = any_bits(rng);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f)) values.push_back(f);
+    // Mostly the magnitudes a listing shows.
+    values.push_back(std::ldexp(static_cast<float>(bits % 16777216u), -static_cast<int>(bits % 40u)));
+  }
+  for (float f : values) {
+    const double v = static_cast<double>(f);
+    for (int decimals = 0; decimals <= 10; ++decimals) {
+      const int width = 24;
+      ASSERT_EQ(edit_fixed(v, width, decimals), printf_fixed(v, width, decimals))
+          << std::hexfloat << v << " with " << decimals << " decimals";
+    }
+  }
+  // 8-byte values that are not 4-byte reals take printf's path.
+  EXPECT_EQ(edit_fixed(0.1, 21, 18), " 0.100000000000000006");
+  EXPECT_EQ(edit_fixed(2.675, 6, 2), "  2.67");
 }
 
 TEST(EditExponent, RendersTheTable) {

@@ -12,8 +12,20 @@
 namespace grelha {
 namespace {
 
+// Little-endian, whatever the machine: the four bytes written in place
+// after one growth of the vector.
+void store_u32(unsigned char* p, uint32_t v) {
+  for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));
+}
+
 void put_u32(std::vector<unsigned char>& out, uint32_t v) {
   for (int k = 0; k < 4; ++k) out.push_back(static_cast<unsigned char>(v >> (8 * k)));
+}
+
+uint32_t bits_of(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  return bits;
 }
 
 uint32_t get_u32(const unsigned char* p) {
@@ -37,13 +49,13 @@ void give_buffer(std::FILE* stream, std::vector<char>& buffer) {
 
 }  // namespace
 
+// Room for the small records (bars, stations, resultants) from the start;
+// the long vectors grow once in i32s and f32s.
+RecordBuilder::RecordBuilder() { bytes_.reserve(256); }
+
 void RecordBuilder::i32(int32_t v) { put_u32(bytes_, static_cast<uint32_t>(v)); }
 
-void RecordBuilder::f32(float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, 4);
-  put_u32(bytes_, bits);
-}
+void RecordBuilder::f32(float v) { put_u32(bytes_, bits_of(v)); }
 
 void RecordBuilder::text(std::string_view s, size_t width) {
   for (size_t k = 0; k < width; ++k) {
@@ -52,13 +64,23 @@ void RecordBuilder::text(std::string_view s, size_t width) {
 }
 
 void RecordBuilder::i32s(const std::vector<int32_t>& v) {
-  bytes_.reserve(bytes_.size() + 4 * v.size());
-  for (int32_t x : v) i32(x);
+  const size_t at = bytes_.size();
+  bytes_.resize(at + 4 * v.size());
+  unsigned char* p = bytes_.data() + at;
+  for (int32_t x : v) {
+    store_u32(p, static_cast<uint32_t>(x));
+    p += 4;
+  }
 }
 
 void RecordBuilder::f32s(const std::vector<float>& v) {
-  bytes_.reserve(bytes_.size() + 4 * v.size());
-  for (float x : v) f32(x);
+  const size_t at = bytes_.size();
+  bytes_.resize(at + 4 * v.size());
+  unsigned char* p = bytes_.data() + at;
+  for (float x : v) {
+    store_u32(p, bits_of(x));
+    p += 4;
+  }
 }
 
 RecordParser::RecordParser(const std::vector<unsigned char>& bytes, int unit,
@@ -252,11 +274,15 @@ void DirectFile::write(long n, const RecordBuilder& record) {
   if (n < 1 || record.size() > record_bytes_) {
     fatal(unit_, path_, n, "record does not fit the record length");
   }
-  std::vector<unsigned char> data(record.bytes());
-  data.resize(record_bytes_, 0);
+  static constexpr unsigned char kZeros[512] = {};
   const long offset = (n - 1) * static_cast<long>(record_bytes_);
   bool ok = seek_for(offset, true) &&
-            std::fwrite(data.data(), 1, data.size(), stream_) == data.size();
+            std::fwrite(record.bytes().data(), 1, record.size(), stream_) == record.size();
+  for (size_t left = record_bytes_ - record.size(); ok && left > 0;) {
+    const size_t take = left < sizeof kZeros ? left : sizeof kZeros;
+    ok = std::fwrite(kZeros, 1, take, stream_) == take;
+    left -= take;
+  }
   if (!ok) fatal(unit_, path_, n, system_error("cannot write the record"));
   position_ += static_cast<long>(record_bytes_);
 }

@@ -17,6 +17,7 @@ namespace grelha {
 // Builds the data of one record.
 class RecordBuilder {
  public:
+  RecordBuilder();
   void i32(int32_t v);
   void f32(float v);
   void text(std::string_view s, size_t width);  // blank-padded or cut

@@ -2,6 +2,7 @@
 // memory, and its diagonal.
 #include "solver/band_matrix.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <limits>
@@ -28,6 +29,19 @@ namespace {
 
 }  // namespace
 
+void prefer_large_pages(void* block, size_t bytes) {
+  constexpr uintptr_t kLargePage = uintptr_t{1} << 21;
+  if (bytes < 4 * kLargePage) return;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+#ifdef MADV_HUGEPAGE
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  static_cast<void>(begin);
+  static_cast<void>(end);
+#endif
+}
+
 uint64_t band_term_count(int32_t equation_count, int32_t band_width) {
   assert(equation_count >= 0 && band_width >= 0);
   return static_cast<uint64_t>(equation_count) * static_cast<uint64_t>(band_width);
@@ -52,7 +66,7 @@ BandMatrix::BandMatrix(int32_t equation_count, int32_t band_width)
   if (physical > 0 && physical / sizeof(double) < limit) limit = physical / sizeof(double);
   if (terms > limit) band_too_large(equation_count, band_width, terms, physical);
   try {
-    terms_.assign(static_cast<size_t>(terms), 0.0);
+    terms_.resize(static_cast<size_t>(terms));  // zero from the allocator
   } catch (const std::bad_alloc&) {
     terms_ = {};
     band_too_large(equation_count, band_width, terms, physical);

@@ -8,9 +8,49 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace grelha {
+
+// Asks the system to back a large block with its large pages where it
+// can: far fewer page faults when the band is first touched, and fewer
+// address translations during the reduction.  Only a hint.
+void prefer_large_pages(void* block, size_t bytes);
+
+// Memory from calloc, and elements left as calloc gives them when they are
+// value-initialised: a band of many megabytes then arrives as fresh zero
+// pages from the system instead of being written with zeros once more.
+// (All bits zero is the 8-byte real 0.0.)
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+
+  T* allocate(size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    prefer_large_pages(p, n * sizeof(T));
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <typename U>
+  void construct(U*) noexcept {}  // calloc has zeroed it
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  bool operator==(const ZeroedAllocator<U>&) const { return true; }
+  template <typename U>
+  bool operator!=(const ZeroedAllocator<U>&) const { return false; }
+};
+
+using BandTerms = std::vector<double, ZeroedAllocator<double>>;
 
 // equation_count x band_width, in 64-bit arithmetic: the product of two
 // 4-byte counts passes 2^31 for large or badly numbered models.
@@ -36,7 +76,7 @@ class BandMatrix {
   // U(r, c) is at (r - 1) x band_width + (c - r), counted from 0, so row r
   // holds U(r, r) to U(r, r + band_width - 1) side by side.  The slots past
   // the last column (c > equation_count) of the last rows stay zero.
-  const std::vector<double>& terms() const { return terms_; }
+  const BandTerms& terms() const { return terms_; }
   double* data() { return terms_.data(); }
   const double* data() const { return terms_.data(); }
 
@@ -49,7 +89,7 @@ class BandMatrix {
 
   int32_t equation_count_;
   int32_t band_width_;
-  std::vector<double> terms_;
+  BandTerms terms_;
 };
 
 // The diagonal U(1, 1) to U(n, n), copied out (the assembled diagonal is

@@ -32,7 +32,8 @@ std::vector<int32_t> zero_diagonal_equations(const BandMatrix& band) {
  * reduce_band
  *   Input: the assembled band, U(r, c) = K(r, c) for c >= r, n equations,
  *   band width w (diagonal included).
- *   Storage: BandMatrix, U(r, c) at r + n (c - r); only c - r < w exists.
+ *   Storage: BandMatrix (row after row, U(r, c) at (r - 1) w + (c - r));
+ *   only c - r < w exists.
  *   Algorithm: row 1 stays as assembled.  For i = 2 to n and each column
  *   j = i to min(i - 1 + w, n):
  *     U(i, j) = U(i, j) - sum over k = max(1, j - w + 1) to i - 1 of

@@ -1,6 +1,9 @@
 // Triangularisation of the stiffness band and the two substitutions of a
 // load case, with the tests made around them: the zero diagonal of the
 // assembled band and the vanished pivot of a mechanism.
+// The loops here are the literal order of the arithmetic; the solution
+// phase runs the same operations through fast_band_solver.h, which the
+// tests hold to these bit for bit.
 #pragma once
 
 #include <cstdint>

@@ -27,7 +27,6 @@ int32_t last_column(int32_t r, int32_t w, int32_t n) {
   return static_cast<int32_t>(std::min<int64_t>(last, n));
 }
 
-
 /*
  * reduce_rows
  *   Input: the assembled band row after row (fast_band_solver.h), n
@@ -186,7 +185,6 @@ void backward_substitution_rows(const double* terms, int32_t n, int32_t w, float
     x[i - 1] = static_cast<float>(static_cast<double>(x[i - 1]) - s / row_i[0]);
   }
 }
-
 
 void fast_reduce_band(BandMatrix& band) {
   reduce_band_rows(band.data(), band.equation_count(), band.band_width());
