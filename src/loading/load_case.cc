@@ -169,7 +169,9 @@ bool run_load_case(LoadingState& state) {
   state.tables.clear_station_tables();
   state.plo_name = side_file_name(state.case_name, "PLO");
   DirectFile plo(kPloUnit, trimmed_name(state.plo_name));
-  plo.open(kLoadingStationBytes);
+  // Emptied, not only reused: the records of a larger model written by an
+  // earlier run would otherwise stay behind the ones of this case.
+  plo.create(kLoadingStationBytes);
   write_case_heading(state);
   check_side_file_names(state);
   state.tables.clear_end_actions();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -186,6 +187,17 @@ TEST_F(LoadingPhaseTest, SideFilesStayInTheCurrentDirectory) {
   EXPECT_EQ(cases[0].action.rea_name, ".._CASO.REA   ");
   EXPECT_EQ(cases[0].action.plo_name, ".._CASO.PLO   ");
   EXPECT_EQ(cases[1].action.case_name, "CASO\\X  ");
+}
+
+// A PLO file left by an earlier run of a larger model is emptied, so that
+// the file holds this case's bars only.
+TEST_F(LoadingPhaseTest, PloFileOfAnEarlierRunIsEmptiedNotOverlaid) {
+  {
+    std::ofstream old("CASO1.PLO", std::ios::binary);
+    old << std::string(10 * kLoadingStationBytes, 'x');
+  }
+  run("CASO1\nFIMC\nFIME\n");
+  EXPECT_EQ(std::filesystem::file_size("CASO1.PLO"), kBars * kLoadingStationBytes);
 }
 
 TEST_F(LoadingPhaseTest, SearchForFimgLooksAtColumnsOneToFourFromTheStart) {

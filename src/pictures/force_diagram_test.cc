@@ -185,6 +185,25 @@ TEST(Reactions, WrittenAtTheSupportedNodesOnly) {
   EXPECT_EQ(with_class(root, "support").size(), 2u);
 }
 
+TEST(Reactions, CrowdedOnesStayInTheTooltipOfTheirSupport) {
+  // 21 supports 40 page units apart: the blocks of neighbours would meet.
+  GridPlan plan = beam_plan(20, kSpan, {X, F, F}, {X, F, F});
+  for (PlanNode& n : plan.nodes) n.support = {X, F, F};
+  const XmlNode root =
+      parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT"));
+  const auto supports = with_class(root, "support");
+  ASSERT_EQ(supports.size(), 21u);
+  const size_t written = with_class(root, "reaction").size();
+  EXPECT_GT(written, 1u);
+  EXPECT_LT(written, 21u);
+  for (const XmlNode* s : supports) {
+    ASSERT_FALSE(s->children.empty());
+    EXPECT_EQ(s->children[0].name, "title");
+    EXPECT_EQ(s->children[0].text.rfind("NO " + s->attribute("data-node") + ": Fz = ", 0), 0u)
+        << s->children[0].text;
+  }
+}
+
 TEST(ForceDiagram, NoForceDrawsNothingButSaysSo) {
   // No torque at all, and a torque that is only rounding residue (it
   // prints as 0.000 in the listing): nothing drawn to the full scale.

@@ -269,6 +269,13 @@ bool DirectFile::seek_for(long offset, bool writing) {
   return true;
 }
 
+void DirectFile::create(size_t record_bytes) {
+  if (stream_ != nullptr) close();
+  record_bytes_ = record_bytes;
+  stream_ = std::fopen(path_.c_str(), "w+b");
+  if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
+}
+
 void DirectFile::write(long n, const RecordBuilder& record) {
   if (stream_ == nullptr) fatal(unit_, path_, n, "file not open");
   if (n < 1 || record.size() > record_bytes_) {

@@ -97,6 +97,9 @@ class DirectFile {
   // Opens the file, created if absent and otherwise reused, with records of
   // record_bytes bytes.
   void open(size_t record_bytes);
+  // Creates the file, or empties an existing one, with records of
+  // record_bytes bytes.
+  void create(size_t record_bytes);
   // Writes record n (from 1): the data, then zeros up to the length.
   void write(long n, const RecordBuilder& record);
   // Reads record n (from 1); fatal if the file does not hold it.
