@@ -346,7 +346,7 @@ TEST(BadInput, BadDataFileOrAnswerIsOneFatalLine) {
 // ---------------------------------------------------------------------------
 // DOS line ends: the CR that ends a record is not part of it, so a file
 // with CR LF reads exactly like the same file with LF, in the data file and
-// in the typed answers.
+// in the typed answers; so does a file converted twice (CR CR LF).
 
 TEST(BadInput, CrLfDataFileReadsExactlyLikeLf) {
   const std::vector<std::string> records = records_of(case_text("bad_base.dat"));
@@ -361,18 +361,20 @@ TEST(BadInput, CrLfDataFileReadsExactlyLikeLf) {
     for (const char* f : outputs) lf_outputs.push_back(read_file(f));
     lf_console = r.console;
   }
-  ScratchDir dir;
-  write_file(kDataName, joined(records, "\r\n"));
-  RunResult r = run_grelha("BASE.DAT\r\n\r\nS\r\nN\r\n");
-  ASSERT_EQ(r.status, 0) << r.errors;
-  for (size_t k = 0; k < std::size(outputs); ++k) {
-    EXPECT_TRUE(read_file(outputs[k]) == lf_outputs[k]) << outputs[k] << " differs";
-  }
+  ASSERT_NE(lf_outputs[0].find("- Analise completa"), std::string::npos);
   // The consoles differ only in the elapsed time.
   const std::regex time_line("TEMPO TOTAL DE PROCESSAMENTO = .*");
-  EXPECT_EQ(std::regex_replace(r.console, time_line, ""),
-            std::regex_replace(lf_console, time_line, ""));
-  EXPECT_NE(lf_outputs[0].find("- Analise completa"), std::string::npos);
+  for (const char* line_end : {"\r\n", "\r\r\n"}) {
+    ScratchDir dir;
+    write_file(kDataName, joined(records, line_end));
+    RunResult r = run_grelha(joined(records_of(answers(kDataName)), line_end));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    for (size_t k = 0; k < std::size(outputs); ++k) {
+      EXPECT_TRUE(read_file(outputs[k]) == lf_outputs[k]) << outputs[k] << " differs";
+    }
+    EXPECT_EQ(std::regex_replace(r.console, time_line, ""),
+              std::regex_replace(lf_console, time_line, ""));
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-sanitize}"
 jobs="${JOBS:-$(nproc)}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRELHA_SANITIZE=ON >/dev/null
+# -O1 keeps both the build and the tests quick; g++ 12 with the sanitizers
+# gives false "may be used uninitialized" warnings inside std::regex at
+# higher levels, so that one warning is not made an error here.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DGRELHA_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS="-O1 -Wno-error=maybe-uninitialized" >/dev/null
 cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"

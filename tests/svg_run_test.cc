@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 RunResult run_svg(const std::string& arguments) {
-  const std::string command = std::string("'") + GRELHA_SVG_EXE + "' " + arguments +
-                              " > svg-out.txt 2> svg-err.txt";
+  const std::string command =
+      std::string("'") + GRELHA_SVG_EXE + "' " + arguments + " > svg-out.txt 2> svg-err.txt";
   const int raw = std::system(command.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -68,10 +68,10 @@ TEST_F(SimpleBeamRun, MomentPeaksAtMidspanWithWL2Over8BesideIt) {
   std::sscanf(bars[3]->attribute("d").c_str(), "M %lf %lf L %lf %lf", &x3, &y3, &x4, &y4);
   const double mid_x = (x1 + x4) / 2.0;
   const auto extremes = with_class(root, "extreme");
-  const auto peak = std::max_element(extremes.begin(), extremes.end(),
-                                     [](const XmlNode* a, const XmlNode* b) {
-                                       return std::fabs(text_value(a)) < std::fabs(text_value(b));
-                                     });
+  const auto peak =
+      std::max_element(extremes.begin(), extremes.end(), [](const XmlNode* a, const XmlNode* b) {
+        return std::fabs(text_value(a)) < std::fabs(text_value(b));
+      });
   ASSERT_NE(peak, extremes.end());
   EXPECT_NEAR(std::fabs(text_value(*peak)), 10.0 * 8.0 * 8.0 / 8.0, 0.0005);
   EXPECT_NEAR((*peak)->number("x"), mid_x, 0.01);
@@ -135,7 +135,8 @@ TEST(BridgeDeckRun, EveryPictureOfTheExample) {
         const ResultStations s = read_result_stations(plo, b);
         const auto& v = *f == 'M' ? s.moment : (*f == 'V' ? s.shear : s.torque);
         for (float x : v) {
-          if (std::fabs(static_cast<double>(x)) > std::fabs(largest)) largest = static_cast<double>(x);
+          if (std::fabs(static_cast<double>(x)) > std::fabs(largest))
+            largest = static_cast<double>(x);
         }
       }
       // A force the deck does not carry (the free thermal bending of the

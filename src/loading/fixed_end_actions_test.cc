@@ -157,8 +157,11 @@ Resultant nodal_resultant(CaseTables& t, const BarRecord& bar) {
 // horizontal axis across the bar (-cy, cx), a temperature nothing.
 Resultant applied_resultant(const WorkedCase& c) {
   const double length = std::fabs(static_cast<double>(c.bar.bar_length));
-  const double cx = c.bar.bar_cos, cy = c.bar.bar_sin;
-  const double p = c.p, r = c.r, s = c.s;
+  const double cx = static_cast<double>(c.bar.bar_cos);
+  const double cy = static_cast<double>(c.bar.bar_sin);
+  const double p = static_cast<double>(c.p);
+  const double r = static_cast<double>(c.r);
+  const double s = static_cast<double>(c.s);
   double total = r > 0.0 ? p * r * length : p;
   double centroid = (s + r / 2.0) * length;
   if (c.type == 5) {

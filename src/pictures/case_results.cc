@@ -45,8 +45,7 @@ std::vector<ResultantRecord> read_resultants(const std::filesystem::path& path,
   if (size != finished) {
     fatal(kReaUnit, path.string(), 0,
           "holds " + std::to_string(size) + " bytes where the results of a grid of " +
-              std::to_string(nodes) + " nodes take " + std::to_string(finished) +
-              kDoesNotMatch);
+              std::to_string(nodes) + " nodes take " + std::to_string(finished) + kDoesNotMatch);
   }
   SequentialFile file(kReaUnit, path.string());
   file.open_update();
@@ -80,8 +79,7 @@ bool finite_values(const ResultStations& s) {
 // PLO after the results: one 544-byte record per bar, from its length.  A
 // reused file may be longer than the grid needs; the records past the last
 // bar are left alone.
-std::vector<ResultStations> read_stations(const std::filesystem::path& path,
-                                          const GridPlan& plan) {
+std::vector<ResultStations> read_stations(const std::filesystem::path& path, const GridPlan& plan) {
   const auto bars = static_cast<uintmax_t>(plan.bar_count());
   const uintmax_t size = existing_file_size(path, kPloUnit);
   if (size < kResultStationBytes * bars) {

@@ -14,8 +14,8 @@
 namespace grelha {
 
 struct CaseResults {
-  std::string case_name;  // 8 characters, from the case header record
-  std::string base_name;  // the side files' name without the extension
+  std::string case_name;                    // 8 characters, from the case header record
+  std::string base_name;                    // the side files' name without the extension
   std::vector<ResultStations> stations;     // bar b at index b - 1
   std::vector<ResultantRecord> resultants;  // node n at index n - 1
 };

@@ -29,9 +29,7 @@ Values beam_shear(double w, double span) {
   return v;
 }
 
-TEST(DiagramPieces, NoPieceForABarWithoutForce) {
-  EXPECT_TRUE(diagram_pieces(Values{}).empty());
-}
+TEST(DiagramPieces, NoPieceForABarWithoutForce) { EXPECT_TRUE(diagram_pieces(Values{}).empty()); }
 
 TEST(DiagramPieces, MomentOfASimpleBeamIsOnePieceFromEndToEnd) {
   const auto pieces = diagram_pieces(beam_moment(10.0, 8.0));

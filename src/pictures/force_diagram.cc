@@ -30,9 +30,12 @@ constexpr const char* kBarColour = "#7a7a7a";
 
 const char* force_title(ForceKind kind) {
   switch (kind) {
-    case ForceKind::kMoment: return "MOMENTO FLETOR (M)";
-    case ForceKind::kShear: return "ESFORCO CORTANTE (V)";
-    case ForceKind::kTorque: return "MOMENTO TORCOR (T)";
+    case ForceKind::kMoment:
+      return "MOMENTO FLETOR (M)";
+    case ForceKind::kShear:
+      return "ESFORCO CORTANTE (V)";
+    case ForceKind::kTorque:
+      return "MOMENTO TORCOR (T)";
   }
   return "";
 }
@@ -132,8 +135,8 @@ std::string outline_path(const PageBar& g, const DiagramPiece& piece, double fac
 
 // The filled diagram of bar b: one path for its positive pieces and one
 // for its negative pieces, inside <g class="diagram" data-bar="b">.
-void draw_bar_diagram(XmlWriter& svg, const PageBar& g, const std::array<float, kStationCount>& values,
-                      double factor, int32_t b) {
+void draw_bar_diagram(XmlWriter& svg, const PageBar& g,
+                      const std::array<float, kStationCount>& values, double factor, int32_t b) {
   if (factor == 0.0) return;  // nothing to draw in the whole grid
   std::string positive, negative;
   for (const DiagramPiece& piece : diagram_pieces(values)) {
@@ -192,11 +195,12 @@ Label place_label(const PageBar& g, double value, int32_t bar, int station, doub
   if (out_y <= -0.5) {  // above the tip
     l.place = text_place(a, TextAnchor::kMiddle, kLabelSize, characters);
   } else if (out_y >= 0.5) {  // below it
-    l.place = text_place({a.x, a.y + 0.8 * kLabelSize}, TextAnchor::kMiddle, kLabelSize, characters);
+    l.place =
+        text_place({a.x, a.y + 0.8 * kLabelSize}, TextAnchor::kMiddle, kLabelSize, characters);
   } else {  // beside it
-    l.place = text_place({a.x, a.y + 0.35 * kLabelSize},
-                         out_x > 0.0 ? TextAnchor::kStart : TextAnchor::kEnd, kLabelSize,
-                         characters);
+    l.place =
+        text_place({a.x, a.y + 0.35 * kLabelSize},
+                   out_x > 0.0 ? TextAnchor::kStart : TextAnchor::kEnd, kLabelSize, characters);
   }
   return l;
 }
@@ -214,9 +218,8 @@ struct ReactionBlock {
 
 // Where the diagrams stand at each node: the sum of the page ordinates of
 // the bar ends there.
-std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& results,
-                                  ForceKind kind, const std::vector<PageBar>& bars,
-                                  double factor) {
+std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& results, ForceKind kind,
+                                  const std::vector<PageBar>& bars, double factor) {
   std::vector<PagePoint> occupied(plan.nodes.size());
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     const PageBar& g = bars[static_cast<size_t>(b - 1)];
@@ -234,8 +237,7 @@ std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& resul
 }
 
 std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPlan& plan,
-                                           const CaseResults& results,
-                                           const NodeDirections& room,
+                                           const CaseResults& results, const NodeDirections& room,
                                            const std::vector<PagePoint>& occupied) {
   std::vector<ReactionBlock> blocks;
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
@@ -263,8 +265,8 @@ std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPla
     const double first = d.y < -0.3 ? -12.0 * static_cast<double>(block.lines.size() - 1) : 0.0;
     for (size_t k = 0; k < block.lines.size(); ++k) {
       const double shift = first + 12.0 * static_cast<double>(k);
-      block.places.push_back(place_towards({at.x, at.y + shift}, d, 3.0 * kSymbolUnit, 10.0,
-                                           block.lines[k].size()));
+      block.places.push_back(
+          place_towards({at.x, at.y + shift}, d, 3.0 * kSymbolUnit, 10.0, block.lines[k].size()));
     }
     const bool covers = std::any_of(blocks.begin(), blocks.end(), [&](const ReactionBlock& other) {
       return std::any_of(other.places.begin(), other.places.end(), [&](const TextPlace& p) {
@@ -315,7 +317,8 @@ void draw_extreme_values(XmlWriter& svg, const GridPlan& plan, const CaseResults
     return std::fabs(a.value) > std::fabs(b.value);
   });
   std::vector<TextPlace> taken;
-  for (const ReactionBlock& r : reactions) taken.insert(taken.end(), r.places.begin(), r.places.end());
+  for (const ReactionBlock& r : reactions)
+    taken.insert(taken.end(), r.places.begin(), r.places.end());
   const size_t reaction_places = taken.size();
   svg.open("g", {{"class", "extremes"}});
   for (const Label& l : candidates) {
@@ -353,8 +356,8 @@ std::string extremes_text(const Extremes& e) {
   }
   if (e.smallest.bar != 0) {
     if (!t.empty()) t += " | ";
-    t += "MINIMO " + format_value(e.smallest.value) + " (BARRA " +
-         std::to_string(e.smallest.bar) + ", " + station_text(e.smallest.station) + ")";
+    t += "MINIMO " + format_value(e.smallest.value) + " (BARRA " + std::to_string(e.smallest.bar) +
+         ", " + station_text(e.smallest.station) + ")";
   }
   return t;
 }
@@ -374,8 +377,7 @@ void draw_sign_legend(XmlWriter& svg, const PlanFrame& frame, double height, dou
   };
   swatch(16.0, kPositiveColour, "POSITIVO");
   swatch(106.0, kNegativeColour, "NEGATIVO");
-  draw_text(svg, {200.0, y}, "REACOES", 11.0, TextAnchor::kStart, "legend", false,
-            kReactionColour);
+  draw_text(svg, {200.0, y}, "REACOES", 11.0, TextAnchor::kStart, "legend", false, kReactionColour);
   draw_text(svg, {270.0, y},
             "ORDENADAS NORMAIS A BARRA, POSITIVAS A ESQUERDA DE QUEM VAI DO NO INICIAL AO "
             "FINAL;  " +
@@ -418,18 +420,24 @@ double median_nearest_distance(std::vector<PagePoint> points) {
 
 const char* force_letter(ForceKind kind) {
   switch (kind) {
-    case ForceKind::kMoment: return "M";
-    case ForceKind::kShear: return "V";
-    case ForceKind::kTorque: return "T";
+    case ForceKind::kMoment:
+      return "M";
+    case ForceKind::kShear:
+      return "V";
+    case ForceKind::kTorque:
+      return "T";
   }
   return "";
 }
 
 const std::array<float, kStationCount>& force_values(const ResultStations& s, ForceKind kind) {
   switch (kind) {
-    case ForceKind::kMoment: return s.moment;
-    case ForceKind::kShear: return s.shear;
-    case ForceKind::kTorque: break;
+    case ForceKind::kMoment:
+      return s.moment;
+    case ForceKind::kShear:
+      return s.shear;
+    case ForceKind::kTorque:
+      break;
   }
   return s.torque;
 }
@@ -474,8 +482,8 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
 
   XmlWriter svg;
   begin_page(svg, frame,
-             {"GRELHA: " + trimmed_text(plan.grid_name) + " | CASO: " +
-                  trimmed_text(results.case_name) + " | " + force_title(kind),
+             {"GRELHA: " + trimmed_text(plan.grid_name) +
+                  " | CASO: " + trimmed_text(results.case_name) + " | " + force_title(kind),
               std::string(source) + " | " + extremes_text(extremes)});
   std::vector<PageBar> bars;
   for (int32_t b = 1; b <= plan.bar_count(); ++b) bars.push_back(page_bar(frame, plan, b));

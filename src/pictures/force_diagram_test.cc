@@ -16,10 +16,10 @@
 namespace grelha {
 namespace {
 
-using testing::XmlNode;
-using testing::XmlReader;
 using testing::beam_plan;
 using testing::with_class;
+using testing::XmlNode;
+using testing::XmlReader;
 
 constexpr Support F = Support::kFree;
 constexpr Support X = Support::kFixed;
@@ -211,8 +211,7 @@ TEST(ForceDiagram, NoForceDrawsNothingButSaysSo) {
     const GridPlan plan = beam_plan(2, kSpan, {X, F, F}, {X, F, F});
     CaseResults results = beam_results(plan);
     results.stations[1].torque[4] = residue;
-    const XmlNode root =
-        parsed(draw_force_diagram(plan, results, ForceKind::kTorque, "VIGA.DAT"));
+    const XmlNode root = parsed(draw_force_diagram(plan, results, ForceKind::kTorque, "VIGA.DAT"));
     EXPECT_TRUE(with_class(root, "diagram").empty()) << residue;
     EXPECT_TRUE(with_class(root, "extreme").empty()) << residue;
     EXPECT_EQ(with_class(root, "bar").size(), 2u);

@@ -42,11 +42,15 @@ std::string support_tooltip(const PlanNode& node, int32_t n) {
   for (size_t d = 0; d < 3; ++d) {
     t += std::string(d == 0 ? " " : ", ") + directions[d];
     switch (node.support[d]) {
-      case Support::kFixed: t += " FIXA"; break;
+      case Support::kFixed:
+        t += " FIXA";
+        break;
       case Support::kSpring:
         t += " MOLA " + number_text(static_cast<double>(node.spring[d]));
         break;
-      case Support::kFree: t += " LIVRE"; break;
+      case Support::kFree:
+        t += " LIVRE";
+        break;
     }
   }
   return t;
@@ -86,8 +90,7 @@ void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
 }
 
 void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan) {
-  double y = frame.page_height - kLegendRow * static_cast<double>(plan.properties.size()) -
-             40.0;
+  double y = frame.page_height - kLegendRow * static_cast<double>(plan.properties.size()) - 40.0;
   svg.open("g", {{"class", "legend"}});
   for (int32_t p = 1; p <= static_cast<int32_t>(plan.properties.size()); ++p) {
     const PlanProperty& prop = plan.properties[static_cast<size_t>(p - 1)];
@@ -98,13 +101,12 @@ void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan) {
                       {"stroke", stroke.colour},
                       {"stroke-width", xml_number(stroke.width)},
                       {"stroke-dasharray", stroke.dash.empty() ? "none" : stroke.dash}});
-    draw_text(svg, {76.0, y}, "PROP " + std::to_string(p) + " | MAT " + std::to_string(prop.material) +
-                                  " | AREA " + number_text(static_cast<double>(prop.area)) +
-                                  " | I FLEXAO " +
-                                  number_text(static_cast<double>(prop.bending_inertia)) +
-                                  " | I TORCAO " +
-                                  number_text(static_cast<double>(prop.torsion_inertia)) +
-                                  " | ALTURA " + number_text(static_cast<double>(prop.height)),
+    draw_text(svg, {76.0, y},
+              "PROP " + std::to_string(p) + " | MAT " + std::to_string(prop.material) + " | AREA " +
+                  number_text(static_cast<double>(prop.area)) + " | I FLEXAO " +
+                  number_text(static_cast<double>(prop.bending_inertia)) + " | I TORCAO " +
+                  number_text(static_cast<double>(prop.torsion_inertia)) + " | ALTURA " +
+                  number_text(static_cast<double>(prop.height)),
               11.0, TextAnchor::kStart, "legend", false);
     y += kLegendRow;
   }

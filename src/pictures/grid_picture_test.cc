@@ -16,10 +16,10 @@
 namespace grelha {
 namespace {
 
-using testing::XmlNode;
-using testing::XmlReader;
 using testing::with_class;
 using testing::with_class_inside;
+using testing::XmlNode;
+using testing::XmlReader;
 
 constexpr Support F = Support::kFree;
 constexpr Support X = Support::kFixed;
@@ -150,7 +150,7 @@ TEST_F(GridPictureTest, OneSupportSymbolPerSupportedNodeDrawnByKind) {
     size_t count;
   };
   // Node 1: fixed Z, X, Y; node 3: spring Z, fixed X; node 6: spring Y.
-  const Row rows[] = {{"fixed-z", 1},  {"spring-z", 1}, {"fixed-rx", 2},
+  const Row rows[] = {{"fixed-z", 1},   {"spring-z", 1}, {"fixed-rx", 2},
                       {"spring-rx", 0}, {"fixed-ry", 1}, {"spring-ry", 1}};
   for (const Row& r : rows) {
     EXPECT_EQ(with_class_inside(root, "support", r.part).size(), r.count) << r.part;
@@ -159,8 +159,10 @@ TEST_F(GridPictureTest, OneSupportSymbolPerSupportedNodeDrawnByKind) {
   std::set<std::string> node3;
   std::string tooltip;
   for (const XmlNode& part : supports[1]->children) {
-    if (part.name == "title") tooltip = part.text;
-    else node3.insert(part.attribute("class"));
+    if (part.name == "title")
+      tooltip = part.text;
+    else
+      node3.insert(part.attribute("class"));
   }
   EXPECT_EQ(node3, (std::set<std::string>{"spring-z", "ground", "fixed-rx"}));
   // The spring constant is told on pointing at the symbol.

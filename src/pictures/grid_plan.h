@@ -48,9 +48,9 @@ struct PlanProperty {
 };
 
 struct GridPlan {
-  std::string grid_name;               // 20 characters as read
-  std::vector<PlanNode> nodes;         // node n at index n - 1
-  std::vector<PlanBar> bars;           // bar b at index b - 1
+  std::string grid_name;                 // 20 characters as read
+  std::vector<PlanNode> nodes;           // node n at index n - 1
+  std::vector<PlanBar> bars;             // bar b at index b - 1
   std::vector<PlanProperty> properties;  // property set p at index p - 1
 
   int32_t node_count() const { return static_cast<int32_t>(nodes.size()); }

@@ -46,11 +46,10 @@ GridPlan plan_of(const GeometryTables& t, const GeometryCounts& counts,
     plan.bars.push_back(bar);
   }
   for (int32_t p = 1; p <= counts.property_count; ++p) {
-    plan.properties.push_back({t.prop_material[static_cast<size_t>(p)],
-                               t.prop_area[static_cast<size_t>(p)],
-                               t.prop_bending_inertia[static_cast<size_t>(p)],
-                               t.prop_torsion_inertia[static_cast<size_t>(p)],
-                               t.prop_height[static_cast<size_t>(p)]});
+    plan.properties.push_back(
+        {t.prop_material[static_cast<size_t>(p)], t.prop_area[static_cast<size_t>(p)],
+         t.prop_bending_inertia[static_cast<size_t>(p)],
+         t.prop_torsion_inertia[static_cast<size_t>(p)], t.prop_height[static_cast<size_t>(p)]});
   }
   return plan;
 }

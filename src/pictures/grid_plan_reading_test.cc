@@ -96,11 +96,11 @@ TEST_F(GridReadingTest, TheModelTheAnalysisUses) {
   EXPECT_EQ(p.bar(7).start, 4);
   EXPECT_EQ(p.bar(8).prop, 2);
 
-  EXPECT_EQ(p.node(1).support, (std::array<Support, 3>{Support::kFixed, Support::kFixed,
-                                                        Support::kFixed}));
+  EXPECT_EQ(p.node(1).support,
+            (std::array<Support, 3>{Support::kFixed, Support::kFixed, Support::kFixed}));
   for (int32_t n : {7, 8, 9}) {
-    EXPECT_EQ(p.node(n).support, (std::array<Support, 3>{Support::kSpring, Support::kFixed,
-                                                          Support::kFree}));
+    EXPECT_EQ(p.node(n).support,
+              (std::array<Support, 3>{Support::kSpring, Support::kFixed, Support::kFree}));
     EXPECT_EQ(p.node(n).spring[0], 1.0e5f);
   }
   EXPECT_FALSE(p.node(5).supported());

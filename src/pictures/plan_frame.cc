@@ -8,9 +8,7 @@
 
 namespace grelha {
 
-double PlanFrame::drawn_span() const {
-  return std::max(plan_width, plan_height) * scale;
-}
+double PlanFrame::drawn_span() const { return std::max(plan_width, plan_height) * scale; }
 
 PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height) {
   assert(max_width > 0.0 && max_height > 0.0);
@@ -40,8 +38,7 @@ PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height) {
   return f;
 }
 
-void place_on_page(PlanFrame& f, double margin, double header, double footer,
-                   double min_width) {
+void place_on_page(PlanFrame& f, double margin, double header, double footer, double min_width) {
   const double drawn_width = f.plan_width * f.scale;
   const double drawn_height = f.plan_height * f.scale;
   f.page_width = std::max(drawn_width + 2.0 * margin, min_width);

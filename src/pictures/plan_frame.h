@@ -41,7 +41,6 @@ PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height);
 // Places the drawing on a page: margin on every side of the nodes, the
 // title band above, the legend band below, the page at least min_width
 // wide (the drawing centred then).
-void place_on_page(PlanFrame& frame, double margin, double header, double footer,
-                   double min_width);
+void place_on_page(PlanFrame& frame, double margin, double header, double footer, double min_width);
 
 }  // namespace grelha

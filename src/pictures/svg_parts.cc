@@ -57,16 +57,18 @@ PagePoint towards(PagePoint p, PagePoint d, double along, double across) {
 // Z held: a filled triangle with its apex on the node, standing out in
 // direction d, and the ground line under it.
 void fixed_z(XmlWriter& svg, PagePoint p, double u, PagePoint d) {
-  svg.leaf("path", {{"class", "fixed-z"},
-                    {"d", polyline({p, towards(p, d, 1.7 * u, -u), towards(p, d, 1.7 * u, u)}, true)},
-                    {"fill", kSupportColour},
-                    {"stroke", kSupportColour},
-                    {"stroke-width", "1"}});
-  svg.leaf("path", {{"class", "ground"},
-                    {"d", polyline({towards(p, d, 2.1 * u, -1.4 * u), towards(p, d, 2.1 * u, 1.4 * u)},
-                                   false)},
-                    {"stroke", kSupportColour},
-                    {"stroke-width", "1.5"}});
+  svg.leaf("path",
+           {{"class", "fixed-z"},
+            {"d", polyline({p, towards(p, d, 1.7 * u, -u), towards(p, d, 1.7 * u, u)}, true)},
+            {"fill", kSupportColour},
+            {"stroke", kSupportColour},
+            {"stroke-width", "1"}});
+  svg.leaf(
+      "path",
+      {{"class", "ground"},
+       {"d", polyline({towards(p, d, 2.1 * u, -1.4 * u), towards(p, d, 2.1 * u, 1.4 * u)}, false)},
+       {"stroke", kSupportColour},
+       {"stroke-width", "1.5"}});
 }
 
 // Z on a spring: a zigzag from the node in direction d to a ground line.
@@ -84,8 +86,8 @@ void spring_z(XmlWriter& svg, PagePoint p, double u, PagePoint d) {
 
 // A rotation held about the page direction (ux, uy): a thick bar across
 // the node, or a zigzag for a spring.
-void rotation_support(XmlWriter& svg, PagePoint p, double u, double ux, double uy,
-                      Support kind, const char* fixed_class, const char* spring_class) {
+void rotation_support(XmlWriter& svg, PagePoint p, double u, double ux, double uy, Support kind,
+                      const char* fixed_class, const char* spring_class) {
   const PagePoint a = offset(p, -1.5 * u * ux, -1.5 * u * uy);
   const PagePoint b = offset(p, 1.5 * u * ux, 1.5 * u * uy);
   if (kind == Support::kFixed) {
@@ -103,8 +105,7 @@ void rotation_support(XmlWriter& svg, PagePoint p, double u, double ux, double u
   }
 }
 
-void support_symbols(XmlWriter& svg, PagePoint p, const PlanNode& node, double u,
-                     PagePoint d) {
+void support_symbols(XmlWriter& svg, PagePoint p, const PlanNode& node, double u, PagePoint d) {
   // Rotations first, so that the Z symbol stays on top.
   rotation_support(svg, p, u, 1.0, 0.0, node.support[1], "fixed-rx", "spring-rx");
   rotation_support(svg, p, u, 0.0, -1.0, node.support[2], "fixed-ry", "spring-ry");
@@ -114,9 +115,12 @@ void support_symbols(XmlWriter& svg, PagePoint p, const PlanNode& node, double u
 
 const char* support_word(Support s) {
   switch (s) {
-    case Support::kFixed: return "fixed";
-    case Support::kSpring: return "spring";
-    case Support::kFree: break;
+    case Support::kFixed:
+      return "fixed";
+    case Support::kSpring:
+      return "spring";
+    case Support::kFree:
+      break;
   }
   return "free";
 }
@@ -155,16 +159,18 @@ void end_page(XmlWriter& svg) {
 
 std::string anchor_name(TextAnchor anchor) {
   switch (anchor) {
-    case TextAnchor::kStart: return "start";
-    case TextAnchor::kMiddle: return "middle";
-    case TextAnchor::kEnd: return "end";
+    case TextAnchor::kStart:
+      return "start";
+    case TextAnchor::kMiddle:
+      return "middle";
+    case TextAnchor::kEnd:
+      return "end";
   }
   return "start";
 }
 
-void draw_text(XmlWriter& svg, PagePoint at, std::string_view text, double size,
-               TextAnchor anchor, std::string_view css_class, bool halo,
-               std::string_view colour) {
+void draw_text(XmlWriter& svg, PagePoint at, std::string_view text, double size, TextAnchor anchor,
+               std::string_view css_class, bool halo, std::string_view colour) {
   if (halo) {
     svg.text_element("text",
                      {{"class", std::string(css_class)},
@@ -190,8 +196,8 @@ void draw_text(XmlWriter& svg, PagePoint at, std::string_view text, double size,
   }
 }
 
-void draw_bar_axis(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                   int32_t b, const BarStroke& stroke, std::string_view tooltip) {
+void draw_bar_axis(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, int32_t b,
+                   const BarStroke& stroke, std::string_view tooltip) {
   const PlanBar& bar = plan.bar(b);
   const PagePoint p1 = frame.node(plan, bar.start);
   const PagePoint p2 = frame.node(plan, bar.end);
@@ -208,8 +214,8 @@ void draw_bar_axis(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
   svg.close();
 }
 
-void draw_hinges(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                 int32_t b, double radius) {
+void draw_hinges(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, int32_t b,
+                 double radius) {
   const PlanBar& bar = plan.bar(b);
   const PagePoint p1 = frame.node(plan, bar.start);
   const PagePoint p2 = frame.node(plan, bar.end);
@@ -232,12 +238,11 @@ void draw_hinges(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
   if (bar.hinge_end) hinge(p2, p1, "final");
 }
 
-void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n,
-                  double size, PagePoint direction, std::string_view tooltip) {
+void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n, double size,
+                  PagePoint direction, std::string_view tooltip) {
   assert(node.supported());
   const std::string kinds = std::string("Z ") + support_word(node.support[0]) + ", X " +
-                            support_word(node.support[1]) + ", Y " +
-                            support_word(node.support[2]);
+                            support_word(node.support[1]) + ", Y " + support_word(node.support[2]);
   svg.open("g", {{"class", "support"}, {"data-node", std::to_string(n)}, {"data-kind", kinds}});
   if (!tooltip.empty()) svg.text_element("title", {}, tooltip);
   support_symbols(svg, at, node, size, direction);
@@ -331,9 +336,15 @@ TextPlace text_place(PagePoint at, TextAnchor anchor, double size, size_t charac
   t.anchor = anchor;
   const double width = 0.62 * size * static_cast<double>(characters);
   switch (anchor) {
-    case TextAnchor::kStart: t.x0 = at.x; break;
-    case TextAnchor::kMiddle: t.x0 = at.x - width / 2.0; break;
-    case TextAnchor::kEnd: t.x0 = at.x - width; break;
+    case TextAnchor::kStart:
+      t.x0 = at.x;
+      break;
+    case TextAnchor::kMiddle:
+      t.x0 = at.x - width / 2.0;
+      break;
+    case TextAnchor::kEnd:
+      t.x0 = at.x - width;
+      break;
   }
   t.x1 = t.x0 + width;
   t.y0 = at.y - 0.8 * size;

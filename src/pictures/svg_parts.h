@@ -27,9 +27,8 @@ enum class TextAnchor { kStart, kMiddle, kEnd };
 std::string anchor_name(TextAnchor anchor);
 
 // A text at a page point; halo: a white outline under the letters.
-void draw_text(XmlWriter& svg, PagePoint at, std::string_view text, double size,
-               TextAnchor anchor, std::string_view css_class, bool halo = true,
-               std::string_view colour = "#000000");
+void draw_text(XmlWriter& svg, PagePoint at, std::string_view text, double size, TextAnchor anchor,
+               std::string_view css_class, bool halo = true, std::string_view colour = "#000000");
 
 struct BarStroke {
   std::string colour = "#000000";
@@ -38,12 +37,12 @@ struct BarStroke {
 };
 
 // The axis of bar b as one <path class="bar" data-bar="b">, with a tooltip.
-void draw_bar_axis(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                   int32_t b, const BarStroke& stroke, std::string_view tooltip);
+void draw_bar_axis(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, int32_t b,
+                   const BarStroke& stroke, std::string_view tooltip);
 
 // Small open circles on bar b beside its hinged ends (class "hinge").
-void draw_hinges(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                 int32_t b, double radius);
+void draw_hinges(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, int32_t b,
+                 double radius);
 
 // Where there is room around each node: the directions on the page that
 // point into the widest and the next widest angle between its bars.
@@ -72,8 +71,7 @@ TextPlace text_place(PagePoint at, TextAnchor anchor, double size, size_t charac
 
 // A text set off from a point in direction d, anchored on the side it
 // points to.
-TextPlace place_towards(PagePoint at, PagePoint d, double distance, double size,
-                        size_t characters);
+TextPlace place_towards(PagePoint at, PagePoint d, double distance, double size, size_t characters);
 void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distance,
                        std::string_view text, double size, std::string_view css_class,
                        std::string_view colour = "#000000");
@@ -85,8 +83,8 @@ void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distanc
 // along Y (the wall that clamps the bars crossing it); a rotational spring
 // a zigzag along the same axis.  size is the page unit of the symbol.
 // tooltip, when not empty, is shown on pointing at the symbol.
-void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n,
-                  double size, PagePoint direction, std::string_view tooltip = "");
+void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n, double size,
+                  PagePoint direction, std::string_view tooltip = "");
 
 // The legend entries of the support symbols and the hinge, in a row from
 // `at`; returns the width used.

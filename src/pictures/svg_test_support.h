@@ -67,9 +67,13 @@ class XmlReader {
     if (error_.empty()) error_ = what + " at byte " + std::to_string(pos_);
     return false;
   }
-  bool starts(const char* t) const { return s_.compare(pos_, std::char_traits<char>::length(t), t) == 0; }
+  bool starts(const char* t) const {
+    return s_.compare(pos_, std::char_traits<char>::length(t), t) == 0;
+  }
   void skip_space() {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\t' || s_[pos_] == '\r')) ++pos_;
+    while (pos_ < s_.size() &&
+           (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\t' || s_[pos_] == '\r'))
+      ++pos_;
   }
   bool skip_comment() {
     size_t end = s_.find("-->", pos_ + 4);
@@ -93,7 +97,8 @@ class XmlReader {
     }
   }
   static bool name_char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' ||
+           c == '.';
   }
   std::string name() {
     size_t start = pos_;
@@ -109,13 +114,19 @@ class XmlReader {
         size_t end = s_.find(';', pos_);
         if (end == std::string::npos) return fail("unterminated entity");
         std::string e = s_.substr(pos_ + 1, end - pos_ - 1);
-        if (e == "amp") out += '&';
-        else if (e == "lt") out += '<';
-        else if (e == "gt") out += '>';
-        else if (e == "quot") out += '"';
-        else if (e == "apos") out += '\'';
+        if (e == "amp")
+          out += '&';
+        else if (e == "lt")
+          out += '<';
+        else if (e == "gt")
+          out += '>';
+        else if (e == "quot")
+          out += '"';
+        else if (e == "apos")
+          out += '\'';
         else if (e.size() > 1 && e[0] == '#') {
-          long code = e[1] == 'x' ? std::strtol(e.c_str() + 2, nullptr, 16) : std::strtol(e.c_str() + 1, nullptr, 10);
+          long code = e[1] == 'x' ? std::strtol(e.c_str() + 2, nullptr, 16)
+                                  : std::strtol(e.c_str() + 1, nullptr, 10);
           if (code <= 0 || code > 0x7f) return fail("character reference outside ASCII");
           out += static_cast<char>(code);
         } else {
@@ -195,7 +206,8 @@ inline void collect(const XmlNode& node, const std::function<bool(const XmlNode&
 // Every element of the tree (the root included) with the class.
 inline std::vector<const XmlNode*> with_class(const XmlNode& root, const std::string& css) {
   std::vector<const XmlNode*> out;
-  collect(root, [&](const XmlNode& n) { return n.has_class(css); }, out);
+  collect(
+      root, [&](const XmlNode& n) { return n.has_class(css); }, out);
   return out;
 }
 
@@ -204,14 +216,17 @@ inline std::vector<const XmlNode*> with_class_inside(const XmlNode& root, const 
                                                      const std::string& css) {
   std::vector<const XmlNode*> out;
   for (const XmlNode* o : with_class(root, outer)) {
-    for (const XmlNode& c : o->children) collect(c, [&](const XmlNode& n) { return n.has_class(css); }, out);
+    for (const XmlNode& c : o->children)
+      collect(
+          c, [&](const XmlNode& n) { return n.has_class(css); }, out);
   }
   return out;
 }
 
 inline std::vector<const XmlNode*> named(const XmlNode& root, const std::string& name) {
   std::vector<const XmlNode*> out;
-  collect(root, [&](const XmlNode& n) { return n.name == name; }, out);
+  collect(
+      root, [&](const XmlNode& n) { return n.name == name; }, out);
   return out;
 }
 

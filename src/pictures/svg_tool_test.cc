@@ -72,8 +72,7 @@ void write_side_files(const std::string& case_name) {
   plo.close();
 }
 
-std::string with_card_after(std::string text, const std::string& marker,
-                            const std::string& card) {
+std::string with_card_after(std::string text, const std::string& marker, const std::string& card) {
   return text.insert(text.find(marker) + marker.size(), card);
 }
 
@@ -95,7 +94,8 @@ TEST(SvgTool, BadArgumentsGiveOneLineAndStatus2) {
       {{"A.DAT", "B.DAT"},
        "grelha-svg: one data file only ('A.DAT' and 'B.DAT') (grelha-svg --help shows the "
        "usage)\n"},
-      {{"A.DAT", "--out"}, "grelha-svg: --out needs a directory (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--out"},
+       "grelha-svg: --out needs a directory (grelha-svg --help shows the usage)\n"},
   };
   for (const Row& row : rows) {
     const ToolRun r = run_tool(row.args);
@@ -127,10 +127,10 @@ TEST(SvgTool, WritesTheGridAndThreeDiagramsPerCase) {
     EXPECT_EQ(testing::with_class(*root, "bar").size(), 2u) << e.path();
     EXPECT_EQ(testing::with_class(*root, "support").size(), 2u) << e.path();
   }
-  EXPECT_EQ(written, (std::set<std::string>{"VIGA-grid.svg", "VIGA-UNIFORME-M.svg",
-                                            "VIGA-UNIFORME-V.svg", "VIGA-UNIFORME-T.svg",
-                                            "VIGA-CASO-M.svg", "VIGA-CASO-V.svg",
-                                            "VIGA-CASO-T.svg"}));
+  EXPECT_EQ(written,
+            (std::set<std::string>{"VIGA-grid.svg", "VIGA-UNIFORME-M.svg", "VIGA-UNIFORME-V.svg",
+                                   "VIGA-UNIFORME-T.svg", "VIGA-CASO-M.svg", "VIGA-CASO-V.svg",
+                                   "VIGA-CASO-T.svg"}));
 }
 
 TEST(SvgTool, FailuresLeaveNoPictureBehind) {
@@ -147,11 +147,15 @@ TEST(SvgTool, FailuresLeaveNoPictureBehind) {
        {},
        "VIGA.DAT (unit 6): the geometry has 1 error; run grelha on it with consistency reports "
        "to see them"},
-      {"the second case not run", beam_data("A\nFIMC\nB\nFIMC\n"), {"A       "},
+      {"the second case not run",
+       beam_data("A\nFIMC\nB\nFIMC\n"),
+       {"A       "},
        "B.REA (unit 12): the side file is missing: run grelha on the data file first"},
-      {"two cases, one pair of side files", beam_data("CASO 1\nFIMC\nCASO 2\nFIMC\n"),
-       {"CASO 1  "}, "VIGA.DAT (unit 6): load cases 1 and 2 share the side files CASO.REA and "
-                     "CASO.PLO"},
+      {"two cases, one pair of side files",
+       beam_data("CASO 1\nFIMC\nCASO 2\nFIMC\n"),
+       {"CASO 1  "},
+       "VIGA.DAT (unit 6): load cases 1 and 2 share the side files CASO.REA and "
+       "CASO.PLO"},
   };
   for (const Row& row : rows) {
     ScratchDir dir;

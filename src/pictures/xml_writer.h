@@ -40,8 +40,7 @@ class XmlWriter {
   // <name attributes/>
   void leaf(std::string_view name, XmlAttributes attributes = {});
   // <name attributes>text</name> on one line.
-  void text_element(std::string_view name, XmlAttributes attributes,
-                    std::string_view text);
+  void text_element(std::string_view name, XmlAttributes attributes, std::string_view text);
   // Closes the innermost open element.
   void close();
   // A comment; "--" inside it is broken up so that the comment stays valid.

@@ -51,9 +51,9 @@ TEST(XmlNumber, ShortestFixedForm) {
     int decimals;
     const char* text;
   };
-  const Row rows[] = {{0.0, 2, "0"},       {-0.001, 2, "0"},     {12.5, 2, "12.5"},
-                      {3.0, 2, "3"},       {-2.254, 2, "-2.25"}, {1.0e6, 2, "1000000"},
-                      {812.0, 0, "812"},   {0.125, 3, "0.125"},  {-7.0, 1, "-7"}};
+  const Row rows[] = {{0.0, 2, "0"},     {-0.001, 2, "0"},     {12.5, 2, "12.5"},
+                      {3.0, 2, "3"},     {-2.254, 2, "-2.25"}, {1.0e6, 2, "1000000"},
+                      {812.0, 0, "812"}, {0.125, 3, "0.125"},  {-7.0, 1, "-7"}};
   for (const Row& r : rows) EXPECT_EQ(xml_number(r.v, r.decimals), r.text) << r.v;
 }
 
@@ -81,9 +81,8 @@ TEST(XmlWriterDocument, HostileTextsReadBackUnchanged) {
 TEST(XmlReaderSelfCheck, RejectsMalformedDocuments) {
   // The reader the picture tests rely on must itself catch these faults.
   const char* bad[] = {
-      "<svg><g></svg>",      "<svg a=\"1\" a=\"2\"/>", "<svg>A & B</svg>",
-      "<svg a=1/>",          "<svg/><svg/>",           "<svg><!-- a -- b --></svg>",
-      "<svg a=\"<\"/>",      "<svg>&nbsp;</svg>",
+      "<svg><g></svg>", "<svg a=\"1\" a=\"2\"/>",     "<svg>A & B</svg>", "<svg a=1/>",
+      "<svg/><svg/>",   "<svg><!-- a -- b --></svg>", "<svg a=\"<\"/>",   "<svg>&nbsp;</svg>",
   };
   for (const char* text : bad) {
     const std::string s(text);
