@@ -48,7 +48,7 @@ std::vector<ResultantRecord> read_resultants(const std::filesystem::path& path,
               std::to_string(nodes) + " nodes take " + std::to_string(finished) + kDoesNotMatch);
   }
   SequentialFile file(kReaUnit, path.string());
-  file.open_update();
+  file.open_read();
   read_real_vector(file, static_cast<size_t>(3 * nodes));
   std::vector<ResultantRecord> resultants;
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
@@ -93,7 +93,7 @@ std::vector<ResultStations> read_stations(const std::filesystem::path& path, con
               " records of 544 bytes of the bars of the grid" + kDoesNotMatch);
   }
   DirectFile file(kPloUnit, path.string());
-  file.open(kResultStationBytes);
+  file.open_read(kResultStationBytes);
   std::vector<ResultStations> stations;
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     const ResultStations s = read_result_stations(file, b);

@@ -158,6 +158,8 @@ void SequentialFile::open_update() {
   }
 }
 
+void SequentialFile::open_read() { open_mode("rb"); }
+
 void SequentialFile::rewind() {
   if (stream_ == nullptr) fatal(unit_, path_, 0, "file not open");
   if (std::fseek(stream_, 0, SEEK_SET) != 0) {
@@ -273,6 +275,13 @@ void DirectFile::create(size_t record_bytes) {
   if (stream_ != nullptr) close();
   record_bytes_ = record_bytes;
   stream_ = std::fopen(path_.c_str(), "w+b");
+  if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
+}
+
+void DirectFile::open_read(size_t record_bytes) {
+  if (stream_ != nullptr) close();
+  record_bytes_ = record_bytes;
+  stream_ = std::fopen(path_.c_str(), "rb");
   if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
 }
 

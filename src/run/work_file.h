@@ -63,6 +63,8 @@ class SequentialFile {
   // Opens an existing file (or creates it) positioned at its start; a
   // write truncates whatever followed the point where it starts.
   void open_update();
+  // Opens an existing file for reading only (a tool that reads side files).
+  void open_read();
   void rewind();
   void write(const RecordBuilder& record);
   // The data of the next record; fatal at the end of the file or on a
@@ -100,6 +102,8 @@ class DirectFile {
   // Creates the file, or empties an existing one, with records of
   // record_bytes bytes.
   void create(size_t record_bytes);
+  // Opens an existing file for reading only.
+  void open_read(size_t record_bytes);
   // Writes record n (from 1): the data, then zeros up to the length.
   void write(long n, const RecordBuilder& record);
   // Reads record n (from 1); fatal if the file does not hold it.
