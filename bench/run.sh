@@ -122,10 +122,18 @@ print("Layout writer alone: displacement lines "
       f"{writer.get('listing/displacement_lines', 0) / 1e6:.2f} M/s, "
       f"end-force lines {writer.get('listing/end_force_lines', 0) / 1e6:.2f} M/s.")
 print()
-print("Phases of one run (grelha_phase_times), seconds:")
+print("Phases of one run (grelha_phase_times, consistency reports on), seconds:")
 for data, p in phases.items():
     print(f"  {data}: geometry {p['geometry_s']:.3f}, loading {p['loading_s']:.3f}, "
           f"solution {p['solution_s']:.3f}, results {p['results_s']:.3f}")
+for data, k in kernels.items():
+    lit = k["reduce/literal_columns"][0]
+    rows = k["reduce/literal_rows"][0]
+    fast = k["reduce/fast"][0]
+    dp = k.get("reduce/dpbtrf", (0,))[0]
+    print(f"  {data}: literal loop on the row-after-row band {rows:.3f} s "
+          f"({rows / fast:.2f} x the fast loops); fast / dpbtrf "
+          + (f"{fast / dp:.2f}" if dp else "n/a"))
 for data, k in kernels.items():
     sl = k.get("solve/literal", (0,))[0]
     sf, sb = k.get("solve/fast", (0, {}))

@@ -213,7 +213,9 @@ class Renderer {
   Renderer(std::string_view layout_text, const Value* values, size_t count,
            Emit emit)
       : layout_text_(layout_text), values_(values), count_(count),
-        emit_(emit) {}
+        emit_(emit) {
+    record_.reserve(256);  // a report line in one allocation
+  }
 
   void run() {
     bool completed = run_items(parse_layout(layout_text_));

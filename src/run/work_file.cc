@@ -251,6 +251,10 @@ void DirectFile::open(size_t record_bytes) {
   stream_ = std::fopen(path_.c_str(), "r+b");
   if (stream_ == nullptr) stream_ = std::fopen(path_.c_str(), "w+b");
   if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
+  start_stream();
+}
+
+void DirectFile::start_stream() {
   give_buffer(stream_, buffer_);
   position_ = 0;
   last_ = LastAccess::kNone;
@@ -276,6 +280,7 @@ void DirectFile::create(size_t record_bytes) {
   record_bytes_ = record_bytes;
   stream_ = std::fopen(path_.c_str(), "w+b");
   if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
+  start_stream();
 }
 
 void DirectFile::open_read(size_t record_bytes) {
@@ -283,6 +288,7 @@ void DirectFile::open_read(size_t record_bytes) {
   record_bytes_ = record_bytes;
   stream_ = std::fopen(path_.c_str(), "rb");
   if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
+  start_stream();
 }
 
 void DirectFile::write(long n, const RecordBuilder& record) {
@@ -318,6 +324,7 @@ void DirectFile::close() {
   if (stream_ == nullptr) return;
   std::FILE* s = stream_;
   stream_ = nullptr;
+  position_ = -1;
   if (std::fclose(s) != 0) fatal(unit_, path_, 0, system_error("cannot write the file"));
 }
 

@@ -115,6 +115,8 @@ class DirectFile {
   const std::string& path() const { return path_; }
 
  private:
+  // A stream just opened: its buffer, at byte 0.
+  void start_stream();
   // Positions the stream at byte offset for a read or a write; records
   // taken in sequence need no call at all, so the stream's buffer works.
   bool seek_for(long offset, bool writing);
