@@ -30,11 +30,16 @@ int run_phases(RunIo& io) {
   int32_t bar_count = 0;
 
   io.open_work_files();
+  // The console is flushed after each phase, so that a long run shows its
+  // progress lines as it goes.
   geometry_phase(io, start_time, error_count, node_count, bar_count);
+  io.console.flush();
   if (error_count <= 0) {
     loading_phase(io, error_count, node_count, bar_count);
+    io.console.flush();
     if (error_count <= 0) {
       solution_phase(io, error_count, node_count);
+      io.console.flush();
       if (error_count <= 0) results_phase(io, node_count, bar_count);
     }
   }

@@ -95,6 +95,7 @@ void solve_load_cases(RunIo& io, const BandMatrix& reduced) {
     write_layout(&io.console,
                  "(/,5X,'- Resolucao do sistema de equacoes (carregamento ',I3,')',/)",
                  {case_number});
+    io.console.flush();  // progress shows while the case is solved
     fast_forward_substitution(reduced, case_vector);
     fast_backward_substitution(reduced, case_vector);
     write_displacements(io.displacement_file, case_vector);
@@ -112,10 +113,12 @@ void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
   static_cast<void>(node_count);
 
   write_layout(&io.console, "(/,5X,'- Montagem da matriz de rigidez',/)");
+  io.console.flush();  // progress shows while the work is done
   BandMatrix band(model.header.equation_count, model.header.band_width);
   assemble(io, model, band);
 
   write_layout(&io.console, "(/,5X,'- Triangularizacao da matriz de rigidez',/)");
+  io.console.flush();
   if (!diagonal_is_sound(io, model, band)) {
     error_count = 1;
     return;
