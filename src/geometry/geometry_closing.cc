@@ -9,17 +9,20 @@
 namespace grelha {
 namespace {
 
+// Adds the fixed directions (code 1) of node n to the restraint counts.
+void count_restraints(const GeometryTables& t, int32_t n, GeometryCounts& c) {
+  int32_t fixed = 0;
+  for (int32_t code : t.node_restraint[n]) fixed += code == 1 ? 1 : 0;
+  c.restraint_count += fixed;
+  if (fixed > 0) c.restrained_node_count += 1;
+}
+
 // Steps 1 and 2.  The scan stops at the first undefined node; only a gap
 // followed by a defined node is an error, and only the first is reported.
 void scan_nodes(GeometryState& s, GeometryCounts& c) {
   const GeometryTables& t = s.tables;
   int32_t n = 1;
-  for (; n <= t.node_count && t.node_defined(n); ++n) {
-    int32_t fixed = 0;
-    for (int32_t code : t.node_restraint[n]) fixed += code == 1 ? 1 : 0;
-    c.restraint_count += fixed;
-    if (fixed > 0) c.restrained_node_count += 1;
-  }
+  for (; n <= t.node_count && t.node_defined(n); ++n) count_restraints(t, n, c);
   for (int32_t m = n; m <= t.node_count; ++m) {
     if (t.node_defined(m)) {
       report_error(s,
@@ -33,12 +36,7 @@ void scan_nodes(GeometryState& s, GeometryCounts& c) {
   // fixed directions still have no equation: count them, so that
   // equation_count stays the number of nonzero dof_code entries the later
   // phases number their equations by.
-  for (int32_t m = n; m <= t.node_count; ++m) {
-    int32_t fixed = 0;
-    for (int32_t code : t.node_restraint[m]) fixed += code == 1 ? 1 : 0;
-    c.restraint_count += fixed;
-    if (fixed > 0) c.restrained_node_count += 1;
-  }
+  for (int32_t m = n; m <= t.node_count; ++m) count_restraints(t, m, c);
 }
 
 // Steps 3 and 4.  A bar with a fully fixed end couples no equations and

@@ -6,16 +6,6 @@
 namespace grelha {
 namespace {
 
-template <size_t N>
-void put_reals(RecordBuilder& r, const std::array<float, N>& a) {
-  for (float x : a) r.f32(x);
-}
-
-template <size_t N>
-void get_reals(RecordParser& p, std::array<float, N>& a) {
-  for (float& x : a) x = p.f32();
-}
-
 void expect_consumed(const RecordParser& p, const SequentialFile& file) {
   if (p.remaining() != 0) {
     fatal(file.unit(), file.path(), file.record_number(), "record longer than its layout");
@@ -40,14 +30,14 @@ void write_geometry_header(SequentialFile& file, const GeometryHeader& h) {
   r.i32(h.band_width);
   r.i32s(h.dof_code);
   for (int32_t m : h.prop_material) r.i32(m);
-  put_reals(r, h.prop_area);
-  put_reals(r, h.prop_bending_inertia);
-  put_reals(r, h.prop_torsion_inertia);
-  put_reals(r, h.prop_height);
-  put_reals(r, h.mat_long_modulus);
-  put_reals(r, h.mat_shear_modulus);
-  put_reals(r, h.mat_unit_weight);
-  put_reals(r, h.mat_thermal_coeff);
+  r.f32s(h.prop_area);
+  r.f32s(h.prop_bending_inertia);
+  r.f32s(h.prop_torsion_inertia);
+  r.f32s(h.prop_height);
+  r.f32s(h.mat_long_modulus);
+  r.f32s(h.mat_shear_modulus);
+  r.f32s(h.mat_unit_weight);
+  r.f32s(h.mat_thermal_coeff);
   r.i32(h.spring_flag);
   file.write(r);
 }
@@ -70,14 +60,14 @@ GeometryHeader read_geometry_header(SequentialFile& file) {
   }
   h.dof_code = p.i32s(3 * static_cast<size_t>(h.node_count));
   for (int32_t& m : h.prop_material) m = p.i32();
-  get_reals(p, h.prop_area);
-  get_reals(p, h.prop_bending_inertia);
-  get_reals(p, h.prop_torsion_inertia);
-  get_reals(p, h.prop_height);
-  get_reals(p, h.mat_long_modulus);
-  get_reals(p, h.mat_shear_modulus);
-  get_reals(p, h.mat_unit_weight);
-  get_reals(p, h.mat_thermal_coeff);
+  p.f32s(h.prop_area);
+  p.f32s(h.prop_bending_inertia);
+  p.f32s(h.prop_torsion_inertia);
+  p.f32s(h.prop_height);
+  p.f32s(h.mat_long_modulus);
+  p.f32s(h.mat_shear_modulus);
+  p.f32s(h.mat_unit_weight);
+  p.f32s(h.mat_thermal_coeff);
   h.spring_flag = p.i32();
   expect_consumed(p, file);
   return h;

@@ -7,16 +7,6 @@
 namespace grelha {
 namespace {
 
-template <size_t N>
-void put_reals(RecordBuilder& r, const std::array<float, N>& a) {
-  for (float x : a) r.f32(x);
-}
-
-template <size_t N>
-void get_reals(RecordParser& p, std::array<float, N>& a) {
-  for (float& x : a) x = p.f32();
-}
-
 void wrong_size(const SequentialFile& file) {
   fatal(file.unit(), file.path(), file.record_number(), "record of the wrong size");
 }
@@ -101,9 +91,9 @@ ResultantRecord read_resultant_record(SequentialFile& file) {
 
 void write_loading_stations(DirectFile& file, long bar, const LoadingStations& s) {
   RecordBuilder r;
-  put_reals(r, s.torque);
-  put_reals(r, s.force);
-  put_reals(r, s.moment);
+  r.f32s(s.torque);
+  r.f32s(s.force);
+  r.f32s(s.moment);
   file.write(bar, r);
 }
 
@@ -111,18 +101,18 @@ LoadingStations read_loading_stations(DirectFile& file, long bar) {
   std::vector<unsigned char> bytes = file.read(bar);
   RecordParser p(bytes, file.unit(), file.path(), bar);
   LoadingStations s;
-  get_reals(p, s.torque);
-  get_reals(p, s.force);
-  get_reals(p, s.moment);
+  p.f32s(s.torque);
+  p.f32s(s.force);
+  p.f32s(s.moment);
   return s;
 }
 
 void write_result_stations(DirectFile& file, long bar, const ResultStations& s) {
   RecordBuilder r;
   r.f32(s.length);
-  put_reals(r, s.shear);
-  put_reals(r, s.moment);
-  put_reals(r, s.torque);
+  r.f32s(s.shear);
+  r.f32s(s.moment);
+  r.f32s(s.torque);
   file.write(bar, r);
 }
 
@@ -131,9 +121,9 @@ ResultStations read_result_stations(DirectFile& file, long bar) {
   RecordParser p(bytes, file.unit(), file.path(), bar);
   ResultStations s;
   s.length = p.f32();
-  get_reals(p, s.shear);
-  get_reals(p, s.moment);
-  get_reals(p, s.torque);
+  p.f32s(s.shear);
+  p.f32s(s.moment);
+  p.f32s(s.torque);
   return s;
 }
 

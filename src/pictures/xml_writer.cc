@@ -80,57 +80,50 @@ std::string xml_clean_text(std::string_view text) {
   return out;
 }
 
-std::string xml_escape_text(std::string_view text) {
+namespace {
+
+// The entity of a character that cannot stand as it is, or null.  An
+// attribute value also escapes its quote and the white space that an XML
+// reader would otherwise fold into blanks.
+const char* xml_entity(char c, bool attribute) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return attribute ? "&quot;" : nullptr;
+    case '\t':
+      return attribute ? "&#9;" : nullptr;
+    case '\n':
+      return attribute ? "&#10;" : nullptr;
+    case '\r':
+      return attribute ? "&#13;" : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+std::string xml_escape(std::string_view text, bool attribute) {
   std::string out;
   for (char c : xml_clean_text(text)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
+    const char* entity = xml_entity(c, attribute);
+    if (entity != nullptr) {
+      out += entity;
+    } else {
+      out += c;
     }
   }
   return out;
 }
 
-std::string xml_escape_attribute(std::string_view text) {
-  std::string out;
-  for (char c : xml_clean_text(text)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\t':
-        out += "&#9;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+}  // namespace
+
+std::string xml_escape_text(std::string_view text) { return xml_escape(text, false); }
+
+std::string xml_escape_attribute(std::string_view text) { return xml_escape(text, true); }
 
 std::string xml_number(double value, int decimals) {
   assert(decimals >= 0 && decimals <= 9);

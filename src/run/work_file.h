@@ -6,6 +6,7 @@
 // texts.  Any failure to open, read or write is fatal and names the file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -23,6 +24,10 @@ class RecordBuilder {
   void text(std::string_view s, size_t width);  // blank-padded or cut
   void i32s(const std::vector<int32_t>& v);
   void f32s(const std::vector<float>& v);
+  template <size_t N>
+  void f32s(const std::array<float, N>& a) {
+    for (float x : a) f32(x);
+  }
   const std::vector<unsigned char>& bytes() const { return bytes_; }
   size_t size() const { return bytes_.size(); }
 
@@ -40,6 +45,10 @@ class RecordParser {
   std::string text(size_t width);
   std::vector<int32_t> i32s(size_t count);
   std::vector<float> f32s(size_t count);
+  template <size_t N>
+  void f32s(std::array<float, N>& a) {
+    for (float& x : a) x = f32();
+  }
   size_t remaining() const { return bytes_.size() - pos_; }
 
  private:
