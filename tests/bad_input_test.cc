@@ -443,7 +443,7 @@ TEST(BadInput, BandBeyondTheMachinesMemoryIsRefusedBeforeItIsTouched) {
   RunResult r = run_grelha(answers("VIGA.DAT", "", "N"));
   expect_fatal_end(r, "band too large");
   EXPECT_TRUE(std::regex_search(
-      r.errors, std::regex("^grelha: memory \\(unit 0\\): not enough memory for the stiffness "
+      r.errors, std::regex("^grelha: memory: not enough memory for the stiffness "
                            "band of 199996 x 299994 = 59997600024 8-byte terms \\(457745 "
                            "MiB\\); the machine has [0-9]+ MiB\n$")))
       << r.errors;

@@ -34,7 +34,7 @@ std::string visible(std::string_view s) {
 
 void fatal(int unit, std::string_view file, long record, std::string_view what) {
   std::string message = visible(file);
-  message += " (unit " + std::to_string(unit) + ")";
+  if (unit > 0) message += " (unit " + std::to_string(unit) + ")";  // memory has none
   if (record > 0) message += ", record " + std::to_string(record);
   message += ": ";
   message += visible(what);

@@ -15,7 +15,8 @@ class FatalError : public std::runtime_error {
   explicit FatalError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// "CG1.ARQ (unit 7), record 3: <what>"; record 0 leaves the record out.
+// "CG1.ARQ (unit 7), record 3: <what>"; unit 0 leaves the unit out (memory),
+// record 0 the record.
 [[noreturn]] void fatal(int unit, std::string_view file, long record,
                         std::string_view what);
 
