@@ -333,6 +333,12 @@ TEST(BadInput, BadDataFileOrAnswerIsOneFatalLine) {
       {"decimal unit answer", [] { copy_case("bad_base.dat", kDataName); },
        answers(kDataName, "1.5"),
        "grelha: console input (unit 5), record 2: columns 1-5: '1.5' is not an integer\n"},
+      // The answer that is missing is the record named.
+      {"no answer at all", [] {}, std::string(),
+       "grelha: console input (unit 5), record 1: end of file\n"},
+      {"answers end after the name", [] { copy_case("bad_base.dat", kDataName); },
+       std::string(kDataName) + "\n",
+       "grelha: console input (unit 5), record 2: end of file\n"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;

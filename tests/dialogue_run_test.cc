@@ -81,17 +81,22 @@ TEST(Dialogue, BadStartsEndWithOneLineOnStandardErrorAndStatusTwo) {
     const char* what;
     std::string input;
     const char* expected;  // a piece of the diagnostic
+    const char* data_name = "VIGA.DAT";
   } cases[] = {
       {"missing file", answers("NADA.DAT"), "NADA.DAT (unit 6)"},
       {"empty name", answers(""), "no data file name"},
       {"name too long", answers("NOMEMUITOLONGO.DAT"), "longer than 12 characters"},
       {"unit not a number", answers("VIGA.DAT", "X"), "console input"},
       {"no answers", std::string("VIGA.DAT\n"), "end of file"},
+      // A data file named as its own listing would be emptied before it
+      // is read.
+      {"data file is its listing", answers("VIGA.L"), "VIGA.L (unit 3)", "VIGA.L"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
-    copy_case("cantilever.dat", "VIGA.DAT");
+    copy_case("cantilever.dat", c.data_name);
     RunResult r = run_grelha(c.input);
+    EXPECT_EQ(read_file(c.data_name), case_text("cantilever.dat")) << c.what;
     EXPECT_EQ(r.status, 2) << c.what;
     EXPECT_NE(r.errors.find(c.expected), std::string::npos) << c.what << ": " << r.errors;
     EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << c.what;

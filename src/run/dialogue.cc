@@ -1,6 +1,8 @@
 // The start-up dialogue and the heading records of the data file.
 #include "run/dialogue.h"
 
+#include <sys/stat.h>
+
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
 
@@ -19,10 +21,20 @@ std::string answer_line(RunIo& io) {
   io.console.flush();
   std::string line;
   if (!io.console_reader.read_line(line)) {
+    // Named by the answer that is missing, as the data file's end is.
     fatal(io.console_reader.unit(), io.console_reader.file_name(),
-          io.console_reader.record_number(), "end of file");
+          io.console_reader.record_number() + 1, "end of file");
   }
   return line;
+}
+
+// Whether two names reach one file (also through a link or another
+// spelling of the path).
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 Fields answer(RunIo& io, std::string_view input_layout) {
@@ -82,6 +94,12 @@ RunSettings run_start_up_dialogue(RunIo& io, ClockTime& start_time) {
   if (s.listing_unit != kScreenUnit) s.listing_unit = kListingFileUnit;
 
   s.file_name = listing_file_name(s.file_name);
+  // A data file named as its own listing (VIGA.L) would be emptied by the
+  // listing's creation before a record of it is read.
+  if (same_file(io.data->file_name(), trim_right(s.file_name))) {
+    fatal(kListingFileUnit, trim_right(s.file_name), 0,
+          "the listing file would overwrite the data file");
+  }
   io.listing.open_file(trim_right(s.file_name));
 
   write_prompt(io.console, "(/,/,5X,'Deseja relatorios de consistencia ? (S/N) > ',:)");
