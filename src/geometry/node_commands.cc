@@ -94,6 +94,9 @@ void read_nogl_section(GeometryState& s, RecordReader& data) {
 //   Failure modes: a zero increment is taken as 1 (as NOGL does) instead
 //   of dividing by zero; numbers outside 1..node_count are reported by
 //   define_node and stored nowhere.
+// More members than the node table holds by this margin cannot be a grid.
+constexpr int64_t kNogpMemberMargin = 100000;
+
 void read_nogp_section(GeometryState& s, RecordReader& data) {
   start_node_section(s);
   while (std::optional<Fields> first = next_data_record(s, data, kGeneratedNodeLayout)) {
@@ -112,6 +115,16 @@ void read_nogp_section(GeometryState& s, RecordReader& data) {
     const double y4 = static_cast<double>(second.r(7));
     const int32_t c1 = std::abs((nb - na) / inc1) + 1;  // nodes per row
     const int32_t c2 = std::abs((nc - na) / inc2) + 1;  // rows
+    // A pair whose numbers run far past the table (nb or nc mistyped)
+    // would echo up to 10^10 rejected nodes: one error stands for them.
+    const int64_t members = static_cast<int64_t>(c1) * c2;
+    if (members > static_cast<int64_t>(s.tables.node_count) + kNogpMemberMargin) {
+      report_error(s,
+                   "(/,5X,'***ERRO: GERACAO NOGP DE ',I11,' NOS ULTRAPASSA LIMITES DO ',"
+                   "'PROGRAMA***',/)",
+                   {static_cast<long long>(members)});
+      continue;
+    }
     for (int32_t i = 1; i <= c1; ++i) {
       for (int32_t j = 1; j <= c2; ++j) {
         const int32_t n = na + (j - 1) * inc2 + (i - 1) * inc1;

@@ -53,6 +53,18 @@ TEST(NoCommand, BlankRecordIsNodeZeroOutsideTheLimits) {
   EXPECT_EQ(run.state.error_count, 1);
 }
 
+// A NOGP pair whose first row runs from -9999 to 99999 and whose rows
+// run as far would generate 1.2 x 10^10 rejected nodes: one error, no echo.
+TEST(NogpCommand, PairRunningFarPastTheTableIsOneError) {
+  GeometryRun run(title("NOGP") + Card().i(-9999).i(99999).i(1).f("0").f("0").f("1").f("0") +
+                  Card().i(99999).i(0).i(1).f("0").f("1").f("1").f("1") + title("FIMG"));
+  EXPECT_EQ(run.lines_with("***ERRO"),
+            std::vector<std::string>{
+                "     ***ERRO: GERACAO NOGP DE 12099780001 NOS ULTRAPASSA LIMITES DO PROGRAMA***"});
+  EXPECT_EQ(run.lines_with("NOGP").size(), 1u);  // the message only
+  EXPECT_EQ(run.state.error_count, 1);
+}
+
 TEST(NodeSections, HeaderOnceForTheWholeGroupAndRun) {
   GeometryRun run(title("NO  ") + Card().i(1) + title("NOGL") + Card().i(2) + title("BAR ") +
                   title("NOGP") + title("NO  ") + Card().i(3) + title("FIMG"));
