@@ -18,17 +18,6 @@
 namespace grelha {
 namespace {
 
-std::string dots(size_t n) { return std::string(n, '.'); }
-
-void expect_floats(const std::vector<float>& got, const std::vector<float>& want,
-                   const char* what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (size_t k = 0; k < want.size(); ++k) {
-    EXPECT_NEAR(got[k], want[k], 1e-4f * std::max(1.0f, std::fabs(want[k])))
-        << what << " entry " << k;
-  }
-}
-
 // CNO and CNOG on restrained, sprung and free directions, loads that
 // cancel, several records on one node.
 TEST_F(LoadingPhaseTest, NodalLoadsReachTheLoadVectorAndTheReaFile) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <sstream>
@@ -41,6 +43,18 @@ inline std::string data(std::initializer_list<std::string> fields) {
   std::string r = "    ";
   for (const std::string& f : fields) r += f;
   return r + "\n";
+}
+
+inline std::string dots(size_t n) { return std::string(n, '.'); }
+
+// Each entry within 1e-4 of the wanted value (relative above 1).
+inline void expect_floats(const std::vector<float>& got, const std::vector<float>& want,
+                          const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t k = 0; k < want.size(); ++k) {
+    EXPECT_NEAR(got[k], want[k], 1e-4f * std::max(1.0f, std::fabs(want[k])))
+        << what << " entry " << k;
+  }
 }
 
 struct CaseOnFile {
