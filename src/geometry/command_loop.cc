@@ -37,15 +37,4 @@ ReadingEnd run_geometry_commands(GeometryState& s, RecordReader& data,
   }
 }
 
-GeometryReading read_geometry_sections(RecordReader& data, const TableExtents& extents,
-                                       const std::string& grid_name, OutputUnit* report,
-                                       int32_t diagrams_annulled) {
-  GeometryReading reading;
-  reading.state.report = report;
-  reading.state.diagrams_annulled = diagrams_annulled;
-  create_node_and_bar_tables(reading.state.tables, extents.node_count, extents.bar_count);
-  reading.end = run_geometry_commands(reading.state, data, grid_name);
-  return reading;
-}
-
 }  // namespace grelha

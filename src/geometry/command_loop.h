@@ -24,15 +24,4 @@ enum class ReadingEnd {
 ReadingEnd run_geometry_commands(GeometryState& s, RecordReader& data,
                                  const std::string& grid_name);
 
-// The whole second reading into fresh tables of the pre-scan's extents,
-// messages counted but written only when report is not null.
-struct GeometryReading {
-  GeometryState state;
-  ReadingEnd end = ReadingEnd::kFimg;
-};
-GeometryReading read_geometry_sections(RecordReader& data, const TableExtents& extents,
-                                       const std::string& grid_name,
-                                       OutputUnit* report = nullptr,
-                                       int32_t diagrams_annulled = 0);
-
 }  // namespace grelha

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/geometry_reading.h"
 #include "geometry/geometry_test_support.h"
 #include "run/fatal_error.h"
 
@@ -78,15 +79,19 @@ TEST(CommandLoop, TitleRecordReadByThePreviousLayout) {
 }
 
 TEST(CommandLoop, QuietReadingOfTheModel) {
-  std::istringstream text(title("NO  ") + Card().i(1) + Card().i(2).f("3").f("4") +
-                          title("BAR ") + Card().i(1).i(1).i(2).i(1).i(1) + title("FIMG"));
-  RecordReader data(text, 6, "TESTE.DAT");
-  const TableExtents extents = pre_scan(data);
-  data.rewind();
-  GeometryReading reading = read_geometry_sections(data, extents, "GRELHA");
+  std::istringstream no_console;
+  RunIo io(no_console);
+  io.use_data_text("PROJETO\nCLIENTE\nGRELHA\n" + title("NO  ") + Card().i(1) +
+                       Card().i(2).f("3").f("4") + title("BAR ") +
+                       Card().i(1).i(1).i(2).i(1).i(1) + title("FIMG"),
+                   "TESTE.DAT");
+  GeometryReading reading = read_geometry(io, 0, 0);
   EXPECT_EQ(reading.end, ReadingEnd::kFimg);
+  EXPECT_EQ(reading.headings.grid_name, "GRELHA              ");
   EXPECT_EQ(reading.state.tables.bar_length[1], -5.0f);
   EXPECT_EQ(reading.state.tables.bar_sin[1], 0.8f);
+  EXPECT_EQ(reading.counts.band_width, 6);
+  EXPECT_EQ(io.console.contents(), "");
 }
 
 }  // namespace

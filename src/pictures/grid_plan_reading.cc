@@ -5,11 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "geometry/command_loop.h"
-#include "geometry/geometry_closing.h"
-#include "geometry/pre_scan.h"
+#include "geometry/geometry_reading.h"
 #include "pictures/load_case_names.h"
-#include "run/dialogue.h"
 #include "run/run_io.h"
 
 namespace grelha {
@@ -60,22 +57,14 @@ GridReading read_grid(const std::string& path) {
   std::istringstream no_console;
   RunIo io(no_console);
   io.open_data_file(path);
-  // The geometry phase's order: headings, pre-scan, rewind, headings again,
-  // the second reading, the closing at FIMG.  Report unit 0: nothing is
-  // written, every message is still counted.
-  read_headings(io, 0, true);
-  const TableExtents extents = pre_scan(*io.data);
-  io.data->rewind();
-  const Headings headings = read_headings(io, 0, false);
-  GeometryReading reading = read_geometry_sections(*io.data, extents, headings.grid_name);
-  GeometryCounts counts;
-  if (reading.end == ReadingEnd::kFimg) counts = close_geometry(reading.state, headings.grid_name);
+  // Report unit 0: nothing is written, every message is still counted.
+  const GeometryReading reading = read_geometry(io, 0, 0);
 
   GridReading result;
   result.error_count = reading.state.error_count;
   result.warning_count = reading.state.warning_count;
   if (result.error_count > 0) return result;
-  result.plan = plan_of(reading.state.tables, counts, headings.grid_name);
+  result.plan = plan_of(reading.state.tables, reading.counts, reading.headings.grid_name);
   result.case_names = read_load_case_names(*io.data);
   return result;
 }
