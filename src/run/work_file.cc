@@ -245,14 +245,21 @@ DirectFile::~DirectFile() {
   if (stream_ != nullptr) std::fclose(stream_);
 }
 
-void DirectFile::open(size_t record_bytes) {
+// Opens in the first mode that works, with records of record_bytes bytes.
+void DirectFile::open_mode(const char* mode, const char* fallback, size_t record_bytes) {
   if (stream_ != nullptr) close();
   record_bytes_ = record_bytes;
-  stream_ = std::fopen(path_.c_str(), "r+b");
-  if (stream_ == nullptr) stream_ = std::fopen(path_.c_str(), "w+b");
+  stream_ = std::fopen(path_.c_str(), mode);
+  if (stream_ == nullptr && fallback != nullptr) stream_ = std::fopen(path_.c_str(), fallback);
   if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
   start_stream();
 }
+
+void DirectFile::open(size_t record_bytes) { open_mode("r+b", "w+b", record_bytes); }
+
+void DirectFile::create(size_t record_bytes) { open_mode("w+b", nullptr, record_bytes); }
+
+void DirectFile::open_read(size_t record_bytes) { open_mode("rb", nullptr, record_bytes); }
 
 void DirectFile::start_stream() {
   give_buffer(stream_, buffer_);
@@ -273,22 +280,6 @@ bool DirectFile::seek_for(long offset, bool writing) {
   position_ = offset;
   last_ = access;
   return true;
-}
-
-void DirectFile::create(size_t record_bytes) {
-  if (stream_ != nullptr) close();
-  record_bytes_ = record_bytes;
-  stream_ = std::fopen(path_.c_str(), "w+b");
-  if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
-  start_stream();
-}
-
-void DirectFile::open_read(size_t record_bytes) {
-  if (stream_ != nullptr) close();
-  record_bytes_ = record_bytes;
-  stream_ = std::fopen(path_.c_str(), "rb");
-  if (stream_ == nullptr) fatal(unit_, path_, 0, system_error("cannot open the file"));
-  start_stream();
 }
 
 void DirectFile::write(long n, const RecordBuilder& record) {

@@ -124,6 +124,7 @@ class DirectFile {
   const std::string& path() const { return path_; }
 
  private:
+  void open_mode(const char* mode, const char* fallback, size_t record_bytes);
   // A stream just opened: its buffer, at byte 0.
   void start_stream();
   // Positions the stream at byte offset for a read or a write; records
