@@ -192,4 +192,9 @@ void end_loading_section(LoadingState& state) {
   write_layout(state.report, "('1')");
 }
 
+bool is_load_command(const std::string& keyword) {
+  const Command* command = find_command(keyword);
+  return command != nullptr && command->run != nullptr;
+}
+
 }  // namespace grelha

@@ -2,6 +2,8 @@
 // and its two side files; and the end of the loading section at "FIME".
 #pragma once
 
+#include <string>
+
 #include "loading/loading_state.h"
 
 namespace grelha {
@@ -15,5 +17,9 @@ bool run_load_case(LoadingState& state);
 // files; otherwise error_count is left (or made) positive so that the run
 // stops after this phase.
 void end_loading_section(LoadingState& state);
+
+// True for the keyword of a load command ("CNO " to "TPTG"), false for
+// "FIMC" and for anything outside the table, either of which ends a case.
+bool is_load_command(const std::string& keyword);
 
 }  // namespace grelha

@@ -1,19 +1,10 @@
 // Walking the loading section for the names of its cases.
 #include "pictures/load_case_names.h"
 
-#include <algorithm>
-#include <array>
+#include "loading/load_case.h"
 
 namespace grelha {
 namespace {
-
-constexpr std::array<const char*, 8> kLoadKeywords = {"CNO ", "CNOG", "CBR ", "CBRG",
-                                                      "ACE ", "ACEG", "TPT ", "TPTG"};
-
-bool is_load_keyword(const std::string& label) {
-  return std::any_of(kLoadKeywords.begin(), kLoadKeywords.end(),
-                     [&](const char* k) { return label == k; });
-}
 
 std::string next_label(RecordReader& data) { return data.read("(A4)").a(0); }
 
@@ -24,7 +15,7 @@ std::string next_label(RecordReader& data) { return data.read("(A4)").a(0); }
 // follows.
 void skip_case_commands(RecordReader& data) {
   std::string keyword = next_label(data);
-  while (is_load_keyword(keyword)) {
+  while (is_load_command(keyword)) {
     const bool tptg = keyword == "TPTG";
     std::string label;
     do {
