@@ -185,16 +185,6 @@ void XmlWriter::close() {
   out_ += "</" + name + ">\n";
 }
 
-void XmlWriter::comment(std::string_view text) {
-  std::string body = xml_clean_text(text);
-  for (size_t k = body.find("--"); k != std::string::npos; k = body.find("--", k)) {
-    body.insert(k + 1, " ");
-  }
-  if (!body.empty() && body.back() == '-') body += ' ';
-  indent();
-  out_ += "<!-- " + body + " -->\n";
-}
-
 const std::string& XmlWriter::document() const {
   assert(open_.empty());
   return out_;
