@@ -12,20 +12,6 @@ char direction_letter(int direction) {
   return "ZXY"[direction - 1];
 }
 
-int32_t equation_number(const std::vector<int32_t>& dof_code,
-                        const std::vector<int32_t>& offsets, int32_t node,
-                        int direction) {
-  assert(node >= 1 && static_cast<size_t>(node) <= offsets.size());
-  assert(direction >= 1 && direction <= 3);
-  const size_t first = 3 * static_cast<size_t>(node - 1);
-  if (dof_code[first + static_cast<size_t>(direction - 1)] == 0) return 0;
-  int32_t count = offsets[static_cast<size_t>(node - 1)];
-  for (int d = 1; d <= direction; ++d) {
-    count += std::abs(dof_code[first + static_cast<size_t>(d - 1)]);
-  }
-  return count;
-}
-
 NodeDirection equation_location(const std::vector<int32_t>& dof_code,
                                 const std::vector<int32_t>& offsets, int32_t e) {
   assert(e >= 1);
