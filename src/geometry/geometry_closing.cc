@@ -3,8 +3,9 @@
 // counts, property and material checks, statistics.
 #include "geometry/geometry_closing.h"
 
-#include <cassert>
 #include <cstdlib>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -50,7 +51,8 @@ void scan_bars(GeometryState& s, GeometryCounts& c) {
   for (; b <= t.bar_count && t.bar_defined(b); ++b) {
     const int32_t i = std::abs(t.bar_start[b]);
     const int32_t j = std::abs(t.bar_end[b]);
-    assert(i >= 1 && i <= t.node_count && j >= 1 && j <= t.node_count);
+    GRELHA_CHECK(i >= 1 && i <= t.node_count && j >= 1 && j <= t.node_count,
+                 "bar end outside the node table");
     if (!t.node_fully_fixed(i) && !t.node_fully_fixed(j)) {
       const int32_t difference = std::abs(j - i);
       if (difference > c.max_node_difference) c.max_node_difference = difference;
