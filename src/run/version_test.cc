@@ -3,13 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 
 namespace grelha {
 namespace {
 
+// Three numbers joined by two full stops, as project(... VERSION ...) has it.
 TEST(Version, IsMajorMinorPatchFromTheProject) {
-  EXPECT_TRUE(std::regex_match(kVersion, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+"))) << kVersion;
+  const std::string v = kVersion;
+  int numbers = 0;
+  bool in_number = false;
+  for (char c : v) {
+    if (c >= '0' && c <= '9') {
+      if (!in_number) ++numbers;
+      in_number = true;
+    } else {
+      EXPECT_EQ(c, '.') << v;
+      EXPECT_TRUE(in_number) << v;
+      in_number = false;
+    }
+  }
+  EXPECT_TRUE(in_number) << v;
+  EXPECT_EQ(numbers, 3) << v;
 }
 
 }  // namespace
