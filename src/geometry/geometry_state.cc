@@ -1,8 +1,6 @@
 // Counting and writing the messages of the geometry, reading the data
-// records of a section, and the generated series of the G commands.
+// records of a section.
 #include "geometry/geometry_state.h"
-
-#include <cstdlib>
 
 #include "geometry/geometry_keywords.h"
 
@@ -33,17 +31,6 @@ std::optional<Fields> next_data_record(GeometryState& s, RecordReader& data,
     return std::nullopt;
   }
   return f;
-}
-
-Series make_series(int32_t first, int32_t last, int32_t increment) {
-  Series series;
-  series.first = first;
-  series.increment = increment == 0 ? 1 : increment;
-  if (last == 0) last = first;
-  // The fields are 5 columns wide, so neither the difference nor any member
-  // comes near the 32-bit limits.
-  series.count = std::abs((last - first) / series.increment) + 1;
-  return series;
 }
 
 }  // namespace grelha

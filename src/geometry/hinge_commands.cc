@@ -60,7 +60,7 @@ void read_rot_section(GeometryState& s, RecordReader& data) {
 void read_rotg_section(GeometryState& s, RecordReader& data) {
   start_hinge_section(s);
   while (std::optional<Fields> f = next_data_record(s, data, "(A4,5I5)")) {
-    const Series series = make_series(f->i(1), f->i(2), f->i(3));
+    const Series series(f->i(1), f->i(2), f->i(3));
     for (int32_t k = 1; k <= series.count; ++k) {
       hinge_bar(s, series.member(k), f->i(4), f->i(5));
     }

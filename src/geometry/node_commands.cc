@@ -69,7 +69,7 @@ void read_no_section(GeometryState& s, RecordReader& data) {
 void read_nogl_section(GeometryState& s, RecordReader& data) {
   start_node_section(s);
   while (std::optional<Fields> f = next_data_record(s, data, kGeneratedNodeLayout)) {
-    const Series series = make_series(f->i(1), f->i(2), f->i(3));
+    const Series series(f->i(1), f->i(2), f->i(3));
     const float x1 = f->r(4), y1 = f->r(5), x2 = f->r(6), y2 = f->r(7);
     for (int32_t k = 1; k <= series.count; ++k) {
       define_node(s, series.member(k), along_line(x1, x2, k, series.count),

@@ -83,7 +83,7 @@ void read_res_section(GeometryState& s, RecordReader& data) {
 void read_resg_section(GeometryState& s, RecordReader& data) {
   start_restraint_section(s);
   while (std::optional<Fields> f = next_data_record(s, data, "(A4,6I5,3F10.0)")) {
-    const Series series = make_series(f->i(1), f->i(2), f->i(3));
+    const Series series(f->i(1), f->i(2), f->i(3));
     const RestraintData d{{f->i(4), f->i(5), f->i(6)}, {f->r(7), f->r(8), f->r(9)}};
     for (int32_t k = 1; k <= series.count; ++k) {
       restrain_node(s, series.member(k), d, RedefinitionTest::kAnyCode);
