@@ -1,8 +1,5 @@
-// Counting and writing the messages of the geometry, reading the data
-// records of a section.
+// Counting and writing the messages of the geometry.
 #include "geometry/geometry_state.h"
-
-#include "geometry/geometry_keywords.h"
 
 namespace grelha {
 
@@ -21,16 +18,6 @@ void report_warning(GeometryState& s, std::string_view layout,
 void report_line(GeometryState& s, std::string_view layout,
                  std::initializer_list<Value> values) {
   write_layout(s.report, layout, values);
-}
-
-std::optional<Fields> next_data_record(GeometryState& s, RecordReader& data,
-                                       std::string_view layout) {
-  Fields f = data.read(layout);
-  if (!is_blank_label(f.a(0))) {
-    s.title = f.a(0);
-    return std::nullopt;
-  }
-  return f;
 }
 
 }  // namespace grelha

@@ -5,15 +5,12 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "geometry/geometry_tables.h"
-#include "run/generated_series.h"
 #include "run/layout_writer.h"
 #include "run/output_unit.h"
-#include "run/record_reader.h"
 
 namespace grelha {
 
@@ -44,11 +41,5 @@ void report_warning(GeometryState& s, std::string_view layout,
 // A header or an echo line of the consistency output.
 void report_line(GeometryState& s, std::string_view layout,
                  std::initializer_list<Value> values = {});
-
-// The next record of the current section, read by the section's layout.
-// A record with something in columns 1 to 4 ends the section: its columns
-// become the title of the next one and nothing is returned.
-std::optional<Fields> next_data_record(GeometryState& s, RecordReader& data,
-                                       std::string_view layout);
 
 }  // namespace grelha
