@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +17,6 @@
 #include "run/run_io.h"
 
 namespace grelha {
-
-inline constexpr const char* kBlankKeyword = "    ";
 
 // A group heading is printed the first time a command of its kind runs in
 // the case.
@@ -64,11 +61,6 @@ struct LoadingState {
   bool node_defined(int32_t n) const { return n >= 1 && n <= node_count; }
   bool bar_defined(int32_t n) const { return n >= 1 && n <= bar_count; }
 };
-
-// A command ends on the keyword record that follows its data records, or,
-// for TPTG ended by "FIM ", without a keyword (then a new keyword record is
-// read).
-using CommandEnd = std::optional<std::string>;
 
 // A message beginning "***ERRO" or "ATENCAO": written when reports are on,
 // counted in any case.
