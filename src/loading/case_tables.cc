@@ -16,7 +16,7 @@ CaseTables::CaseTables(int32_t node_count_in, int32_t bar_count_in)
   direct_load_record.assign(3 * nodes, 0.0f);
   bar_end_actions.assign(kEndActionCount * bars, 0.0f);
   station_torque.assign(kStationCount * bars, 0.0f);
-  station_shear.assign(kStationCount * bars, 0.0f);
+  station_force.assign(kStationCount * bars, 0.0f);
   station_moment.assign(kStationCount * bars, 0.0f);
 }
 
@@ -27,7 +27,7 @@ LoadingStations CaseTables::stations_of(int32_t bar) const {
     const size_t at = station_index(bar, k);
     const size_t slot = static_cast<size_t>(k - 1);
     s.torque[slot] = station_torque[at];
-    s.shear[slot] = station_shear[at];
+    s.shear[slot] = station_force[at];
     s.moment[slot] = station_moment[at];
   }
   return s;
@@ -41,7 +41,7 @@ void CaseTables::clear_nodal_tables() {
 
 void CaseTables::clear_station_tables() {
   std::fill(station_torque.begin(), station_torque.end(), 0.0f);
-  std::fill(station_shear.begin(), station_shear.end(), 0.0f);
+  std::fill(station_force.begin(), station_force.end(), 0.0f);
   std::fill(station_moment.begin(), station_moment.end(), 0.0f);
 }
 

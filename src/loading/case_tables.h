@@ -32,7 +32,7 @@ struct CaseTables {
   // Bar n, station k (1 to 11) at 11 (n-1)+(k-1): the part of the bar's
   // own loads in its torque, shear and bending moment there.
   std::vector<float> station_torque;
-  std::vector<float> station_shear;
+  std::vector<float> station_force;
   std::vector<float> station_moment;
   float transverse_load_sum = 0.0f;
 

@@ -211,7 +211,7 @@ void add_stations(int32_t n, const StationValues& sv, CaseTables& tables) {
     const size_t at = CaseTables::station_index(n, k);
     const size_t slot = static_cast<size_t>(k - 1);
     tables.station_torque[at] = tables.station_torque[at] + sv.torque[slot];
-    tables.station_shear[at] = tables.station_shear[at] + sv.shear[slot];
+    tables.station_force[at] = tables.station_force[at] + sv.shear[slot];
     tables.station_moment[at] = tables.station_moment[at] + sv.moment[slot];
   }
 }

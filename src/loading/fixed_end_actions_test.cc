@@ -206,7 +206,7 @@ TEST_P(WorkedCaseTest, EndActionsStationsAndSum) {
   EXPECT_NEAR(tables.transverse_load_sum, c.transverse, tolerance(c.transverse));
   for (const StationCheck& check : c.stations) {
     const size_t at = CaseTables::station_index(1, check.station);
-    const float got = check.table == 'V'   ? tables.station_shear[at]
+    const float got = check.table == 'V'   ? tables.station_force[at]
                       : check.table == 'T' ? tables.station_torque[at]
                                            : tables.station_moment[at];
     EXPECT_NEAR(got, check.value, tolerance(check.value))
@@ -214,7 +214,7 @@ TEST_P(WorkedCaseTest, EndActionsStationsAndSum) {
   }
   // Station 1 is the initial node, where the bar's own loads have done
   // nothing yet.
-  EXPECT_EQ(tables.station_shear[0], 0.0f);
+  EXPECT_EQ(tables.station_force[0], 0.0f);
   EXPECT_EQ(tables.station_torque[0], 0.0f);
   EXPECT_EQ(tables.station_moment[0], 0.0f);
   EXPECT_TRUE(tables.direct_load_record == std::vector<float>(6, 0.0f))
@@ -273,7 +273,7 @@ TEST(AddBarLoad, TypesOutsideOneToFiveChangeNothing) {
     add_bar_load(1, type, 10.0f, 0.0f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f, bars, tables);
     EXPECT_TRUE(tables.node_load == std::vector<float>(6, 0.0f)) << type;
     EXPECT_TRUE(tables.bar_end_actions == std::vector<float>(6, 0.0f)) << type;
-    EXPECT_TRUE(tables.station_shear == std::vector<float>(11, 0.0f)) << type;
+    EXPECT_TRUE(tables.station_force == std::vector<float>(11, 0.0f)) << type;
     EXPECT_TRUE(tables.station_moment == std::vector<float>(11, 0.0f)) << type;
     EXPECT_TRUE(tables.station_torque == std::vector<float>(11, 0.0f)) << type;
     EXPECT_EQ(tables.transverse_load_sum, 0.0f) << type;
