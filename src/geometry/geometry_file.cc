@@ -1,18 +1,7 @@
 // The records of the geometry work file CG1.ARQ.
 #include "geometry/geometry_file.h"
 
-#include "run/fatal_error.h"
-
 namespace grelha {
-namespace {
-
-void expect_consumed(const RecordParser& p, const SequentialFile& file) {
-  if (p.remaining() != 0) {
-    fatal(file.unit(), file.path(), file.record_number(), "record longer than its layout");
-  }
-}
-
-}  // namespace
 
 size_t geometry_header_bytes(int32_t node_count) {
   return 2622 + 12 * static_cast<size_t>(node_count);
@@ -28,8 +17,8 @@ void write_geometry_header(SequentialFile& file, const GeometryHeader& h) {
   r.i32(h.bar_count);
   r.i32(h.equation_count);
   r.i32(h.band_width);
-  r.i32s(h.dof_code);
-  for (int32_t m : h.prop_material) r.i32(m);
+  r.i32s(h.dof_code, 3 * static_cast<size_t>(h.node_count));
+  r.i32s(h.prop_material);
   r.f32s(h.prop_area);
   r.f32s(h.prop_bending_inertia);
   r.f32s(h.prop_torsion_inertia);
@@ -43,8 +32,7 @@ void write_geometry_header(SequentialFile& file, const GeometryHeader& h) {
 }
 
 GeometryHeader read_geometry_header(SequentialFile& file) {
-  std::vector<unsigned char> bytes = file.read();
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
+  RecordParser p = file.next_record();
   GeometryHeader h;
   h.report_unit = p.i32();
   h.listing_unit = p.i32();
@@ -54,12 +42,9 @@ GeometryHeader read_geometry_header(SequentialFile& file) {
   h.bar_count = p.i32();
   h.equation_count = p.i32();
   h.band_width = p.i32();
-  if (h.node_count < 0 || h.bar_count < 0 ||
-      bytes.size() != geometry_header_bytes(h.node_count)) {
-    fatal(file.unit(), file.path(), file.record_number(), "model header of the wrong size");
-  }
+  if (h.node_count < 0 || h.bar_count < 0) p.fail("count below zero");
   h.dof_code = p.i32s(3 * static_cast<size_t>(h.node_count));
-  for (int32_t& m : h.prop_material) m = p.i32();
+  p.i32s(h.prop_material);
   p.f32s(h.prop_area);
   p.f32s(h.prop_bending_inertia);
   p.f32s(h.prop_torsion_inertia);
@@ -69,22 +54,16 @@ GeometryHeader read_geometry_header(SequentialFile& file) {
   p.f32s(h.mat_unit_weight);
   p.f32s(h.mat_thermal_coeff);
   h.spring_flag = p.i32();
-  expect_consumed(p, file);
+  p.finish();
   return h;
 }
 
 void write_spring_record(SequentialFile& file, const std::vector<float>& springs) {
-  RecordBuilder r;
-  r.f32s(springs);
-  file.write(r);
+  write_real_vector(file, springs);
 }
 
 std::vector<float> read_spring_record(SequentialFile& file, int32_t node_count) {
-  std::vector<unsigned char> bytes = file.read();
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
-  std::vector<float> springs = p.f32s(3 * static_cast<size_t>(node_count));
-  expect_consumed(p, file);
-  return springs;
+  return read_real_vector(file, 3 * static_cast<size_t>(node_count));
 }
 
 void write_bar_record(SequentialFile& file, const BarRecord& bar) {
@@ -99,8 +78,7 @@ void write_bar_record(SequentialFile& file, const BarRecord& bar) {
 }
 
 BarRecord read_bar_record(SequentialFile& file) {
-  std::vector<unsigned char> bytes = file.read();
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
+  RecordParser p = file.next_record();
   BarRecord bar;
   bar.bar_start = p.i32();
   bar.bar_end = p.i32();
@@ -108,7 +86,7 @@ BarRecord read_bar_record(SequentialFile& file) {
   bar.bar_length = p.f32();
   bar.bar_cos = p.f32();
   bar.bar_sin = p.f32();
-  expect_consumed(p, file);
+  p.finish();
   return bar;
 }
 

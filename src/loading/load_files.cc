@@ -2,16 +2,7 @@
 // names of the side files.
 #include "loading/load_files.h"
 
-#include "run/fatal_error.h"
-
 namespace grelha {
-namespace {
-
-void wrong_size(const SequentialFile& file) {
-  fatal(file.unit(), file.path(), file.record_number(), "record of the wrong size");
-}
-
-}  // namespace
 
 void write_case_number(SequentialFile& file, int32_t case_number) {
   RecordBuilder r;
@@ -20,23 +11,10 @@ void write_case_number(SequentialFile& file, int32_t case_number) {
 }
 
 int32_t read_case_number(SequentialFile& file) {
-  std::vector<unsigned char> bytes = file.read();
-  if (bytes.size() != 4) wrong_size(file);
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
-  return p.i32();
-}
-
-void write_real_vector(SequentialFile& file, const std::vector<float>& values) {
-  RecordBuilder r;
-  r.f32s(values);
-  file.write(r);
-}
-
-std::vector<float> read_real_vector(SequentialFile& file, size_t count) {
-  std::vector<unsigned char> bytes = file.read();
-  if (bytes.size() != 4 * count) wrong_size(file);
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
-  return p.f32s(count);
+  RecordParser p = file.next_record();
+  const int32_t case_number = p.i32();
+  p.finish();
+  return case_number;
 }
 
 void write_action_record(SequentialFile& file, const ActionRecord& a) {
@@ -45,26 +23,23 @@ void write_action_record(SequentialFile& file, const ActionRecord& a) {
   r.text(a.rea_name, 14);
   r.text(a.case_name, 8);
   r.f32(a.transverse_load_sum);
-  r.i32(a.bar_count);
+  r.count(a.bar_count);
   r.i32(a.diagram_flag);
-  r.f32s(a.bar_end_actions);
+  r.f32s(a.bar_end_actions, 6 * static_cast<size_t>(a.bar_count));
   file.write(r);
 }
 
 ActionRecord read_action_record(SequentialFile& file) {
-  std::vector<unsigned char> bytes = file.read();
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
+  RecordParser p = file.next_record();
   ActionRecord a;
   a.plo_name = p.text(14);
   a.rea_name = p.text(14);
   a.case_name = p.text(8);
   a.transverse_load_sum = p.f32();
-  a.bar_count = p.i32();
+  p.count(a.bar_count);
   a.diagram_flag = p.i32();
-  if (a.bar_count < 0 || p.remaining() != 24 * static_cast<size_t>(a.bar_count)) {
-    wrong_size(file);
-  }
   a.bar_end_actions = p.f32s(6 * static_cast<size_t>(a.bar_count));
+  p.finish();
   return a;
 }
 
@@ -78,14 +53,13 @@ void write_resultant_record(SequentialFile& file, const ResultantRecord& n) {
 }
 
 ResultantRecord read_resultant_record(SequentialFile& file) {
-  std::vector<unsigned char> bytes = file.read();
-  if (bytes.size() != 16) wrong_size(file);
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
+  RecordParser p = file.next_record();
   ResultantRecord n;
   n.node = p.i32();
   n.force_z = p.f32();
   n.moment_x = p.f32();
   n.moment_y = p.f32();
+  p.finish();
   return n;
 }
 
@@ -98,8 +72,7 @@ void write_loading_stations(DirectFile& file, long bar, const LoadingStations& s
 }
 
 LoadingStations read_loading_stations(DirectFile& file, long bar) {
-  std::vector<unsigned char> bytes = file.read(bar);
-  RecordParser p(bytes, file.unit(), file.path(), bar);
+  RecordParser p = file.record(bar);
   LoadingStations s;
   p.f32s(s.torque);
   p.f32s(s.shear);
@@ -117,8 +90,7 @@ void write_result_stations(DirectFile& file, long bar, const ResultStations& s) 
 }
 
 ResultStations read_result_stations(DirectFile& file, long bar) {
-  std::vector<unsigned char> bytes = file.read(bar);
-  RecordParser p(bytes, file.unit(), file.path(), bar);
+  RecordParser p = file.record(bar);
   ResultStations s;
   s.length = p.f32();
   p.f32s(s.shear);

@@ -18,9 +18,7 @@ namespace grelha {
 // equation_count load terms; a last record 0 after a clean last case.
 void write_case_number(SequentialFile& file, int32_t case_number);
 int32_t read_case_number(SequentialFile& file);
-void write_real_vector(SequentialFile& file, const std::vector<float>& values);
-// Exactly count reals; fatal when the record holds another number.
-std::vector<float> read_real_vector(SequentialFile& file, size_t count);
+// The load vector record: write_real_vector, read_real_vector.
 
 // ESF.ARQ: per case the case number record (write_case_number) and this
 // action record; a last record 0 after a clean last case.
