@@ -101,11 +101,13 @@ TEST(RecordCodec, RecordThatDoesNotHoldItsLayoutIsFatal) {
   const Row rows[] = {
       {"one byte short", std::vector<unsigned char>(kSampleBytes.begin(), kSampleBytes.end() - 1),
        "CG1.ARQ (unit 7), record 3: record shorter than its layout"},
-      {"one byte over", with_count(1, 1), "CG1.ARQ (unit 7), record 3: record longer than its layout"},
+      {"one byte over", with_count(1, 1),
+       "CG1.ARQ (unit 7), record 3: record longer than its layout"},
       {"count below zero", with_count(-1, 0), "CG1.ARQ (unit 7), record 3: count below zero"},
       {"count past the end", with_count(1 << 30, 0),
        "CG1.ARQ (unit 7), record 3: record shorter than its layout"},
-      {"count too small", with_count(0, 0), "CG1.ARQ (unit 7), record 3: record longer than its layout"},
+      {"count too small", with_count(0, 0),
+       "CG1.ARQ (unit 7), record 3: record longer than its layout"},
   };
   for (const Row& row : rows) {
     try {
