@@ -10,6 +10,12 @@
 namespace grelha {
 namespace {
 
+RecordBuilder record_of(int32_t v) {
+  RecordBuilder r;
+  r.i32(v);
+  return r;
+}
+
 TEST(DirectFile, RecordsSitAtFixedOffsetsPaddedWithZeros) {
   ScratchDir dir;
   DirectFile f(11, "C.PLO");
@@ -37,16 +43,15 @@ TEST(DirectFile, ReopenedWithALongerRecordRewritesInTheNewForm) {
   ScratchDir dir;
   DirectFile f(11, "C.PLO");
   f.open(8);
-  RecordBuilder r;
-  r.i32(5);
-  f.write(1, r);
-  f.write(2, r);
+  for (long n = 1; n <= 2; ++n) f.write(n, record_of(5));
   f.close();
   f.open(12);
-  f.write(1, r);
-  f.write(2, r);
+  for (long n = 1; n <= 2; ++n) f.write(n, record_of(6));
   f.close();
-  EXPECT_EQ(file_bytes("C.PLO").size(), 24u);
+  const std::vector<unsigned char> bytes = file_bytes("C.PLO");
+  ASSERT_EQ(bytes.size(), 24u);
+  EXPECT_EQ(bytes[12], 6);  // record 2 at its new offset
+  EXPECT_EQ(bytes[8], 0);   // the old record 2 written over with padding
 }
 
 // Records in sequence are taken through the stream's buffer without a seek;
@@ -54,29 +59,24 @@ TEST(DirectFile, ReopenedWithALongerRecordRewritesInTheNewForm) {
 // again must still land every record at its offset.
 TEST(DirectFile, AnyOrderOfReadsAndWritesLandsAtTheRecordOffsets) {
   ScratchDir dir;
-  auto record = [](int32_t v) {
-    RecordBuilder r;
-    r.i32(v);
-    return r;
-  };
   auto value = [](RecordParser p) { return p.i32(); };
   DirectFile f(11, "D.PLO");
   f.open(8);
-  for (int32_t n = 1; n <= 4; ++n) f.write(n, record(10 * n));
+  for (int32_t n = 1; n <= 4; ++n) f.write(n, record_of(10 * n));
   EXPECT_EQ(value(f.record(2)), 20);
-  f.write(3, record(31));  // right after the record just read
+  f.write(3, record_of(31));  // right after the record just read
   EXPECT_EQ(value(f.record(4)), 40);
   EXPECT_EQ(value(f.record(1)), 10);
-  f.write(2, record(21));
+  f.write(2, record_of(21));
   EXPECT_EQ(value(f.record(3)), 31);
-  f.write(3, record(33));
+  f.write(3, record_of(33));
   f.close();
 
   // Opened again after writing up to record 3: writing record 4 first must
   // not take the old position for the new stream's.
   f.create(8);
-  f.write(4, record(44));
-  f.write(1, record(11));
+  f.write(4, record_of(44));
+  f.write(1, record_of(11));
   f.close();
   std::vector<unsigned char> bytes = file_bytes("D.PLO");
   ASSERT_EQ(bytes.size(), 32u);
@@ -89,8 +89,8 @@ TEST(DirectFile, AnyOrderOfReadsAndWritesLandsAtTheRecordOffsets) {
   EXPECT_EQ(value(f.record(4)), 44);
   f.close();
   f.open(1300);
-  f.write(2, record(7));
-  f.write(1, record(6));
+  f.write(2, record_of(7));
+  f.write(1, record_of(6));
   f.close();
   bytes = file_bytes("D.PLO");
   ASSERT_EQ(bytes.size(), 2600u);
