@@ -46,11 +46,11 @@ class RecordBuilder {
   void f32s(const std::vector<float>& v, size_t count);
   template <size_t N>
   void i32s(const std::array<int32_t, N>& a) {
-    for (int32_t x : a) i32(x);
+    put_i32s(a.data(), N);
   }
   template <size_t N>
   void f32s(const std::array<float, N>& a) {
-    for (float x : a) f32(x);
+    put_f32s(a.data(), N);
   }
 
   const std::vector<unsigned char>& bytes() const { return bytes_; }
@@ -60,6 +60,9 @@ class RecordBuilder {
   bool fits_layout() const { return fits_layout_; }
 
  private:
+  // n values appended after one growth of the record.
+  void put_i32s(const int32_t* v, size_t n);
+  void put_f32s(const float* v, size_t n);
   std::vector<unsigned char> bytes_;
   bool fits_layout_ = true;
 };
@@ -87,13 +90,11 @@ class RecordParser {
   void f32s(std::vector<float>& v, size_t count) { v = f32s(count); }
   template <size_t N>
   void i32s(std::array<int32_t, N>& a) {
-    need_values(N);
-    for (int32_t& x : a) x = i32();
+    take_i32s(a.data(), N);
   }
   template <size_t N>
   void f32s(std::array<float, N>& a) {
-    need_values(N);
-    for (float& x : a) x = f32();
+    take_f32s(a.data(), N);
   }
 
   size_t remaining() const { return bytes_.size() - pos_; }
@@ -104,6 +105,9 @@ class RecordParser {
  private:
   void need(size_t n) const;
   void need_values(size_t count) const;  // count 4-byte values
+  // n values into v, after one check that the record holds them.
+  void take_i32s(int32_t* v, size_t n);
+  void take_f32s(float* v, size_t n);
   std::vector<unsigned char> bytes_;
   size_t pos_ = 0;
   int unit_;
