@@ -2,7 +2,9 @@
 // exactly what its layout lists.
 #include "run/record_codec.h"
 
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "run/fatal_error.h"
 
