@@ -5,8 +5,10 @@
 #include <iostream>
 
 #include "driver/run_driver.h"
+#include "platform/program_start.h"
 
 int main() {
+  grelha::platform::prepare_program();
   grelha::RunIo io(std::cin, stdout);
   return grelha::run_program(io, std::cerr);
 }

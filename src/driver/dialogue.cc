@@ -2,8 +2,7 @@
 // name.
 #include "driver/dialogue.h"
 
-#include <sys/stat.h>
-
+#include "platform/file_identity.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
 
@@ -32,10 +31,9 @@ std::string answer_line(RunIo& io) {
 // Whether two names reach one file (also through a link or another
 // spelling of the path).
 bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  const auto ia = platform::file_identity(a);
+  const auto ib = platform::file_identity(b);
+  return ia && ib && *ia == *ib;
 }
 
 Fields answer(RunIo& io, std::string_view input_layout) {

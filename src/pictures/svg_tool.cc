@@ -13,6 +13,7 @@
 #include "pictures/force_diagram.h"
 #include "pictures/grid_picture.h"
 #include "pictures/grid_plan_reading.h"
+#include "platform/file_system.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -103,8 +104,8 @@ struct Picture {
 // Every picture of the data file, or a fatal failure before any is written.
 std::vector<Picture> draw_pictures(const Arguments& a) {
   const fs::path data_path(a.data_file);
-  const std::string source = data_path.filename().string();
-  const std::string name = data_path.stem().string();
+  const std::string source = platform::narrow_name(data_path.filename());
+  const std::string name = platform::narrow_name(data_path.stem());
   const fs::path out(a.out_dir);
 
   GridReading grid = read_grid(a.data_file);
@@ -120,7 +121,7 @@ std::vector<Picture> draw_pictures(const Arguments& a) {
   for (size_t k = 0; k < grid.case_names.size(); ++k) {
     const std::string rea = side_file_name(grid.case_names[k], "REA");
     for (size_t j = 0; j < rea_names.size(); ++j) {
-      if (rea_names[j] == rea) {
+      if (platform::same_file_name(rea_names[j], rea)) {
         fatal(6, a.data_file, 0,
               "load cases " + std::to_string(j + 1) + " and " + std::to_string(k + 1) +
                   " share the side files " + trimmed_name(rea) + " and " +
@@ -148,7 +149,7 @@ void write_pictures(const fs::path& out_dir, const std::vector<Picture>& picture
   std::error_code ec;
   fs::create_directories(out_dir, ec);
   if (ec || !fs::is_directory(out_dir)) {
-    throw FatalError(out_dir.string() + ": cannot make the output directory" +
+    throw FatalError(platform::narrow_name(out_dir) + ": cannot make the output directory" +
                      (ec ? ": " + ec.message() : std::string()));
   }
   for (const Picture& p : pictures) {
@@ -157,7 +158,7 @@ void write_pictures(const fs::path& out_dir, const std::vector<Picture>& picture
     file << p.svg;
     file.close();
     if (!file) {
-      throw FatalError(p.path.string() + ": cannot write the picture" +
+      throw FatalError(platform::narrow_name(p.path) + ": cannot write the picture" +
                        (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
     }
   }

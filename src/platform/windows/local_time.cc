@@ -1,0 +1,14 @@
+// The time of day: GetLocalTime.
+#include "platform/local_time.h"
+
+#include "platform/windows/windows_api.h"
+
+namespace grelha::platform {
+
+LocalTime local_time_now() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds * 1000};
+}
+
+}  // namespace grelha::platform

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The Windows build against the Linux build.  Every example and every
+# whole-run fixture goes through the four questions of the dialogue in
+# several ways (listing file or screen, with and without the consistency
+# reports, diagrams annulled, CR LF data files and answers), grelha-svg
+# draws the runs that end normally, and the dialogue's refusals are met
+# (missing file, a directory, no name, a name too long, a listing that
+# would be the data file, a bad unit answer, answers that run out).  Each
+# run happens twice, in a directory of its own: with the Linux executables
+# and with the Windows ones under Wine.  The exit status, standard output
+# and error, and every file left in the directory are then compared byte
+# for byte.  Two things are set aside: the elapsed time on the console's
+# last line, which differs from run to run, and the characters of a load
+# case's name that Windows file names cannot hold (control bytes and
+# : * ? " < > |), which become '_' in its side-file names there, so that a
+# Linux file name is paired with its Windows one after that change (and
+# after reading its other bytes in the Windows code page).
+#
+#   tests/windows/compare.sh LINUX_BIN_DIR WINDOWS_BIN_DIR WORK_DIR
+#
+# Wine's prefix is WORK_DIR/wineprefix, or $GRELHA_WINEPREFIX when set; at
+# most $GRELHA_JOBS runs (default: the number of cores) go at a time.
+#
+# Exit status: 0 everything equal, 1 a difference (each one named), 2 a
+# wrong call, 77 Wine cannot run the Windows executables on this machine
+# (the comparison has not been made; CTest shows the test as skipped).
+set -u
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 LINUX_BIN_DIR WINDOWS_BIN_DIR WORK_DIR" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+linux_dir=$(cd "$1" && pwd) || exit 2
+windows_dir=$(cd "$2" && pwd) || exit 2
+mkdir -p "$3" && work=$(cd "$3" && pwd) || exit 2
+jobs=${GRELHA_JOBS:-$(nproc)}
+
+for exe in "$linux_dir/grelha" "$linux_dir/grelha-svg" "$windows_dir/grelha.exe" \
+           "$windows_dir/grelha-svg.exe"; do
+  if [ ! -f "$exe" ]; then
+    echo "compare.sh: $exe: no such executable (build the Linux and the Windows executables first)" >&2
+    exit 2
+  fi
+done
+
+# shellcheck source=tests/windows/wine_env.sh
+. "$here/wine_env.sh"
+wine_setup "${GRELHA_WINEPREFIX:-$work/wineprefix}" "$windows_dir/grelha.exe" || exit 77
+
+rm -rf "$work/linux" "$work/windows" "$work/runs"
+mkdir -p "$work/linux" "$work/windows"
+: > "$work/runs"
+
+# One run: LABEL, the data file (a path in the source tree, or - for none),
+# the name it is copied as, its line ends (lf or crlf), the answers
+# (printf escapes), a command that prepares the directory (or -), and
+# whether grelha-svg draws it afterwards (svg or -).
+add_run() {
+  local label=$1 source=$2 as=$3 ends=$4 answers=$5 prepare=$6 svg=$7 side
+  for side in linux windows; do
+    local dir="$work/$side/$label"
+    mkdir -p "$dir/run"
+    if [ "$source" != - ]; then
+      if [ "$ends" = crlf ]; then
+        sed 's/$/\r/' "$source_dir/$source" > "$dir/run/$as"
+      else
+        cp "$source_dir/$source" "$dir/run/$as"
+      fi
+    fi
+    # shellcheck disable=SC2059
+    printf "$answers" > "$dir/answers"
+    if [ "$ends" = crlf ]; then sed -i 's/$/\r/' "$dir/answers"; fi
+    if [ "$prepare" != - ]; then (cd "$dir/run" && eval "$prepare"); fi
+    local grelha svg_tool
+    if [ $side = linux ]; then
+      grelha="'$linux_dir/grelha'"
+      svg_tool="'$linux_dir/grelha-svg'"
+    else
+      grelha="'$wine' '$windows_dir/grelha.exe'"
+      svg_tool="'$wine' '$windows_dir/grelha-svg.exe'"
+    fi
+    {
+      echo "cd '$dir/run' || exit 1"
+      echo "$grelha < ../answers > ../stdout 2> ../stderr; echo \$? > ../status"
+      if [ "$svg" = svg ]; then
+        echo "if [ \"\$(cat ../status)\" = 0 ]; then"
+        echo "  $svg_tool '$as' --out svg > ../svg.stdout 2> ../svg.stderr; echo \$? > ../svg.status"
+        echo "fi"
+      fi
+    } > "$dir/go.sh"
+  done
+  echo "$label" >> "$work/runs"
+}
+
+# Every example and fixture through the dialogue: listing file with the
+# consistency reports (then drawn), screen without them, diagrams annulled;
+# the examples once more with CR LF line ends.  A name longer than the
+# name field's 12 characters is copied under a short one.
+for source in examples/*.DAT tests/cases/*; do
+  [ -f "$source_dir/$source" ] || continue
+  case $source in *.expected.L) continue ;; esac
+  name=$(basename "$source")
+  as=$name
+  [ ${#as} -le 12 ] || as=DADOS.DAT
+  add_run "$name-file" "$source" "$as" lf "$as\n\nS\nN\n" - svg
+  add_run "$name-screen" "$source" "$as" lf "$as\n1\nN\nN\n" - -
+  add_run "$name-annul" "$source" "$as" lf "$as\n\nN\nS\n" - -
+  case $source in examples/*) add_run "$name-crlf" "$source" "$as" crlf "$as\n\nS\nN\n" - svg ;; esac
+done
+
+# The dialogue's refusals and the pictures tool's own failures.
+add_run missing-file - - lf 'NADA.DAT\n\nS\nN\n' - -
+add_run directory - - lf 'DADOS\n\nS\nN\n' 'mkdir DADOS' -
+add_run no-name - - lf '\n\nS\nN\n' - -
+add_run name-too-long tests/cases/cantilever.dat CANTILEVER.DAT lf 'CANTILEVER.DAT\n\nS\nN\n' - -
+add_run listing-is-data tests/cases/cantilever.dat VIGA.L lf 'VIGA.L\n\nS\nN\n' - -
+add_run unit-letter tests/cases/cantilever.dat VIGA.DAT lf 'VIGA.DAT\nl\nS\nN\n' - -
+add_run answers-run-out tests/cases/cantilever.dat VIGA.DAT lf 'VIGA.DAT\n' - -
+add_run listing-is-directory tests/cases/cantilever.dat VIGA.DAT lf 'VIGA.DAT\n\nS\nN\n' \
+  'mkdir VIGA.L' -
+add_run svg-without-run tests/cases/svg_simple_beam.dat VIGA.DAT lf 'VIGA.DAT\n\nS\nN\n' \
+  'mkdir CASO1.REA' svg
+
+count=$(wc -l < "$work/runs")
+echo "compare.sh: $count runs, each with the Linux and the Windows executables ($jobs at a time)"
+started=$SECONDS
+for side in linux windows; do
+  sed "s|^|$work/$side/|; s|\$|/go.sh|" "$work/runs" | xargs -P "$jobs" -n 1 bash
+done
+
+echo "compare.sh: ran in $((SECONDS - started)) s"
+
+# The elapsed time is the one part of the console that differs by design.
+mask_time() {
+  sed -E 's/(TEMPO TOTAL DE PROCESSAMENTO = )[ 0-9*]{2}:[ 0-9*]{2}:[ 0-9.*]{5}/\1HH:MM:SS.SS/' "$1"
+}
+
+# A Linux file name as the Windows build names the same file: what its
+# names cannot hold becomes '_', and the other bytes are characters of the
+# ANSI code page (Wine's is Windows-1252), which Wine shows in UTF-8.
+windows_names() {
+  LC_ALL=C sed 's/[\x01-\x1f:*?"<>|]/_/g' | iconv -f WINDOWS-1252 -t UTF-8
+}
+
+differences=0
+files=0
+differ() {
+  echo "DIFFERENT: $1"
+  differences=$((differences + 1))
+}
+while read -r label; do
+  l="$work/linux/$label"
+  w="$work/windows/$label"
+  for f in status stderr svg.status svg.stdout svg.stderr; do
+    [ -e "$l/$f" ] || [ -e "$w/$f" ] || continue
+    files=$((files + 1))
+    cmp -s "$l/$f" "$w/$f" || differ "$label: $f"
+  done
+  files=$((files + 1))
+  cmp -s <(mask_time "$l/stdout") <(mask_time "$w/stdout") || differ "$label: stdout"
+  if ! cmp -s <(cd "$l/run" && find . | windows_names | sort) <(cd "$w/run" && find . | sort); then
+    differ "$label: the files left: $(diff <(cd "$l/run" && find . | windows_names | sort) \
+      <(cd "$w/run" && find . | sort) | grep -a '^[<>]' | tr '\n' ' ')"
+    continue
+  fi
+  while IFS= read -r f; do
+    files=$((files + 1))
+    cmp -s "$l/run/$f" "$w/run/$(printf '%s\n' "$f" | windows_names)" || differ "$label: $f"
+  done < <(cd "$l/run" && find . -type f | sort)
+done < "$work/runs"
+
+echo "compare.sh: $files outputs of $count runs compared byte for byte, $differences different"
+[ $differences -eq 0 ]
