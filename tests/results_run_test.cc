@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "loading/load_files.h"
-#include "results/results_test_files.h"
 #include "run/fatal_error.h"
 #include "tests/run_harness.h"
+#include "tests/support/results_test_files.h"
 
 namespace grelha::testing {
 namespace {

@@ -8,21 +8,16 @@
 #include <iterator>
 
 #include "geometry/geometry_file.h"
-#include "geometry/geometry_test_support.h"
 #include "run/phases.h"
 #include "run/run_io.h"
-#include "run/scratch_dir.h"
+#include "tests/support/geometry_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
 
 const std::filesystem::path kCases =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" / "cases";
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // One geometry phase in a fresh directory: the data file copied in as
 // GRADE.DAT, the four answers typed on the console.

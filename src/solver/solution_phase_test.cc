@@ -17,8 +17,10 @@
 #include "run/fatal_error.h"
 #include "run/phases.h"
 #include "run/run_io.h"
-#include "run/scratch_dir.h"
 #include "solver/displacement_file.h"
+#include "tests/support/model_builders.h"
+#include "tests/support/records.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
@@ -80,7 +82,16 @@ struct Grid {
   }
 
   void write(SequentialFile& file) const {
-    GeometryHeader h;
+    SectionValues section;
+    section.area = 0.12f;
+    section.bending_inertia = kI;
+    section.torsion_inertia = kJ;
+    section.height = 0.6f;
+    section.long_modulus = kE;
+    section.shear_modulus = kG;
+    section.unit_weight = 25.0f;
+    section.thermal_coeff = 1.0e-5f;
+    GeometryHeader h = one_section_header(section);
     h.report_unit = 0;
     h.listing_unit = 3;
     h.file_name = "TESTE.L";
@@ -90,18 +101,6 @@ struct Grid {
     h.equation_count = equation_count();
     h.band_width = band_width();
     h.dof_code = dof_code();
-    h.prop_material.fill(0);
-    h.prop_area.fill(1.0E38f);
-    h.mat_long_modulus.fill(1.0E38f);
-    h.prop_material[0] = 1;
-    h.prop_area[0] = 0.12f;
-    h.prop_bending_inertia[0] = kI;
-    h.prop_torsion_inertia[0] = kJ;
-    h.prop_height[0] = 0.6f;
-    h.mat_long_modulus[0] = kE;
-    h.mat_shear_modulus[0] = kG;
-    h.mat_unit_weight[0] = 25.0f;
-    h.mat_thermal_coeff[0] = 1.0e-5f;
     std::vector<float> springs;
     for (const Node& n : nodes) {
       for (int d = 0; d < 3; ++d) {
@@ -117,14 +116,8 @@ struct Grid {
       const Node& to = nodes[static_cast<size_t>(std::abs(b.end) - 1)];
       const float dx = to.x - from.x, dy = to.y - from.y;
       const float length = std::sqrt(dx * dx + dy * dy);
-      BarRecord r;
-      r.bar_start = b.start;
-      r.bar_end = b.end;
-      r.bar_prop = 1;
-      r.bar_length = b.diagram ? -length : length;
-      r.bar_cos = dx / length;
-      r.bar_sin = dy / length;
-      write_bar_record(file, r);
+      write_bar_record(file, bar_between(b.start, b.end, b.diagram ? -length : length,
+                                         dx / length, dy / length));
     }
   }
 
@@ -183,14 +176,8 @@ class SolutionPhase : public ::testing::Test {
   // The console without its blank records.
   std::vector<std::string> console_lines() const {
     std::vector<std::string> lines;
-    const std::string& all = io.console.contents();
-    size_t start = 0;
-    while (start < all.size()) {
-      size_t end = all.find("\r\n", start);
-      if (end == std::string::npos) end = all.size();
-      const std::string line = all.substr(start, end - start);
+    for (const std::string& line : records_of(io.console.contents())) {
       if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
-      start = end + 2;
     }
     return lines;
   }
