@@ -13,8 +13,6 @@
 #include "tests/run_harness.h"
 #include "tests/support/xml_reader.h"
 
-#ifdef GRELHA_SVG_EXE
-
 namespace grelha::testing {
 namespace {
 
@@ -182,5 +180,3 @@ TEST(SvgRunFailures, OneLineAndStatus2) {
 
 }  // namespace
 }  // namespace grelha::testing
-
-#endif  // GRELHA_SVG_EXE
