@@ -10,18 +10,11 @@
 
 #include "geometry/geometry_file.h"
 #include "solver/equation_numbering.h"
+#include "tests/support/bar_section.h"
 #include "tests/support/model_builders.h"
 
 namespace grelha {
 namespace {
-
-constexpr float kE = 2.1e7f, kG = 8.0e6f, kI = 4.0e-4f, kJ = 6.0e-4f;
-
-ElementStiffness stiffness_of(const BarRecord& b) {
-  return element_stiffness(
-      basic_stiffness(b.bar_start, b.bar_end, b.bar_length, kE, kG, kI, kJ),
-      mode_matrix(b.bar_length, b.bar_cos, b.bar_sin));
-}
 
 BandMatrix assemble(const std::vector<int32_t>& dof_code, int32_t band_width,
                     const std::vector<BarRecord>& bars,

@@ -18,7 +18,10 @@ class Card {
   explicit Card(const std::string& label = "    ") : text_(label) {}
   Card& i(long value) { return field(std::to_string(value), 5); }
   Card& f(const std::string& value) { return field(value, 10); }
-  Card& skip(size_t columns) { text_ += blanks(columns); return *this; }
+  Card& skip(size_t columns) {
+    text_ += blanks(columns);
+    return *this;
+  }
   operator std::string() const { return text_ + "\n"; }
 
  private:

@@ -28,8 +28,7 @@ struct GeometryRun {
   ReadingEnd end = ReadingEnd::kFimg;
   GeometryCounts counts;
 
-  explicit GeometryRun(const std::string& body, int32_t diagrams_annulled = 0,
-                       bool close = false);
+  explicit GeometryRun(const std::string& body, int32_t diagrams_annulled = 0, bool close = false);
 
   std::vector<std::string> lines() const { return records_of(report.contents()); }
 
