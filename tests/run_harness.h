@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/case_files.h"
 #include "tests/support/records.h"
 #include "tests/support/scratch_dir.h"
 
@@ -19,10 +20,6 @@ struct RunResult {
   std::string console;  // standard output
   std::string errors;   // standard error
 };
-
-inline std::string case_text(const std::string& name) {
-  return read_file(std::filesystem::path(GRELHA_CASES) / name);
-}
 
 // Copies a data file of tests/cases or examples into the current directory.
 inline void copy_case(const std::string& name, const std::string& as = "") {
@@ -57,12 +54,5 @@ inline std::string answers(const std::string& file, const std::string& unit = ""
 
 // The records of a listing or a console transcript (records_of).
 inline std::vector<std::string> lines_of(const std::string& text) { return records_of(text); }
-
-inline bool work_files_left() {
-  for (const char* f : {"CG1.ARQ", "CAR.ARQ", "ESF.ARQ", "DES.ARQ"}) {
-    if (std::filesystem::exists(f)) return true;
-  }
-  return false;
-}
 
 }  // namespace grelha::testing
