@@ -24,8 +24,6 @@
 
 namespace grelha::testing {
 
-inline constexpr float kUndefinedReal = 1.0e38f;
-
 // One property set (1) of one material (1); dof_code 3 per node.
 struct HandModel {
   int32_t listing_unit = kListingFileUnit;
