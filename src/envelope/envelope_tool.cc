@@ -381,6 +381,14 @@ void write_outputs(const fs::path& dir, const std::vector<Output>& outputs) {
     throw FatalError(dir.string() + ": cannot make the output directory" +
                      (ec ? ": " + ec.message() : std::string()));
   }
+  // A rename fails on a target that is not a file: find it before any
+  // output is replaced.
+  for (const Output& o : outputs) {
+    const fs::file_status status = fs::symlink_status(dir / o.name, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      throw FatalError((dir / o.name).string() + ": is there and is not a file; nothing written");
+    }
+  }
   const std::string tag = ".tmp" + std::to_string(getpid());
   std::vector<fs::path> written;
   const auto discard = [&] {
@@ -421,11 +429,10 @@ void note_off_deck(const std::vector<MovingLoadRun>& runs, const std::string& li
       if (p.wheels_off > 0 || p.uniform_off > 0.0) ++positions;
     }
     if (positions == 0) continue;
-    err << "grelha-envelope: note: moving load " << run.load->name << ": at " << positions
-        << " of " << run.positions.size() << " positions " << wheels
-        << (wheels == 1 ? " wheel" : " wheels")
-        << (uniform > 0.0 ? " and part of the uniform load" : "")
-        << " fall off the deck and are left out (see " << listing << ")\n";
+    err << "grelha-envelope: note: moving load " << run.load->name << ": " << wheels
+        << (wheels == 1 ? " wheel load" : " wheel loads")
+        << (uniform > 0.0 ? " and part of the uniform load" : "") << " off the deck left out at "
+        << positions << " of " << run.positions.size() << " positions (see " << listing << ")\n";
   }
 }
 
