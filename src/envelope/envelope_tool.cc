@@ -269,22 +269,44 @@ std::string generated_text(const Arguments& a, const CaseNamer& namer,
 }
 
 // The first line of text that holds `mark`, without its line end and
-// leading blanks; `where` gets the place of the mark.
-std::optional<std::string> line_with(const std::string& text, const std::string& mark,
-                                     size_t* where = nullptr) {
+// leading blanks.
+std::optional<std::string> line_with(const std::string& text, const std::string& mark) {
   const size_t at = text.find(mark);
   if (at == std::string::npos) return std::nullopt;
   const size_t start = text.rfind('\n', at);
   const size_t from = start == std::string::npos ? 0 : start + 1;
   std::string line = text.substr(from, text.find_first_of("\r\n", at) - from);
   line.erase(0, line.find_first_not_of(' '));
-  if (where != nullptr) *where = at;
   return line;
 }
 
 std::string file_text_if_any(const fs::path& path, int unit) {
   std::error_code ec;
   return fs::exists(path, ec) ? read_whole_file(path.string(), unit) : std::string();
+}
+
+// The first "***ERRO" line of the run's listing, and the name of the load
+// case whose heading comes last before it (empty in the geometry).  The
+// listing is read a line at a time: it holds every result of every case.
+struct ListedError {
+  std::string line;
+  std::string case_name;
+};
+std::optional<ListedError> first_listed_error(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  static constexpr std::string_view kHeading = "GERACAO DO CARREGAMENTO: ";
+  std::string line, case_name;
+  while (std::getline(in, line)) {
+    const size_t star = line.find('*');
+    if (star != std::string::npos && line.compare(star, 7, "***ERRO") == 0) {
+      while (!line.empty() && line.back() == '\r') line.pop_back();
+      line.erase(0, line.find_first_not_of(' '));
+      return ListedError{line, case_name};
+    }
+    const size_t heading = line.find(kHeading);
+    if (heading != std::string::npos) case_name = line.substr(heading + kHeading.size(), 8);
+  }
+  return std::nullopt;
 }
 
 // What the run's diagnostics, listing and console say: a failure outside
@@ -295,22 +317,15 @@ void check_run(const fs::path& dir, const Arguments& a, int status, const CaseNa
   if (const auto line = line_with(errors, "grelha")) {
     throw FatalError("grelha stopped with status " + std::to_string(status) + ": " + *line);
   }
-  const std::string listing = file_text_if_any(dir / kRunListingName, 3);
-  size_t at = 0;
-  if (const auto line = line_with(listing, "***ERRO", &at)) {
-    const std::string heading = "GERACAO DO CARREGAMENTO: ";
-    const size_t h = listing.rfind(heading, at);
-    std::string where = "in the geometry";
-    if (h != std::string::npos) {
-      const std::string name = listing.substr(h + heading.size(), 8);
-      if (namer.owns(name)) {
-        throw FatalError("grelha finds an error in the generated load case " + trimmed_name(name) +
-                         ": " + *line);
-      }
-      where = "in load case " + trimmed_name(name);
+  if (const auto error = first_listed_error(dir / kRunListingName)) {
+    if (namer.owns(error->case_name)) {
+      throw FatalError("grelha finds an error in the generated load case " +
+                       trimmed_name(error->case_name) + ": " + error->line);
     }
+    const std::string where =
+        error->case_name.empty() ? "in the geometry" : "in load case " + trimmed_name(error->case_name);
     throw DataError(a.data_file + ": grelha finds errors in the data, the first " + where + ": " +
-                    *line + "; run grelha on it with consistency reports to see them all");
+                    error->line + "; run grelha on it with consistency reports to see them all");
   }
   const std::string console = file_text_if_any(dir / kConsoleFile, 1);
   for (const char* mark : {"ELEMENTO NULO NA DIAGONAL", "MATRIZ DE RIGIDEZ SINGULAR"}) {
