@@ -338,6 +338,23 @@ TEST_F(DeckTest, AVehicleParkedAtOnePositionEqualsThatPositionsCase) {
   EXPECT_EQ(number(positions[0], "load_on_deck"), 6 * 75.0 + 5.0 * 20.0);
 }
 
+TEST_F(EnvelopeRunTest, TheExampleRunsClean) {
+  copy_example("PONTE.DAT");
+  copy_example("PONTE.ENV");
+  const EnvelopeRun r = run_envelope("PONTE.DAT PONTE.ENV --out out");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");  // no wheel off the deck
+  EXPECT_TRUE(tmp_is_empty());
+  const auto positions = read_csv("out/PONTE-positions.csv");
+  ASSERT_EQ(positions.size(), 2u * 69u);
+  for (const auto& p : positions) {
+    EXPECT_EQ(number(p, "load_on_deck"), 6 * 75.0 + 5.0 * 3.0);  // wheels and 3 m of 5 kN/m
+  }
+  for (const char* set : {"ELUC", "ELUB", "SERV", "ELU"}) {
+    EXPECT_TRUE(fs::exists(std::string("out/PONTE-") + set + "-M.svg")) << set;
+  }
+}
+
 // Bad input in the tool's file: one line naming the line, status 2, no
 // output and no private directory left.
 TEST_F(EnvelopeRunTest, BadInputIsOneLineWithItsLineNumberAndNothingWritten) {
