@@ -4,6 +4,7 @@
 // and no temporary directory left behind.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -423,6 +424,20 @@ TEST_F(EnvelopeRunTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   const EnvelopeRun help = run_envelope("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.compare(0, 23, "Usage: grelha-envelope "), 0);
+}
+
+TEST_F(EnvelopeRunTest, AnInterruptStopsGrelhaAndRemovesTheRunsDirectory) {
+  copy_example("PONTE.DAT");
+  write_file("T.ENV", "COMBINATION C PESO\n");
+  // A stand-in for grelha that has the tool interrupted while it waits.
+  write_file("stand-in.sh", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 30\n");
+  fs::permissions("stand-in.sh", fs::perms::owner_all);
+  const EnvelopeRun r = run_envelope("--grelha ./stand-in.sh PONTE.DAT T.ENV --out out");
+  EXPECT_EQ(r.status, 128 + SIGTERM);  // as the shell reports a process the signal ended
+  // The shell that ran the tool adds its own "Terminated".
+  EXPECT_EQ(r.err.rfind("grelha-envelope: interrupted; nothing written\n", 0), 0u) << r.err;
+  EXPECT_FALSE(fs::exists("out"));
+  EXPECT_TRUE(tmp_is_empty());
 }
 
 TEST_F(EnvelopeRunTest, WheelsOffTheDeckAreLeftOutAndNoted) {

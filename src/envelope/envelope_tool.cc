@@ -451,7 +451,7 @@ void note_off_deck(const std::vector<MovingLoadRun>& runs, const std::string& li
   }
 }
 
-void analyse(const Arguments& a, const HeldSignals& signals, std::ostream& err) {
+void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   std::istringstream input_text(read_whole_file(a.input_file, 0));
   const EnvelopeInput input = read_envelope_input(input_text, a.input_file);
   GridReading grid = read_grid(a.data_file);
@@ -477,7 +477,7 @@ void analyse(const Arguments& a, const HeldSignals& signals, std::ostream& err) 
     file << data;
     file.close();
     if (!file) throw FatalError((dir.path() / kRunDataName).string() + ": cannot write the file");
-    const int status = run_grelha(grelha, dir.path(), kRunDataName);
+    const int status = run_grelha(grelha, dir.path(), kRunDataName, signals);
     if (signals.pending()) throw Interrupted{};
     check_run(dir.path(), a, status, namer);
     report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
@@ -511,7 +511,7 @@ int run_envelope_tool(const std::vector<std::string>& args, std::ostream& out, s
     out << kUsage;
     return 0;
   }
-  const HeldSignals signals;
+  HeldSignals signals;
   try {
     analyse(*a, signals, err);
   } catch (const DataError& e) {

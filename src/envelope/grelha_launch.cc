@@ -85,7 +85,8 @@ bool redirect(const char* path, int flags, int target) {
 
 }  // namespace
 
-int run_grelha(const fs::path& executable, const fs::path& dir, const std::string& data_name) {
+int run_grelha(const fs::path& executable, const fs::path& dir, const std::string& data_name,
+               HeldSignals& signals) {
   const GrelhaRequest request = grelha_request(data_name);
   const fs::path answers = dir / "answers.txt";
   write_answers(answers, request.console_answers);
@@ -98,11 +99,6 @@ int run_grelha(const fs::path& executable, const fs::path& dir, const std::strin
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  sigset_t mask;
-  sigprocmask(SIG_SETMASK, nullptr, &mask);
-  sigdelset(&mask, SIGINT);
-  sigdelset(&mask, SIGTERM);
-  sigdelset(&mask, SIGHUP);
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
@@ -116,7 +112,7 @@ int run_grelha(const fs::path& executable, const fs::path& dir, const std::strin
   }
   if (child == 0) {
     start_child(dir_text.c_str(), answers_text.c_str(), console.c_str(), errors.c_str(),
-                argv.data(), mask, report[1]);
+                argv.data(), signals.child_mask(), report[1]);
   }
   close(report[1]);
   int error = 0;
@@ -126,8 +122,20 @@ int run_grelha(const fs::path& executable, const fs::path& dir, const std::strin
   } while (got < 0 && errno == EINTR);
   close(report[0]);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) throw FatalError(std::string("waiting for grelha: ") + std::strerror(errno));
+  for (;;) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (done < 0 && errno != EINTR) {
+      throw FatalError(std::string("waiting for grelha: ") + std::strerror(errno));
+    }
+    // The child's end (SIGCHLD) or an interrupt wakes this; the timeout
+    // only matters where SIGCHLD is ignored.
+    if (done == 0 && signals.wait(1)) {
+      kill(child, SIGTERM);
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
   }
   if (got == static_cast<ssize_t>(sizeof error)) {
     throw FatalError(exe + ": cannot run grelha: " + std::strerror(error) +
@@ -138,20 +146,40 @@ int run_grelha(const fs::path& executable, const fs::path& dir, const std::strin
 }
 
 HeldSignals::HeldSignals() {
-  sigemptyset(&held_);
-  sigaddset(&held_, SIGINT);
-  sigaddset(&held_, SIGTERM);
-  sigaddset(&held_, SIGHUP);
+  sigemptyset(&interrupting_);
+  sigaddset(&interrupting_, SIGINT);
+  sigaddset(&interrupting_, SIGTERM);
+  sigaddset(&interrupting_, SIGHUP);
+  held_ = interrupting_;
+  sigaddset(&held_, SIGCHLD);
   sigprocmask(SIG_BLOCK, &held_, &previous_);
 }
 
-HeldSignals::~HeldSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+HeldSignals::~HeldSignals() {
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
+  if (taken_ != 0) raise(taken_);
+}
 
 bool HeldSignals::pending() const {
+  if (taken_ != 0) return true;
   sigset_t waiting;
   sigpending(&waiting);
   return sigismember(&waiting, SIGINT) == 1 || sigismember(&waiting, SIGTERM) == 1 ||
          sigismember(&waiting, SIGHUP) == 1;
+}
+
+bool HeldSignals::wait(long seconds) {
+  if (pending()) {
+    if (taken_ == 0) taken_ = sigwaitinfo(&interrupting_, nullptr);
+    return true;
+  }
+  const timespec limit{seconds, 0};
+  const int signal = sigtimedwait(&held_, nullptr, &limit);
+  if (signal > 0 && sigismember(&interrupting_, signal) == 1) {
+    taken_ = signal;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace grelha
