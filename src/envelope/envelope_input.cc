@@ -107,6 +107,17 @@ struct Reader {
   }
 };
 
+// Vehicles and lanes have names of their own kind.
+template <typename T>
+void check_new(const std::vector<T>& defined, const std::string& name, const Line& line) {
+  for (const T& other : defined) {
+    if (other.name == name) {
+      line.fail(line.keyword() + ": " + name + " is already defined on line " +
+                std::to_string(other.line));
+    }
+  }
+}
+
 void finish_vehicle(const Reader& r) {
   if (!r.in_vehicle) return;
   const Vehicle& v = r.input.vehicles.back();
@@ -121,11 +132,7 @@ void read_vehicle(Reader& r, Line& line) {
   v.line = line.number();
   v.name = line.name("the vehicle's name");
   line.end();
-  for (const Vehicle& other : r.input.vehicles) {
-    if (other.name == v.name) {
-      line.fail("VEHICLE: " + v.name + " is already defined on line " + std::to_string(other.line));
-    }
-  }
+  check_new(r.input.vehicles, v.name, line);
   r.input.vehicles.push_back(v);
 }
 
@@ -193,11 +200,7 @@ void read_lane(Reader& r, Line& line) {
   if ((lane.to - lane.from) / lane.step + 1.0 > kMostPositions) {
     line.fail("LANE: more than 100000 positions from FROM to TO by STEP");
   }
-  for (const Lane& other : r.input.lanes) {
-    if (other.name == lane.name) {
-      line.fail("LANE: " + lane.name + " is already defined on line " + std::to_string(other.line));
-    }
-  }
+  check_new(r.input.lanes, lane.name, line);
   r.input.lanes.push_back(lane);
 }
 
