@@ -110,6 +110,8 @@ std::optional<Arguments> parse_arguments(const std::vector<std::string>& args,
 }
 
 std::string read_whole_file(const std::string& path, int unit) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) fatal(unit, path, 0, "is a directory");
   std::ifstream in(path, std::ios::binary);
   if (!in) fatal(unit, path, 0, std::string("cannot open the file: ") + std::strerror(errno));
   std::ostringstream s;

@@ -26,7 +26,8 @@ PrivateDir::PrivateDir() {
     throw FatalError(pattern + ": cannot make the private directory of the run: " +
                      std::strerror(errno));
   }
-  path_ = pattern;
+  // Absolute: grelha is started in it and opens its files from there.
+  path_ = fs::absolute(pattern);
 }
 
 PrivateDir::~PrivateDir() {
