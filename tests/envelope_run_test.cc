@@ -31,7 +31,7 @@ struct EnvelopeRun {
 EnvelopeRun run_envelope(const std::string& arguments) {
   fs::create_directories("tmp");
   const RunResult r =
-      run_command("TMPDIR=\"$PWD/tmp\" '" + std::string(GRELHA_ENVELOPE_EXE) + "' " + arguments);
+      run_captured("TMPDIR=\"$PWD/tmp\" '" + std::string(GRELHA_ENVELOPE_EXE) + "' " + arguments);
   return {r.status, r.console, r.errors};
 }
 

@@ -18,10 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult run_svg(const std::string& arguments) {
-  return run_command(std::string("'") + GRELHA_SVG_EXE + "' " + arguments);
-}
-
 XmlNode picture(const fs::path& path) { return parsed(read_file(path), path.string()); }
 
 double text_value(const XmlNode* t) { return std::atof(t->text.c_str()); }
