@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "pictures/diagram_scale.h"
 #include "pictures/svg_test_support.h"
 
 namespace grelha {

@@ -4,6 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "pictures/node_directions.h"
+#include "pictures/support_symbols.h"
+#include "pictures/svg_page.h"
+#include "pictures/text_place.h"
+#include "pictures/value_text.h"
+
 namespace grelha {
 namespace {
 
@@ -35,22 +41,18 @@ std::string bar_tooltip(const GridPlan& plan, int32_t b) {
   return t;
 }
 
+// The words of the support kinds in a tooltip, indexed by Support.
+constexpr const char* kSupportWords[] = {"LIVRE", "FIXA", "MOLA"};
+
 // The support of a node in words, with its spring constants.
 std::string support_tooltip(const PlanNode& node, int32_t n) {
   std::string t = "NO " + std::to_string(n) + ":";
   const char* directions[] = {"Z", "ROT X", "ROT Y"};
   for (size_t d = 0; d < 3; ++d) {
-    t += std::string(d == 0 ? " " : ", ") + directions[d];
-    switch (node.support[d]) {
-      case Support::kFixed:
-        t += " FIXA";
-        break;
-      case Support::kSpring:
-        t += " MOLA " + number_text(static_cast<double>(node.spring[d]));
-        break;
-      case Support::kFree:
-        t += " LIVRE";
-        break;
+    t += std::string(d == 0 ? " " : ", ") + directions[d] + " " +
+         kSupportWords[static_cast<int>(node.support[d])];
+    if (node.support[d] == Support::kSpring) {
+      t += " " + number_text(static_cast<double>(node.spring[d]));
     }
   }
   return t;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "pictures/grid_plan.h"
-#include "pictures/svg_parts.h"
+#include "pictures/bar_axis.h"
 
 namespace grelha {
 

@@ -37,7 +37,7 @@ std::string card(const std::string& label, std::initializer_list<long> ints,
 // NOGP (nodes 1-3 at x = 0, 4-6 at x = 3, 7-9 at x = 6) and BARG; node 5
 // redefined before the bars; cross bars 7 and 8 with their own property
 // set, bar 7 hinged at its initial end; node 1 clamped, nodes 7 to 9 on
-// vertical springs with the torsion held.
+// vertical springs with the twist held.
 std::string grid_data(bool with_error) {
   std::string d = "PROJETO DE TESTE\nCLIENTE\nGRADE DE TESTE\n";
   d += "NOGP\n";

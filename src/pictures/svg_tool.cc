@@ -133,10 +133,9 @@ std::vector<Picture> draw_pictures(const Arguments& a) {
   const fs::path side_dir = data_path.parent_path();  // empty: the current directory
   for (const std::string& case_name : grid.case_names) {
     const CaseResults results = read_case_results(side_dir, case_name, grid.plan);
-    for (ForceKind kind : {ForceKind::kMoment, ForceKind::kShear, ForceKind::kTorque}) {
-      pictures.push_back(
-          {out / (name + "-" + results.base_name + "-" + force_letter(kind) + ".svg"),
-           draw_force_diagram(grid.plan, results, kind, source)});
+    for (const ForceKindRow& force : kForceKinds) {
+      pictures.push_back({out / (name + "-" + results.base_name + "-" + force.letter + ".svg"),
+                          draw_force_diagram(grid.plan, results, force.kind, source)});
     }
   }
   return pictures;

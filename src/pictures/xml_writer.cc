@@ -143,11 +143,12 @@ XmlWriter::XmlWriter() { out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; 
 
 void XmlWriter::indent() { out_.append(2 * open_.size(), ' '); }
 
-void XmlWriter::start_tag(std::string_view name, XmlAttributes attributes) {
+void XmlWriter::start_tag(std::string_view name, const XmlAttribute* attributes, size_t count) {
   indent();
   out_ += '<';
   out_ += name;
-  for (const XmlAttribute& a : attributes) {
+  for (size_t k = 0; k < count; ++k) {
+    const XmlAttribute& a = attributes[k];
     out_ += ' ';
     out_ += a.first;
     out_ += "=\"";
@@ -157,19 +158,24 @@ void XmlWriter::start_tag(std::string_view name, XmlAttributes attributes) {
 }
 
 void XmlWriter::open(std::string_view name, XmlAttributes attributes) {
-  start_tag(name, attributes);
+  start_tag(name, attributes.begin(), attributes.size());
   out_ += ">\n";
   open_.emplace_back(name);
 }
 
 void XmlWriter::leaf(std::string_view name, XmlAttributes attributes) {
-  start_tag(name, attributes);
+  start_tag(name, attributes.begin(), attributes.size());
   out_ += "/>\n";
 }
 
 void XmlWriter::text_element(std::string_view name, XmlAttributes attributes,
                              std::string_view text) {
-  start_tag(name, attributes);
+  text_element(name, std::vector<XmlAttribute>(attributes), text);
+}
+
+void XmlWriter::text_element(std::string_view name, const std::vector<XmlAttribute>& attributes,
+                             std::string_view text) {
+  start_tag(name, attributes.data(), attributes.size());
   out_ += '>';
   out_ += xml_escape_text(text);
   out_ += "</";

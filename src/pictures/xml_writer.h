@@ -41,6 +41,8 @@ class XmlWriter {
   void leaf(std::string_view name, XmlAttributes attributes = {});
   // <name attributes>text</name> on one line.
   void text_element(std::string_view name, XmlAttributes attributes, std::string_view text);
+  void text_element(std::string_view name, const std::vector<XmlAttribute>& attributes,
+                    std::string_view text);
   // Closes the innermost open element.
   void close();
   // A comment; "--" inside it is broken up so that the comment stays valid.
@@ -51,7 +53,7 @@ class XmlWriter {
   const std::string& document() const;
 
  private:
-  void start_tag(std::string_view name, XmlAttributes attributes);
+  void start_tag(std::string_view name, const XmlAttribute* attributes, size_t count);
   void indent();
 
   std::string out_;
