@@ -39,9 +39,11 @@ Label place_label(const PageBar& g, double value, int32_t bar, int station, doub
 }  // namespace
 
 std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& results, ForceKind kind,
-                                  const std::vector<PageBar>& bars, double factor) {
+                                  const std::vector<PageBar>& bars, double factor,
+                                  const std::vector<bool>& drawn) {
   std::vector<PagePoint> occupied(plan.nodes.size());
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    if (!drawn[static_cast<size_t>(b - 1)]) continue;
     const PageBar& g = bars[static_cast<size_t>(b - 1)];
     const auto& values = force_values(results.stations[static_cast<size_t>(b - 1)], kind);
     const double ends[] = {static_cast<double>(values.front()) * factor,
@@ -58,7 +60,8 @@ std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& resul
 
 std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPlan& plan,
                                            const CaseResults& results, const NodeDirections& room,
-                                           const std::vector<PagePoint>& occupied) {
+                                           const std::vector<PagePoint>& occupied,
+                                           const Units& units) {
   std::vector<ReactionBlock> blocks;
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
     const PlanNode& node = plan.node(n);
@@ -67,11 +70,13 @@ std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPla
     ReactionBlock block;
     block.node = n;
     const char* names[] = {"Fz", "Mx", "My"};
+    const Quantity quantities[] = {Quantity::kForce, Quantity::kMoment, Quantity::kMoment};
     const float values[] = {r.force_z, r.moment_x, r.moment_y};
     for (size_t k = 0; k < 3; ++k) {
       if (node.support[k] == Support::kFree) continue;
       block.lines.push_back(std::string(names[k]) + " = " +
-                            format_value(static_cast<double>(values[k])));
+                            format_value(static_cast<double>(values[k])) +
+                            units.after_value(quantities[k]));
     }
     // Of the two widest rooms, the one the diagrams at the node point
     // away from.  Read from the top down; a block above the node ends next
@@ -103,10 +108,12 @@ std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPla
 std::vector<Label> place_extreme_labels(const GridPlan& plan, const CaseResults& results,
                                         ForceKind kind, const std::vector<PageBar>& bars,
                                         double factor, double magnitude,
-                                        const std::vector<ReactionBlock>& reactions) {
+                                        const std::vector<ReactionBlock>& reactions,
+                                        const std::vector<bool>& drawn) {
   std::vector<Label> candidates;
   const double noise = std::max(kPrintedZero, 0.005 * magnitude);
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    if (!drawn[static_cast<size_t>(b - 1)]) continue;
     const auto& values = force_values(results.stations[static_cast<size_t>(b - 1)], kind);
     const PageBar& g = bars[static_cast<size_t>(b - 1)];
     for (bool largest : {true, false}) {
@@ -133,6 +140,17 @@ std::vector<Label> place_extreme_labels(const GridPlan& plan, const CaseResults&
     written.push_back(l);
   }
   return written;
+}
+
+std::vector<Label> place_grid_extreme_labels(const std::vector<PageBar>& bars, double factor,
+                                             const Extremes& extremes) {
+  std::vector<Label> labels;
+  for (const Extreme* e : {&extremes.largest, &extremes.smallest}) {
+    if (e->bar == 0) continue;
+    labels.push_back(
+        place_label(bars[static_cast<size_t>(e->bar - 1)], e->value, e->bar, e->station, factor));
+  }
+  return labels;
 }
 
 }  // namespace grelha

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "pictures/case_results.h"
+#include "pictures/force_extremes.h"
 #include "pictures/force_kind.h"
 #include "pictures/grid_plan.h"
 #include "pictures/node_directions.h"
 #include "pictures/page_bar.h"
 #include "pictures/text_place.h"
+#include "pictures/units.h"
 
 namespace grelha {
 
@@ -33,14 +35,16 @@ struct ReactionBlock {
 };
 
 // Where the diagrams stand at each node: the sum of the page ordinates of
-// the bar ends there.
+// the ends of the bars drawn there.
 std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& results, ForceKind kind,
-                                  const std::vector<PageBar>& bars, double factor);
+                                  const std::vector<PageBar>& bars, double factor,
+                                  const std::vector<bool>& drawn);
 
-// A block per supported node, in node order.
+// A block per supported node, in node order, the values with their units.
 std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPlan& plan,
                                            const CaseResults& results, const NodeDirections& room,
-                                           const std::vector<PagePoint>& occupied);
+                                           const std::vector<PagePoint>& occupied,
+                                           const Units& units);
 
 // A value to write at a station, and where.
 struct Label {
@@ -58,6 +62,12 @@ struct Label {
 std::vector<Label> place_extreme_labels(const GridPlan& plan, const CaseResults& results,
                                         ForceKind kind, const std::vector<PageBar>& bars,
                                         double factor, double magnitude,
-                                        const std::vector<ReactionBlock>& reactions);
+                                        const std::vector<ReactionBlock>& reactions,
+                                        const std::vector<bool>& drawn);
+
+// The labels of the largest and the most negative value of the grid only,
+// for a grid too dense for a label per bar.
+std::vector<Label> place_grid_extreme_labels(const std::vector<PageBar>& bars, double factor,
+                                             const Extremes& extremes);
 
 }  // namespace grelha

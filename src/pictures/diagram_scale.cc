@@ -40,16 +40,34 @@ double median_nearest_distance(std::vector<PagePoint> points) {
   return std::sqrt(nearest[nearest.size() / 2]);
 }
 
+// The defined nodes, plan units.
+std::vector<PagePoint> defined_points(const GridPlan& plan) {
+  std::vector<PagePoint> points;
+  for (const PlanNode& n : plan.nodes) {
+    if (n.defined) points.push_back({n.x, n.y});
+  }
+  return points;
+}
+
 }  // namespace
+
+double node_spacing(const GridPlan& plan, const PlanFrame& frame) {
+  const std::vector<PagePoint> points = defined_points(plan);
+  if (points.size() < 2 || !(frame.drawn_span() > 0.0)) return 0.0;
+  return median_nearest_distance(points) * frame.scale;
+}
+
+double symbol_unit(const GridPlan& plan, const PlanFrame& frame, double full) {
+  const double spacing = node_spacing(plan, frame);
+  if (spacing == 0.0) return full;
+  return std::clamp(0.3 * spacing, std::min(full, 2.5), full);
+}
 
 double ordinate_height(const GridPlan& plan, const PlanFrame& frame) {
   constexpr double kSmallest = 24.0;
   const double span = frame.drawn_span();
   const double largest = std::max(kSmallest, 0.15 * span);
-  std::vector<PagePoint> points;  // the defined nodes, plan units
-  for (const PlanNode& n : plan.nodes) {
-    if (n.defined) points.push_back({n.x, n.y});
-  }
+  const std::vector<PagePoint> points = defined_points(plan);
   if (plan.bars.empty() || points.size() < 2) return kSmallest;
   // All nodes on the line through the first node and the one farthest
   // from it: no neighbour to run into.

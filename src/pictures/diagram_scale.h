@@ -13,4 +13,14 @@ namespace grelha {
 // line).
 double ordinate_height(const GridPlan& plan, const PlanFrame& frame);
 
+// The typical distance on the page between neighbouring nodes (the median
+// of each node's distance to its nearest neighbour); 0 for a grid of one
+// place.
+double node_spacing(const GridPlan& plan, const PlanFrame& frame);
+
+// The page unit of the support symbols: their full size where the nodes
+// stand apart, smaller in a dense grid so that neighbouring symbols do not
+// run into one black band.
+double symbol_unit(const GridPlan& plan, const PlanFrame& frame, double full);
+
 }  // namespace grelha

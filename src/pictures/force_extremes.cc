@@ -28,9 +28,10 @@ int extreme_station(const std::array<float, kStationCount>& values, bool largest
   return best;
 }
 
-Extremes find_extremes(const CaseResults& results, ForceKind kind) {
+Extremes find_extremes(const CaseResults& results, ForceKind kind, const std::vector<bool>& drawn) {
   Extremes e;
   for (size_t b = 0; b < results.stations.size(); ++b) {
+    if (!drawn[b]) continue;
     const auto& values = force_values(results.stations[b], kind);
     const int high = extreme_station(values, true);
     const int low = extreme_station(values, false);
@@ -45,17 +46,18 @@ Extremes find_extremes(const CaseResults& results, ForceKind kind) {
 
 std::string station_text(int k) { return std::to_string(k) + "/10"; }
 
-std::string extremes_text(const Extremes& e) {
+std::string extremes_text(const Extremes& e, const std::string& unit) {
   if (e.largest.bar == 0 && e.smallest.bar == 0) return "TODOS OS VALORES NULOS";
+  const std::string after = unit.empty() ? "" : " " + unit;
   std::string t;
   if (e.largest.bar != 0) {
-    t += "MAXIMO " + format_value(e.largest.value) + " (BARRA " + std::to_string(e.largest.bar) +
-         ", " + station_text(e.largest.station) + ")";
+    t += "MAXIMO " + format_value(e.largest.value) + after + " (BARRA " +
+         std::to_string(e.largest.bar) + ", " + station_text(e.largest.station) + ")";
   }
   if (e.smallest.bar != 0) {
     if (!t.empty()) t += " | ";
-    t += "MINIMO " + format_value(e.smallest.value) + " (BARRA " + std::to_string(e.smallest.bar) +
-         ", " + station_text(e.smallest.station) + ")";
+    t += "MINIMO " + format_value(e.smallest.value) + after + " (BARRA " +
+         std::to_string(e.smallest.bar) + ", " + station_text(e.smallest.station) + ")";
   }
   return t;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pictures/case_results.h"
 #include "pictures/force_kind.h"
@@ -32,16 +33,16 @@ struct Extremes {
 // nearest the middle of the bar.
 int extreme_station(const std::array<float, kStationCount>& values, bool largest);
 
-// The extremes of the whole grid; values that the listing prints as 0.000
-// count as none, so that the rounding residue of a force the structure
-// does not carry is not blown up to the full scale.
-Extremes find_extremes(const CaseResults& results, ForceKind kind);
+// The extremes over the bars drawn (bar b at b - 1); values that the
+// listing prints as 0.000 count as none, so that the rounding residue of a
+// force the structure does not carry is not blown up to the full scale.
+Extremes find_extremes(const CaseResults& results, ForceKind kind, const std::vector<bool>& drawn);
 
 // "k/10", the listing's name of station k.
 std::string station_text(int k);
 
 // The subtitle's summary: "MAXIMO v (BARRA b, k/10) | MINIMO ...", or
-// "TODOS OS VALORES NULOS".
-std::string extremes_text(const Extremes& e);
+// "TODOS OS VALORES NULOS"; unit after the values, when one was given.
+std::string extremes_text(const Extremes& e, const std::string& unit);
 
 }  // namespace grelha

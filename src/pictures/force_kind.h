@@ -6,6 +6,7 @@
 #include <array>
 
 #include "loading/load_files.h"
+#include "pictures/units.h"
 
 namespace grelha {
 
@@ -15,14 +16,19 @@ struct ForceKindRow {
   ForceKind kind;
   const char* letter;  // "M", "V" or "T", as in the file names
   const char* title;   // the title of its diagram, in the listing's words
+  const char* column;  // its column heading in the listing
+  Quantity quantity;
   std::array<float, kStationCount> ResultStations::*values;
 };
 
 // In the order the pictures of a case are written: M, V, T.
 inline constexpr ForceKindRow kForceKinds[] = {
-    {ForceKind::kMoment, "M", "MOMENTO FLETOR (M)", &ResultStations::moment},
-    {ForceKind::kShear, "V", "ESFORCO CORTANTE (V)", &ResultStations::shear},
-    {ForceKind::kTorque, "T", "MOMENTO TORCOR (T)", &ResultStations::torque},
+    {ForceKind::kMoment, "M", "MOMENTO FLETOR (M)", "M FLETOR", Quantity::kMoment,
+     &ResultStations::moment},
+    {ForceKind::kShear, "V", "ESFORCO CORTANTE (V)", "CORTANTE", Quantity::kForce,
+     &ResultStations::shear},
+    {ForceKind::kTorque, "T", "MOMENTO TORCOR (T)", "M TORCOR", Quantity::kMoment,
+     &ResultStations::torque},
 };
 
 const ForceKindRow& force_kind_row(ForceKind kind);

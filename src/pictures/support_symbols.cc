@@ -45,6 +45,30 @@ std::vector<PagePoint> zigzag(PagePoint a, PagePoint b, double w, int teeth) {
   return points;
 }
 
+// A coil from a to b: `turns` loops of radius r about the line, a helix
+// seen from its side.  Its loops tell a rotational spring from the zigzag
+// of a spring in Z, whichever way either lies.
+std::vector<PagePoint> coil(PagePoint a, PagePoint b, double r, int turns) {
+  constexpr double kTurn = 2.0 * 3.14159265358979323846;
+  constexpr int kPointsPerTurn = 16;
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  assert(length > 0.0 && turns > 0);
+  const double ux = dx / length;
+  const double uy = dy / length;
+  std::vector<PagePoint> points;
+  const int count = turns * kPointsPerTurn;
+  for (int k = 0; k <= count; ++k) {
+    const double share = static_cast<double>(k) / count;
+    const double angle = kTurn * turns * share;
+    const double along = share * length - r + r * std::cos(angle);
+    const double across = r * std::sin(angle);
+    points.push_back({a.x + ux * along - uy * across, a.y + uy * along + ux * across});
+  }
+  return points;
+}
+
 // Z held: a filled triangle with its apex on the node, standing out in
 // direction d, and the ground line under it.
 void fixed_z(XmlWriter& svg, PagePoint p, double u, PagePoint d) {
@@ -76,7 +100,7 @@ void spring_z(XmlWriter& svg, PagePoint p, double u, PagePoint d) {
 }
 
 // A rotation held about the page direction (ux, uy): a thick bar across
-// the node, or a zigzag for a spring.
+// the node, or a coil for a spring.
 void rotation_support(XmlWriter& svg, PagePoint p, double u, double ux, double uy, Support kind,
                       const char* fixed_class, const char* spring_class) {
   const PagePoint a = offset(p, -1.5 * u * ux, -1.5 * u * uy);
@@ -89,7 +113,7 @@ void rotation_support(XmlWriter& svg, PagePoint p, double u, double ux, double u
                       {"stroke-linecap", "butt"}});
   } else if (kind == Support::kSpring) {
     svg.leaf("path", {{"class", spring_class},
-                      {"d", polyline(zigzag(a, b, 0.45 * u, 3), false)},
+                      {"d", polyline(coil(a, b, 0.45 * u, 3), false)},
                       {"fill", "none"},
                       {"stroke", kSupportColour},
                       {"stroke-width", "1.3"}});

@@ -1,7 +1,8 @@
 // The support symbols of a node by kind, and their legend: Z fixed a
 // filled triangle, Z on a spring a zigzag, both standing out from the node
 // into the room between its bars; a fixed rotation about X a thick bar
-// along X, about Y along Y; a rotational spring a zigzag along that axis.
+// along X, about Y along Y; a rotational spring a coil of loops along that
+// axis, which no zigzag in Z can be taken for, however the symbols lie.
 #pragma once
 
 #include <cstdint>

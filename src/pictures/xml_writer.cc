@@ -139,7 +139,12 @@ std::string xml_number(double value, int decimals) {
   return s;
 }
 
-XmlWriter::XmlWriter() { out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
+XmlWriter::XmlWriter() : XmlWriter("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") {}
+
+XmlWriter::XmlWriter(std::string_view prolog) {
+  out_ = prolog;
+  out_ += '\n';
+}
 
 void XmlWriter::indent() { out_.append(2 * open_.size(), ' '); }
 
@@ -199,6 +204,21 @@ void XmlWriter::comment(std::string_view text) {
   if (!body.empty() && body.back() == '-') body += ' ';
   indent();
   out_ += "<!-- " + body + " -->\n";
+}
+
+void XmlWriter::raw(std::string_view markup) {
+  out_ += markup;
+  if (!markup.empty() && markup.back() != '\n') out_ += '\n';
+}
+
+void XmlWriter::raw_element(std::string_view name, XmlAttributes attributes,
+                            std::string_view content) {
+  start_tag(name, attributes.begin(), attributes.size());
+  out_ += '>';
+  out_ += content;
+  out_ += "</";
+  out_ += name;
+  out_ += ">\n";
 }
 
 const std::string& XmlWriter::document() const {
