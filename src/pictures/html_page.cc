@@ -35,6 +35,10 @@ HtmlPage::HtmlPage(std::string_view title) : page_("<!DOCTYPE html>") {
   page_.open("html", {{"lang", "pt"}});
   page_.open("head");
   page_.leaf("meta", {{"charset", "utf-8"}});
+  // The page loads nothing: a browser refuses, and reports, any request
+  // that a fault would make it send.
+  page_.leaf("meta", {{"http-equiv", "Content-Security-Policy"},
+                      {"content", "default-src 'none'; style-src 'unsafe-inline'"}});
   page_.leaf("meta", {{"name", "viewport"}, {"content", "width=device-width, initial-scale=1"}});
   page_.text_element("title", {}, title);
   page_.raw_element("style", {}, kStyle);

@@ -18,6 +18,7 @@ namespace grelha {
 namespace {
 
 constexpr const char* kNotFinished = ": not the listing of a finished run of this data file";
+constexpr const char* kEnded = "the listing ends in the middle of the results";
 
 std::vector<std::string_view> split_lines(const std::string& text) {
   std::vector<std::string_view> lines;
@@ -88,7 +89,7 @@ class ListingCursor {
   }
   bool has(size_t count) const { return pos_ + count <= lines_.size(); }
   std::string_view next() {
-    if (at_end()) fail("the listing ends in the middle of the results");
+    if (at_end()) fail(kEnded);
     return lines_[pos_++];
   }
   long record() const { return static_cast<long>(pos_) + 1; }  // of the next line
@@ -102,13 +103,15 @@ class ListingCursor {
   // Every record of the heading, exactly.
   void expect(const std::vector<std::string>& records) {
     for (const std::string& r : records) {
-      if (at_end() || peek() != r) fail("'" + std::string(peek()) + "' where '" + r + "' belongs");
+      if (at_end()) fail(kEnded);
+      if (peek() != r) fail("'" + std::string(peek()) + "' where '" + r + "' belongs");
       ++pos_;
     }
   }
   // The next line, fitting the shape; `what` names it in the complaint.
   std::string_view fitting(const LineShape& shape, const std::string& what) {
-    if (at_end() || !shape.fits(peek())) fail("no line of " + what + " here");
+    if (at_end()) fail(kEnded);
+    if (!shape.fits(peek())) fail("no line of " + what + " here");
     return lines_[pos_++];
   }
 
