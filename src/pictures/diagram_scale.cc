@@ -2,10 +2,11 @@
 #include "pictures/diagram_scale.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -34,7 +35,7 @@ double median_nearest_distance(std::vector<PagePoint> points) {
     }
     if (best < std::numeric_limits<double>::max()) nearest.push_back(best);
   }
-  assert(!nearest.empty());
+  GRELHA_CHECK(!nearest.empty(), "no bar to measure the label spacing from");
   std::nth_element(nearest.begin(), nearest.begin() + static_cast<long>(nearest.size() / 2),
                    nearest.end());
   return std::sqrt(nearest[nearest.size() / 2]);

@@ -3,7 +3,6 @@
 // legend, in that order.
 #include "pictures/force_diagram.h"
 
-#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "pictures/svg_path.h"
 #include "pictures/svg_page.h"
 #include "pictures/value_text.h"
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -281,8 +281,8 @@ std::string subtitle(std::string_view source, const Diagram& dg, const Extremes&
 
 std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results, ForceKind kind,
                                std::string_view source, const PictureOptions& options) {
-  assert(results.stations.size() == plan.bars.size());
-  assert(results.resultants.size() == plan.nodes.size());
+  GRELHA_CHECK(results.stations.size() == plan.bars.size(), "station values not one set a bar");
+  GRELHA_CHECK(results.resultants.size() == plan.nodes.size(), "resultants not one a node");
   Diagram dg{plan, results, kind, options, fit_plan(plan, kDrawingWidth, kDrawingHeight), {}, {}};
   const double height = ordinate_height(plan, dg.frame);
   const double label_room = kLabelRoom + (options.units.given() ? kUnitRoom : 0.0);

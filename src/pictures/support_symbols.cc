@@ -1,13 +1,13 @@
 // Drawing the support symbols of a node and their legend.
 #include "pictures/support_symbols.h"
 
-#include <cassert>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "pictures/svg_path.h"
 #include "pictures/svg_text.h"
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -28,7 +28,7 @@ std::vector<PagePoint> zigzag(PagePoint a, PagePoint b, double w, int teeth) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length = std::hypot(dx, dy);
-  assert(length > 0.0 && teeth > 0);
+  GRELHA_CHECK(length > 0.0 && teeth > 0, "zigzag of no length or no teeth");
   const double ux = dx / length;
   const double uy = dy / length;
   std::vector<PagePoint> points{a};
@@ -54,7 +54,7 @@ std::vector<PagePoint> coil(PagePoint a, PagePoint b, double r, int turns) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length = std::hypot(dx, dy);
-  assert(length > 0.0 && turns > 0);
+  GRELHA_CHECK(length > 0.0 && turns > 0, "coil of no length or no turns");
   const double ux = dx / length;
   const double uy = dy / length;
   std::vector<PagePoint> points;
@@ -137,7 +137,7 @@ const char* support_word(Support s) { return kSupportWords[static_cast<int>(s)];
 
 void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n, double size,
                   PagePoint direction, std::string_view tooltip) {
-  assert(node.supported());
+  GRELHA_CHECK(node.supported(), "support symbol for a node without support");
   const std::string kinds = std::string("Z ") + support_word(node.support[0]) + ", X " +
                             support_word(node.support[1]) + ", Y " + support_word(node.support[2]);
   svg.open("g", {{"class", "support"}, {"data-node", std::to_string(n)}, {"data-kind", kinds}});

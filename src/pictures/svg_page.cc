@@ -1,9 +1,8 @@
 // Opening and closing the page of a picture.
 #include "pictures/svg_page.h"
 
-#include <cassert>
-
 #include "pictures/svg_text.h"
+#include "run/check.h"
 
 namespace grelha {
 
@@ -33,7 +32,7 @@ void begin_page(XmlWriter& svg, const PlanFrame& frame,
 }
 
 void end_page(XmlWriter& svg) {
-  assert(svg.depth() == 1);
+  GRELHA_CHECK(svg.depth() == 1, "page ended with elements still open");
   svg.close();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "driver/dialogue.h"
 #include "loading/load_files.h"
 #include "pictures/case_report.h"
 #include "pictures/force_diagram.h"
@@ -17,13 +18,14 @@
 #include "pictures/grid_plan_reading.h"
 #include "pictures/listing_results.h"
 #include "pictures/report_page.h"
-#include "run/dialogue.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kTool = "grelha-svg";
 
 constexpr const char* kUsage =
     "Usage: grelha-svg DATAFILE [--out DIR] [--html] [--units FORCE,LENGTH] [--bars WHICH]\n"
@@ -246,24 +248,18 @@ void write_outputs(const fs::path& out_dir, const std::vector<Output>& outputs) 
 int run_svg_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string problem;
   const std::optional<Arguments> a = parse_arguments(args, problem);
-  if (!a) {
-    err << "grelha-svg: " << problem << " (grelha-svg --help shows the usage)\n";
-    return kSvgToolFailure;
-  }
+  if (!a) return report_fatal(err, kTool, problem + " (grelha-svg --help shows the usage)");
   if (a->help) {
     out << kUsage;
     return 0;
   }
-  try {
+  const std::optional<std::string> failure = catch_fatal([&] {
     const GridReading grid = checked_grid(*a);
     const std::vector<Output> outputs =
         a->html ? std::vector<Output>{write_report(*a, grid)} : draw_pictures(*a, grid);
     write_outputs(a->out_dir, outputs);
-  } catch (const FatalError& e) {
-    err << "grelha-svg: " << e.what() << "\n";
-    return kSvgToolFailure;
-  }
-  return 0;
+  });
+  return failure ? report_fatal(err, kTool, *failure) : 0;
 }
 
 }  // namespace grelha

@@ -48,8 +48,6 @@ class XmlWriter {
                     std::string_view text);
   // Closes the innermost open element.
   void close();
-  // A comment; "--" inside it is broken up so that the comment stays valid.
-  void comment(std::string_view text);
   // Markup made elsewhere (a picture inside a page), written as it is.
   void raw(std::string_view markup);
   // <name attributes>content</name> with the content as it is: the style
