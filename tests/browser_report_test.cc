@@ -14,8 +14,6 @@
 
 #include "tests/run_harness.h"
 
-#if defined(GRELHA_SVG_EXE) && defined(GRELHA_BROWSER_SHOTS)
-
 namespace grelha::testing {
 namespace {
 
@@ -112,9 +110,8 @@ TEST_P(ReportInBrowser, OpensWithoutAConsoleMessageAndShowsDrawnContent) {
     copy_example(name + ".DAT");
   }
   ASSERT_EQ(run_grelha(answers(name + ".DAT", "", "N")).status, 0);
-  const std::string svg = std::string("'") + GRELHA_SVG_EXE + "' " + name +
-                          ".DAT --html --units kN,m 2> svg-err.txt";
-  ASSERT_EQ(std::system(svg.c_str()), 0) << read_file("svg-err.txt");
+  const RunResult report = run_svg(name + ".DAT --html --units kN,m");
+  ASSERT_EQ(report.status, 0) << report.errors;
 
   const fs::path shots(GRELHA_BROWSER_SHOTS);
   fs::create_directories(shots);
@@ -151,4 +148,3 @@ INSTANTIATE_TEST_SUITE_P(Reports, ReportInBrowser,
 }  // namespace
 }  // namespace grelha::testing
 
-#endif

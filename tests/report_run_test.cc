@@ -18,25 +18,10 @@
 #include "pictures/svg_test_support.h"
 #include "tests/run_harness.h"
 
-#ifdef GRELHA_SVG_EXE
-
 namespace grelha::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-RunResult run_svg(const std::string& arguments) {
-  const std::string command =
-      std::string("'") + GRELHA_SVG_EXE + "' " + arguments + " > svg-out.txt 2> svg-err.txt";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.console = read_file("svg-out.txt");
-  r.errors = read_file("svg-err.txt");
-  fs::remove("svg-out.txt");
-  fs::remove("svg-err.txt");
-  return r;
-}
 
 // The data file with the forces along every bar asked for: the diagram
 // option of every BAR record (columns 25-29) and BARG record (45-49) set.
@@ -328,4 +313,3 @@ TEST(ReportFailures, ListingMissingOnTheScreenOrOfAnotherRun) {
 }  // namespace
 }  // namespace grelha::testing
 
-#endif  // GRELHA_SVG_EXE

@@ -61,6 +61,20 @@ inline RunResult run_grelha(const std::string& input) {
   return r;
 }
 
+// Runs grelha-svg in the current directory with the arguments given.
+inline RunResult run_svg(const std::string& arguments) {
+  const std::string command =
+      std::string("'") + GRELHA_SVG_EXE + "' " + arguments + " > svg-out.txt 2> svg-err.txt";
+  const int raw = std::system(command.c_str());
+  RunResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.console = read_file("svg-out.txt");
+  r.errors = read_file("svg-err.txt");
+  std::filesystem::remove("svg-out.txt");
+  std::filesystem::remove("svg-err.txt");
+  return r;
+}
+
 // The four answers: data file, unit, consistency reports, annul diagrams.
 inline std::string answers(const std::string& file, const std::string& unit = "",
                            const std::string& reports = "S",

@@ -18,19 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult run_svg(const std::string& arguments) {
-  const std::string command =
-      std::string("'") + GRELHA_SVG_EXE + "' " + arguments + " > svg-out.txt 2> svg-err.txt";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.console = read_file("svg-out.txt");
-  r.errors = read_file("svg-err.txt");
-  fs::remove("svg-out.txt");
-  fs::remove("svg-err.txt");
-  return r;
-}
-
 XmlNode picture(const fs::path& path) {
   const std::string text = read_file(path);
   XmlReader reader(text);

@@ -22,15 +22,21 @@ PagePoint towards(PagePoint p, PagePoint d, double along, double across) {
   return {p.x + d.x * along - d.y * across, p.y + d.y * along + d.x * across};
 }
 
+// The length of the line from a to b and its unit vector.
+struct Line {
+  double length, ux, uy;
+};
+Line line_from(PagePoint a, PagePoint b) {
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  GRELHA_CHECK(length > 0.0, "symbol along a line of no length");
+  return {length, (b.x - a.x) / length, (b.y - a.y) / length};
+}
+
 // A zigzag from a to b with `teeth` teeth of half-width w, straight for a
 // fifth of the length at both ends.
 std::vector<PagePoint> zigzag(PagePoint a, PagePoint b, double w, int teeth) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double length = std::hypot(dx, dy);
-  GRELHA_CHECK(length > 0.0 && teeth > 0, "zigzag of no length or no teeth");
-  const double ux = dx / length;
-  const double uy = dy / length;
+  GRELHA_CHECK(teeth > 0, "zigzag without teeth");
+  const auto [length, ux, uy] = line_from(a, b);
   std::vector<PagePoint> points{a};
   const double lead = 0.2 * length;
   const double step = (length - 2.0 * lead) / (2.0 * teeth);
@@ -51,12 +57,8 @@ std::vector<PagePoint> zigzag(PagePoint a, PagePoint b, double w, int teeth) {
 std::vector<PagePoint> coil(PagePoint a, PagePoint b, double r, int turns) {
   constexpr double kTurn = 2.0 * 3.14159265358979323846;
   constexpr int kPointsPerTurn = 16;
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double length = std::hypot(dx, dy);
-  GRELHA_CHECK(length > 0.0 && turns > 0, "coil of no length or no turns");
-  const double ux = dx / length;
-  const double uy = dy / length;
+  GRELHA_CHECK(turns > 0, "coil without turns");
+  const auto [length, ux, uy] = line_from(a, b);
   std::vector<PagePoint> points;
   const int count = turns * kPointsPerTurn;
   for (int k = 0; k <= count; ++k) {
