@@ -43,7 +43,7 @@ bool printed_number(const std::string& text, double& v) {
   return end != nullptr && *end == '\0';
 }
 
-ExtremeRow node_row(const char* quantity, Quantity unit,
+ExtremeRow node_row(const char* quantity, Dimension unit,
                     const std::vector<std::array<std::string, 3>>& values, size_t column,
                     const std::vector<bool>& counted) {
   ExtremeRow row;
@@ -70,7 +70,7 @@ ExtremeRow force_row(const ForceKindRow& force, size_t column, const CaseResults
                      const CaseReport& report) {
   ExtremeRow row;
   row.quantity = force.column;
-  row.unit = force.quantity;
+  row.unit = force.dimension;
   row.by_bar = true;
   ExtremeSearch s;
   for (size_t b = 0; b < results.stations.size(); ++b) {
@@ -166,14 +166,14 @@ CaseReport make_case_report(const GridPlan& plan, const CaseResults& results,
   for (size_t n = 0; n < plan.nodes.size(); ++n) {
     supported_z[n] = plan.nodes[n].defined && plan.nodes[n].support[0] != Support::kFree;
   }
-  r.extremes.push_back(node_row("DESLOC Z", Quantity::kLength, printed.displacements, 0, every_node));
-  r.extremes.push_back(node_row("ROTACAO X", Quantity::kRotation, printed.displacements, 1, every_node));
-  r.extremes.push_back(node_row("ROTACAO Y", Quantity::kRotation, printed.displacements, 2, every_node));
+  r.extremes.push_back(node_row("DESLOC Z", Dimension::kLength, printed.displacements, 0, every_node));
+  r.extremes.push_back(node_row("ROTACAO X", Dimension::kRotation, printed.displacements, 1, every_node));
+  r.extremes.push_back(node_row("ROTACAO Y", Dimension::kRotation, printed.displacements, 2, every_node));
   // The listing's column order: shear, bending moment, torque.
   r.extremes.push_back(force_row(force_kind_row(ForceKind::kShear), 0, results, r));
   r.extremes.push_back(force_row(force_kind_row(ForceKind::kMoment), 1, results, r));
   r.extremes.push_back(force_row(force_kind_row(ForceKind::kTorque), 2, results, r));
-  r.extremes.push_back(node_row("REACAO Z", Quantity::kForce, r.resultants, 0, supported_z));
+  r.extremes.push_back(node_row("REACAO Z", Dimension::kForce, r.resultants, 0, supported_z));
   return r;
 }
 

@@ -24,7 +24,7 @@ struct ExtremeEntry {
 
 struct ExtremeRow {
   std::string quantity;  // the listing's column heading: "DESLOC Z", "M FLETOR"
-  Quantity unit;
+  Dimension unit;
   bool by_bar = false;   // bar and station, else node
   ExtremeEntry largest;
   ExtremeEntry smallest;

@@ -70,7 +70,7 @@ std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPla
     ReactionBlock block;
     block.node = n;
     const char* names[] = {"Fz", "Mx", "My"};
-    const Quantity quantities[] = {Quantity::kForce, Quantity::kMoment, Quantity::kMoment};
+    const Dimension quantities[] = {Dimension::kForce, Dimension::kMoment, Dimension::kMoment};
     const float values[] = {r.force_z, r.moment_x, r.moment_y};
     for (size_t k = 0; k < 3; ++k) {
       if (node.support[k] == Support::kFree) continue;

@@ -52,7 +52,7 @@ struct Diagram {
   const std::array<float, kStationCount>& values(int32_t b) const {
     return force_values(results.stations[static_cast<size_t>(b - 1)], kind);
   }
-  std::string unit() const { return options.units.of(force_kind_row(kind).quantity); }
+  std::string unit() const { return options.units.of(force_kind_row(kind).dimension); }
 };
 
 std::string outline_path(const PageBar& g, const DiagramPiece& piece, double factor) {
@@ -157,7 +157,7 @@ std::string bar_tooltip(const Diagram& dg, int32_t b) {
   const PlanBar& bar = dg.plan.bar(b);
   std::string t = "BARRA " + std::to_string(b) + " (NOS " + std::to_string(bar.start) + " - " +
                   std::to_string(bar.end) + ") " + force_letter(dg.kind) +
-                  dg.options.units.bracketed(force_kind_row(dg.kind).quantity) + ":";
+                  dg.options.units.bracketed(force_kind_row(dg.kind).dimension) + ":";
   for (float v : dg.values(b)) t += " " + format_value(static_cast<double>(v));
   return t;
 }
@@ -298,7 +298,7 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
   begin_page(svg, dg.frame,
              {"GRELHA: " + trimmed_text(plan.grid_name) + " | CASO: " +
                   trimmed_text(results.case_name) + " | " + force_title(kind) +
-                  options.units.bracketed(force_kind_row(kind).quantity),
+                  options.units.bracketed(force_kind_row(kind).dimension),
               subtitle(source, dg, extremes)});
   draw_outlines(svg, dg);
   draw_axes_of_bars(svg, dg);

@@ -17,17 +17,17 @@ struct ForceKindRow {
   const char* letter;  // "M", "V" or "T", as in the file names
   const char* title;   // the title of its diagram, in the listing's words
   const char* column;  // its column heading in the listing
-  Quantity quantity;
+  Dimension dimension;
   std::array<float, kStationCount> ResultStations::*values;
 };
 
 // In the order the pictures of a case are written: M, V, T.
 inline constexpr ForceKindRow kForceKinds[] = {
-    {ForceKind::kMoment, "M", "MOMENTO FLETOR (M)", "M FLETOR", Quantity::kMoment,
+    {ForceKind::kMoment, "M", "MOMENTO FLETOR (M)", "M FLETOR", Dimension::kMoment,
      &ResultStations::moment},
-    {ForceKind::kShear, "V", "ESFORCO CORTANTE (V)", "CORTANTE", Quantity::kForce,
+    {ForceKind::kShear, "V", "ESFORCO CORTANTE (V)", "CORTANTE", Dimension::kForce,
      &ResultStations::shear},
-    {ForceKind::kTorque, "T", "MOMENTO TORCOR (T)", "M TORCOR", Quantity::kMoment,
+    {ForceKind::kTorque, "T", "MOMENTO TORCOR (T)", "M TORCOR", Dimension::kMoment,
      &ResultStations::torque},
 };
 

@@ -42,7 +42,7 @@ std::string bar_tooltip(const GridPlan& plan, int32_t b, const Units& units) {
   std::string t = "BARRA " + std::to_string(b) + ": NOS " + std::to_string(bar.start) + " - " +
                   std::to_string(bar.end) + ", PROP " + std::to_string(bar.prop) +
                   ", COMPRIMENTO " + format_value(static_cast<double>(bar.length)) +
-                  units.after_value(Quantity::kLength);
+                  units.after_value(Dimension::kLength);
   if (bar.hinge_start) t += ", ROTULA INICIAL";
   if (bar.hinge_end) t += ", ROTULA FINAL";
   return t;
@@ -60,7 +60,7 @@ std::string support_tooltip(const PlanNode& node, int32_t n, const Units& units)
          kSupportWords[static_cast<int>(node.support[d])];
     if (node.support[d] == Support::kSpring) {
       t += " " + number_text(static_cast<double>(node.spring[d])) +
-           units.after_value(d == 0 ? Quantity::kTranslationSpring : Quantity::kRotationSpring);
+           units.after_value(d == 0 ? Dimension::kTranslationSpring : Dimension::kRotationSpring);
     }
   }
   return t;
@@ -191,14 +191,14 @@ void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
 }
 
 std::string property_text(const PlanProperty& prop, int32_t p, const Units& units) {
-  const auto with = [&](float v, Quantity q) {
+  const auto with = [&](float v, Dimension q) {
     return number_text(static_cast<double>(v)) + units.after_value(q);
   };
   return "PROP " + std::to_string(p) + " | MAT " + std::to_string(prop.material) + " | AREA " +
-         with(prop.area, Quantity::kArea) + " | I FLEXAO " +
-         with(prop.bending_inertia, Quantity::kInertia) + " | I TORCAO " +
-         with(prop.torsion_inertia, Quantity::kInertia) + " | ALTURA " +
-         with(prop.height, Quantity::kLength);
+         with(prop.area, Dimension::kArea) + " | I FLEXAO " +
+         with(prop.bending_inertia, Dimension::kInertia) + " | I TORCAO " +
+         with(prop.torsion_inertia, Dimension::kInertia) + " | ALTURA " +
+         with(prop.height, Dimension::kLength);
 }
 
 void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,

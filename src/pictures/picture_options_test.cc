@@ -16,29 +16,29 @@ TEST(Units, EachQuantityFromTheForceAndTheLength) {
   const std::optional<Units> u = parse_units("kN,m", problem);
   ASSERT_TRUE(u) << problem;
   const struct {
-    Quantity q;
+    Dimension q;
     const char* unit;
   } rows[] = {
-      {Quantity::kForce, "kN"},
-      {Quantity::kMoment, "kN\xC2\xB7m"},
-      {Quantity::kLength, "m"},
-      {Quantity::kRotation, "rad"},
-      {Quantity::kArea, "m\xC2\xB2"},
-      {Quantity::kInertia, "m\xE2\x81\xB4"},
-      {Quantity::kModulus, "kN/m\xC2\xB2"},
-      {Quantity::kUnitWeight, "kN/m\xC2\xB3"},
-      {Quantity::kTranslationSpring, "kN/m"},
-      {Quantity::kRotationSpring, "kN\xC2\xB7m/rad"},
-      {Quantity::kRatio, ""},
+      {Dimension::kForce, "kN"},
+      {Dimension::kMoment, "kN\xC2\xB7m"},
+      {Dimension::kLength, "m"},
+      {Dimension::kRotation, "rad"},
+      {Dimension::kArea, "m\xC2\xB2"},
+      {Dimension::kInertia, "m\xE2\x81\xB4"},
+      {Dimension::kModulus, "kN/m\xC2\xB2"},
+      {Dimension::kUnitWeight, "kN/m\xC2\xB3"},
+      {Dimension::kTranslationSpring, "kN/m"},
+      {Dimension::kRotationSpring, "kN\xC2\xB7m/rad"},
+      {Dimension::kRatio, ""},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(u->of(r.q), r.unit);
     EXPECT_EQ(Units{}.of(r.q), "") << r.unit;
   }
-  EXPECT_EQ(u->bracketed(Quantity::kForce), " [kN]");
-  EXPECT_EQ(u->after_value(Quantity::kLength), " m");
-  EXPECT_EQ(Units{}.bracketed(Quantity::kForce), "");
-  EXPECT_EQ(Units{}.after_value(Quantity::kForce), "");
+  EXPECT_EQ(u->bracketed(Dimension::kForce), " [kN]");
+  EXPECT_EQ(u->after_value(Dimension::kLength), " m");
+  EXPECT_EQ(Units{}.bracketed(Dimension::kForce), "");
+  EXPECT_EQ(Units{}.after_value(Dimension::kForce), "");
 }
 
 TEST(Units, AForceAndALengthOfPlainCharactersOnly) {

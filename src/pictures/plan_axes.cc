@@ -78,7 +78,7 @@ double draw_axes_and_scale(XmlWriter& svg, PagePoint at, double scale, const Uni
   }
   draw_text(svg, {x0, at.y - 10.0}, "0", 11.0, TextAnchor::kMiddle, "scale-text", false);
   draw_text(svg, {x0 + page_length, at.y - 10.0},
-            length_text(length) + units.after_value(Quantity::kLength), 11.0,
+            length_text(length) + units.after_value(Dimension::kLength), 11.0,
             TextAnchor::kMiddle, "scale-text", false);
   svg.close();
   return x0 + page_length + 30.0 - at.x;

@@ -14,7 +14,7 @@ namespace {
 
 std::string case_id(size_t k) { return "caso-" + std::to_string(k + 1); }
 
-std::string heading(const char* text, Quantity q, const Units& units) {
+std::string heading(const char* text, Dimension q, const Units& units) {
   return std::string(text) + units.bracketed(q);
 }
 
@@ -60,10 +60,10 @@ ValueTable property_table(const GridPlan& plan, const Units& u) {
   t.caption = "PROPRIEDADES DAS BARRAS";
   t.columns = {{"PROP", true},
                {"MAT", true},
-               {heading("AREA", Quantity::kArea, u), true},
-               {heading("I FLEXAO", Quantity::kInertia, u), true},
-               {heading("I TORCAO", Quantity::kInertia, u), true},
-               {heading("ALTURA", Quantity::kLength, u), true}};
+               {heading("AREA", Dimension::kArea, u), true},
+               {heading("I FLEXAO", Dimension::kInertia, u), true},
+               {heading("I TORCAO", Dimension::kInertia, u), true},
+               {heading("ALTURA", Dimension::kLength, u), true}};
   const FieldPrinter line(kPropertyLine);
   for (size_t p = 0; p < plan.properties.size(); ++p) {
     const PlanProperty& prop = plan.properties[p];
@@ -78,9 +78,9 @@ ValueTable material_table(const GridPlan& plan, const Units& u) {
   t.id = "materiais";
   t.caption = "PROPRIEDADES DOS MATERIAIS";
   t.columns = {{"MAT", true},
-               {heading("MOD LONG", Quantity::kModulus, u), true},
-               {heading("MOD TRANS", Quantity::kModulus, u), true},
-               {heading("PESO ESP", Quantity::kUnitWeight, u), true},
+               {heading("MOD LONG", Dimension::kModulus, u), true},
+               {heading("MOD TRANS", Dimension::kModulus, u), true},
+               {heading("PESO ESP", Dimension::kUnitWeight, u), true},
                {"COEF TERM", true}};
   const FieldPrinter line(kMaterialLine);
   for (size_t m = 0; m < plan.materials.size(); ++m) {
@@ -136,10 +136,10 @@ ValueTable equilibrium_table(const CaseReport& r, const PrintedCase& p, const st
   t.id = id + "-equilibrio";
   t.caption = "EQUILIBRIO";
   t.columns = {{"", false}, {"VALOR", true}};
-  t.rows.push_back({heading("SOMATORIO DAS REACOES TRANSVERSAIS", Quantity::kForce, u),
+  t.rows.push_back({heading("SOMATORIO DAS REACOES TRANSVERSAIS", Dimension::kForce, u),
                     r.reaction_sum});
   if (p.has_equilibrium) {
-    t.rows.push_back({heading("SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES", Quantity::kForce, u),
+    t.rows.push_back({heading("SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES", Dimension::kForce, u),
                       p.equilibrium[1]});
     t.rows.push_back({"ERRO PERCENTUAL [%]", p.equilibrium[2]});
   } else {
@@ -150,9 +150,9 @@ ValueTable equilibrium_table(const CaseReport& r, const PrintedCase& p, const st
 }
 
 std::vector<TableColumn> force_columns(const Units& u) {
-  return {{heading("CORTANTE", Quantity::kForce, u), true},
-          {heading("M FLETOR", Quantity::kMoment, u), true},
-          {heading("M TORCOR", Quantity::kMoment, u), true}};
+  return {{heading("CORTANTE", Dimension::kForce, u), true},
+          {heading("M FLETOR", Dimension::kMoment, u), true},
+          {heading("M TORCOR", Dimension::kMoment, u), true}};
 }
 
 ValueTable displacement_table(const PrintedCase& p, const std::string& id, const Units& u) {
@@ -160,9 +160,9 @@ ValueTable displacement_table(const PrintedCase& p, const std::string& id, const
   t.id = id + "-deslocamentos";
   t.caption = "DESLOCAMENTOS NODAIS";
   t.columns = {{"NO", true},
-               {heading("DESLOC Z", Quantity::kLength, u), true},
-               {heading("ROTACAO X", Quantity::kRotation, u), true},
-               {heading("ROTACAO Y", Quantity::kRotation, u), true}};
+               {heading("DESLOC Z", Dimension::kLength, u), true},
+               {heading("ROTACAO X", Dimension::kRotation, u), true},
+               {heading("ROTACAO Y", Dimension::kRotation, u), true}};
   for (size_t n = 0; n < p.displacements.size(); ++n) {
     const auto& d = p.displacements[n];
     t.rows.push_back({std::to_string(n + 1), d[0], d[1], d[2]});
@@ -191,9 +191,9 @@ ValueTable resultant_table(const CaseReport& r, const std::string& id, const Uni
   t.id = id + "-resultantes";
   t.caption = "RESULTANTES NODAIS";
   t.columns = {{"NO", true},
-               {heading("FORCA Z", Quantity::kForce, u), true},
-               {heading("MOMENTO X", Quantity::kMoment, u), true},
-               {heading("MOMENTO Y", Quantity::kMoment, u), true}};
+               {heading("FORCA Z", Dimension::kForce, u), true},
+               {heading("MOMENTO X", Dimension::kMoment, u), true},
+               {heading("MOMENTO Y", Dimension::kMoment, u), true}};
   for (size_t n = 0; n < r.resultants.size(); ++n) {
     const auto& v = r.resultants[n];
     t.rows.push_back({std::to_string(n + 1), v[0], v[1], v[2]});

@@ -6,19 +6,19 @@ namespace {
 
 // The unit of a quantity as force^f length^l (negative powers below the
 // line), with a fixed suffix for the rotations.
-struct QuantityUnit {
-  Quantity quantity;
+struct DimensionUnit {
+  Dimension dimension;
   int force_power;
   int length_power;
   const char* suffix;  // after the force and length part ("/rad"), or the whole unit
 };
-constexpr QuantityUnit kQuantityUnits[] = {
-    {Quantity::kForce, 1, 0, ""},           {Quantity::kMoment, 1, 1, ""},
-    {Quantity::kLength, 0, 1, ""},          {Quantity::kRotation, 0, 0, "rad"},
-    {Quantity::kArea, 0, 2, ""},            {Quantity::kInertia, 0, 4, ""},
-    {Quantity::kModulus, 1, -2, ""},        {Quantity::kUnitWeight, 1, -3, ""},
-    {Quantity::kTranslationSpring, 1, -1, ""}, {Quantity::kRotationSpring, 1, 1, "/rad"},
-    {Quantity::kRatio, 0, 0, ""},
+constexpr DimensionUnit kDimensionUnits[] = {
+    {Dimension::kForce, 1, 0, ""},           {Dimension::kMoment, 1, 1, ""},
+    {Dimension::kLength, 0, 1, ""},          {Dimension::kRotation, 0, 0, "rad"},
+    {Dimension::kArea, 0, 2, ""},            {Dimension::kInertia, 0, 4, ""},
+    {Dimension::kModulus, 1, -2, ""},        {Dimension::kUnitWeight, 1, -3, ""},
+    {Dimension::kTranslationSpring, 1, -1, ""}, {Dimension::kRotationSpring, 1, 1, "/rad"},
+    {Dimension::kRatio, 0, 0, ""},
 };
 
 // "m", "m²", "m³", "m⁴" (UTF-8 superscripts).
@@ -42,10 +42,10 @@ bool valid_name(std::string_view name) {
 
 }  // namespace
 
-std::string Units::of(Quantity q) const {
+std::string Units::of(Dimension q) const {
   if (!given()) return "";
-  for (const QuantityUnit& u : kQuantityUnits) {
-    if (u.quantity != q) continue;
+  for (const DimensionUnit& u : kDimensionUnits) {
+    if (u.dimension != q) continue;
     std::string text;
     if (u.force_power == 1) text = force;
     if (u.length_power > 0) {
@@ -58,12 +58,12 @@ std::string Units::of(Quantity q) const {
   return "";
 }
 
-std::string Units::bracketed(Quantity q) const {
+std::string Units::bracketed(Dimension q) const {
   const std::string u = of(q);
   return u.empty() ? "" : " [" + u + "]";
 }
 
-std::string Units::after_value(Quantity q) const {
+std::string Units::after_value(Dimension q) const {
   const std::string u = of(q);
   return u.empty() ? "" : " " + u;
 }

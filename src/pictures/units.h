@@ -1,7 +1,8 @@
 // The units the engineer names (--units kN,m): a force and a length, from
-// which every printed quantity takes its unit (kN·m for a moment, kN/m²
-// for a modulus, rad for a rotation).  Without them no unit is claimed:
-// the program computes in any consistent set and cannot know which.
+// which every printed quantity takes the unit of its dimension (kN·m for a
+// moment, kN/m² for a modulus, rad for a rotation).  Without them no unit
+// is claimed: the program computes in any consistent set and cannot know
+// which.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,7 @@
 
 namespace grelha {
 
-enum class Quantity {
+enum class Dimension {
   kForce,
   kMoment,
   kLength,
@@ -29,12 +30,12 @@ struct Units {
   std::string length;
 
   bool given() const { return !force.empty(); }
-  // The unit of the quantity ("kN·m"), empty when none was given.
-  std::string of(Quantity q) const;
+  // The unit of the dimension ("kN·m"), empty when none was given.
+  std::string of(Dimension d) const;
   // " [kN·m]" after a title, or nothing.
-  std::string bracketed(Quantity q) const;
+  std::string bracketed(Dimension d) const;
   // " kN·m" after a value, or nothing.
-  std::string after_value(Quantity q) const;
+  std::string after_value(Dimension d) const;
 };
 
 // "FORCE,LENGTH": two names of letters, digits, '.', '_' or '-', at most
