@@ -23,7 +23,7 @@ XmlNode picture(const fs::path& path) { return parsed(read_file(path), path.stri
 double text_value(const XmlNode* t) { return std::atof(t->text.c_str()); }
 
 // w = 10 downwards over a span of 8 m in four bars, both ends held in Z
-// (and in torsion): M = w L^2 / 8 = 80 at midspan, V = w L / 2 = 40 at
+// (and in twist): M = w L^2 / 8 = 80 at midspan, V = w L / 2 = 40 at
 // the ends, reactions w L / 2 = 40, no torque.
 class SimpleBeamRun : public ::testing::Test {
  protected:
@@ -93,7 +93,7 @@ TEST(BridgeDeckRun, EveryPictureOfTheExample) {
   const XmlNode grid = picture("pictures/PONTE-grid.svg");
   EXPECT_EQ(with_class(grid, "bar").size(), 27u);
   EXPECT_EQ(with_class(grid, "node").size(), 18u);
-  // Nodes 1-3 and 16-18 on springs in Z with the torsion held; the cross
+  // Nodes 1-3 and 16-18 on springs in Z with the twist held; the cross
   // bars 16, 17, 26 and 27 hinged at both ends.
   EXPECT_EQ(with_class(grid, "support").size(), 6u);
   EXPECT_EQ(with_class_inside(grid, "support", "spring-z").size(), 6u);

@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <functional>
 
 namespace grelha::testing {
 namespace {
@@ -23,13 +22,13 @@ bool name_char(char c) {
          c == '.';
 }
 
+}  // namespace
+
 void collect(const XmlNode& node, const std::function<bool(const XmlNode&)>& wanted,
              std::vector<const XmlNode*>& out) {
   if (wanted(node)) out.push_back(&node);
   for (const XmlNode& c : node.children) collect(c, wanted, out);
 }
-
-}  // namespace
 
 std::optional<XmlNode> XmlReader::parse() {
   skip_misc();

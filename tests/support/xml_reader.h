@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -63,6 +64,11 @@ class XmlReader {
 // The document read, with a test failure (naming what, then where the
 // reader stopped) when it is malformed; an empty node then.
 XmlNode parsed(const std::string& svg, const std::string& what = "");
+
+// Every element of the tree (the root included) that is wanted, in
+// document order, appended to out.
+void collect(const XmlNode& node, const std::function<bool(const XmlNode&)>& wanted,
+             std::vector<const XmlNode*>& out);
 
 // Every element of the tree (the root included) with the class.
 std::vector<const XmlNode*> with_class(const XmlNode& root, const std::string& css);
