@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 #include "pictures/diagram_scale.h"
 #include "tests/support/beam_plan.h"
@@ -20,6 +19,7 @@ namespace {
 using testing::beam_plan;
 using testing::named;
 using testing::parsed;
+using testing::path_numbers;
 using testing::Segment;
 using testing::segment_of;
 using testing::with_class;
@@ -56,18 +56,6 @@ CaseResults beam_results(const GridPlan& plan, double moment_sign = 1.0) {
     r.resultants.push_back(rr);
   }
   return r;
-}
-
-// The numbers of a path's "d", in order.
-std::vector<double> path_numbers(const XmlNode& path) {
-  std::string d = path.attribute("d");
-  for (char& c : d) {
-    if (c == 'M' || c == 'L' || c == 'Z') c = ' ';
-  }
-  std::istringstream in(d);
-  std::vector<double> v;
-  for (double x; in >> x;) v.push_back(x);
-  return v;
 }
 
 const XmlNode* extreme_with_value(const XmlNode& root, double value) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 #include "tests/support/xml_reader.h"
 
@@ -18,13 +17,9 @@ using testing::with_class;
 using testing::XmlNode;
 
 std::vector<PagePoint> path_points(const XmlNode& path) {
-  std::string d = path.attribute("d");
-  for (char& c : d) {
-    if (c == 'M' || c == 'L' || c == 'Z') c = ' ';
-  }
-  std::istringstream in(d);
+  const std::vector<double> v = testing::path_numbers(path);
   std::vector<PagePoint> points;
-  for (double x, y; in >> x >> y;) points.push_back({x, y});
+  for (size_t k = 0; k + 1 < v.size(); k += 2) points.push_back({v[k], v[k + 1]});
   return points;
 }
 

@@ -213,6 +213,17 @@ std::vector<const XmlNode*> named(const XmlNode& root, const std::string& name) 
   return out;
 }
 
+std::vector<double> path_numbers(const XmlNode& path) {
+  std::string d = path.attribute("d");
+  for (char& c : d) {
+    if (c == 'M' || c == 'L' || c == 'Z') c = ' ';
+  }
+  std::istringstream in(d);
+  std::vector<double> v;
+  for (double x; in >> x;) v.push_back(x);
+  return v;
+}
+
 Segment segment_of(const XmlNode& path) {
   Segment s{};
   std::sscanf(path.attribute("d").c_str(), "M %lf %lf L %lf %lf", &s.x1, &s.y1, &s.x2, &s.y2);

@@ -79,6 +79,9 @@ std::vector<const XmlNode*> with_class_inside(const XmlNode& root, const std::st
 
 std::vector<const XmlNode*> named(const XmlNode& root, const std::string& name);
 
+// The numbers of a path's "d" (its M, L and Z left out), in order.
+std::vector<double> path_numbers(const XmlNode& path);
+
 // The end points of a path "M x y L x y".
 struct Segment {
   double x1, y1, x2, y2;
