@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "pictures/svg_parts.h"
+#include "pictures/value_text.h"
 #include "platform/file_system.h"
 #include "run/fatal_error.h"
 
@@ -26,7 +26,9 @@ uintmax_t existing_file_size(const std::filesystem::path& path, int unit) {
           "the side file is missing: run grelha on the data file first, in its directory");
   }
   const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) fatal(unit, platform::narrow_name(path), 0, "cannot read the size of the file: " + ec.message());
+  if (ec) {
+    fatal(unit, platform::narrow_name(path), 0, "cannot read the size of the file: " + ec.message());
+  }
   return size;
 }
 
@@ -59,7 +61,8 @@ std::vector<ResultantRecord> read_resultants(const std::filesystem::path& path,
                 " was expected" + kDoesNotMatch);
     }
     if (!std::isfinite(r.force_z) || !std::isfinite(r.moment_x) || !std::isfinite(r.moment_y)) {
-      fatal(kReaUnit, platform::narrow_name(path), file.record_number(), "holds a value that is not a number");
+      fatal(kReaUnit, platform::narrow_name(path), file.record_number(),
+            "holds a value that is not a number");
     }
     resultants.push_back(r);
   }
@@ -97,7 +100,9 @@ std::vector<ResultStations> read_stations(const std::filesystem::path& path, con
   std::vector<ResultStations> stations;
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     const ResultStations s = read_result_stations(file, b);
-    if (!finite_values(s)) fatal(kPloUnit, platform::narrow_name(path), b, "holds a value that is not a number");
+    if (!finite_values(s)) {
+      fatal(kPloUnit, platform::narrow_name(path), b, "holds a value that is not a number");
+    }
     // The same geometry code computed both lengths, so only a different
     // grid (or another record length) makes them differ.
     const double stored = static_cast<double>(s.length);

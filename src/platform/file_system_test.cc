@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha::platform {
 namespace {
