@@ -3,8 +3,6 @@
 // the combinations and envelopes from the side files of that run.
 #include "envelope/envelope_tool.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +19,8 @@
 #include "envelope/grelha_launch.h"
 #include "loading/load_files.h"
 #include "pictures/grid_plan_reading.h"
+#include "platform/file_system.h"
+#include "platform/program_files.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -375,7 +375,7 @@ std::vector<Output> render_outputs(const EnvelopeReport& report, const std::stri
   std::vector<Output> outputs;
   outputs.push_back({name + "-envelope.L", envelope_listing(report)});
   if (!report.moving.empty()) outputs.push_back({name + "-positions.csv", positions_csv(report)});
-  const std::string source = fs::path(report.data_file).filename().string();
+  const std::string source = platform::narrow_name(fs::path(report.data_file).filename());
   for (size_t set : report.reported) {
     const std::string stem = name + "-" + report.sets[set].name;
     outputs.push_back({stem + "-bars.csv", bars_csv(report, set)});
@@ -406,7 +406,7 @@ void write_outputs(const fs::path& dir, const std::vector<Output>& outputs) {
       throw FatalError((dir / o.name).string() + ": is there and is not a file; nothing written");
     }
   }
-  const std::string tag = ".tmp" + std::to_string(getpid());
+  const std::string tag = ".tmp" + std::to_string(platform::process_id());
   std::vector<fs::path> written;
   const auto discard = [&] {
     for (const fs::path& p : written) fs::remove(p, ec);
@@ -493,7 +493,7 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   report.sets = std::move(c.sets);
   report.reported = c.combination_sets;
   report.reported.insert(report.reported.end(), c.envelope_sets.begin(), c.envelope_sets.end());
-  const std::string name = fs::path(a.input_file).stem().string();
+  const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
   const std::vector<Output> outputs = render_outputs(report, name);
   if (signals.pending()) throw Interrupted{};
   write_outputs(a.out_dir, outputs);

@@ -3,9 +3,11 @@
 # whole-run fixture goes through the four questions of the dialogue in
 # several ways (listing file or screen, with and without the consistency
 # reports, diagrams annulled, CR LF data files and answers), grelha-svg
-# draws the runs that end normally, and the dialogue's refusals are met
-# (missing file, a directory, no name, a name too long, a listing that
-# would be the data file, a bad unit answer, answers that run out).  Each
+# draws the runs that end normally and writes their report page, the
+# dialogue's refusals are met (missing file, a directory, no name, a name
+# too long, a listing that would be the data file, a bad unit answer,
+# answers that run out), and grelha-envelope runs the bridge deck's
+# vehicle, starting grelha itself.  Each
 # run happens twice, in a directory of its own: with the Linux executables
 # and with the Windows ones under Wine.  The exit status, standard output
 # and error, and every file left in the directory are then compared byte
@@ -37,28 +39,31 @@ windows_dir=$(cd "$2" && pwd) || exit 2
 mkdir -p "$3" && work=$(cd "$3" && pwd) || exit 2
 jobs=${GRELHA_JOBS:-$(nproc)}
 
-for exe in "$linux_dir/grelha" "$linux_dir/grelha-svg" "$windows_dir/grelha.exe" \
-           "$windows_dir/grelha-svg.exe"; do
-  if [ ! -f "$exe" ]; then
-    echo "compare.sh: $exe: no such executable (build the Linux and the Windows executables first)" >&2
-    exit 2
-  fi
+tools="grelha grelha-svg grelha-envelope"
+for tool in $tools; do
+  for exe in "$linux_dir/$tool" "$windows_dir/$tool.exe"; do
+    if [ ! -f "$exe" ]; then
+      echo "compare.sh: $exe: no such executable (build the Linux and the Windows executables first)" >&2
+      exit 2
+    fi
+  done
 done
 
 # shellcheck source=tests/windows/wine_env.sh
 . "$here/wine_env.sh"
 wine_setup "${GRELHA_WINEPREFIX:-$work/wineprefix}" "$windows_dir/grelha.exe" || exit 77
 
-rm -rf "$work/linux" "$work/windows" "$work/runs"
+rm -rf "$work/linux" "$work/windows" "$work/runs" "$work/restarted"
 mkdir -p "$work/linux" "$work/windows"
 : > "$work/runs"
 
 # One run: LABEL, the data file (a path in the source tree, or - for none),
-# the name it is copied as, its line ends (lf or crlf), the answers
-# (printf escapes), a command that prepares the directory (or -), and
-# whether grelha-svg draws it afterwards (svg or -).
+# the name it is copied as, its line ends (lf or crlf), grelha's answers
+# (printf escapes; - runs no grelha), a command that prepares the directory
+# (or -), and the companion tools run afterwards when grelha ended with 0
+# (-, or steps "TOOL ARGUMENTS" separated by ';').
 add_run() {
-  local label=$1 source=$2 as=$3 ends=$4 answers=$5 prepare=$6 svg=$7 side
+  local label=$1 source=$2 as=$3 ends=$4 answers=$5 prepare=$6 steps=$7 side
   for side in linux windows; do
     local dir="$work/$side/$label"
     mkdir -p "$dir/run"
@@ -73,25 +78,49 @@ add_run() {
     printf "$answers" > "$dir/answers"
     if [ "$ends" = crlf ]; then sed -i 's/$/\r/' "$dir/answers"; fi
     if [ "$prepare" != - ]; then (cd "$dir/run" && eval "$prepare"); fi
-    local grelha svg_tool
-    if [ $side = linux ]; then
-      grelha="'$linux_dir/grelha'"
-      svg_tool="'$linux_dir/grelha-svg'"
-    else
-      grelha="'$wine' '$windows_dir/grelha.exe'"
-      svg_tool="'$wine' '$windows_dir/grelha-svg.exe'"
-    fi
     {
       echo "cd '$dir/run' || exit 1"
-      echo "$grelha < ../answers > ../stdout 2> ../stderr; echo \$? > ../status"
-      if [ "$svg" = svg ]; then
-        echo "if [ \"\$(cat ../status)\" = 0 ]; then"
-        echo "  $svg_tool '$as' --out svg > ../svg.stdout 2> ../svg.stderr; echo \$? > ../svg.status"
-        echo "fi"
+      if [ "$answers" != - ]; then
+        run_line $side "$label" "$(command_of $side grelha)" ../answers ../stdout ../stderr ../status
+        echo "[ \"\$(cat ../status)\" = 0 ] || exit 0"
       fi
+      local n=0 step
+      IFS=';' read -ra step_list <<< "$steps"
+      for step in "${step_list[@]}"; do
+        [ "$step" = - ] && continue
+        n=$((n + 1))
+        run_line $side "$label" "$(command_of $side "${step%% *}") ${step#* }" /dev/null \
+          ../step$n.stdout ../step$n.stderr ../step$n.status
+      done
     } > "$dir/go.sh"
   done
   echo "$label" >> "$work/runs"
+}
+
+# The lines of go.sh that run COMMAND with its standard files and keep its
+# status.  A Windows program that ends with status 1 without a byte of
+# output never ran (Wine's start failed, as it rarely does with many
+# programs starting together; every tool writes something): it is run once
+# more, and the restart is listed.
+run_line() {
+  local side=$1 label=$2 command=$3 input=$4 output=$5 error=$6 status=$7
+  echo "$command < $input > $output 2> $error; s=\$?"
+  if [ "$side" = windows ]; then
+    echo "if [ \$s = 1 ] && [ ! -s $output ] && [ ! -s $error ]; then"
+    echo "  echo '$label' >> '$work/restarted'"
+    echo "  $command < $input > $output 2> $error; s=\$?"
+    echo "fi"
+  fi
+  echo "echo \$s > $status"
+}
+
+# How a side runs one of the tools.
+command_of() {
+  if [ "$1" = linux ]; then
+    echo "'$linux_dir/$2'"
+  else
+    echo "'$wine' '$windows_dir/$2.exe'"
+  fi
 }
 
 # Every example and fixture through the dialogue: listing file with the
@@ -104,10 +133,13 @@ for source in examples/*.DAT tests/cases/*; do
   name=$(basename "$source")
   as=$name
   [ ${#as} -le 12 ] || as=DADOS.DAT
-  add_run "$name-file" "$source" "$as" lf "$as\n\nS\nN\n" - svg
+  add_run "$name-file" "$source" "$as" lf "$as\n\nS\nN\n" - \
+    "grelha-svg $as --out svg;grelha-svg $as --out html --html"
   add_run "$name-screen" "$source" "$as" lf "$as\n1\nN\nN\n" - -
   add_run "$name-annul" "$source" "$as" lf "$as\n\nN\nS\n" - -
-  case $source in examples/*) add_run "$name-crlf" "$source" "$as" crlf "$as\n\nS\nN\n" - svg ;; esac
+  case $source in
+    examples/*) add_run "$name-crlf" "$source" "$as" crlf "$as\n\nS\nN\n" - "grelha-svg $as --out svg" ;;
+  esac
 done
 
 # The dialogue's refusals and the pictures tool's own failures.
@@ -121,7 +153,16 @@ add_run answers-run-out tests/cases/cantilever.dat VIGA.DAT lf 'VIGA.DAT\n' - -
 add_run listing-is-directory tests/cases/cantilever.dat VIGA.DAT lf 'VIGA.DAT\n\nS\nN\n' \
   'mkdir VIGA.L' -
 add_run svg-without-run tests/cases/svg_simple_beam.dat VIGA.DAT lf 'VIGA.DAT\n\nS\nN\n' \
-  'mkdir CASO1.REA' svg
+  'mkdir CASO1.REA' "grelha-svg VIGA.DAT --out svg"
+add_run help - - lf - - "grelha-svg --help;grelha-envelope --help"
+
+# grelha-envelope: the bridge deck's vehicle, combinations and envelopes,
+# grelha started by the tool (CreateProcessW on Windows).
+add_run envelope-ponte examples/PONTE.DAT PONTE.DAT lf - 'cp "$source_dir/examples/PONTE.ENV" .' \
+  "grelha-envelope PONTE.DAT PONTE.ENV --out envelopes"
+add_run envelope-ponte-crlf examples/PONTE.DAT PONTE.DAT crlf - \
+  'sed "s/\$/\r/" "$source_dir/examples/PONTE.ENV" > PONTE.ENV' \
+  "grelha-envelope PONTE.DAT PONTE.ENV --out envelopes"
 
 count=$(wc -l < "$work/runs")
 echo "compare.sh: $count runs, each with the Linux and the Windows executables ($jobs at a time)"
@@ -131,6 +172,9 @@ for side in linux windows; do
 done
 
 echo "compare.sh: ran in $((SECONDS - started)) s"
+if [ -s "$work/restarted" ]; then
+  echo "compare.sh: Wine did not start a program of these runs, which ran again: $(sort -u "$work/restarted" | tr '\n' ' ')"
+fi
 
 # The elapsed time is the one part of the console that differs by design.
 mask_time() {
@@ -153,13 +197,15 @@ differ() {
 while read -r label; do
   l="$work/linux/$label"
   w="$work/windows/$label"
-  for f in status stderr svg.status svg.stdout svg.stderr; do
+  for f in status stderr $(cd "$l" && ls | grep '^step'); do
     [ -e "$l/$f" ] || [ -e "$w/$f" ] || continue
     files=$((files + 1))
     cmp -s "$l/$f" "$w/$f" || differ "$label: $f"
   done
-  files=$((files + 1))
-  cmp -s <(mask_time "$l/stdout") <(mask_time "$w/stdout") || differ "$label: stdout"
+  if [ -e "$l/stdout" ] || [ -e "$w/stdout" ]; then
+    files=$((files + 1))
+    cmp -s <(mask_time "$l/stdout") <(mask_time "$w/stdout") || differ "$label: stdout"
+  fi
   if ! cmp -s <(cd "$l/run" && find . | windows_names | sort) <(cd "$w/run" && find . | sort); then
     differ "$label: the files left: $(diff <(cd "$l/run" && find . | windows_names | sort) \
       <(cd "$w/run" && find . | sort) | grep -a '^[<>]' | tr '\n' ' ')"

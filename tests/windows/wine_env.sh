@@ -26,8 +26,8 @@ wine_prepare() {
       wineserver -w' _ "$wine"
     echo "wine: prefix $prefix ready in $((SECONDS - started)) s"
   fi
-  # Ten seconds after its last program the server goes.
-  wineserver -p10 < /dev/null > /dev/null 2>&1
+  # Half a minute after its last program the server goes.
+  wineserver -p30 < /dev/null > /dev/null 2>&1
   return 0
 }
 

@@ -4,7 +4,7 @@
 #   tests/windows/wine_run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 # Exit status: the program's, or 77 (the test is skipped) without Wine.
 # The program's output goes through files: Wine's helper processes, which
-# outlive the program by the server's ten seconds, would otherwise hold
+# outlive the program by the server's half minute, would otherwise hold
 # the caller's pipe open that long.
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/windows/wine_env.sh
