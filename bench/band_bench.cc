@@ -23,9 +23,9 @@
 #include "run/phases.h"
 #include "solver/band_assembly.h"
 #include "solver/band_matrix.h"
+#include "solver/band_reference.h"
 #include "solver/band_solver.h"
 #include "solver/element_stiffness.h"
-#include "solver/fast_band_solver.h"
 
 #ifdef GRELHA_BENCH_LAPACK
 extern "C" void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab,
@@ -144,7 +144,7 @@ void reduce_literal_rows(benchmark::State& state, Grid* g) {
   for (auto _ : state) {
     BandMatrix work = g->assembled;
     const Clock::time_point start = Clock::now();
-    reduce_band(work);
+    reference_reduce_band(work);
     state.SetIterationTime(seconds_since(start));
     identical = std::min(identical, same_bits(g->literal_factor, work));
   }
@@ -157,7 +157,7 @@ void reduce_fast(benchmark::State& state, Grid* g) {
   for (auto _ : state) {
     BandMatrix work = g->assembled;
     const Clock::time_point start = Clock::now();
-    fast_reduce_band(work);
+    reduce_band(work);
     state.SetIterationTime(seconds_since(start));
     identical = std::min(identical, same_bits(g->literal_factor, work));
     g->fast_factor = std::move(work);
@@ -211,8 +211,8 @@ void solve_literal(benchmark::State& state, Grid* g) {
   for (auto _ : state) {
     std::vector<float> x = deck_loads(g->n());
     const Clock::time_point start = Clock::now();
-    forward_substitution(g->fast_factor, x);
-    backward_substitution(g->fast_factor, x);
+    reference_forward_substitution(g->fast_factor, x);
+    reference_backward_substitution(g->fast_factor, x);
     state.SetIterationTime(seconds_since(start));
     g->literal_solution = std::move(x);
   }
@@ -224,8 +224,8 @@ void solve_fast(benchmark::State& state, Grid* g) {
   for (auto _ : state) {
     std::vector<float> x = deck_loads(g->n());
     const Clock::time_point start = Clock::now();
-    fast_forward_substitution(g->fast_factor, x);
-    fast_backward_substitution(g->fast_factor, x);
+    forward_substitution(g->fast_factor, x);
+    backward_substitution(g->fast_factor, x);
     state.SetIterationTime(seconds_since(start));
     if (x.size() != g->literal_solution.size() ||
         std::memcmp(x.data(), g->literal_solution.data(), x.size() * sizeof(float)) != 0) {

@@ -14,7 +14,6 @@
 #include "solver/band_solver.h"
 #include "solver/displacement_file.h"
 #include "solver/element_stiffness.h"
-#include "solver/fast_band_solver.h"
 #include "solver/equation_numbering.h"
 
 namespace grelha {
@@ -96,8 +95,8 @@ void solve_load_cases(RunIo& io, const BandMatrix& reduced) {
                  "(/,5X,'- Resolucao do sistema de equacoes (carregamento ',I3,')',/)",
                  {case_number});
     io.console.flush();  // progress shows while the case is solved
-    fast_forward_substitution(reduced, case_vector);
-    fast_backward_substitution(reduced, case_vector);
+    forward_substitution(reduced, case_vector);
+    backward_substitution(reduced, case_vector);
     write_displacements(io.displacement_file, case_vector);
   }
 }
@@ -126,8 +125,8 @@ void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
   // The reduction overwrites the diagonal; the pivot test compares with
   // the assembled terms.
   const std::vector<double> assembled_diagonal = band_diagonal(band);
-  // The vectorised loops give the bits of the literal reduce_band.
-  fast_reduce_band(band);
+  // The vectorised loops give the bits of the literal reference_reduce_band.
+  reduce_band(band);
   if (!pivots_are_sound(io, model, band, assembled_diagonal)) {
     error_count = 1;
     return;
