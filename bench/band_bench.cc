@@ -157,7 +157,7 @@ void reduce_fast(benchmark::State& state, Grid* g) {
   for (auto _ : state) {
     BandMatrix work = g->assembled;
     const Clock::time_point start = Clock::now();
-    reduce_band(work);
+    reduce_band(work, 1);
     state.SetIterationTime(seconds_since(start));
     identical = std::min(identical, same_bits(g->literal_factor, work));
     g->fast_factor = std::move(work);

@@ -184,7 +184,7 @@ TEST(VanishedPivot, FindsTheFirstPivotWithoutSignificantDigits) {
     SCOPED_TRACE(c.name);
     BandMatrix band = band_of(c.k, static_cast<int32_t>(c.k.size()));
     const std::vector<double> assembled = band_diagonal(band);
-    reduce_band(band);
+    reduce_band(band, 1);
     EXPECT_EQ(first_vanished_pivot(band, assembled), c.want);
   }
 }

@@ -1,130 +1,132 @@
-// The reduction and the substitutions on the row-after-row band, with the
-// loops turned so that the inner one runs along contiguous rows: one pivot
-// row updates the rows below it, four terms at a time.  Each term still
-// receives exactly the operations of the literal loops, in the same order.
+// The reduction shared out among threads two rows at a time, the
+// substitutions of groups of load cases, and the tests on the diagonal and
+// the pivots.  The arithmetic is in the kernels (band_kernels.h); this file
+// deals out the rows and moves them in and out of the band.
 #include "solver/band_solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
-#include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "solver/pivot_quotient.h"
+#include "solver/row_progress.h"
 
 namespace grelha {
 namespace {
 
-// Four 8-byte reals.  With AVX2 one register; elsewhere the compiler splits
-// each operation into two SSE2 halves.  The operations stay the IEEE
-// multiply, divide and subtract of each lane: no fused multiply-add
-// (-ffp-contract=off, and the avx2 target does not include FMA) and no
-// reciprocal.
-typedef double Lanes __attribute__((vector_size(32)));
-constexpr int32_t kLanes = 4;
+// Bands below this many multiply-divide-subtract terms (about a
+// millisecond of work) are reduced on one thread: starting others would
+// cost more than it saves.
+constexpr double kThreadedWork = 2.0e6;
+// Each thread in flight needs a few pivot rows of its own inside the band.
+constexpr int32_t kRowsPerThread = 12;
+
+// What one thread works with: its running sums and its chunk counters.
+struct PairScratch {
+  std::vector<double> row0;
+  std::vector<double> row1;
+  std::vector<int32_t> next;
+  explicit PairScratch(int32_t w)
+      : row0(static_cast<size_t>(w + 2 * kPairPadding)),
+        row1(static_cast<size_t>(w + 2 * kPairPadding)),
+        next(static_cast<size_t>(w / 8 + 2)) {}
+};
+
+struct Reduction {
+  Reduction(double* t, int32_t equations, int32_t width, BandKernel k)
+      : terms(t), n(equations), w(width), kernel(&band_kernel_entry(k)),
+        steps(static_cast<size_t>(equations)) {}
+  double* terms;
+  int32_t n;
+  int32_t w;
+  const BandKernelEntry* kernel;
+  std::vector<PivotStep> steps;  // of the final rows
+  RowProgress progress;
+  std::atomic<int32_t> next_pair{0};
+};
 
 /*
- * reduce_rows
- *   Input: the assembled band (band storage, band_matrix.h), n
- *   equations, band width w.
- *   Algorithm: the literal reduction forms, for i = 2 to n and j = i to
- *   min(i - 1 + w, n),
- *     U(i, j) = U(i, j) - sum over k = max(1, j - w + 1) to i - 1 of
- *               (U(k, i) U(k, j)) / U(k, k),
- *   each term subtracted in increasing k.  Here the loops are turned
- *   around (right-looking): for each pivot row k = 1 to n - 1, every row
- *   i = k + 1 to min(k + w - 1, n) below it receives its term k for the
- *   columns j = i to min(k + w - 1, n).  That is exactly the set of
- *   (k, i, j) of the literal loops, and the k loop is outermost, so every
- *   U(i, j) still receives its terms in increasing k, each one formed as
- *   the product, then the quotient by the pivot, then the difference, in
- *   8-byte reals.  Row k has received all its own terms before it serves
- *   as pivot row, and U(i, j) is rounded to an 8-byte real after each
- *   subtraction in both orders, so the results agree bit for bit.  The j
- *   loop runs along two contiguous rows (row i and row k) four terms at a
- *   time.
- *   Failure modes: none tested; a zero pivot gives infinities or NaNs, as
- *   in the literal loop.
+ * reduce_rows_from
+ *   Rows i and i + 1 (when i < n) of the factor: their running sums copied
+ *   out of the band, every final pivot row k < i applied by the kernel,
+ *   row i written back and published with its pivot step, then the term of
+ *   row i + 1 from pivot row i, and row i + 1 written back and published.
+ *   Only the owner of a pair writes its rows, and only after every pivot
+ *   row it reads is final; others read them only after publication.
  */
-inline __attribute__((always_inline)) void reduce_rows(double* terms, int32_t n, int32_t w) {
-  assert(n >= 0 && w >= 0);
-  const size_t stride = static_cast<size_t>(w);
-  for (int32_t k = 1; k < n; ++k) {
-    const double* row_k = terms + static_cast<size_t>(k - 1) * stride;  // U(k, k + d)
-    const double pivot = row_k[0];
-    const Lanes pivots = {pivot, pivot, pivot, pivot};
-    const int32_t last = last_band_column(k, w, n);
-    for (int32_t i = k + 1; i <= last; ++i) {
-      const double a = row_k[i - k];  // U(k, i)
-      const Lanes as = {a, a, a, a};
-      const double* b = row_k + (i - k);                              // U(k, i + d)
-      double* row_i = terms + static_cast<size_t>(i - 1) * stride;  // U(i, i + d)
-      const int32_t count = last - i + 1;
-      int32_t d = 0;
-      for (; d + kLanes <= count; d += kLanes) {
-        Lanes u;
-        Lanes bs;
-        std::memcpy(&u, row_i + d, sizeof u);
-        std::memcpy(&bs, b + d, sizeof bs);
-        u = u - (as * bs) / pivots;
-        std::memcpy(row_i + d, &u, sizeof u);
+void reduce_rows_from(Reduction& r, int32_t i, PairScratch& scratch) {
+  const size_t w = static_cast<size_t>(r.w);
+  double* row_i = r.terms + static_cast<size_t>(i - 1) * w;
+  std::fill(scratch.row0.begin(), scratch.row0.end(), 0.0);
+  std::fill(scratch.row1.begin(), scratch.row1.end(), 0.0);
+  std::copy(row_i, row_i + w, scratch.row0.begin());
+  const bool second = i < r.n;
+  if (second) std::copy(row_i + w, row_i + 2 * w, scratch.row1.begin() + 1);
+
+  PairTask task;
+  task.terms = r.terms;
+  task.n = r.n;
+  task.w = r.w;
+  task.steps = r.steps.data();
+  task.i = i;
+  task.row0 = scratch.row0.data();
+  task.row1 = scratch.row1.data();
+  task.next = scratch.next.data();
+  r.kernel->reduce_pair(task, r.progress);
+
+  const int32_t count0 = last_band_column(i, r.w, r.n) - i + 1;
+  std::copy(scratch.row0.begin(), scratch.row0.begin() + count0, row_i);
+  r.steps[static_cast<size_t>(i - 1)] = pivot_step(row_i, count0);
+  r.progress.publish(i);
+  if (!second) return;
+
+  const int32_t count1 = last_band_column(i + 1, r.w, r.n) - i;  // terms of row i + 1
+  r.kernel->last_term(task, r.steps[static_cast<size_t>(i - 1)], std::min(count1, r.w - 1));
+  std::copy(scratch.row1.begin() + 1, scratch.row1.begin() + 1 + count1, row_i + w);
+  r.steps[static_cast<size_t>(i)] = pivot_step(row_i + w, count1);
+  r.progress.publish(i + 1);
+}
+
+// Pairs of rows in increasing order, each to the first thread free for
+// it.  The pair a thread takes needs only rows of pairs taken before it,
+// so the threads can never wait on each other in a circle.
+void reduce_pairs(Reduction& r, PairScratch& scratch) {
+  const int32_t pairs = r.n / 2 + r.n % 2;
+  for (;;) {
+    const int32_t pair = r.next_pair.fetch_add(1, std::memory_order_relaxed);
+    if (pair >= pairs) return;
+    reduce_rows_from(r, 2 * pair + 1, scratch);
+  }
+}
+
+// Cases side by side (band_kernels.h), kCaseGroup at a time.
+template <typename Pass>
+void for_case_groups(int32_t n, float* const* x, int32_t cases, Pass pass) {
+  std::vector<double> lanes(static_cast<size_t>(n) * kCaseGroup);
+  for (int32_t first = 0; first < cases; first += kCaseGroup) {
+    const int32_t group = std::min(cases - first, kCaseGroup);
+    std::fill(lanes.begin(), lanes.end(), 0.0);
+    for (int32_t c = 0; c < group; ++c) {
+      const float* xc = x[first + c];
+      for (int32_t e = 0; e < n; ++e) {
+        lanes[static_cast<size_t>(e) * kCaseGroup + static_cast<size_t>(c)] =
+            static_cast<double>(xc[e]);
       }
-      for (; d < count; ++d) row_i[d] = row_i[d] - (a * b[d]) / pivot;
+    }
+    pass(lanes.data());
+    // Every lane holds a 4-byte real widened: the conversion is exact.
+    for (int32_t c = 0; c < group; ++c) {
+      float* xc = x[first + c];
+      for (int32_t e = 0; e < n; ++e) {
+        xc[e] = static_cast<float>(
+            lanes[static_cast<size_t>(e) * kCaseGroup + static_cast<size_t>(c)]);
+      }
     }
   }
-}
-
-/*
- * forward_rows
- *   Solves U^T w = f.  The literal loop forms, for i = 2 to n,
- *   s = x(i) - x(k) U(k, i) for k = max(1, i - w + 1) to i - 1 in
- *   increasing k, in an 8-byte real, and stores x(i) = s / U(i, i) as a
- *   4-byte real (x(1) = x(1) / U(1, 1)).  Here one 8-byte running sum per
- *   equation is kept and the loops are turned around: as soon as x(k) is
- *   stored, its term x(k) U(k, i) is subtracted from the sums of the rows
- *   i = k + 1 to min(k + w - 1, n), which are U(k, i) along the contiguous
- *   row k.  Each sum still receives its terms in increasing k, with the
- *   stored 4-byte x(k).
- */
-inline __attribute__((always_inline)) void forward_rows(const double* terms, int32_t n,
-                                                        int32_t w, float* x,
-                                                        double* sums) {
-  assert(n >= 0 && w >= 0);
-  for (int32_t e = 0; e < n; ++e) sums[e] = static_cast<double>(x[e]);
-  const size_t stride = static_cast<size_t>(w);
-  for (int32_t k = 1; k <= n; ++k) {
-    const double* row_k = terms + static_cast<size_t>(k - 1) * stride;
-    const float stored = static_cast<float>(sums[k - 1] / row_k[0]);
-    x[k - 1] = stored;
-    const double xk = static_cast<double>(stored);
-    const Lanes xs = {xk, xk, xk, xk};
-    double* s = sums + k;  // the sum of row k + 1 + d
-    const double* u = row_k + 1;  // U(k, k + 1 + d)
-    const int32_t count = last_band_column(k, w, n) - k;
-    int32_t d = 0;
-    for (; d + kLanes <= count; d += kLanes) {
-      Lanes ss;
-      Lanes us;
-      std::memcpy(&ss, s + d, sizeof ss);
-      std::memcpy(&us, u + d, sizeof us);
-      ss = ss - xs * us;
-      std::memcpy(s + d, &ss, sizeof ss);
-    }
-    for (; d < count; ++d) s[d] = s[d] - xk * u[d];
-  }
-}
-
-// Each body compiled for two instruction sets; the AVX2 one is taken when
-// the processor has it, so the same build runs on any x86-64.
-__attribute__((target("avx2"))) void reduce_rows_avx2(double* terms, int32_t n, int32_t w) {
-  reduce_rows(terms, n, w);
-}
-void reduce_rows_sse2(double* terms, int32_t n, int32_t w) { reduce_rows(terms, n, w); }
-
-__attribute__((target("avx2"))) void forward_rows_avx2(const double* terms, int32_t n,
-                                                       int32_t w, float* x, double* sums) {
-  forward_rows(terms, n, w, x, sums);
-}
-void forward_rows_sse2(const double* terms, int32_t n, int32_t w, float* x, double* sums) {
-  forward_rows(terms, n, w, x, sums);
 }
 
 }  // namespace
@@ -153,70 +155,98 @@ int32_t first_vanished_pivot(const BandMatrix& reduced,
 }
 
 BandKernel band_kernel() {
-  return __builtin_cpu_supports("avx2") ? BandKernel::kAvx2 : BandKernel::kSse2;
+  const std::vector<BandKernel> all = supported_band_kernels();
+  return all.back();
 }
 
-const char* band_kernel_name(BandKernel kernel) {
-  return kernel == BandKernel::kAvx2 ? "avx2" : "sse2";
-}
+const char* band_kernel_name(BandKernel kernel) { return band_kernel_entry(kernel).name; }
 
-void reduce_band_rows(double* terms, int32_t n, int32_t w, BandKernel kernel) {
-  assert(kernel == BandKernel::kSse2 || __builtin_cpu_supports("avx2"));
-  if (kernel == BandKernel::kAvx2) {
-    reduce_rows_avx2(terms, n, w);
-  } else {
-    reduce_rows_sse2(terms, n, w);
+std::vector<BandKernel> supported_band_kernels() {
+  std::vector<BandKernel> all;
+  for (BandKernel k : {BandKernel::kSse2, BandKernel::kAvx2, BandKernel::kAvx512}) {
+    if (band_kernel_entry(k).supported()) all.push_back(k);
   }
+  return all;
 }
 
-void forward_substitution_rows(const double* terms, int32_t n, int32_t w, float* x,
-                               BandKernel kernel) {
-  assert(kernel == BandKernel::kSse2 || __builtin_cpu_supports("avx2"));
-  std::vector<double> sums(static_cast<size_t>(n));
-  if (kernel == BandKernel::kAvx2) {
-    forward_rows_avx2(terms, n, w, x, sums.data());
-  } else {
-    forward_rows_sse2(terms, n, w, x, sums.data());
-  }
-}
-
-/*
- * backward_substitution_rows
- *   Solves U x = D w.  For i = n - 1 down to 1: s = 0, s = s + x(j) U(i, j)
- *   for j = i + 1 to min(i + w - 1, n) in increasing j, then
- *   x(i) = x(i) - s / U(i, i) as a 4-byte real.  Row i is contiguous, so
- *   the literal order already reads memory in sequence; the sum is one
- *   chain of additions in a fixed order and stays scalar.
- */
-void backward_substitution_rows(const double* terms, int32_t n, int32_t w, float* x) {
-  assert(n >= 0 && w >= 0);
-  const size_t stride = static_cast<size_t>(w);
-  for (int32_t i = n - 1; i >= 1; --i) {
-    const double* row_i = terms + static_cast<size_t>(i - 1) * stride;  // U(i, i + d)
-    const int32_t count = last_band_column(i, w, n) - i;
-    const float* xs = x + i;  // x(i + 1 + d)
-    double s = 0.0;
-    for (int32_t d = 0; d < count; ++d) {
-      s = s + static_cast<double>(xs[d]) * row_i[d + 1];
+void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads,
+                      BandKernel kernel) {
+  assert(n >= 0 && w >= 0 && threads >= 1);
+  assert(band_kernel_entry(kernel).supported());
+  if (n <= 1 || w <= 1) return;  // nothing below a pivot
+  Reduction r(terms, n, w, kernel);
+  const int32_t pairs = n / 2 + n % 2;
+  const int32_t workers = std::max(1, std::min(threads, pairs));
+  // All memory is taken before any thread starts.
+  std::vector<PairScratch> scratch(static_cast<size_t>(workers), PairScratch(w));
+  std::vector<std::thread> others;
+  others.reserve(static_cast<size_t>(workers - 1));
+  for (int32_t t = 1; t < workers; ++t) {
+    try {
+      others.emplace_back(reduce_pairs, std::ref(r), std::ref(scratch[static_cast<size_t>(t)]));
+    } catch (const std::system_error&) {
+      break;  // fewer threads give the same bits
     }
-    x[i - 1] = static_cast<float>(static_cast<double>(x[i - 1]) - s / row_i[0]);
   }
+  reduce_pairs(r, scratch[0]);
+  for (std::thread& t : others) t.join();
 }
 
-void reduce_band(BandMatrix& band) {
-  reduce_band_rows(band.data(), band.equation_count(), band.band_width());
+void forward_substitution_rows(const double* terms, int32_t n, int32_t w, float* const* x,
+                               int32_t cases, BandKernel kernel) {
+  const BandKernelEntry& k = band_kernel_entry(kernel);
+  assert(k.supported());
+  for_case_groups(n, x, cases, [&](double* lanes) { k.forward_cases(terms, n, w, lanes); });
+}
+
+void backward_substitution_rows(const double* terms, int32_t n, int32_t w, float* const* x,
+                                int32_t cases, BandKernel kernel) {
+  const BandKernelEntry& k = band_kernel_entry(kernel);
+  assert(k.supported());
+  for_case_groups(n, x, cases, [&](double* lanes) { k.backward_cases(terms, n, w, lanes); });
+}
+
+void solve_rows(const double* terms, int32_t n, int32_t w, float* const* x, int32_t cases,
+                BandKernel kernel) {
+  const BandKernelEntry& k = band_kernel_entry(kernel);
+  assert(k.supported());
+  for_case_groups(n, x, cases, [&](double* lanes) {
+    k.forward_cases(terms, n, w, lanes);
+    k.backward_cases(terms, n, w, lanes);
+  });
+}
+
+void reduce_band(BandMatrix& band, int32_t threads) {
+  const int32_t n = band.equation_count();
+  const int32_t w = band.band_width();
+  const double work = static_cast<double>(n) * static_cast<double>(w) * static_cast<double>(w);
+  int32_t useful = std::min(threads, std::max(1, w / kRowsPerThread));
+  if (work < kThreadedWork) useful = 1;
+  reduce_band_rows(band.data(), n, w, std::max(1, useful));
 }
 
 void forward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
   assert(x.size() >= static_cast<size_t>(reduced.equation_count()));
+  float* cases[] = {x.data()};
   forward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
-                            x.data());
+                            cases, 1);
 }
 
 void backward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
   assert(x.size() >= static_cast<size_t>(reduced.equation_count()));
+  float* cases[] = {x.data()};
   backward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
-                             x.data());
+                             cases, 1);
+}
+
+void solve_cases(const BandMatrix& reduced, std::vector<std::vector<float>>& cases) {
+  std::vector<float*> x;
+  for (std::vector<float>& c : cases) {
+    assert(c.size() >= static_cast<size_t>(reduced.equation_count()));
+    x.push_back(c.data());
+  }
+  solve_rows(reduced.data(), reduced.equation_count(), reduced.band_width(), x.data(),
+             static_cast<int32_t>(x.size()));
 }
 
 }  // namespace grelha

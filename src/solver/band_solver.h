@@ -1,15 +1,15 @@
-// Triangularisation of the stiffness band and the two substitutions of a
-// load case, with the tests made around them: the zero diagonal of the
+// Triangularisation of the stiffness band and the substitutions of the
+// load cases, with the tests made around them: the zero diagonal of the
 // assembled band and the vanished pivot of a mechanism.  The loops are
-// rearranged so that the work runs down contiguous rows in vector
-// registers, giving bit for bit the results of the literal loops of
-// band_reference.h.
+// rearranged to run in vector registers on several threads, and give bit
+// for bit the results of the literal loops of band_reference.h on every
+// instruction set and for every thread count.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "solver/band_kernels.h"
 #include "solver/band_matrix.h"
 
 namespace grelha {
@@ -30,35 +30,38 @@ std::vector<int32_t> zero_diagonal_equations(const BandMatrix& band);
 int32_t first_vanished_pivot(const BandMatrix& reduced,
                              const std::vector<double>& assembled_diagonal);
 
-// The solution phase's calls: reference_reduce_band,
-// reference_forward_substitution and reference_backward_substitution of
-// band_reference.h, same arguments, same bits.
-void reduce_band(BandMatrix& band);
+// The solution phase's calls: the factor of reference_reduce_band, on up
+// to `threads` threads (fewer when the band is too small to share out);
+// the results of reference_forward_substitution and
+// reference_backward_substitution, one case or several side by side.
+void reduce_band(BandMatrix& band, int32_t threads);
 void forward_substitution(const BandMatrix& reduced, std::vector<float>& x);
 void backward_substitution(const BandMatrix& reduced, std::vector<float>& x);
+// Both substitutions of every case; each has equation_count terms.
+void solve_cases(const BandMatrix& reduced, std::vector<std::vector<float>>& cases);
 
-// The kernels below work on the band storage of band_matrix.h.
-
-// The instruction set of the vector loops: SSE2 is on every x86-64, AVX2
-// only on some processors.
-enum class BandKernel { kSse2, kAvx2 };
-
-// The best one this processor can run.
+// The widest instruction set of this processor, its name, and all those
+// it can run (the tests hold each to the literal loops).
 BandKernel band_kernel();
-const char* band_kernel_name(BandKernel kernel);  // "sse2", "avx2"
+const char* band_kernel_name(BandKernel kernel);
+std::vector<BandKernel> supported_band_kernels();
 
-// In place: the same factor as reference_reduce_band.  terms has equation_count x
-// band_width entries.
+// The kernels on the band storage of band_matrix.h (terms: equation_count
+// x band_width entries).  In place: the factor of reference_reduce_band,
+// on exactly `threads` threads (at most one per pair of rows).
 void reduce_band_rows(double* terms, int32_t equation_count, int32_t band_width,
-                      BandKernel kernel = band_kernel());
+                      int32_t threads, BandKernel kernel = band_kernel());
 
-// x holds the load terms on entry (equation_count 4-byte reals) and the
-// results of reference_forward_substitution /
-// reference_backward_substitution on return.
+// x[c], c < cases, holds equation_count 4-byte reals: the load terms on
+// entry, the results of the reference substitution on return.
 void forward_substitution_rows(const double* terms, int32_t equation_count,
-                               int32_t band_width, float* x,
+                               int32_t band_width, float* const* x, int32_t cases,
                                BandKernel kernel = band_kernel());
 void backward_substitution_rows(const double* terms, int32_t equation_count,
-                                int32_t band_width, float* x);
+                                int32_t band_width, float* const* x, int32_t cases,
+                                BandKernel kernel = band_kernel());
+// Forward, then backward.
+void solve_rows(const double* terms, int32_t equation_count, int32_t band_width,
+                float* const* x, int32_t cases, BandKernel kernel = band_kernel());
 
 }  // namespace grelha

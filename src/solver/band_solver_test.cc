@@ -38,6 +38,10 @@ enum class Mix {
   kSpecial,  // dominant, with zeros, negative zeros and subnormals off the diagonal
   kScaled,   // symmetric scaling by 2^+-600: products and quotients near the range ends
   kHostile,  // anything, large entries included: infinities and NaNs appear
+  kSignedZeros,  // dominant, half the terms off the diagonal +0 or -0, no
+                 // subnormal: the rows keep the corrected quotient
+  kRangeEdges,  // symmetric scaling by 2^+-124 and 2^+-126: rows on both sides
+                // of the range check of the corrected quotient
 };
 
 struct BandCase {
@@ -69,6 +73,11 @@ BandMatrix random_band(const BandCase& c) {
                               7.0e150};
     for (double& s : scale) s = factors[rng() % 5];
   }
+  if (c.mix == Mix::kRangeEdges) {
+    const double factors[] = {1.0, std::ldexp(1.0, 124), std::ldexp(1.0, -124),
+                              std::ldexp(1.0, 126), std::ldexp(1.0, -126)};
+    for (double& s : scale) s = factors[rng() % 5];
+  }
   BandMatrix band(c.n, c.w);
   for (int32_t r = 1; r <= c.n; ++r) {
     for (int32_t col = r; col <= c.n && col - r < c.w; ++col) {
@@ -76,6 +85,7 @@ BandMatrix random_band(const BandCase& c) {
       if (col == r) v = 2.0 * c.w + 1.0 + std::fabs(v);
       const uint64_t pick = rng() % 8;
       if (c.mix == Mix::kSpecial && col != r && pick < 3) v = special_value(rng);
+      if (c.mix == Mix::kSignedZeros && col != r && pick < 4) v = pick < 2 ? 0.0 : -0.0;
       if (c.mix == Mix::kHostile) {
         if (pick == 0) v = special_value(rng);
         if (pick == 1) v = unit(rng) * 1.0e300;
@@ -86,16 +96,6 @@ BandMatrix random_band(const BandCase& c) {
     }
   }
   return band;
-}
-
-std::vector<double> rows_of(const BandMatrix& band) {
-  const int32_t n = band.equation_count();
-  const int32_t w = band.band_width();
-  std::vector<double> rows(static_cast<size_t>(n) * static_cast<size_t>(w), 0.0);
-  for (int32_t r = 1; r <= n; ++r) {
-    for (int32_t c = r; c <= n && c - r < w; ++c) rows[band_position(r, c, w)] = band.at(r, c);
-  }
-  return rows;
 }
 
 std::vector<float> random_loads(int32_t n, unsigned seed) {
@@ -114,7 +114,8 @@ std::vector<float> random_loads(int32_t n, unsigned seed) {
 }
 
 std::string name_of(const BandCase& c) {
-  const char* mixes[] = {"stiff", "special", "scaled", "hostile"};
+  const char* mixes[] = {"stiff", "special", "scaled", "hostile", "signed zeros",
+                         "range edges"};
   return "n=" + std::to_string(c.n) + " w=" + std::to_string(c.w) + " " +
          mixes[static_cast<int>(c.mix)] + " seed " + std::to_string(c.seed);
 }
@@ -146,6 +147,13 @@ size_t expect_same_factor(const BandMatrix& literal, const std::vector<double>& 
     }
   }
   EXPECT_EQ(differing, 0u) << name;
+  // The unused slots past the last column stay as they were (zero).
+  for (size_t t = 0; t < rows.size(); ++t) {
+    if (bits_of(rows[t]) != bits_of(literal.terms()[t])) {
+      ADD_FAILURE() << name << ": slot " << t << " changed";
+      break;
+    }
+  }
   return finite;
 }
 
@@ -162,57 +170,85 @@ void expect_same_vector(const std::vector<float>& literal, const std::vector<flo
   EXPECT_EQ(differing, 0u) << what;
 }
 
-// The instruction sets this processor can run: SSE2 always, AVX2 when it
-// has it; each must give the literal bits.
-std::vector<BandKernel> kernels() {
-  std::vector<BandKernel> k{BandKernel::kSse2};
-  if (band_kernel() == BandKernel::kAvx2) k.push_back(BandKernel::kAvx2);
-  return k;
+std::vector<int32_t> every_thread_count() {
+  std::vector<int32_t> t;
+  for (int32_t k = 1; k <= 16; ++k) t.push_back(k);
+  return t;
 }
 
-// Reduction and both substitutions, literal and fast, compared term by term.
+// Reduction on every instruction set of this processor and every thread
+// count against the literal loop, term by term; then the substitutions of
+// `cases` load cases side by side against the literal ones, case by case.
 // Returns the number of finite terms of the factor.
-size_t check_identity(const BandCase& c) {
+size_t check_identity(const BandCase& c, int32_t cases = 3,
+                      const std::vector<int32_t>& threads = every_thread_count()) {
   BandMatrix literal = random_band(c);
-  const std::vector<double> assembled = rows_of(literal);
+  const std::vector<double> assembled = literal.terms().empty()
+                                            ? std::vector<double>()
+                                            : std::vector<double>(literal.terms().begin(),
+                                                                  literal.terms().end());
   reference_reduce_band(literal);
-  const std::vector<float> loads = random_loads(c.n, c.seed + 1);
-  std::vector<float> x_forward = loads;
-  reference_forward_substitution(literal, x_forward);
-  std::vector<float> x_backward = x_forward;
-  reference_backward_substitution(literal, x_backward);
+  std::vector<std::vector<float>> loads, forward, backward;
+  for (int32_t k = 0; k < cases; ++k) {
+    loads.push_back(random_loads(c.n, c.seed + 1 + static_cast<unsigned>(k)));
+    forward.push_back(loads.back());
+    reference_forward_substitution(literal, forward.back());
+    backward.push_back(forward.back());
+    reference_backward_substitution(literal, backward.back());
+  }
 
   size_t finite = 0;
-  for (BandKernel kernel : kernels()) {
-    const std::string name = name_of(c) + " " + band_kernel_name(kernel);
-    std::vector<double> rows = assembled;
-    reduce_band_rows(rows.data(), c.n, c.w, kernel);
-    finite = expect_same_factor(literal, rows, name);
-    std::vector<float> x = loads;
-    forward_substitution_rows(rows.data(), c.n, c.w, x.data(), kernel);
-    expect_same_vector(x_forward, x, name + ", forward");
-    backward_substitution_rows(rows.data(), c.n, c.w, x.data());
-    expect_same_vector(x_backward, x, name + ", backward");
+  for (BandKernel kernel : supported_band_kernels()) {
+    for (int32_t t : threads) {
+      const std::string name =
+          name_of(c) + " " + band_kernel_name(kernel) + " threads " + std::to_string(t);
+      std::vector<double> rows = assembled;
+      reduce_band_rows(rows.data(), c.n, c.w, t, kernel);
+      finite = expect_same_factor(literal, rows, name);
+      // The substitutions read only the factor: once per instruction set.
+      if (t != threads.front()) continue;
+
+      std::vector<std::vector<float>> x = loads;
+      std::vector<float*> lanes;
+      for (std::vector<float>& v : x) lanes.push_back(v.data());
+      forward_substitution_rows(rows.data(), c.n, c.w, lanes.data(), cases, kernel);
+      for (int32_t k = 0; k < cases; ++k) {
+        expect_same_vector(forward[static_cast<size_t>(k)], x[static_cast<size_t>(k)],
+                           name + ", forward, case " + std::to_string(k + 1));
+      }
+      backward_substitution_rows(rows.data(), c.n, c.w, lanes.data(), cases, kernel);
+      for (int32_t k = 0; k < cases; ++k) {
+        expect_same_vector(backward[static_cast<size_t>(k)], x[static_cast<size_t>(k)],
+                           name + ", backward, case " + std::to_string(k + 1));
+      }
+      x = loads;
+      solve_rows(rows.data(), c.n, c.w, lanes.data(), cases, kernel);
+      for (int32_t k = 0; k < cases; ++k) {
+        expect_same_vector(backward[static_cast<size_t>(k)], x[static_cast<size_t>(k)],
+                           name + ", both, case " + std::to_string(k + 1));
+      }
+    }
   }
   return finite;
 }
 
 TEST(BandSolver, SameBitsAsTheLiteralLoopsOnOrdinaryBands) {
-  // Widths around the four-term vector (tails of 0 to 3 terms), a band as
-  // wide as the system, one wider than it (restraints took equations away),
-  // a single equation and an empty system.
+  // Widths around the vector and chunk lengths (tails of every length), a
+  // band as wide as the system, one wider than it (restraints took
+  // equations away), odd and even equation counts, a single equation and
+  // an empty system.
   const BandCase cases[] = {
-      {0, 3, Mix::kStiff, 1},    {1, 1, Mix::kStiff, 2},   {1, 6, Mix::kStiff, 3},
-      {2, 2, Mix::kStiff, 4},    {7, 3, Mix::kStiff, 5},   {9, 4, Mix::kStiff, 6},
-      {23, 5, Mix::kStiff, 7},   {40, 8, Mix::kStiff, 8},  {40, 40, Mix::kStiff, 9},
-      {30, 45, Mix::kStiff, 10}, {97, 9, Mix::kStiff, 11}, {300, 33, Mix::kStiff, 12},
-      {1000, 63, Mix::kStiff, 13},
+      {0, 3, Mix::kStiff, 1},     {1, 1, Mix::kStiff, 2},    {1, 6, Mix::kStiff, 3},
+      {2, 2, Mix::kStiff, 4},     {7, 3, Mix::kStiff, 5},    {9, 4, Mix::kStiff, 6},
+      {23, 5, Mix::kStiff, 7},    {40, 8, Mix::kStiff, 8},   {40, 40, Mix::kStiff, 9},
+      {30, 45, Mix::kStiff, 10},  {97, 9, Mix::kStiff, 11},  {300, 33, Mix::kStiff, 12},
+      {1000, 63, Mix::kStiff, 13}, {201, 31, Mix::kStiff, 14}, {170, 65, Mix::kStiff, 15},
+      {64, 2, Mix::kStiff, 16},   {129, 97, Mix::kStiff, 17},
   };
   for (const BandCase& c : cases) {
     const size_t finite = check_identity(c);
     // The comparison is between ordinary numbers, not between NaNs.
-    EXPECT_EQ(finite, terms_in_band(c.n, c.w))
-        << name_of(c);
+    EXPECT_EQ(finite, terms_in_band(c.n, c.w)) << name_of(c);
   }
 }
 
@@ -221,34 +257,52 @@ TEST(BandSolver, SameBitsWithZerosNegativeZerosSubnormalsAndExtremeRanges) {
       {31, 7, Mix::kSpecial, 21},   {200, 17, Mix::kSpecial, 22}, {64, 64, Mix::kSpecial, 23},
       {150, 21, Mix::kScaled, 24},  {90, 90, Mix::kScaled, 25},   {500, 30, Mix::kScaled, 26},
       {60, 11, Mix::kHostile, 27},  {120, 37, Mix::kHostile, 28}, {45, 45, Mix::kHostile, 29},
-      {333, 26, Mix::kHostile, 30},
+      {333, 26, Mix::kHostile, 30}, {180, 41, Mix::kRangeEdges, 31},
+      {257, 70, Mix::kRangeEdges, 32}, {90, 13, Mix::kSignedZeros, 33},
+      {140, 40, Mix::kSignedZeros, 34},
   };
   for (const BandCase& c : cases) check_identity(c);
+}
+
+TEST(BandSolver, SubstitutesAnyNumberOfCasesSideBySide) {
+  // Fewer cases than a group, a full group, and more than one group.
+  for (int32_t cases : {1, 2, 7, 8, 9, 17}) {
+    SCOPED_TRACE(cases);
+    check_identity({150, 19, Mix::kSpecial, 40}, cases, {1});
+  }
 }
 
 TEST(BandSolver, SolvesAChainOfSpringsLikeTheLiteralLoop) {
   // Springs of stiffness 1 between equations, the first tied to the
   // ground: K x = f with f = 1 at the free end gives x(e) = e.
   const int32_t n = 50;
-  std::vector<double> rows(static_cast<size_t>(n) * 2, 0.0);
+  BandMatrix band(n, 2);
   for (int32_t e = 1; e <= n; ++e) {
-    rows[band_position(e, e, 2)] = e == n ? 1.0 : 2.0;
-    if (e < n) rows[band_position(e, e + 1, 2)] = -1.0;
+    band.at(e, e) = e == n ? 1.0 : 2.0;
+    if (e < n) band.at(e, e + 1) = -1.0;
   }
-  std::vector<float> x(static_cast<size_t>(n), 0.0f);
-  x[static_cast<size_t>(n - 1)] = 1.0f;
-  reduce_band_rows(rows.data(), n, 2);
-  forward_substitution_rows(rows.data(), n, 2, x.data());
-  backward_substitution_rows(rows.data(), n, 2, x.data());
+  std::vector<std::vector<float>> x(1, std::vector<float>(static_cast<size_t>(n), 0.0f));
+  x[0][static_cast<size_t>(n - 1)] = 1.0f;
+  reduce_band(band, 4);
+  solve_cases(band, x);
   for (int32_t e = 1; e <= n; ++e) {
-    EXPECT_NEAR(x[static_cast<size_t>(e - 1)], static_cast<float>(e), 1.0e-4f * static_cast<float>(e)) << e;
+    EXPECT_NEAR(x[0][static_cast<size_t>(e - 1)], static_cast<float>(e),
+                1.0e-4f * static_cast<float>(e))
+        << e;
   }
 }
 
-TEST(BandSolver, TakesAvx2WhenTheProcessorHasIt) {
-  EXPECT_EQ(band_kernel() == BandKernel::kAvx2, __builtin_cpu_supports("avx2") != 0);
-  EXPECT_EQ(std::string(band_kernel_name(BandKernel::kAvx2)), "avx2");
+TEST(BandSolver, TakesTheWidestInstructionSetOfTheProcessor) {
+  const std::vector<BandKernel> all = supported_band_kernels();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front(), BandKernel::kSse2);
+  const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  const bool avx512 = __builtin_cpu_supports("avx512f");
+  EXPECT_EQ(band_kernel(), avx512 ? BandKernel::kAvx512 : avx2 ? BandKernel::kAvx2 : BandKernel::kSse2);
+  EXPECT_EQ(all.size(), 1u + (avx2 ? 1u : 0u) + (avx512 ? 1u : 0u));
   EXPECT_EQ(std::string(band_kernel_name(BandKernel::kSse2)), "sse2");
+  EXPECT_EQ(std::string(band_kernel_name(BandKernel::kAvx2)), "avx2");
+  EXPECT_EQ(std::string(band_kernel_name(BandKernel::kAvx512)), "avx512");
 }
 
 }  // namespace

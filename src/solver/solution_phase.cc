@@ -15,6 +15,7 @@
 #include "solver/displacement_file.h"
 #include "solver/element_stiffness.h"
 #include "solver/equation_numbering.h"
+#include "solver/solver_threads.h"
 
 namespace grelha {
 namespace {
@@ -83,21 +84,27 @@ bool pivots_are_sound(RunIo& io, const SolutionModel& model, const BandMatrix& r
   return false;
 }
 
-// The load cases of CAR.ARQ up to its case record 0, each solved on the
-// reduced band into one DES.ARQ record.
+// The load cases of CAR.ARQ up to its case record 0, solved on the reduced
+// band a group at a time (the substitutions of a group run side by side,
+// each case with its own bits), each into one DES.ARQ record, in order.
 void solve_load_cases(RunIo& io, const BandMatrix& reduced) {
   const size_t equation_count = static_cast<size_t>(reduced.equation_count());
-  for (;;) {
-    const int32_t case_number = read_case_number(io.load_file);
-    if (case_number == 0) break;
-    std::vector<float> case_vector = read_real_vector(io.load_file, equation_count);
-    write_layout(&io.console,
-                 "(/,5X,'- Resolucao do sistema de equacoes (carregamento ',I3,')',/)",
-                 {case_number});
-    io.console.flush();  // progress shows while the case is solved
-    forward_substitution(reduced, case_vector);
-    backward_substitution(reduced, case_vector);
-    write_displacements(io.displacement_file, case_vector);
+  for (bool more = true; more;) {
+    std::vector<std::vector<float>> group;
+    while (group.size() < static_cast<size_t>(kCaseGroup)) {
+      const int32_t case_number = read_case_number(io.load_file);
+      if (case_number == 0) {
+        more = false;
+        break;
+      }
+      group.push_back(read_real_vector(io.load_file, equation_count));
+      write_layout(&io.console,
+                   "(/,5X,'- Resolucao do sistema de equacoes (carregamento ',I3,')',/)",
+                   {case_number});
+      io.console.flush();  // progress shows while the cases are solved
+    }
+    solve_cases(reduced, group);
+    for (const std::vector<float>& x : group) write_displacements(io.displacement_file, x);
   }
 }
 
@@ -125,8 +132,9 @@ void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
   // The reduction overwrites the diagonal; the pivot test compares with
   // the assembled terms.
   const std::vector<double> assembled_diagonal = band_diagonal(band);
-  // The vectorised loops give the bits of the literal reference_reduce_band.
-  reduce_band(band);
+  // The vectorised, threaded loops give the bits of the literal
+  // reference_reduce_band.
+  reduce_band(band, default_solver_threads());
   if (!pivots_are_sound(io, model, band, assembled_diagonal)) {
     error_count = 1;
     return;
