@@ -1,11 +1,15 @@
 // Benchmarks of the solution of large grillages: the reduction of the
 // stiffness band in the literal loop order (the reference), in the
-// program's own vectorised loops and in LAPACK's dpbtrf; the two
-// substitutions; and the layout writer that prints the listing.  The bands
-// are the assembled stiffness of data files given on the command line:
-//   grelha_bench [--benchmark_... flags] G30X30.DAT G100X100.DAT ...
+// program's own loops on each instruction set and thread count, and in
+// LAPACK's dpbtrf; the substitutions of the three load cases; and the
+// layout writer that prints the listing.  The bands are the assembled
+// stiffness of data files given on the command line:
+//   grelha_bench [--benchmark_... flags] [--threads=1,2,4,8,15] G30X30.DAT ...
 // run in a scratch directory (the geometry phase leaves its listing there).
+// Which LAPACK runs dpbtrf is the dynamic loader's choice of liblapack.so.3
+// (LD_LIBRARY_PATH); its file is reported with the figure.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +30,7 @@
 #include "solver/band_reference.h"
 #include "solver/band_solver.h"
 #include "solver/element_stiffness.h"
+#include "solver/solver_threads.h"
 
 #ifdef GRELHA_BENCH_LAPACK
 extern "C" void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab,
@@ -48,7 +53,7 @@ struct Grid {
   BandMatrix assembled{0, 0};
   BandTerms literal_factor;  // column after column
   BandMatrix fast_factor{0, 0};
-  std::vector<float> literal_solution;
+  std::vector<std::vector<float>> literal_solution;
 
   int32_t n() const { return assembled.equation_count(); }
   int32_t w() const { return assembled.band_width(); }
@@ -152,19 +157,20 @@ void reduce_literal_rows(benchmark::State& state, Grid* g) {
   state.counters["identical"] = identical;
 }
 
-void reduce_fast(benchmark::State& state, Grid* g) {
+void reduce_fast(benchmark::State& state, Grid* g, BandKernel kernel, int32_t threads) {
   double identical = 1.0;
   for (auto _ : state) {
     BandMatrix work = g->assembled;
     const Clock::time_point start = Clock::now();
-    reduce_band(work, 1);
+    reduce_band_rows(work.data(), work.equation_count(), work.band_width(), threads, kernel);
     state.SetIterationTime(seconds_since(start));
     identical = std::min(identical, same_bits(g->literal_factor, work));
     g->fast_factor = std::move(work);
   }
   set_size_counters(state, *g);
   state.counters["identical"] = identical;
-  state.SetLabel(band_kernel_name(band_kernel()));
+  state.counters["threads"] = threads;
+  state.SetLabel(band_kernel_name(kernel));
 }
 
 #ifdef GRELHA_BENCH_LAPACK
@@ -194,46 +200,60 @@ void reduce_dpbtrf(benchmark::State& state, Grid* g) {
   }
   set_size_counters(state, *g);
   state.counters["info"] = info;
+  Dl_info where;
+  if (dladdr(reinterpret_cast<void*>(&dpbtrf_), &where) != 0 && where.dli_fname != nullptr) {
+    state.SetLabel(where.dli_fname);
+  }
 }
 #endif
 
-// Loads of a uniform deck: a force on every equation, alternating sign on
-// the rotations.
-std::vector<float> deck_loads(int32_t n) {
-  std::vector<float> f(static_cast<size_t>(n));
-  for (size_t e = 0; e < f.size(); ++e) {
-    f[e] = e % 3 == 0 ? -10.0f : (e % 2 == 0 ? 0.5f : -0.5f);
+// Loads of a uniform deck, three cases as the benchmark grids have: a
+// force on every equation, alternating sign on the rotations, in three
+// proportions.
+std::vector<std::vector<float>> deck_loads(int32_t n) {
+  std::vector<std::vector<float>> cases(3, std::vector<float>(static_cast<size_t>(n)));
+  for (size_t c = 0; c < cases.size(); ++c) {
+    for (size_t e = 0; e < cases[c].size(); ++e) {
+      const float f = e % 3 == 0 ? -10.0f : (e % 2 == 0 ? 0.5f : -0.5f);
+      cases[c][e] = f * static_cast<float>(c + 1);
+    }
   }
-  return f;
+  return cases;
 }
 
+// The three cases one after another in the literal loops.
 void solve_literal(benchmark::State& state, Grid* g) {
   for (auto _ : state) {
-    std::vector<float> x = deck_loads(g->n());
+    std::vector<std::vector<float>> x = deck_loads(g->n());
     const Clock::time_point start = Clock::now();
-    reference_forward_substitution(g->fast_factor, x);
-    reference_backward_substitution(g->fast_factor, x);
+    for (std::vector<float>& c : x) {
+      reference_forward_substitution(g->fast_factor, c);
+      reference_backward_substitution(g->fast_factor, c);
+    }
     state.SetIterationTime(seconds_since(start));
     g->literal_solution = std::move(x);
   }
   set_size_counters(state, *g);
 }
 
+// The three cases side by side, as the solution phase runs them.
 void solve_fast(benchmark::State& state, Grid* g) {
   double identical = 1.0;
   for (auto _ : state) {
-    std::vector<float> x = deck_loads(g->n());
+    std::vector<std::vector<float>> x = deck_loads(g->n());
     const Clock::time_point start = Clock::now();
-    forward_substitution(g->fast_factor, x);
-    backward_substitution(g->fast_factor, x);
+    solve_cases(g->fast_factor, x);
     state.SetIterationTime(seconds_since(start));
-    if (x.size() != g->literal_solution.size() ||
-        std::memcmp(x.data(), g->literal_solution.data(), x.size() * sizeof(float)) != 0) {
-      identical = 0.0;
+    if (x.size() != g->literal_solution.size()) identical = 0.0;
+    for (size_t c = 0; c < x.size() && identical == 1.0; ++c) {
+      if (std::memcmp(x[c].data(), g->literal_solution[c].data(), x[c].size() * sizeof(float)) != 0) {
+        identical = 0.0;
+      }
     }
   }
   set_size_counters(state, *g);
   state.counters["identical"] = identical;
+  state.SetLabel(band_kernel_name(band_kernel()));
 }
 
 // The layout writer on the two commonest lines of the results: the nodal
@@ -267,11 +287,11 @@ void write_listing_lines(benchmark::State& state, bool end_forces) {
 
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-void register_grid(Grid* g) {
+void register_grid(Grid* g, const std::vector<int32_t>& thread_counts) {
   const std::string& f = g->file;
   const int repetitions = g->repetitions();
   auto add = [&](const std::string& name, auto fn) {
-    benchmark::RegisterBenchmark(name.c_str(), fn, g)
+    benchmark::RegisterBenchmark(name.c_str(), fn)
         ->UseManualTime()
         ->Iterations(1)
         ->Repetitions(repetitions)
@@ -279,14 +299,43 @@ void register_grid(Grid* g) {
         ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMillisecond);
   };
-  add("reduce/literal_columns/" + f, reduce_literal_columns);
-  add("reduce/literal_rows/" + f, reduce_literal_rows);
-  add("reduce/fast/" + f, reduce_fast);
+  add("reduce/literal_columns/" + f, [g](benchmark::State& s) { reduce_literal_columns(s, g); });
+  add("reduce/literal_rows/" + f, [g](benchmark::State& s) { reduce_literal_rows(s, g); });
+  // Every instruction set on one thread, then the widest on each count.
+  for (BandKernel kernel : supported_band_kernels()) {
+    add("reduce/" + std::string(band_kernel_name(kernel)) + "-t1/" + f,
+        [g, kernel](benchmark::State& s) { reduce_fast(s, g, kernel, 1); });
+  }
+  for (int32_t t : thread_counts) {
+    if (t == 1) continue;
+    add("reduce/" + std::string(band_kernel_name(band_kernel())) + "-t" + std::to_string(t) + "/" + f,
+        [g, t](benchmark::State& s) { reduce_fast(s, g, band_kernel(), t); });
+  }
 #ifdef GRELHA_BENCH_LAPACK
-  add("reduce/dpbtrf/" + f, reduce_dpbtrf);
+  add("reduce/dpbtrf/" + f, [g](benchmark::State& s) { reduce_dpbtrf(s, g); });
 #endif
-  add("solve/literal/" + f, solve_literal);
-  add("solve/fast/" + f, solve_fast);
+  add("solve/literal/" + f, [g](benchmark::State& s) { solve_literal(s, g); });
+  add("solve/fast/" + f, [g](benchmark::State& s) { solve_fast(s, g); });
+}
+
+// --threads=1,2,4 (default 1, 2, 4, 8 and the CPUs of the process).
+std::vector<int32_t> thread_counts(int& argc, char** argv) {
+  std::vector<int32_t> counts = {1, 2, 4, 8, available_cpus()};
+  int out = 1;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if (arg.rfind("--threads=", 0) != 0) {
+      argv[out++] = argv[a];
+      continue;
+    }
+    counts.clear();
+    std::stringstream list(arg.substr(10));
+    for (std::string item; std::getline(list, item, ',');) counts.push_back(std::stoi(item));
+  }
+  argc = out;
+  std::sort(counts.begin(), counts.end());
+  counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+  return counts;
 }
 
 }  // namespace
@@ -294,6 +343,7 @@ void register_grid(Grid* g) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const std::vector<int32_t> threads = grelha::thread_counts(argc, argv);
   std::vector<std::unique_ptr<grelha::Grid>> grids;
   try {
     for (int a = 1; a < argc; ++a) {
@@ -306,7 +356,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "grelha_bench: %s\n", e.what());
     return 2;
   }
-  for (auto& g : grids) grelha::register_grid(g.get());
+  for (auto& g : grids) grelha::register_grid(g.get(), threads);
   benchmark::RegisterBenchmark("listing/displacement_lines", grelha::write_listing_lines,
                                false);
   benchmark::RegisterBenchmark("listing/end_force_lines", grelha::write_listing_lines, true);

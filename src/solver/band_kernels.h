@@ -28,10 +28,10 @@ namespace grelha {
  *   when j - k < w, which leaves the chunk partly outside it for the pivot
  *   rows at the edge of the band; those lanes are neither loaded nor
  *   changed.  Pivot rows are applied as soon as they are final, chunk after
- *   chunk, and the kernel waits (progress.wait_beyond) only when no chunk
- *   has a final pivot left.  It returns when every pivot row k <= i - 1 has
- *   been applied: row0 is then row i of the factor, and row1 lacks only
- *   its term k = i.
+ *   chunk, and the kernel waits only when no chunk has a final pivot left
+ *   (task.wait).  It returns when every pivot row k <= i - 1 has been
+ *   applied: row0 is then row i of the factor, and row1 lacks only its
+ *   term k = i.
  *   Quotients: corrected from the pivot step (pivot_quotient.h) or from
  *   the divider; both give the correctly rounded quotient.
  *
@@ -57,6 +57,10 @@ struct PairTask {
   double* row0 = nullptr;
   double* row1 = nullptr;
   int32_t* next = nullptr;  // one per chunk of columns
+  const RowProgress* progress = nullptr;
+  // Returns once more than `seen` rows are final: the new count.
+  int32_t (*wait)(PairTask& task, int32_t seen) = nullptr;
+  void* context = nullptr;  // the waiter's
 };
 
 // Running sums are padded to this many terms past the band width.
@@ -68,7 +72,7 @@ struct BandKernelEntry {
   BandKernel kernel;
   const char* name;             // "sse2", "avx2", "avx512"
   bool (*supported)();          // by this processor
-  void (*reduce_pair)(PairTask& task, RowProgress& progress);
+  void (*reduce_pair)(PairTask& task);
   // row1[d] of the task receives its term from pivot row i (row0, with
   // `step` its pivot step) for d = 1 to count.
   void (*last_term)(PairTask& task, const PivotStep& step, int32_t count);

@@ -36,36 +36,96 @@ struct PairScratch {
         next(static_cast<size_t>(w / 8 + 2)) {}
 };
 
+// Who may write a pair's rows into the band.  Its owner computes it, and
+// so may one helper when the owner stalls; the first to finish claims it
+// and writes, the other drops its copy (both hold the same bits).
+struct PairClaim {
+  std::atomic<int32_t> reading{0};  // threads copying its assembled rows
+  std::atomic<bool> claimed{false};
+  std::atomic<bool> helped{false};
+};
+
 struct Reduction {
   Reduction(double* t, int32_t equations, int32_t width, BandKernel k)
       : terms(t), n(equations), w(width), kernel(&band_kernel_entry(k)),
-        steps(static_cast<size_t>(equations)) {}
+        steps(static_cast<size_t>(equations)), claims(static_cast<size_t>(equations / 2 + 1)) {}
   double* terms;
   int32_t n;
   int32_t w;
   const BandKernelEntry* kernel;
   std::vector<PivotStep> steps;  // of the final rows
+  std::vector<PairClaim> claims;  // one per pair
   RowProgress progress;
   std::atomic<int32_t> next_pair{0};
 };
 
+// One thread: its scratch for its own pair and for the pair it helps.
+struct Worker {
+  Reduction* reduction;
+  PairScratch own;
+  PairScratch help;
+};
+
+bool reduce_pair_of_rows(Worker& me, int32_t pair, PairScratch& scratch, bool may_help);
+
 /*
- * reduce_rows_from
- *   Rows i and i + 1 (when i < n) of the factor: their running sums copied
- *   out of the band, every final pivot row k < i applied by the kernel,
- *   row i written back and published with its pivot step, then the term of
- *   row i + 1 from pivot row i, and row i + 1 written back and published.
- *   Only the owner of a pair writes its rows, and only after every pivot
- *   row it reads is final; others read them only after publication.
+ * wait_for_rows, wait_without_helping
+ *   A thread whose pair has applied every final pivot row spins briefly;
+ *   when no row comes, the thread of the pair that holds the next row has
+ *   most likely lost its core to another process, and every thread of the
+ *   chain of rows would wait for it: the waiter computes that pair itself
+ *   (all the rows it needs are final) unless another helper already does,
+ *   and sleeps only then.  The helper's own computation never waits.
  */
-void reduce_rows_from(Reduction& r, int32_t i, PairScratch& scratch) {
+int32_t wait_without_helping(PairTask& task, int32_t seen) {
+  Reduction& r = *static_cast<Worker*>(task.context)->reduction;
+  const int32_t rows = r.progress.spin_beyond(seen);
+  return rows > seen ? rows : r.progress.sleep_beyond(seen);
+}
+
+int32_t wait_for_rows(PairTask& task, int32_t seen) {
+  Worker& me = *static_cast<Worker*>(task.context);
+  Reduction& r = *me.reduction;
+  const int32_t rows = r.progress.spin_beyond(seen);
+  if (rows > seen) return rows;
+  const int32_t stalled = seen / 2;  // the pair of row seen + 1
+  if (!r.claims[static_cast<size_t>(stalled)].helped.exchange(true)) {
+    reduce_pair_of_rows(me, stalled, me.help, false);
+    return r.progress.final_rows() > seen ? r.progress.final_rows() : r.progress.sleep_beyond(seen);
+  }
+  return r.progress.sleep_beyond(seen);
+}
+
+/*
+ * reduce_pair_of_rows
+ *   Rows i = 2 pair + 1 and i + 1 (when i < n) of the factor: their
+ *   running sums copied out of the band, every pivot row k < i applied by
+ *   the kernel as it becomes final, then the term of row i + 1 from pivot
+ *   row i and both pivot steps, all in the scratch; then, if no other
+ *   thread has claimed the pair, both rows written back and published.
+ *   The assembled rows are read only under the pair's `reading` count and
+ *   before its claim, and written only after the claim once no reader is
+ *   left (the claimer sets the claim, then looks at the count; a reader
+ *   counts itself, then looks at the claim: one always sees the other).
+ *   Returns true when this thread wrote the rows.
+ */
+bool reduce_pair_of_rows(Worker& me, int32_t pair, PairScratch& scratch, bool may_help) {
+  Reduction& r = *me.reduction;
+  PairClaim& claim = r.claims[static_cast<size_t>(pair)];
+  const int32_t i = 2 * pair + 1;
+  const bool second = i < r.n;
   const size_t w = static_cast<size_t>(r.w);
   double* row_i = r.terms + static_cast<size_t>(i - 1) * w;
+  claim.reading.fetch_add(1, std::memory_order_seq_cst);
+  if (claim.claimed.load(std::memory_order_seq_cst)) {
+    claim.reading.fetch_sub(1, std::memory_order_release);
+    return false;
+  }
   std::fill(scratch.row0.begin(), scratch.row0.end(), 0.0);
   std::fill(scratch.row1.begin(), scratch.row1.end(), 0.0);
   std::copy(row_i, row_i + w, scratch.row0.begin());
-  const bool second = i < r.n;
   if (second) std::copy(row_i + w, row_i + 2 * w, scratch.row1.begin() + 1);
+  claim.reading.fetch_sub(1, std::memory_order_release);
 
   PairTask task;
   task.terms = r.terms;
@@ -76,30 +136,44 @@ void reduce_rows_from(Reduction& r, int32_t i, PairScratch& scratch) {
   task.row0 = scratch.row0.data();
   task.row1 = scratch.row1.data();
   task.next = scratch.next.data();
-  r.kernel->reduce_pair(task, r.progress);
+  task.progress = &r.progress;
+  task.wait = may_help ? wait_for_rows : wait_without_helping;
+  task.context = &me;
+  r.kernel->reduce_pair(task);
 
   const int32_t count0 = last_band_column(i, r.w, r.n) - i + 1;
-  std::copy(scratch.row0.begin(), scratch.row0.begin() + count0, row_i);
-  r.steps[static_cast<size_t>(i - 1)] = pivot_step(row_i, count0);
-  r.progress.publish(i);
-  if (!second) return;
+  const PivotStep step0 = pivot_step(scratch.row0.data(), count0);
+  const int32_t count1 = second ? last_band_column(i + 1, r.w, r.n) - i : 0;
+  PivotStep step1;
+  if (second) {
+    r.kernel->last_term(task, step0, std::min(count1, r.w - 1));
+    step1 = pivot_step(scratch.row1.data() + 1, count1);
+  }
 
-  const int32_t count1 = last_band_column(i + 1, r.w, r.n) - i;  // terms of row i + 1
-  r.kernel->last_term(task, r.steps[static_cast<size_t>(i - 1)], std::min(count1, r.w - 1));
-  std::copy(scratch.row1.begin() + 1, scratch.row1.begin() + 1 + count1, row_i + w);
-  r.steps[static_cast<size_t>(i)] = pivot_step(row_i + w, count1);
-  r.progress.publish(i + 1);
+  if (claim.claimed.exchange(true, std::memory_order_seq_cst)) return false;
+  while (claim.reading.load(std::memory_order_seq_cst) != 0) {
+    std::this_thread::yield();  // a helper copying the assembled rows
+  }
+  std::copy(scratch.row0.begin(), scratch.row0.begin() + count0, row_i);
+  r.steps[static_cast<size_t>(i - 1)] = step0;
+  if (second) {
+    std::copy(scratch.row1.begin() + 1, scratch.row1.begin() + 1 + count1, row_i + w);
+    r.steps[static_cast<size_t>(i)] = step1;
+  }
+  r.progress.publish(second ? i + 1 : i);
+  return true;
 }
 
 // Pairs of rows in increasing order, each to the first thread free for
 // it.  The pair a thread takes needs only rows of pairs taken before it,
 // so the threads can never wait on each other in a circle.
-void reduce_pairs(Reduction& r, PairScratch& scratch) {
+void reduce_pairs(Worker& me) {
+  Reduction& r = *me.reduction;
   const int32_t pairs = r.n / 2 + r.n % 2;
   for (;;) {
     const int32_t pair = r.next_pair.fetch_add(1, std::memory_order_relaxed);
     if (pair >= pairs) return;
-    reduce_rows_from(r, 2 * pair + 1, scratch);
+    reduce_pair_of_rows(me, pair, me.own, true);
   }
 }
 
@@ -176,19 +250,19 @@ void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads,
   if (n <= 1 || w <= 1) return;  // nothing below a pivot
   Reduction r(terms, n, w, kernel);
   const int32_t pairs = n / 2 + n % 2;
-  const int32_t workers = std::max(1, std::min(threads, pairs));
+  const int32_t count = std::max(1, std::min(threads, pairs));
   // All memory is taken before any thread starts.
-  std::vector<PairScratch> scratch(static_cast<size_t>(workers), PairScratch(w));
+  std::vector<Worker> workers(static_cast<size_t>(count), Worker{&r, PairScratch(w), PairScratch(w)});
   std::vector<std::thread> others;
-  others.reserve(static_cast<size_t>(workers - 1));
-  for (int32_t t = 1; t < workers; ++t) {
+  others.reserve(workers.size() - 1);
+  for (size_t t = 1; t < workers.size(); ++t) {
     try {
-      others.emplace_back(reduce_pairs, std::ref(r), std::ref(scratch[static_cast<size_t>(t)]));
+      others.emplace_back(reduce_pairs, std::ref(workers[t]));
     } catch (const std::system_error&) {
       break;  // fewer threads give the same bits
     }
   }
-  reduce_pairs(r, scratch[0]);
+  reduce_pairs(workers[0]);
   for (std::thread& t : others) t.join();
 }
 

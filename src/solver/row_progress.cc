@@ -30,12 +30,16 @@ void RowProgress::publish(int32_t rows) {
   }
 }
 
-int32_t RowProgress::wait_beyond(int32_t seen) {
+int32_t RowProgress::spin_beyond(int32_t seen) const {
   for (int spin = 0; spin < kSpinChecks; ++spin) {
     const int32_t rows = rows_.load(std::memory_order_acquire);
     if (rows > seen) return rows;
     pause_briefly();
   }
+  return seen;
+}
+
+int32_t RowProgress::sleep_beyond(int32_t seen) {
   std::unique_lock<std::mutex> lock(mutex_);
   sleepers_.fetch_add(1, std::memory_order_seq_cst);
   int32_t rows = rows_.load(std::memory_order_seq_cst);

@@ -20,8 +20,12 @@ class RowProgress {
   // Rows 1 to `rows` are final (release); wakes the sleepers.
   void publish(int32_t rows);
 
-  // Returns once more than `seen` rows are final: the new count.
-  int32_t wait_beyond(int32_t seen);
+  // The count once more than `seen` rows are final, or `seen` when that
+  // did not happen within a brief spin (some tens of microseconds).
+  int32_t spin_beyond(int32_t seen) const;
+
+  // Returns once more than `seen` rows are final: the new count.  Sleeps.
+  int32_t sleep_beyond(int32_t seen);
 
  private:
   std::atomic<int32_t> rows_{0};
