@@ -80,18 +80,7 @@ BandMatrix assembled_band(const std::string& data_file) {
   geometry_phase(io, start_time, error_count, node_count, bar_count);
   if (error_count > 0) fatal(6, data_file, 0, "the geometry has errors");
   io.geometry_file.rewind();
-  const GeometryHeader h = read_geometry_header(io.geometry_file);
-  std::vector<float> springs;
-  if (h.spring_flag != 0) springs = read_spring_record(io.geometry_file, h.node_count);
-  const std::vector<int32_t> offsets = node_equation_offsets(h.dof_code);
-  BandMatrix band(h.equation_count, h.band_width);
-  for (int32_t b = 1; b <= h.bar_count; ++b) {
-    const BarRecord bar = read_bar_record(io.geometry_file);
-    const ElementStiffness k = element_stiffness(
-        basic_stiffness(bar, h), mode_matrix(bar.bar_length, bar.bar_cos, bar.bar_sin));
-    add_bar_stiffness(band, bar, k, h.dof_code, offsets);
-  }
-  if (h.spring_flag != 0) add_spring_stiffness(band, springs, h.dof_code, offsets);
+  BandMatrix band = assemble_band(io.geometry_file);
   io.listing.close();
   io.delete_work_files();
   return band;
