@@ -2,7 +2,6 @@
 // memory, and its diagonal.
 #include "solver/band_matrix.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <limits>
@@ -28,19 +27,6 @@ namespace {
 }
 
 }  // namespace
-
-void prefer_large_pages(void* block, size_t bytes) {
-  constexpr uintptr_t kLargePage = uintptr_t{1} << 21;
-  if (bytes < 4 * kLargePage) return;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kLargePage - 1);
-#ifdef MADV_HUGEPAGE
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  static_cast<void>(begin);
-  static_cast<void>(end);
-#endif
-}
 
 uint64_t band_term_count(int32_t equation_count, int32_t band_width) {
   assert(equation_count >= 0 && band_width >= 0);

@@ -35,15 +35,13 @@
 
 namespace grelha {
 
-// Asks the system to back a large block with its large pages where it
-// can: far fewer page faults when the band is first touched, and fewer
-// address translations during the reduction.  Only a hint.
-void prefer_large_pages(void* block, size_t bytes);
-
 // Memory from calloc, and elements left as calloc gives them when they are
 // value-initialised: a band of many megabytes then arrives as fresh zero
 // pages from the system instead of being written with zeros once more.
-// (All bits zero is the 8-byte real 0.0.)
+// (All bits zero is the 8-byte real 0.0.)  No large-page hint: asking for
+// them made the system compact memory for a quarter of a second at
+// 100 x 100 nodes on the benchmark machine, for no gain in the reduction,
+// whose window of pivot rows fits the small pages' address cache.
 template <typename T>
 struct ZeroedAllocator {
   using value_type = T;
@@ -54,7 +52,6 @@ struct ZeroedAllocator {
   T* allocate(size_t n) {
     void* p = std::calloc(n, sizeof(T));
     if (p == nullptr) throw std::bad_alloc();
-    prefer_large_pages(p, n * sizeof(T));
     return static_cast<T*>(p);
   }
   void deallocate(T* p, size_t) { std::free(p); }
