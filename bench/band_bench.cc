@@ -87,8 +87,7 @@ BandMatrix assembled_band(const std::string& data_file) {
 }
 
 // The band column after column, in memory allocated as the program's own
-// band is (large pages where the system has them), so that both layouts
-// are measured on equal terms.
+// band is, so that both layouts are measured on equal terms.
 BandTerms column_copy(const BandMatrix& band) {
   const int32_t n = band.equation_count();
   const int32_t w = band.band_width();
