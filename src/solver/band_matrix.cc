@@ -2,6 +2,7 @@
 // memory, and its diagonal.
 #include "solver/band_matrix.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <limits>
@@ -27,6 +28,22 @@ namespace {
 }
 
 }  // namespace
+
+void back_with_pages(void* block, size_t bytes) {
+  constexpr size_t kLargeBlock = size_t{1} << 22;
+  if (bytes < kLargeBlock) return;
+  const long page = sysconf(_SC_PAGE_SIZE);
+  if (page <= 0) return;
+  const uintptr_t mask = static_cast<uintptr_t>(page) - 1;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + mask) & ~mask;
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~mask;
+#ifdef MADV_POPULATE_WRITE
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  static_cast<void>(begin);
+  static_cast<void>(end);
+#endif
+}
 
 uint64_t band_term_count(int32_t equation_count, int32_t band_width) {
   assert(equation_count >= 0 && band_width >= 0);

@@ -38,10 +38,17 @@ namespace grelha {
 // Memory from calloc, and elements left as calloc gives them when they are
 // value-initialised: a band of many megabytes then arrives as fresh zero
 // pages from the system instead of being written with zeros once more.
-// (All bits zero is the 8-byte real 0.0.)  No large-page hint: asking for
-// them made the system compact memory for a quarter of a second at
-// 100 x 100 nodes on the benchmark machine, for no gain in the reduction,
-// whose window of pivot rows fits the small pages' address cache.
+// (All bits zero is the 8-byte real 0.0.)  A large block is then given
+// its pages at once (back_with_pages).
+// Has the system give a large block its zeroed pages in one call: the
+// assembly reads each term before it writes it, which would otherwise cost
+// two faults per page (the shared zero page, then its copy).  No
+// large-page hint: asking for them made the system compact memory for a
+// quarter of a second at 100 x 100 nodes on the benchmark machine, for no
+// gain in the reduction, whose window of pivot rows fits the small pages'
+// address cache.  Only a hint: a system without it does nothing.
+void back_with_pages(void* block, size_t bytes);
+
 template <typename T>
 struct ZeroedAllocator {
   using value_type = T;
@@ -52,6 +59,7 @@ struct ZeroedAllocator {
   T* allocate(size_t n) {
     void* p = std::calloc(n, sizeof(T));
     if (p == nullptr) throw std::bad_alloc();
+    back_with_pages(p, n * sizeof(T));
     return static_cast<T*>(p);
   }
   void deallocate(T* p, size_t) { std::free(p); }
