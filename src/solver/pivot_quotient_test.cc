@@ -14,11 +14,8 @@
 namespace grelha {
 namespace {
 
-uint64_t bits_of(double v) {
-  uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
+// Equal and of the same sign: the same bits for numbers that are not NaNs.
+bool identical(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 double from_bits(uint64_t b) {
   double v;
@@ -59,10 +56,10 @@ TEST(PivotQuotient, EqualsTheDivisionThroughoutTheRange) {
     if (s.rd != s.rh) ++rounded_down;
     for (int k = 0; k < 2500; ++k) {
       const double x = random_double(rng, -500, 500);
-      ASSERT_EQ(bits_of(corrected_quotient(x, s)), bits_of(x / p)) << x << " / " << p;
+      ASSERT_TRUE(identical(corrected_quotient(x, s), x / p)) << x << " / " << p;
     }
     for (double x : {0x1p-500, -0x1p-500, 0x1.fffffffffffffp500, p, -p, 1.0, 3.0 * p}) {
-      ASSERT_EQ(bits_of(corrected_quotient(x, s)), bits_of(x / p)) << x << " / " << p;
+      ASSERT_TRUE(identical(corrected_quotient(x, s), x / p)) << x << " / " << p;
     }
   }
   EXPECT_GT(rounded_down, 0u);  // both ways of finding rd were taken
@@ -71,8 +68,8 @@ TEST(PivotQuotient, EqualsTheDivisionThroughoutTheRange) {
 TEST(PivotQuotient, ZerosKeepTheSignOfTheDivision) {
   for (double p : {1.0, 3.0, 0x1.fffffffffffffp0, 1.0e-70, 5.0e70}) {
     const PivotStep s = step_of(p);
-    EXPECT_EQ(bits_of(corrected_quotient(0.0, s)), bits_of(0.0 / p)) << p;
-    EXPECT_EQ(bits_of(corrected_quotient(-0.0, s)), bits_of(-0.0 / p)) << p;
+    EXPECT_TRUE(identical(corrected_quotient(0.0, s), 0.0 / p)) << p;
+    EXPECT_TRUE(identical(corrected_quotient(-0.0, s), -0.0 / p)) << p;
   }
 }
 
