@@ -24,6 +24,12 @@ namespace {
 constexpr double kThreadedWork = 2.0e6;
 // Each thread in flight needs a few pivot rows of its own inside the band.
 constexpr int32_t kRowsPerThread = 12;
+// A thread that stalled (helped or slept) this often within one window of
+// pairs stops taking pairs: the machine has fewer free cores than the
+// reduction has threads, and the spinning and helping of the extra ones
+// would take time from those that work.
+constexpr int32_t kRetireStalls = 8;
+constexpr int32_t kRetireWindow = 32;
 
 // What one thread works with: its running sums and its chunk counters.
 struct PairScratch {
@@ -64,6 +70,7 @@ struct Worker {
   Reduction* reduction;
   PairScratch own;
   PairScratch help;
+  int32_t stalls = 0;  // in the current window of pairs
 };
 
 bool reduce_pair_of_rows(Worker& me, int32_t pair, PairScratch& scratch, bool may_help);
@@ -89,6 +96,7 @@ int32_t wait_for_rows(PairTask& task, int32_t seen) {
   const int32_t rows = r.progress.spin_beyond(seen);
   if (rows > seen) return rows;
   const int32_t stalled = seen / 2;  // the pair of row seen + 1
+  ++me.stalls;
   if (!r.claims[static_cast<size_t>(stalled)].helped.exchange(true)) {
     reduce_pair_of_rows(me, stalled, me.help, false);
     return r.progress.final_rows() > seen ? r.progress.final_rows() : r.progress.sleep_beyond(seen);
@@ -166,14 +174,17 @@ bool reduce_pair_of_rows(Worker& me, int32_t pair, PairScratch& scratch, bool ma
 
 // Pairs of rows in increasing order, each to the first thread free for
 // it.  The pair a thread takes needs only rows of pairs taken before it,
-// so the threads can never wait on each other in a circle.
-void reduce_pairs(Worker& me) {
+// so the threads can never wait on each other in a circle, and a thread
+// that stops taking pairs (may_retire) leaves none half done.
+void reduce_pairs(Worker& me, bool may_retire) {
   Reduction& r = *me.reduction;
   const int32_t pairs = r.n / 2 + r.n % 2;
-  for (;;) {
+  for (int32_t taken = 1;; ++taken) {
     const int32_t pair = r.next_pair.fetch_add(1, std::memory_order_relaxed);
     if (pair >= pairs) return;
     reduce_pair_of_rows(me, pair, me.own, true);
+    if (may_retire && me.stalls >= kRetireStalls) return;
+    if (taken % kRetireWindow == 0) me.stalls = 0;
   }
 }
 
@@ -257,12 +268,12 @@ void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads,
   others.reserve(workers.size() - 1);
   for (size_t t = 1; t < workers.size(); ++t) {
     try {
-      others.emplace_back(reduce_pairs, std::ref(workers[t]));
+      others.emplace_back(reduce_pairs, std::ref(workers[t]), true);
     } catch (const std::system_error&) {
       break;  // fewer threads give the same bits
     }
   }
-  reduce_pairs(workers[0]);
+  reduce_pairs(workers[0], false);
   for (std::thread& t : others) t.join();
 }
 
