@@ -260,6 +260,31 @@ TEST_F(SolutionPhase, CantileverTipMovesAsBeamTheoryPredicts) {
                                                        case_line(3)}));
 }
 
+TEST_F(SolutionPhase, MoreCasesThanASideBySideGroupKeepTheirOrder) {
+  // Eleven cases, more than the eight solved side by side: tip loads of 1
+  // to 11 on a cantilever move its tip by k L^3 / 3EI, one record each, in
+  // case order, each case's progress line in its place.
+  const double l = 4.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
+  Grid grid;
+  grid.node(0.0f, 0.0f, kFixed);
+  grid.node(2.0f, 0.0f);
+  grid.node(4.0f, 0.0f);
+  grid.bar(1, 2);
+  grid.bar(2, 3);
+  std::vector<std::vector<float>> cases;
+  std::vector<std::string> expected_console = {kAssembly, kTriangularisation};
+  for (int k = 1; k <= 11; ++k) {
+    cases.push_back(grid.load_vector({{3, 1, static_cast<float>(k)}}));
+    expected_console.push_back(case_line(k));
+  }
+  const auto records = run(grid, cases);
+  ASSERT_EQ(records.size(), 11u);
+  for (size_t k = 1; k <= records.size(); ++k) {
+    expect_relative(records[k - 1][3], static_cast<double>(k) * l * l * l / (3 * ei));
+  }
+  EXPECT_EQ(console_lines(), expected_console);
+}
+
 TEST_F(SolutionPhase, CantileverAlongYBendsAboutX) {
   // Along +Y bending is about X and rotation X is +dw/dy; the tip force
   // does not twist the bar, so rotation Y stays 0.
