@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "run/phases.h"
+#include "driver/dialogue.h"
+#include "geometry/geometry_phase.h"
 #include "run/scratch_dir.h"
 #include "solver/band_assembly.h"
 #include "solver/band_reference.h"
@@ -29,10 +30,8 @@ BandMatrix grid_band(const std::string& data_file) {
   std::istringstream answers(testing::answers(data_file, "", "N"));
   RunIo io(answers);
   io.open_work_files();
-  ClockTime start_time;
-  int32_t error_count = 0, node_count = 0, bar_count = 0;
-  geometry_phase(io, start_time, error_count, node_count, bar_count);
-  EXPECT_EQ(error_count, 0);
+  const RunSettings settings = ask_run_settings(io);
+  EXPECT_FALSE(geometry_phase(io, GeometryInput{settings}).stops_run());
   io.geometry_file.rewind();
   BandMatrix band = assemble_band(io.geometry_file);
   io.listing.close();

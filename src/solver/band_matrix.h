@@ -25,13 +25,14 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "run/check.h"
 
 namespace grelha {
 
@@ -120,7 +121,8 @@ class BandMatrix {
 
  private:
   size_t position(int32_t r, int32_t c) const {
-    assert(r >= 1 && c >= r && c <= equation_count_ && c - r < band_width_);
+    GRELHA_CHECK(r >= 1 && c >= r && c <= equation_count_ && c - r < band_width_,
+                 "term outside the band");
     return band_position(r, c, band_width_);
   }
 

@@ -4,7 +4,8 @@
 #include "solver/band_reference.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "run/check.h"
 
 namespace grelha {
 
@@ -52,7 +53,7 @@ void reference_reduce_band(BandMatrix& band) {
 void reference_forward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
   const int32_t n = reduced.equation_count();
   const int32_t w = reduced.band_width();
-  assert(x.size() >= static_cast<size_t>(n));
+  GRELHA_CHECK(x.size() >= static_cast<size_t>(n), "load vector shorter than the equation count");
   if (n == 0) return;
   x[0] = static_cast<float>(static_cast<double>(x[0]) / reduced.at(1, 1));
   for (int32_t i = 2; i <= n; ++i) {
@@ -75,7 +76,7 @@ void reference_forward_substitution(const BandMatrix& reduced, std::vector<float
 void reference_backward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
   const int32_t n = reduced.equation_count();
   const int32_t w = reduced.band_width();
-  assert(x.size() >= static_cast<size_t>(n));
+  GRELHA_CHECK(x.size() >= static_cast<size_t>(n), "load vector shorter than the equation count");
   for (int32_t m = 2; m <= n; ++m) {
     const int32_t i = n - m + 1;
     double s = 0.0;

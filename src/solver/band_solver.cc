@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cmath>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "run/check.h"
 #include "solver/pivot_quotient.h"
 #include "solver/row_progress.h"
 
@@ -227,7 +227,8 @@ std::vector<int32_t> zero_diagonal_equations(const BandMatrix& band) {
 
 int32_t first_vanished_pivot(const BandMatrix& reduced,
                              const std::vector<double>& assembled_diagonal) {
-  assert(assembled_diagonal.size() == static_cast<size_t>(reduced.equation_count()));
+  GRELHA_CHECK(assembled_diagonal.size() == static_cast<size_t>(reduced.equation_count()),
+               "assembled diagonal not of the equation count");
   for (int32_t e = 1; e <= reduced.equation_count(); ++e) {
     const double pivot = reduced.at(e, e);
     const double assembled = assembled_diagonal[static_cast<size_t>(e - 1)];
@@ -256,8 +257,8 @@ std::vector<BandKernel> supported_band_kernels() {
 
 void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads,
                       BandKernel kernel) {
-  assert(n >= 0 && w >= 0 && threads >= 1);
-  assert(band_kernel_entry(kernel).supported());
+  GRELHA_CHECK(n >= 0 && w >= 0 && threads >= 1, "negative band size or no thread");
+  GRELHA_CHECK(band_kernel_entry(kernel).supported(), "instruction set not on this processor");
   if (n <= 1 || w <= 1) return;  // nothing below a pivot
   Reduction r(terms, n, w, kernel);
   const int32_t pairs = n / 2 + n % 2;
@@ -280,21 +281,21 @@ void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads,
 void forward_substitution_rows(const double* terms, int32_t n, int32_t w, float* const* x,
                                int32_t cases, BandKernel kernel) {
   const BandKernelEntry& k = band_kernel_entry(kernel);
-  assert(k.supported());
+  GRELHA_CHECK(k.supported(), "instruction set not on this processor");
   for_case_groups(n, x, cases, [&](double* lanes) { k.forward_cases(terms, n, w, lanes); });
 }
 
 void backward_substitution_rows(const double* terms, int32_t n, int32_t w, float* const* x,
                                 int32_t cases, BandKernel kernel) {
   const BandKernelEntry& k = band_kernel_entry(kernel);
-  assert(k.supported());
+  GRELHA_CHECK(k.supported(), "instruction set not on this processor");
   for_case_groups(n, x, cases, [&](double* lanes) { k.backward_cases(terms, n, w, lanes); });
 }
 
 void solve_rows(const double* terms, int32_t n, int32_t w, float* const* x, int32_t cases,
                 BandKernel kernel) {
   const BandKernelEntry& k = band_kernel_entry(kernel);
-  assert(k.supported());
+  GRELHA_CHECK(k.supported(), "instruction set not on this processor");
   for_case_groups(n, x, cases, [&](double* lanes) {
     k.forward_cases(terms, n, w, lanes);
     k.backward_cases(terms, n, w, lanes);
@@ -311,14 +312,16 @@ void reduce_band(BandMatrix& band, int32_t threads) {
 }
 
 void forward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
-  assert(x.size() >= static_cast<size_t>(reduced.equation_count()));
+  GRELHA_CHECK(x.size() >= static_cast<size_t>(reduced.equation_count()),
+               "load vector shorter than the equation count");
   float* cases[] = {x.data()};
   forward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
                             cases, 1);
 }
 
 void backward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
-  assert(x.size() >= static_cast<size_t>(reduced.equation_count()));
+  GRELHA_CHECK(x.size() >= static_cast<size_t>(reduced.equation_count()),
+               "load vector shorter than the equation count");
   float* cases[] = {x.data()};
   backward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
                              cases, 1);
@@ -327,7 +330,8 @@ void backward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
 void solve_cases(const BandMatrix& reduced, std::vector<std::vector<float>>& cases) {
   std::vector<float*> x;
   for (std::vector<float>& c : cases) {
-    assert(c.size() >= static_cast<size_t>(reduced.equation_count()));
+    GRELHA_CHECK(c.size() >= static_cast<size_t>(reduced.equation_count()),
+                 "load vector shorter than the equation count");
     x.push_back(c.data());
   }
   solve_rows(reduced.data(), reduced.equation_count(), reduced.band_width(), x.data(),

@@ -1,14 +1,15 @@
 // The solution phase: the structure read back from CG1.ARQ, the banded
 // stiffness assembled and tested, triangularised once, and every load case
 // of CAR.ARQ solved into one record of DES.ARQ.
-#include <cassert>
+#include "solver/solution_phase.h"
+
 #include <cstdint>
 #include <vector>
 
 #include "geometry/geometry_file.h"
 #include "loading/load_files.h"
+#include "run/check.h"
 #include "run/layout_writer.h"
-#include "run/phases.h"
 #include "solver/band_assembly.h"
 #include "solver/band_matrix.h"
 #include "solver/band_solver.h"
@@ -87,8 +88,10 @@ bool pivots_are_sound(RunIo& io, const SolutionModel& model, const BandMatrix& r
 // The load cases of CAR.ARQ up to its case record 0, solved on the reduced
 // band a group at a time (the substitutions of a group run side by side,
 // each case with its own bits), each into one DES.ARQ record, in order.
-void solve_load_cases(RunIo& io, const BandMatrix& reduced) {
+// Returns how many there were.
+int32_t solve_load_cases(RunIo& io, const BandMatrix& reduced) {
   const size_t equation_count = static_cast<size_t>(reduced.equation_count());
+  int32_t solved = 0;
   for (bool more = true; more;) {
     std::vector<std::vector<float>> group;
     while (group.size() < static_cast<size_t>(kCaseGroup)) {
@@ -105,18 +108,20 @@ void solve_load_cases(RunIo& io, const BandMatrix& reduced) {
     }
     solve_cases(reduced, group);
     for (const std::vector<float>& x : group) write_displacements(io.displacement_file, x);
+    solved += static_cast<int32_t>(group.size());
   }
+  return solved;
 }
 
 }  // namespace
 
-void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
-  error_count = 0;
+SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
+  SolutionOutcome outcome;
   io.geometry_file.rewind();
   io.load_file.rewind();
   const SolutionModel model = read_model_header(io);
-  assert(model.header.node_count == node_count);
-  static_cast<void>(node_count);
+  GRELHA_CHECK(model.header.node_count == input.model.node_count,
+               "CG1.ARQ node count differs from the run's");
 
   write_layout(&io.console, "(/,5X,'- Montagem da matriz de rigidez',/)");
   io.console.flush();  // progress shows while the work is done
@@ -126,8 +131,9 @@ void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
   write_layout(&io.console, "(/,5X,'- Triangularizacao da matriz de rigidez',/)");
   io.console.flush();
   if (!diagonal_is_sound(io, model, band)) {
-    error_count = 1;
-    return;
+    outcome.singular = true;
+    outcome.error_count = 1;
+    return outcome;
   }
   // The reduction overwrites the diagonal; the pivot test compares with
   // the assembled terms.
@@ -136,10 +142,12 @@ void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
   // reference_reduce_band.
   reduce_band(band, default_solver_threads());
   if (!pivots_are_sound(io, model, band, assembled_diagonal)) {
-    error_count = 1;
-    return;
+    outcome.singular = true;
+    outcome.error_count = 1;
+    return outcome;
   }
-  solve_load_cases(io, band);
+  outcome.solved_case_count = solve_load_cases(io, band);
+  return outcome;
 }
 
 }  // namespace grelha
