@@ -3,6 +3,9 @@
 
 #include <sched.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -40,12 +43,34 @@ int32_t parse_thread_count(const char* text) {
   return value;
 }
 
-int32_t default_solver_threads() {
-  static const int32_t threads = [] {
-    const int32_t asked = parse_thread_count(std::getenv("GRELHA_THREADS"));
-    return asked > 0 ? asked : available_cpus();
-  }();
-  return threads;
+int32_t runnable_tasks(const char* loadavg) {
+  double one = 0.0, five = 0.0, fifteen = 0.0;
+  int running = 0, total = 0;
+  if (loadavg == nullptr ||
+      std::sscanf(loadavg, "%lf %lf %lf %d/%d", &one, &five, &fifteen, &running, &total) != 5) {
+    return 0;
+  }
+  return running > 0 ? running : 0;
+}
+
+int32_t idle_cpus(int32_t cpus, int32_t online, int32_t runnable) {
+  if (runnable <= 0 || online <= 0) return cpus;  // not known: all of them
+  const int32_t others = runnable - 1;
+  const int32_t idle = online - others;
+  return idle < 1 ? 1 : (idle < cpus ? idle : cpus);
+}
+
+int32_t solver_threads_now() {
+  const int32_t asked = parse_thread_count(std::getenv("GRELHA_THREADS"));
+  if (asked > 0) return asked;
+  char text[128] = {};
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fgets(text, sizeof text, f) == nullptr) text[0] = '\0';
+    std::fclose(f);
+  }
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return idle_cpus(available_cpus(), online > 0 ? static_cast<int32_t>(online) : 0,
+                   runnable_tasks(text));
 }
 
 }  // namespace grelha

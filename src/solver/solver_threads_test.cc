@@ -32,9 +32,30 @@ TEST(SolverThreads, DefaultIsTheProcessCpuSet) {
   CPU_ZERO(&set);
   ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
   EXPECT_EQ(available_cpus(), CPU_COUNT(&set));
-  const int32_t threads = default_solver_threads();
+  const int32_t threads = solver_threads_now();
   EXPECT_GE(threads, 1);
   EXPECT_LE(threads, kMaxSolverThreads);
+}
+
+TEST(SolverThreads, OtherRunningTasksTakeTheirCpus) {
+  EXPECT_EQ(runnable_tasks("0.52 0.58 0.59 3/291 12345\n"), 3);
+  EXPECT_EQ(runnable_tasks("25.59 21.25 16.50 26/363 17330"), 26);
+  EXPECT_EQ(runnable_tasks(""), 0);
+  EXPECT_EQ(runnable_tasks("garbage"), 0);
+  EXPECT_EQ(runnable_tasks(nullptr), 0);
+  struct Case {
+    int32_t cpus, online, runnable, want;
+  } const cases[] = {
+      {15, 15, 1, 15},   // only this task: every CPU
+      {15, 15, 8, 8},    // seven others
+      {15, 15, 30, 1},   // more others than CPUs: one thread
+      {4, 15, 3, 4},     // a CPU set of 4 on a quiet machine
+      {15, 15, 0, 15},   // not known
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(idle_cpus(c.cpus, c.online, c.runnable), c.want)
+        << c.cpus << " " << c.online << " " << c.runnable;
+  }
 }
 
 TEST(RowProgress, WaitersSeeEveryPublication) {
