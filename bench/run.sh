@@ -54,6 +54,7 @@ done
 all=$(nproc)
 threads="1,2,4,8,$all"
 
+load_before=$(cut -d' ' -f1-4 /proc/loadavg)
 work=$(mktemp -d "${TMPDIR:-/tmp}/grelha-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -89,10 +90,12 @@ for f in "${files[@]}"; do
 done
 
 model=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
-python3 - "$all" "$model" "$(nproc --all)" <<'EOF'
+load_after=$(cut -d' ' -f1-4 /proc/loadavg)
+python3 - "$all" "$model" "$(nproc --all)" "$load_before" "$load_after" <<'EOF'
 import json, sys
 
 cpus, model, installed = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+load_before, load_after = sys.argv[4], sys.argv[5]
 width = {"avx512": "AVX-512, 8 lanes of 8 bytes", "avx2": "AVX2 with FMA, 4 lanes",
          "sse2": "SSE2, 2 lanes, no FMA"}
 
@@ -142,11 +145,11 @@ def ratio(a, b):
 first = next(iter(kernels.values()))
 top = best_kernel(first)
 print(f"Machine: {model}, {cpus} CPUs for this process ({installed} in the machine); "
-      f"one run of bench/run.sh.")
+      f"one run of bench/run.sh; /proc/loadavg before: {load_before}, after: {load_after}.")
 print(f"Reduction kernels: {width[top]} (the widest this processor runs) unless named; "
       "dpbtrf: the reference LAPACK and BLAS, and OpenBLAS on one thread "
       "(OPENBLAS_NUM_THREADS=1); whole runs on the program's default thread count "
-      f"({cpus}).")
+      f"(the {cpus} CPUs less those other tasks were running on).")
 print()
 head = ("| N | equations | band | band MB | literal s | fast 1 thread s | literal/fast "
         "| same bits | dpbtrf reference s | dpbtrf OpenBLAS 1 thread s | fast 1 thread/OpenBLAS "
