@@ -13,7 +13,7 @@
 
 #include "driver/dialogue.h"
 #include "geometry/geometry_phase.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "solver/band_assembly.h"
 #include "solver/band_reference.h"
 #include "solver/band_solver.h"

@@ -8,18 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 
-#include "pictures/svg_test_support.h"
+#include "pictures/diagram_scale.h"
+#include "tests/support/beam_plan.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha {
 namespace {
 
 using testing::beam_plan;
+using testing::named;
+using testing::parsed;
+using testing::path_numbers;
+using testing::Segment;
+using testing::segment_of;
 using testing::with_class;
 using testing::XmlNode;
-using testing::XmlReader;
 
 constexpr Support F = Support::kFree;
 constexpr Support X = Support::kFixed;
@@ -54,34 +58,6 @@ CaseResults beam_results(const GridPlan& plan, double moment_sign = 1.0) {
   return r;
 }
 
-XmlNode parsed(const std::string& svg) {
-  XmlReader reader(svg);
-  std::optional<XmlNode> root = reader.parse();
-  EXPECT_TRUE(root) << reader.error();
-  return root ? *root : XmlNode{};
-}
-
-// The numbers of a path's "d", in order.
-std::vector<double> path_numbers(const XmlNode& path) {
-  std::string d = path.attribute("d");
-  for (char& c : d) {
-    if (c == 'M' || c == 'L' || c == 'Z') c = ' ';
-  }
-  std::istringstream in(d);
-  std::vector<double> v;
-  for (double x; in >> x;) v.push_back(x);
-  return v;
-}
-
-struct PagePointPair {
-  double x1, y1, x2, y2;
-};
-PagePointPair bar_ends(const XmlNode& bar) {
-  PagePointPair p{};
-  std::sscanf(bar.attribute("d").c_str(), "M %lf %lf L %lf %lf", &p.x1, &p.y1, &p.x2, &p.y2);
-  return p;
-}
-
 const XmlNode* extreme_with_value(const XmlNode& root, double value) {
   for (const XmlNode* t : with_class(root, "extreme")) {
     if (std::fabs(std::atof(t->text.c_str()) - value) < 0.0005) return t;
@@ -105,8 +81,8 @@ TEST_P(SimpleBeamMoment, PeakAtMidspanWithWL2Over8WrittenBesideIt) {
 
   const auto bars = with_class(root, "bar");
   ASSERT_EQ(bars.size(), static_cast<size_t>(c.bars));
-  const PagePointPair first = bar_ends(*bars.front());
-  const PagePointPair last = bar_ends(*bars.back());
+  const Segment first = segment_of(*bars.front());
+  const Segment last = segment_of(*bars.back());
   const double axis_y = first.y1;
   const double mid_x = (first.x1 + last.x2) / 2.0;
 
@@ -244,7 +220,7 @@ TEST_P(TurnedBeam, OrdinatesStayPerpendicularToTheBar) {
   plan.nodes[1].y = kSpan * std::sin(angle);
   const XmlNode root =
       parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT"));
-  const PagePointPair ends = bar_ends(*with_class(root, "bar").at(0));
+  const Segment ends = segment_of(*with_class(root, "bar").at(0));
   const double ux = (ends.x2 - ends.x1) / std::hypot(ends.x2 - ends.x1, ends.y2 - ends.y1);
   const double uy = (ends.y2 - ends.y1) / std::hypot(ends.x2 - ends.x1, ends.y2 - ends.y1);
   // Outline: axis at 0/10, tips 0/10 to 10/10, axis at 10/10.
@@ -285,6 +261,113 @@ TEST(OrdinateHeight, KeepsNeighbouringParallelBarsApart) {
   const GridPlan alone = beam_plan(3, 12.0, {X, F, F}, {X, F, F});
   PlanFrame alone_frame = fit_plan(alone, 1000.0, 700.0);
   EXPECT_NEAR(ordinate_height(alone, alone_frame), 150.0, 1e-9);
+}
+
+// Two parallel beams 2 m apart, bars along X, joined by cross bars along
+// Y at every node: the forces of the beams and of the cross bars given.
+struct Deck {
+  GridPlan plan;
+  CaseResults results;
+};
+Deck two_beams_with_cross_bars() {
+  Deck d;
+  d.plan = beam_plan(2, 8.0, {X, F, F}, {X, F, F});
+  GridPlan second = beam_plan(2, 8.0, {X, F, F}, {X, F, F});
+  for (PlanNode n : second.nodes) {
+    n.y = 2.0;
+    d.plan.nodes.push_back(n);
+  }
+  for (PlanBar b : second.bars) {
+    b.start += 3;
+    b.end += 3;
+    d.plan.bars.push_back(b);
+  }
+  for (int32_t n = 1; n <= 3; ++n) {
+    PlanBar cross;
+    cross.start = n;
+    cross.end = n + 3;
+    cross.prop = 2;
+    cross.length = 2.0f;
+    d.plan.bars.push_back(cross);
+  }
+  d.plan.properties.push_back(d.plan.properties.front());
+  d.results = beam_results(d.plan);
+  // The cross bars carry the largest moment of all.
+  for (size_t b = 4; b < 7; ++b) d.results.stations[b].moment.fill(500.0f);
+  return d;
+}
+
+TEST(ForceDiagram, DrawsTheChosenBarsOnlyToTheirOwnScale) {
+  const Deck d = two_beams_with_cross_bars();
+  PictureOptions girders;
+  std::string problem;
+  girders.bars = *parse_bar_selection("x", problem);
+  const XmlNode root =
+      parsed(draw_force_diagram(d.plan, d.results, ForceKind::kMoment, "D.DAT", girders));
+  const auto diagrams = with_class(root, "diagram");
+  ASSERT_EQ(diagrams.size(), 4u);
+  for (const XmlNode* g : diagrams) EXPECT_LE(std::atoi(g->attribute("data-bar").c_str()), 4);
+  // Every bar keeps its axis; those not drawn in a lighter grey.
+  const auto bars = with_class(root, "bar");
+  ASSERT_EQ(bars.size(), 7u);
+  EXPECT_NE(bars[0]->attribute("stroke"), bars[6]->attribute("stroke"));
+  // The extremes and the scale are the girders': the cross bars' 500 is
+  // neither written nor named.
+  EXPECT_EQ(extreme_with_value(root, 500.0), nullptr);
+  float girders_largest = 0.0f;
+  for (size_t b = 0; b < 4; ++b) {
+    for (float v : d.results.stations[b].moment) girders_largest = std::max(girders_largest, v);
+  }
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "BARRAS AO LONGO DE X | MAXIMO %.3f",
+                static_cast<double>(girders_largest));
+  const std::string subtitle = with_class(root, "subtitle").at(0)->text;
+  EXPECT_NE(subtitle.find(expected), std::string::npos) << subtitle;
+  // Drawn all, the cross bars set the scale.
+  const XmlNode all = parsed(draw_force_diagram(d.plan, d.results, ForceKind::kMoment, "D.DAT"));
+  EXPECT_EQ(with_class(all, "diagram").size(), 7u);
+  EXPECT_NE(extreme_with_value(all, 500.0), nullptr);
+}
+
+TEST(ForceDiagram, UnitsInTheTitleTheLegendAndTheReactions) {
+  const GridPlan plan = beam_plan(2, kSpan, {X, X, F}, {X, F, F});
+  PictureOptions options;
+  options.units = Units{"kN", "m"};
+  const XmlNode root = parsed(
+      draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT", options));
+  EXPECT_NE(with_class(root, "title").at(0)->text.find("MOMENTO FLETOR (M) [kN\xC2\xB7m]"),
+            std::string::npos);
+  EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("MAXIMO 80.000 kN\xC2\xB7m"),
+            std::string::npos);
+  const auto reactions = with_class(root, "reaction");
+  ASSERT_EQ(reactions.size(), 2u);
+  EXPECT_EQ(reactions[0]->children[0].text, "Fz = 40.000 kN");
+  EXPECT_EQ(reactions[0]->children[1].text, "Mx = 0.000 kN\xC2\xB7m");
+  EXPECT_FALSE(with_class(root, "scale-bar").empty());
+  EXPECT_FALSE(with_class(root, "axis-x").empty());
+  // Without units, none claimed.
+  const XmlNode bare =
+      parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT"));
+  EXPECT_EQ(with_class(bare, "reaction").at(0)->children[0].text, "Fz = 40.000");
+}
+
+TEST(ForceDiagram, ALargeGridInAFewPathsWithoutATextPerBar) {
+  // A beam of more bars than the detailed form takes.
+  const int bars = kDetailedBarLimit + 1;
+  const GridPlan plan = beam_plan(bars, 100.0, {X, F, F}, {X, F, F});
+  const std::string svg =
+      draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "GRANDE.DAT");
+  const XmlNode root = parsed(svg);
+  EXPECT_TRUE(with_class(root, "diagram").empty());
+  EXPECT_TRUE(with_class(root, "bar").empty());
+  EXPECT_EQ(with_class(root, "positive").size(), 1u);
+  EXPECT_EQ(with_class(root, "drawn-bars").size(), 1u);
+  // Only the extremes of the grid are written; the reactions stay in the
+  // tooltips of the supports, the only texts besides the titles and legend.
+  EXPECT_LE(with_class(root, "extreme").size(), 2u);
+  EXPECT_TRUE(with_class(root, "reaction").empty());
+  EXPECT_EQ(named(root, "title").size(), 2u);  // the two supports
+  EXPECT_LT(svg.size(), 200u * static_cast<size_t>(bars));
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 #include "loading/load_files.h"
 #include "pictures/grid_plan_reading.h"
-#include "pictures/svg_test_support.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha {
 namespace {
@@ -79,7 +79,10 @@ std::string with_card_after(std::string text, const std::string& marker, const s
 TEST(SvgTool, HelpShowsTheUsage) {
   const ToolRun r = run_tool({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("Usage: grelha-svg DATAFILE [--out DIR]\n", 0), 0u);
+  EXPECT_EQ(r.out.rfind("Usage: grelha-svg DATAFILE [--out DIR] [--html] [--units FORCE,LENGTH] "
+                        "[--bars WHICH]\n",
+                        0),
+            0u);
   EXPECT_EQ(r.err, "");
 }
 
@@ -96,6 +99,23 @@ TEST(SvgTool, BadArgumentsGiveOneLineAndStatus2) {
        "usage)\n"},
       {{"A.DAT", "--out"},
        "grelha-svg: --out needs a directory (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--out="},
+       "grelha-svg: --out needs a directory (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--units"},
+       "grelha-svg: --units needs a force and a length such as kN,m (grelha-svg --help shows "
+       "the usage)\n"},
+      {{"A.DAT", "--units=kN"},
+       "grelha-svg: --units wants a force and a length such as kN,m (letters, digits, '.', '_' "
+       "or '-'), not 'kN' (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--units", "kN,<m>"},
+       "grelha-svg: --units wants a force and a length such as kN,m (letters, digits, '.', '_' "
+       "or '-'), not 'kN,<m>' (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--bars", "z"},
+       "grelha-svg: --bars wants all, x, y or prop= and property sets such as prop=1,2, not "
+       "'z' (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--bars=prop=1,,2"},
+       "grelha-svg: --bars wants all, x, y or prop= and property sets such as prop=1,2, not "
+       "'prop=1,,2' (grelha-svg --help shows the usage)\n"},
   };
   for (const Row& row : rows) {
     const ToolRun r = run_tool(row.args);
@@ -117,15 +137,9 @@ TEST(SvgTool, WritesTheGridAndThreeDiagramsPerCase) {
   std::set<std::string> written;
   for (const auto& e : fs::directory_iterator("pics/out")) {
     written.insert(e.path().filename().string());
-    std::ifstream in(e.path());
-    std::stringstream svg;
-    svg << in.rdbuf();
-    const std::string text = svg.str();
-    testing::XmlReader reader(text);
-    const auto root = reader.parse();
-    ASSERT_TRUE(root) << e.path() << ": " << reader.error();
-    EXPECT_EQ(testing::with_class(*root, "bar").size(), 2u) << e.path();
-    EXPECT_EQ(testing::with_class(*root, "support").size(), 2u) << e.path();
+    const testing::XmlNode root = testing::parsed(read_file(e.path()), e.path().string());
+    EXPECT_EQ(testing::with_class(root, "bar").size(), 2u) << e.path();
+    EXPECT_EQ(testing::with_class(root, "support").size(), 2u) << e.path();
   }
   EXPECT_EQ(written,
             (std::set<std::string>{"VIGA-grid.svg", "VIGA-UNIFORME-M.svg", "VIGA-UNIFORME-V.svg",
