@@ -235,7 +235,8 @@ void solve_fast(benchmark::State& state, Grid* g) {
     state.SetIterationTime(seconds_since(start));
     if (x.size() != g->literal_solution.size()) identical = 0.0;
     for (size_t c = 0; c < x.size() && identical == 1.0; ++c) {
-      if (std::memcmp(x[c].data(), g->literal_solution[c].data(), x[c].size() * sizeof(float)) != 0) {
+      const size_t bytes = x[c].size() * sizeof(float);
+      if (std::memcmp(x[c].data(), g->literal_solution[c].data(), bytes) != 0) {
         identical = 0.0;
       }
     }
@@ -297,7 +298,8 @@ void register_grid(Grid* g, const std::vector<int32_t>& thread_counts) {
   }
   for (int32_t t : thread_counts) {
     if (t == 1) continue;
-    add("reduce/" + std::string(band_kernel_name(band_kernel())) + "-t" + std::to_string(t) + "/" + f,
+    const std::string widest = band_kernel_name(band_kernel());
+    add("reduce/" + widest + "-t" + std::to_string(t) + "/" + f,
         [g, t](benchmark::State& s) { reduce_fast(s, g, band_kernel(), t); });
   }
 #ifdef GRELHA_BENCH_LAPACK

@@ -264,7 +264,8 @@ void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads,
   const int32_t pairs = n / 2 + n % 2;
   const int32_t count = std::max(1, std::min(threads, pairs));
   // All memory is taken before any thread starts.
-  std::vector<Worker> workers(static_cast<size_t>(count), Worker{&r, PairScratch(w), PairScratch(w)});
+  std::vector<Worker> workers(static_cast<size_t>(count),
+                              Worker{&r, PairScratch(w), PairScratch(w)});
   std::vector<std::thread> others;
   others.reserve(workers.size() - 1);
   for (size_t t = 1; t < workers.size(); ++t) {

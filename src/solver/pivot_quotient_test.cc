@@ -32,8 +32,9 @@ PivotStep step_of(double pivot) {
 // low and high.
 double random_double(std::mt19937_64& rng, int low, int high) {
   const uint64_t significand = rng() & ((uint64_t{1} << 52) - 1);
+  const uint64_t span = static_cast<uint64_t>(high - low + 1);
   const uint64_t exponent =
-      static_cast<uint64_t>(1023 + low + static_cast<int>(rng() % static_cast<uint64_t>(high - low + 1)));
+      static_cast<uint64_t>(1023 + low + static_cast<int>(rng() % span));
   const uint64_t sign = (rng() & 1) << 63;
   return from_bits(sign | (exponent << 52) | significand);
 }

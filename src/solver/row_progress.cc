@@ -4,8 +4,9 @@
 namespace grelha {
 namespace {
 
-// About 20 to 50 microseconds of checks: longer than a row of a large band
-// takes on a free core, far shorter than a time slice of a loaded machine.
+// About 60 microseconds of checks on the benchmark machine (a pause takes
+// some 30 ns there): longer than a pair of rows of a large band takes on a
+// free core, far shorter than a time slice of a loaded machine.
 constexpr int kSpinChecks = 2000;
 
 inline void pause_briefly() {
