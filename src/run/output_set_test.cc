@@ -1,0 +1,199 @@
+// Outputs replaced all or none: a commit renames every temporary over its
+// old file; a discard, a failure or a signal leaves the old files byte for
+// byte and no temporary behind.
+#include "run/output_set.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run/fatal_error.h"
+#include "run/scratch_dir.h"
+#include "run/signal_cleanup.h"
+
+namespace grelha {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// Every file of the directory with its contents, in name order.
+std::string directory_state(const fs::path& dir = ".") {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string state;
+  for (const std::string& n : names) {
+    state += n + "=" + (fs::is_regular_file(dir / n) ? contents(dir / n) : "<other>") + "\n";
+  }
+  return state;
+}
+
+std::string fatal_text(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "no failure";
+}
+
+mode_t mode_of(const fs::path& p) {
+  struct stat info {};
+  ::stat(p.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(OutputSet, CommitReplacesOldFilesAndCreatesNewOnes) {
+  ScratchDir dir;
+  fs::create_directory("sub");
+  put("sub/VIGA.L", "old listing");
+  ::chmod("sub/VIGA.L", 0640);
+  {
+    OutputSet set;
+    const std::string listing = set.stage("sub/VIGA.L", 3, "listing file");
+    const std::string rea = set.stage("sub/PESO.REA", 12, "side file");
+    EXPECT_EQ(set.stage("sub/VIGA.L", 3, "listing file"), listing);  // staged once
+    EXPECT_EQ(*set.temporary_of("sub/PESO.REA"), rea);
+    EXPECT_EQ(set.temporary_of("sub/PESO.PLO"), nullptr);
+    // The temporaries are beside their files; nothing final changed yet.
+    EXPECT_EQ(fs::path(listing).parent_path(), "sub");
+    EXPECT_EQ(contents("sub/VIGA.L"), "old listing");
+    EXPECT_FALSE(fs::exists("sub/PESO.REA"));
+    put(listing, "new listing");
+    put(rea, "new side file");
+    set.commit();
+    EXPECT_TRUE(set.empty());
+  }
+  EXPECT_EQ(directory_state("sub"), "PESO.REA=new side file\nVIGA.L=new listing\n");
+  EXPECT_EQ(mode_of("sub/VIGA.L"), 0640u);  // the old file's mode
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(mode_of("sub/PESO.REA"), 0666u & ~mask);
+}
+
+TEST(OutputSet, DiscardLeavesTheOldFilesAsTheyWere) {
+  ScratchDir dir;
+  put("VIGA.L", "old listing");
+  put("PESO.REA", std::string("old\0side", 8));
+  const std::string before = directory_state();
+  {
+    OutputSet set;
+    put(set.stage("VIGA.L", 3, "listing file"), "partial");
+    put(set.stage("PESO.REA", 12, "side file"), "partial");
+    set.stage("PESO.PLO", 11, "side file");
+    set.discard();
+    EXPECT_EQ(directory_state(), before);
+    put(set.stage("VIGA.L", 3, "listing file"), "partial");
+  }  // the destructor discards too
+  EXPECT_EQ(directory_state(), before);
+}
+
+TEST(OutputSet, KeepLeavesAnOldFileAndCreatesAMissingOne) {
+  ScratchDir dir;
+  put("VIGA.L", "listing of the earlier run");
+  {
+    OutputSet set;
+    set.stage("VIGA.L", 3, "listing file", OutputSet::Existing::kKeep);
+    set.stage("PONTE.L", 3, "listing file", OutputSet::Existing::kKeep);
+    set.commit();
+  }
+  EXPECT_EQ(directory_state(), "PONTE.L=\nVIGA.L=listing of the earlier run\n");
+}
+
+TEST(OutputSet, ALinkIsReplacedThroughIt) {
+  ScratchDir dir;
+  fs::create_directory("store");
+  put("store/VIGA.L", "old");
+  fs::create_symlink("store/VIGA.L", "VIGA.L");
+  OutputSet set;
+  const std::string t = set.stage("VIGA.L", 3, "listing file");
+  EXPECT_EQ(fs::path(t).parent_path().filename(), "store");
+  put(t, "new");
+  set.commit();
+  EXPECT_TRUE(fs::is_symlink("VIGA.L"));
+  EXPECT_EQ(directory_state("store"), "VIGA.L=new\n");
+}
+
+TEST(OutputSet, RefusesTheDataFileADirectoryAndAFailedRename) {
+  ScratchDir dir;
+  put("PONTA.REA", "data");
+  fs::create_hard_link("PONTA.REA", "LINK.REA");
+  fs::create_directory("CASO.PLO");
+  OutputSet set(identity_of("PONTA.REA"));
+  EXPECT_EQ(fatal_text([&] { set.stage("PONTA.REA", 12, "side file"); }),
+            "PONTA.REA (unit 12): the side file would overwrite the data file");
+  EXPECT_EQ(fatal_text([&] { set.stage("./LINK.REA", 12, "side file"); }),
+            "./LINK.REA (unit 12): the side file would overwrite the data file");
+  EXPECT_EQ(fatal_text([&] { set.stage("CASO.PLO", 11, "side file"); }),
+            "CASO.PLO (unit 11): cannot create the file: Is a directory");
+  EXPECT_TRUE(set.empty());
+
+  // A directory made under an output's name after it was staged: the
+  // rename fails, named; the outputs after it are not renamed.
+  put(set.stage("CASO.REA", 12, "side file"), "new");
+  put(set.stage("CASO.L", 3, "listing file"), "new");
+  fs::create_directory("CASO.REA");
+  EXPECT_EQ(fatal_text([&] { set.commit(); }),
+            "CASO.REA (unit 12): cannot replace the file: Is a directory");
+  set.discard();
+  EXPECT_FALSE(fs::exists("CASO.L"));
+  EXPECT_EQ(directory_state(),
+            "CASO.PLO=<other>\nCASO.REA=<other>\nLINK.REA=data\nPONTA.REA=data\n");
+}
+
+// A signal while outputs are staged: the handler removes the temporaries
+// and the process ends by the signal; the old files stay.
+TEST(OutputSet, ASignalRemovesTheTemporaries) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+    ScratchDir dir;
+    put("VIGA.L", "old listing");
+    const std::string before = directory_state();
+    EXPECT_EXIT(
+        {
+          install_signal_cleanup();
+          OutputSet set;
+          put(set.stage("VIGA.L", 3, "listing file"), "partial");
+          put(set.stage("PESO.REA", 12, "side file"), "partial");
+          ::raise(signal_number);
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(signal_number), "")
+        << strsignal(signal_number);
+    EXPECT_EQ(directory_state(), before) << strsignal(signal_number);
+  }
+}
+
+// An old file this process may not write stays protected as a rewrite in
+// place would keep it: checked as an ordinary user (root writes anything).
+TEST(OutputSet, AnOldFileThatMayNotBeWrittenIsRefused) {
+  ScratchDir dir;
+  ::chmod(".", 0777);
+  put("VIGA.L", "signed listing");
+  ::chmod("VIGA.L", 0444);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        OutputSet set;
+        const std::string text = fatal_text([&] { set.stage("VIGA.L", 3, "listing file"); });
+        std::_Exit(text == "VIGA.L (unit 3): cannot create the file: Permission denied" ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(directory_state(), "VIGA.L=signed listing\n");
+}
+
+}  // namespace
+}  // namespace grelha
