@@ -13,6 +13,7 @@
 #include "pictures/force_diagram.h"
 #include "pictures/grid_picture.h"
 #include "pictures/grid_plan_reading.h"
+#include "pictures/manifest_check.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -127,6 +128,12 @@ std::vector<Picture> draw_pictures(const Arguments& a) {
     }
     rea_names.push_back(rea);
   }
+  std::vector<SideFile> side_files;
+  for (const std::string& case_name : grid.case_names) {
+    side_files.push_back({trimmed_name(side_file_name(case_name, "REA")), 12});
+    side_files.push_back({trimmed_name(side_file_name(case_name, "PLO")), 11});
+  }
+  check_side_files_against_manifest(a.data_file, side_files);
 
   std::vector<Picture> pictures;
   pictures.push_back({out / (name + "-grid.svg"), draw_grid_picture(grid.plan, source)});
