@@ -4,11 +4,13 @@
 // is always one field; an empty name is written "".
 #include "run/manifest.h"
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "run/fatal_error.h"
 #include "run/sha256.h"
@@ -162,6 +164,20 @@ std::optional<FileDigest> digest_file(const std::string& path) {
   if (failed) return std::nullopt;
   d.sha256 = hash.finish_hex();
   return d;
+}
+
+std::vector<std::optional<FileDigest>> digest_files(const std::vector<std::string>& paths) {
+  std::vector<std::optional<FileDigest>> digests(paths.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k = next++; k < paths.size(); k = next++) digests[k] = digest_file(paths[k]);
+  };
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < std::min(cores, paths.size()); ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  return digests;
 }
 
 void write_manifest(std::ostream& out, const Manifest& m) {

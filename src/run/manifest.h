@@ -24,6 +24,9 @@ struct FileDigest {
 
 // The size and hash of a file's contents, or nothing when it cannot be read.
 std::optional<FileDigest> digest_file(const std::string& path);
+// The same for several files, hashed side by side on the machine's cores
+// (the side files of a large grid run to tens of megabytes each).
+std::vector<std::optional<FileDigest>> digest_files(const std::vector<std::string>& paths);
 
 struct ManifestFile {
   std::string name;  // in the manifest's directory

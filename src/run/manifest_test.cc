@@ -144,11 +144,19 @@ TEST(Manifest, FileDigestsAndTheManifestsOfADirectory) {
   EXPECT_EQ(d->size, 70000u);
   EXPECT_EQ(d->sha256, sha256_hex(contents));
   EXPECT_FALSE(digest_file("MISSING.REA"));
+  std::ofstream("EMPTY.PLO", std::ios::binary);
+  const auto several = digest_files({"PESO.REA", "MISSING.REA", "EMPTY.PLO", "PESO.REA"});
+  ASSERT_EQ(several.size(), 4u);
+  EXPECT_EQ(several[0], d);
+  EXPECT_FALSE(several[1]);
+  EXPECT_EQ(several[2], (FileDigest{0, sha256_hex("")}));
+  EXPECT_EQ(several[3], d);
 
   {
     std::ofstream out("VIGA.MAN", std::ios::binary);
     write_manifest(out, sample());
   }
+  std::filesystem::remove("EMPTY.PLO");
   std::ofstream("NOTES.MAN") << "my own notes\n";
   std::ofstream("HALF.MAN") << "grelha-manifest 1\ndata 1\n";
   std::filesystem::create_directory("DIR.MAN");
