@@ -1,0 +1,150 @@
+// The files of one run: staged in the directory of the data file and
+// replaced together with the manifest at the end, told when they replace
+// another model's side files, discarded when the run fails, and written
+// straight to their names when no run was started (a phase tested alone).
+#include "run/run_outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run/fatal_error.h"
+#include "run/scratch_dir.h"
+
+namespace grelha {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string names(const fs::path& dir) {
+  std::vector<std::string> n;
+  for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
+  std::sort(n.begin(), n.end());
+  std::string all;
+  for (const std::string& s : n) all += s + " ";
+  return all;
+}
+
+// One run of `data` in sub/ with a case PESO; returns what it told.
+std::string one_run(const std::string& data, const std::string& rea_text) {
+  RunOutputs run;
+  run.start("sub/" + data);
+  EXPECT_TRUE(fs::exists("sub/GRELHA.LCK"));
+  put(run.stage_listing("sub/" + data.substr(0, data.find('.')) + ".L", false), "listing");
+  put(run.stage_side_file(1, "PESO    ", "PESO.REA", 12), rea_text);
+  put(run.stage_side_file(1, "PESO    ", "PESO.PLO", 11), "plo of " + data);
+  EXPECT_EQ(run.work_file_path("CG1.ARQ", 7), "sub/CG1.ARQ");
+  run.work_files_deleted();
+  std::ostringstream told;
+  run.finish(RunAnswers{3, true, false}, 0, told);
+  return told.str();
+}
+
+TEST(RunOutputs, ARunsOutputsStandTogetherWithItsManifest) {
+  ScratchDir dir;
+  fs::create_directory("sub");
+  put("sub/VIGA.DAT", "model one");
+  EXPECT_EQ(one_run("VIGA.DAT", "rea one"), "");
+  EXPECT_EQ(names("sub"), "PESO.PLO PESO.REA VIGA.DAT VIGA.L VIGA.MAN ");
+  std::ifstream in("sub/VIGA.MAN");
+  const Manifest m = read_manifest(in, "VIGA.MAN");
+  EXPECT_EQ(m.data.name, "VIGA.DAT");
+  EXPECT_EQ(m.data.digest, *digest_file("sub/VIGA.DAT"));
+  EXPECT_EQ(m.data_answer, "sub/VIGA.DAT");
+  EXPECT_EQ(m.listing_name, "VIGA.L");
+  EXPECT_EQ(*m.listing, *digest_file("sub/VIGA.L"));
+  ASSERT_EQ(m.cases.size(), 1u);
+  EXPECT_EQ(m.cases[0].name, "PESO");
+  ASSERT_EQ(m.cases[0].side_files.size(), 2u);
+  EXPECT_EQ(m.cases[0].side_files[0].name, "PESO.REA");
+  EXPECT_EQ(m.cases[0].side_files[0].digest, *digest_file("sub/PESO.REA"));
+  EXPECT_TRUE(m.consistency_reports);
+
+  // A second model of the directory with a case of the same name.
+  put("sub/OUTRO.DAT", "model two");
+  EXPECT_EQ(one_run("OUTRO.DAT", "rea two"),
+            "grelha: this run replaces PESO.REA, PESO.PLO, side files of the run of VIGA.DAT "
+            "(sub/VIGA.MAN)\n");
+  EXPECT_EQ(contents("sub/PESO.REA"), "rea two");
+  EXPECT_EQ(one_run("OUTRO.DAT", "rea two"), "");  // its own side files: nothing to tell
+}
+
+TEST(RunOutputs, AFailedRunLeavesTheOldFiles) {
+  ScratchDir dir;
+  put("VIGA.DAT", "model");
+  put("VIGA.L", "old listing");
+  {
+    RunOutputs run;
+    run.start("VIGA.DAT");
+    put(run.stage_listing("VIGA.L", false), "partial");
+    put(run.stage_side_file(1, "PESO", "PESO.REA", 12), "partial");
+    EXPECT_EQ(run.side_file_path("PESO.REA"), run.stage_side_file(1, "PESO", "PESO.REA", 12));
+  }
+  EXPECT_EQ(names("."), "VIGA.DAT VIGA.L ");
+  EXPECT_EQ(contents("VIGA.L"), "old listing");
+
+  // The screen: the old listing stays, the rest is replaced.
+  {
+    RunOutputs run;
+    run.start("VIGA.DAT");
+    run.stage_listing("VIGA.L", true);
+    put(run.stage_side_file(1, "PESO", "PESO.REA", 12), "new");
+    std::ostringstream told;
+    run.finish(RunAnswers{1, false, false}, 0, told);
+  }
+  EXPECT_EQ(names("."), "PESO.REA VIGA.DAT VIGA.L VIGA.MAN ");
+  EXPECT_EQ(contents("VIGA.L"), "old listing");
+  EXPECT_NE(contents("VIGA.MAN").find("\nlisting screen VIGA.L\n"), std::string::npos);
+}
+
+TEST(RunOutputs, NamesOfTheDataFileAreRefused) {
+  ScratchDir dir;
+  put("CAR.ARQ", "model");
+  put("VIGA.MAN", "model");
+  auto failure = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const FatalError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no failure");
+  };
+  EXPECT_EQ(failure([] {
+              RunOutputs run;
+              run.start("CAR.ARQ");
+              run.work_file_path("CAR.ARQ", 8);
+            }),
+            "CAR.ARQ (unit 8): the work file would overwrite the data file");
+  EXPECT_EQ(failure([] {
+              RunOutputs run;
+              run.start("VIGA.MAN");
+            }),
+            "VIGA.MAN: the manifest would overwrite the data file");
+  EXPECT_EQ(names("."), "CAR.ARQ VIGA.MAN ");
+}
+
+TEST(RunOutputs, NotStartedWritesStraightToTheNames) {
+  ScratchDir dir;
+  RunOutputs run;
+  EXPECT_EQ(run.stage_listing("VIGA.L", false), "VIGA.L");
+  EXPECT_EQ(run.stage_side_file(1, "PESO", "PESO.REA", 12), "PESO.REA");
+  EXPECT_EQ(run.side_file_path("PESO.REA"), "PESO.REA");
+  EXPECT_EQ(run.work_file_path("CG1.ARQ", 7), "CG1.ARQ");
+  std::ostringstream told;
+  run.finish(RunAnswers{}, 0, told);
+  EXPECT_EQ(names("."), "");
+}
+
+}  // namespace
+}  // namespace grelha
