@@ -9,8 +9,8 @@
 #include "geometry/geometry_closing.h"
 #include "geometry/geometry_file.h"
 #include "geometry/geometry_tables.h"
-#include "run/dialogue.h"
-#include "run/work_file.h"
+#include "run/run_settings.h"
+#include "run/sequential_file.h"
 
 namespace grelha {
 

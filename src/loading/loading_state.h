@@ -1,24 +1,23 @@
 // The state of the loading phase, handed explicitly to every command: the
-// model taken back from CG1.ARQ, the case tables, the values of the current
-// case and the report unit; plus the small helpers the commands share (the
-// generated series, the error and warning counts).
+// run's settings, the model taken back from CG1.ARQ, the case tables, the
+// values of the current case with its error and warning counts; plus the
+// messages the commands share.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "geometry/geometry_file.h"
 #include "loading/case_tables.h"
+#include "loading/loading_phase.h"
+#include "run/generated_series.h"
 #include "run/layout_writer.h"
 #include "run/run_io.h"
 
 namespace grelha {
-
-inline constexpr const char* kBlankKeyword = "    ";
 
 // A group heading is printed the first time a command of its kind runs in
 // the case.
@@ -30,12 +29,13 @@ struct HeadingFlags {
 };
 
 struct LoadingState {
-  LoadingState(RunIo& io_in, int32_t& error_count_in, GeometryModel model_in,
-               int32_t node_count_in, int32_t bar_count_in);
+  // The model's counts are those of the input: checked, not trusted.
+  LoadingState(RunIo& io_in, const LoadingInput& input, GeometryModel model_in);
 
   RunIo& io;
-  int32_t& error_count;  // the errors of the current case
-  GeometryModel model;   // bar_prop < 0: bar loaded in the current case
+  RunSettings settings;
+  std::string grid_name;  // 20 characters
+  GeometryModel model;    // bar_prop < 0: bar loaded in the current case
   int32_t node_count;
   int32_t bar_count;
   OutputUnit* report;  // report_unit; null when it is 0
@@ -45,6 +45,7 @@ struct LoadingState {
   // The current case.
   std::string case_name;  // 8 characters
   int32_t case_number = 0;
+  int32_t error_count = 0;
   int32_t load_warning_count = 0;
   int32_t loaded_node_count = 0;
   int32_t loaded_bar_count = 0;
@@ -58,16 +59,11 @@ struct LoadingState {
   std::vector<std::string> earlier_rea_names;
   bool side_name_clash = false;
 
-  int32_t report_unit() const { return model.header.report_unit; }
+  int32_t report_unit() const { return settings.report_unit; }
   BarRecord& bar(int32_t n) { return model.bars[static_cast<size_t>(n - 1)]; }
   bool node_defined(int32_t n) const { return n >= 1 && n <= node_count; }
   bool bar_defined(int32_t n) const { return n >= 1 && n <= bar_count; }
 };
-
-// A command ends on the keyword record that follows its data records, or,
-// for TPTG ended by "FIM ", without a keyword (then a new keyword record is
-// read).
-using CommandEnd = std::optional<std::string>;
 
 // A message beginning "***ERRO" or "ATENCAO": written when reports are on,
 // counted in any case.
@@ -75,16 +71,5 @@ void report_error(LoadingState& state, std::string_view layout,
                   std::initializer_list<Value> values);
 void report_warning(LoadingState& state, std::string_view layout,
                     std::initializer_list<Value> values);
-
-// A generated series: a last number of 0 becomes the first, an increment of
-// 0 becomes 1; the count is |(last - first) / increment| + 1 with the
-// division truncated, member k (from 1) is first + (k - 1) increment.
-struct Series {
-  Series(int32_t first_in, int32_t last, int32_t increment_in);
-  int32_t member(int32_t k) const { return first + (k - 1) * increment; }
-  int32_t first;
-  int32_t increment;
-  int32_t count;
-};
 
 }  // namespace grelha

@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "loading/load_files.h"
+#include "loading/plo_file.h"
 #include "results/bar_end_forces.h"
 #include "run/output_unit.h"
-#include "run/work_file.h"
 
 namespace grelha {
 
@@ -19,7 +18,7 @@ namespace grelha {
 struct BarDiagrams {
   std::vector<float> shear;
   std::vector<float> moment;
-  std::vector<float> torsion;
+  std::vector<float> torque;
 
   static size_t at(int32_t bar, int station) {
     return static_cast<size_t>(kStationCount) * static_cast<size_t>(bar - 1) +

@@ -1,7 +1,7 @@
 // The results phase on hand-made work files: models whose displacements
 // are known in closed form (L = 2, EI = 2, GJ = 1, tip loads of -3, so that
 // every value is exact in 4-byte reals), checked line by line against the
-// forces of mechanics: shear P and moment PL at a clamp, torsion of one
+// forces of mechanics: shear P and moment PL at a clamp, torque in one
 // bar from the bending of the other, a spring's reaction against its
 // displacement, no moment at a hinge.
 #include <gtest/gtest.h>
@@ -160,7 +160,7 @@ TEST(ResultsPhase, CantileverSideFilesHoldTheResultantsAndTheResultsForm) {
   EXPECT_EQ(s.torque[4], 0.0f);
 }
 
-TEST(ResultsPhase, RightAngleGridTurnsTheBendingOfOneBarIntoTorsionOfTheOther) {
+TEST(ResultsPhase, RightAngleGridTurnsTheBendingOfOneBarIntoTorqueInTheOther) {
   // Bar 1 from the clamp (0, 0) along X to node 2 (2, 0), bar 2 along Y to
   // node 3 (2, 2), load -3 at node 3; GJ = 2.  Bar 1 carries the tip load
   // and the torque PL = -6 of bar 2's arm: node 2 twists by TL/GJ = -6 and
@@ -295,6 +295,7 @@ TEST(ResultsPhase, WithoutCasesOnlyTheClosingLinesGoToTheListingOfTheRun) {
     HandModel m = cantilever();
     m.listing_unit = unit;
     HandRun run(m, {});
+    EXPECT_EQ(run.outcome.case_count, 0);
     EXPECT_EQ(run.listing(), unit == kScreenUnit ? "" : closing) << unit;
     EXPECT_EQ(run.console(), unit == kScreenUnit ? closing : "") << unit;
   }
@@ -316,6 +317,7 @@ TEST(ResultsPhase, EachCaseReadsItsOwnRecordsInStep) {
     two.direct_loads = {0, 0, 0, 6.0f, 0, 0};
     two.displacements = {-4.0f, 0.0f, 3.0f};
     HandRun run(m, {one, two});
+    EXPECT_EQ(run.outcome.case_count, 2);
     const std::string& text = unit == kScreenUnit ? run.console() : run.listing();
     const std::vector<std::string> lines = split_lines(text);
     const size_t second = text.find("CARREGAMENTO: DOIS");
@@ -357,7 +359,9 @@ TEST(ResultsPhase, WorkFilesThatDisagreeWithTheRunAreFatal) {
   io.open_work_files();
   testing::write_hand_inputs(io, cantilever(), {tip_load()});
   try {
-    results_phase(io, 2, 3);
+    ResultsInput input = testing::hand_input(cantilever());
+    input.model.bar_count = 3;
+    results_phase(io, input);
     ADD_FAILURE() << "no failure";
   } catch (const FatalError& e) {
     EXPECT_NE(std::string(e.what()).find("ESF.ARQ"), std::string::npos) << e.what();
