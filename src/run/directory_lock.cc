@@ -23,7 +23,10 @@ namespace {
 std::string shown_directory(const std::string& dir) {
   std::error_code ec;
   const std::filesystem::path p = std::filesystem::absolute(dir.empty() ? "." : dir, ec);
-  return ec ? dir : p.lexically_normal().string();
+  if (ec) return dir;
+  std::string shown = p.lexically_normal().string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return shown;
 }
 
 [[noreturn]] void directory_fatal(const std::string& dir, const std::string& what) {

@@ -53,7 +53,7 @@ TEST(DirectoryLock, ASecondLockFailsAtOnceAndTheFileGoesWithTheLock) {
     EXPECT_EQ(fatal_text([] { DirectoryLock again("sub"); }),
               here + "/sub: another grelha run (process " + pid + ")" + kBusy);
     EXPECT_EQ(fatal_text([] { DirectoryLock again("./sub/"); }),
-              here + "/sub/: another grelha run (process " + pid + ")" + kBusy);
+              here + "/sub: another grelha run (process " + pid + ")" + kBusy);
     EXPECT_EQ(contents("sub/GRELHA.LCK"), pid + "\n");  // the holder's file untouched
     DirectoryLock other("");  // another directory is free
     EXPECT_TRUE(fs::exists("GRELHA.LCK"));

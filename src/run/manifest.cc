@@ -4,7 +4,12 @@
 // is always one field; an empty name is written "".
 #include "run/manifest.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -149,19 +154,26 @@ class ManifestParser {
 }  // namespace
 
 std::optional<FileDigest> digest_file(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
+  // Regular files only: a pipe would block the reader, a device such as
+  // /dev/zero never end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   Sha256 hash;
   FileDigest d;
   std::vector<char> buffer(1 << 16);
-  size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) {
-    hash.update(buffer.data(), n);
-    d.size += n;
+  ssize_t n;
+  while ((n = ::read(fd, buffer.data(), buffer.size())) > 0 || (n < 0 && errno == EINTR)) {
+    if (n < 0) continue;
+    hash.update(buffer.data(), static_cast<size_t>(n));
+    d.size += static_cast<uint64_t>(n);
   }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
+  ::close(fd);
+  if (n < 0) return std::nullopt;
   d.sha256 = hash.finish_hex();
   return d;
 }

@@ -22,7 +22,8 @@ struct FileDigest {
   bool operator!=(const FileDigest& o) const { return !(*this == o); }
 };
 
-// The size and hash of a file's contents, or nothing when it cannot be read.
+// The size and hash of a file's contents, or nothing when it cannot be
+// read or is not a regular file.
 std::optional<FileDigest> digest_file(const std::string& path);
 // The same for several files, hashed side by side on the machine's cores
 // (the side files of a large grid run to tens of megabytes each).

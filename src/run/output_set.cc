@@ -67,6 +67,13 @@ const std::string* OutputSet::temporary_of(const std::string& final_path) const 
   return nullptr;
 }
 
+bool OutputSet::written_in_place(const std::string& final_path) const {
+  for (const Output& o : outputs_) {
+    if (o.final_path == final_path) return o.temporary == o.target;
+  }
+  return false;
+}
+
 const std::string& OutputSet::stage(const std::string& final_path, int unit,
                                     const std::string& what, Existing existing) {
   if (const std::string* t = temporary_of(final_path)) return *t;
@@ -79,6 +86,14 @@ const std::string& OutputSet::stage(const std::string& final_path, int unit,
   struct stat info {};
   if (::stat(o.target.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) fatal(unit, final_path, 0, "cannot create the file: Is a directory");
+    if (!S_ISREG(info.st_mode)) {
+      // A device or a pipe (a listing sent to /dev/null) is written in
+      // place: there is no file to replace, and renaming over it would
+      // take its name away.
+      o.temporary = o.target;
+      outputs_.push_back(std::move(o));
+      return outputs_.back().temporary;
+    }
     if (existing == Existing::kReplace &&
         ::faccessat(AT_FDCWD, o.target.c_str(), W_OK, AT_EACCESS) != 0) {
       fatal(unit, final_path, 0, system_error("cannot create the file"));
@@ -111,6 +126,7 @@ void OutputSet::commit() {
   // Written out first: a disk that fills up late (delayed allocation, a
   // network file system) fails here, before any old file is replaced.
   for (const Output& o : outputs_) {
+    if (o.temporary == o.target) continue;  // written in place
     const int fd = ::open(o.temporary.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
       const std::string why = system_error("cannot write the file");
@@ -122,7 +138,9 @@ void OutputSet::commit() {
   std::set<std::string> directories;
   while (!outputs_.empty()) {
     const Output& o = outputs_.front();
-    if (o.existing == Existing::kKeep && exists(o.target)) {
+    if (o.temporary == o.target) {
+      // Written in place: nothing to rename.
+    } else if (o.existing == Existing::kKeep && exists(o.target)) {
       ::unlink(o.temporary.c_str());
     } else if (::rename(o.temporary.c_str(), o.target.c_str()) != 0) {
       fatal(o.unit, o.final_path, 0, system_error("cannot replace the file"));
@@ -144,6 +162,7 @@ void OutputSet::commit() {
 
 void OutputSet::discard() {
   for (const Output& o : outputs_) {
+    if (o.temporary == o.target) continue;  // written in place: not ours to remove
     ::unlink(o.temporary.c_str());
     remove_cleanup_path(o.temporary);
   }

@@ -33,12 +33,15 @@ class OutputSet {
   // written, when the output would be the data file, is a directory or an
   // old file this process may not write.  The same final path staged again
   // gets the same temporary.  A final path that is a symbolic link is
-  // replaced through the link, as a rewrite in place would.
+  // replaced through the link, as a rewrite in place would; one that is a
+  // device or a pipe (/dev/null) is written in place and returned itself.
   const std::string& stage(const std::string& final_path, int unit, const std::string& what,
                            Existing existing = Existing::kReplace);
 
   // The temporary of a staged output, or null.
   const std::string* temporary_of(const std::string& final_path) const;
+  // Whether a staged output is a device or a pipe, written in place.
+  bool written_in_place(const std::string& final_path) const;
   bool empty() const { return outputs_.empty(); }
 
   // Makes the temporaries reach the disk, then renames them over the final

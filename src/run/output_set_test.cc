@@ -126,6 +126,14 @@ TEST(OutputSet, ALinkIsReplacedThroughIt) {
   set.commit();
   EXPECT_TRUE(fs::is_symlink("VIGA.L"));
   EXPECT_EQ(directory_state("store"), "VIGA.L=new\n");
+
+  // A link to a device is written through in place, never replaced.
+  fs::create_symlink("/dev/null", "PONTE.L");
+  OutputSet devices;
+  EXPECT_EQ(devices.stage("PONTE.L", 3, "listing file"), "/dev/null");
+  devices.commit();
+  EXPECT_TRUE(fs::is_symlink("PONTE.L"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST(OutputSet, RefusesTheDataFileADirectoryAndAFailedRename) {
