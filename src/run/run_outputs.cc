@@ -27,13 +27,18 @@ RunOutputs::RunOutputs() = default;
 
 RunOutputs::~RunOutputs() { abandon(); }
 
-void RunOutputs::start(const std::string& data_path) {
+void RunOutputs::start(const std::string& data_path, const std::string& listing_path,
+                       const std::vector<FileOfRun>& work_files) {
   data_path_ = data_path;
   const size_t slash = data_path.rfind('/');
   dir_ = slash == std::string::npos ? "" : data_path.substr(0, slash == 0 ? 1 : slash);
   data_identity_ = identity_of(data_path);
-  lock_ = std::make_unique<DirectoryLock>(dir_, data_identity_);
+  refuse_data_file(data_identity_, listing_path, 3, "listing file");
   refuse_data_file(data_identity_, manifest_path(data_path), 0, "manifest");
+  for (const FileOfRun& f : work_files) {
+    refuse_data_file(data_identity_, path_of(f.name), f.unit, "work file");
+  }
+  lock_ = std::make_unique<DirectoryLock>(dir_, data_identity_);
   const std::optional<FileDigest> digest = digest_file(data_path);
   if (!digest) fatal(6, data_path, 0, std::string("cannot read the data file: ") + std::strerror(errno));
   data_digest_ = *digest;
@@ -68,10 +73,9 @@ std::string RunOutputs::side_file_path(const std::string& file_name) const {
   return temporary != nullptr ? *temporary : path;
 }
 
-std::string RunOutputs::work_file_path(const std::string& name, int unit) {
+std::string RunOutputs::work_file_path(const std::string& name) {
   const std::string path = path_of(name);
   if (!started()) return path;
-  refuse_data_file(data_identity_, path, unit, "work file");
   add_cleanup_path(path);
   work_files_.push_back(path);
   return path;
@@ -105,8 +109,8 @@ std::vector<std::string> RunOutputs::replacement_notices() const {
   return notices;
 }
 
-void RunOutputs::finish(const RunAnswers& answers, int exit_status, std::ostream& notices) {
-  if (!started()) return;
+std::vector<std::string> RunOutputs::finish(const RunAnswers& answers, int exit_status) {
+  if (!started()) return {};
   Manifest m;
   m.data = {base_name(data_path_), data_digest_};
   m.data_answer = data_path_;
@@ -115,11 +119,17 @@ void RunOutputs::finish(const RunAnswers& answers, int exit_status, std::ostream
   m.diagrams_annulled = answers.diagrams_annulled;
   m.listing_name = base_name(listing_path_);
 
-  // Every staged file hashed at once, side by side.
+  // Every staged file hashed at once, side by side.  A device or a pipe
+  // written in place has no contents to name: a listing sent there is
+  // recorded as one on the screen, a side file there is left out.
+  const bool listing_hashed = !listing_on_screen_ && !set_->written_in_place(listing_path_);
+  auto hashed = [&](const std::string& f) { return !set_->written_in_place(path_of(f)); };
   std::vector<std::string> temporaries;
-  if (!listing_on_screen_) temporaries.push_back(*set_->temporary_of(listing_path_));
+  if (listing_hashed) temporaries.push_back(*set_->temporary_of(listing_path_));
   for (const StagedCase& c : cases_) {
-    for (const std::string& f : c.side_files) temporaries.push_back(side_file_path(f));
+    for (const std::string& f : c.side_files) {
+      if (hashed(f)) temporaries.push_back(side_file_path(f));
+    }
   }
   const std::vector<std::optional<FileDigest>> digests = digest_files(temporaries);
   size_t next = 0;
@@ -128,10 +138,12 @@ void RunOutputs::finish(const RunAnswers& answers, int exit_status, std::ostream
     if (!d) fatal(0, shown, 0, std::string("cannot read the file back: ") + std::strerror(errno));
     return *d;
   };
-  if (!listing_on_screen_) m.listing = digest_of(listing_path_);
+  if (listing_hashed) m.listing = digest_of(listing_path_);
   for (const StagedCase& c : cases_) {
     ManifestCase mc{c.number, c.name, {}};
-    for (const std::string& f : c.side_files) mc.side_files.push_back({f, digest_of(path_of(f))});
+    for (const std::string& f : c.side_files) {
+      if (hashed(f)) mc.side_files.push_back({f, digest_of(path_of(f))});
+    }
     m.cases.push_back(std::move(mc));
   }
   m.exit_status = exit_status;
@@ -147,7 +159,7 @@ void RunOutputs::finish(const RunAnswers& answers, int exit_status, std::ostream
     if (!out) fatal(0, manifest, 0, std::string("cannot write the file: ") + std::strerror(errno));
   }
   set_->commit();
-  for (const std::string& line : told) notices << line << "\n";
+  return told;
 }
 
 void RunOutputs::abandon() {

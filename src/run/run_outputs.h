@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,11 +35,19 @@ class RunOutputs {
   RunOutputs(const RunOutputs&) = delete;
   RunOutputs& operator=(const RunOutputs&) = delete;
 
-  // The data file is open under `data_path` (as typed): its directory is
-  // locked and checked (fatal with one line when it cannot be written or
-  // another run holds it), the data file's size and hash taken, and the
-  // manifest's name checked against it.
-  void start(const std::string& data_path);
+  // A file of the run with its unit, for the messages.
+  struct FileOfRun {
+    std::string name;
+    int unit;
+  };
+  // The data file is open under `data_path` (as typed).  Before anything
+  // is written, the listing `listing_path`, the manifest, the work files
+  // (names in the directory of the data file) and the lock file are
+  // checked against the data file; then the directory is checked and
+  // locked (fatal with one line when it cannot be written or another run
+  // holds it) and the data file's size and hash are taken.
+  void start(const std::string& data_path, const std::string& listing_path,
+             const std::vector<FileOfRun>& work_files);
   bool started() const { return set_ != nullptr; }
 
   // `name` in the directory of the data file.
@@ -56,17 +63,17 @@ class RunOutputs {
                               const std::string& file_name, int unit);
   // The path a side file staged earlier in the run is written under.
   std::string side_file_path(const std::string& file_name) const;
-  // A work file's path, checked against the data file and put on the
-  // signal cleanup list; work_files_deleted() takes them off again.
-  std::string work_file_path(const std::string& name, int unit);
+  // A work file's path, put on the signal cleanup list;
+  // work_files_deleted() takes them off again.
+  std::string work_file_path(const std::string& name);
   void work_files_deleted();
 
-  // The run ended normally with `exit_status`: the manifest is written,
-  // every output replaces its old file, and a line goes to `notices` for
-  // each other data file of the directory whose side files, as its run
-  // wrote them, this run replaced.  Fatal when a file cannot be written or renamed (the old
-  // files then stay, as far as they were not replaced yet).
-  void finish(const RunAnswers& answers, int exit_status, std::ostream& notices);
+  // The run ended normally with `exit_status`: the manifest is written and
+  // every output replaces its old file.  Returns a line for standard error
+  // for each other data file of the directory whose side files, as its run
+  // wrote them, this run replaced.  Fatal when a file cannot be written or
+  // renamed (the old files then stay, as far as none was renamed yet).
+  std::vector<std::string> finish(const RunAnswers& answers, int exit_status);
   // The run failed: every temporary goes; the old files stay.
   void abandon();
 

@@ -39,16 +39,16 @@ std::string names(const fs::path& dir) {
 // One run of `data` in sub/ with a case PESO; returns what it told.
 std::string one_run(const std::string& data, const std::string& rea_text) {
   RunOutputs run;
-  run.start("sub/" + data);
+  run.start("sub/" + data, "sub/" + data.substr(0, data.find('.')) + ".L", {{"CG1.ARQ", 7}});
   EXPECT_TRUE(fs::exists("sub/GRELHA.LCK"));
   put(run.stage_listing("sub/" + data.substr(0, data.find('.')) + ".L", false), "listing");
   put(run.stage_side_file(1, "PESO    ", "PESO.REA", 12), rea_text);
   put(run.stage_side_file(1, "PESO    ", "PESO.PLO", 11), "plo of " + data);
-  EXPECT_EQ(run.work_file_path("CG1.ARQ", 7), "sub/CG1.ARQ");
+  EXPECT_EQ(run.work_file_path("CG1.ARQ"), "sub/CG1.ARQ");
   run.work_files_deleted();
-  std::ostringstream told;
-  run.finish(RunAnswers{3, true, false}, 0, told);
-  return told.str();
+  std::string told;
+  for (const std::string& line : run.finish(RunAnswers{3, true, false}, 0)) told += line + "\n";
+  return told;
 }
 
 TEST(RunOutputs, ARunsOutputsStandTogetherWithItsManifest) {
@@ -86,7 +86,7 @@ TEST(RunOutputs, AFailedRunLeavesTheOldFiles) {
   put("VIGA.L", "old listing");
   {
     RunOutputs run;
-    run.start("VIGA.DAT");
+    run.start("VIGA.DAT", "VIGA.L", {});
     put(run.stage_listing("VIGA.L", false), "partial");
     put(run.stage_side_file(1, "PESO", "PESO.REA", 12), "partial");
     EXPECT_EQ(run.side_file_path("PESO.REA"), run.stage_side_file(1, "PESO", "PESO.REA", 12));
@@ -97,11 +97,10 @@ TEST(RunOutputs, AFailedRunLeavesTheOldFiles) {
   // The screen: the old listing stays, the rest is replaced.
   {
     RunOutputs run;
-    run.start("VIGA.DAT");
+    run.start("VIGA.DAT", "VIGA.L", {});
     run.stage_listing("VIGA.L", true);
     put(run.stage_side_file(1, "PESO", "PESO.REA", 12), "new");
-    std::ostringstream told;
-    run.finish(RunAnswers{1, false, false}, 0, told);
+    EXPECT_TRUE(run.finish(RunAnswers{1, false, false}, 0).empty());
   }
   EXPECT_EQ(names("."), "PESO.REA VIGA.DAT VIGA.L VIGA.MAN ");
   EXPECT_EQ(contents("VIGA.L"), "old listing");
@@ -122,16 +121,22 @@ TEST(RunOutputs, NamesOfTheDataFileAreRefused) {
   };
   EXPECT_EQ(failure([] {
               RunOutputs run;
-              run.start("CAR.ARQ");
-              run.work_file_path("CAR.ARQ", 8);
+              run.start("CAR.ARQ", "CAR.L", {{"CG1.ARQ", 7}, {"CAR.ARQ", 8}});
             }),
             "CAR.ARQ (unit 8): the work file would overwrite the data file");
   EXPECT_EQ(failure([] {
               RunOutputs run;
-              run.start("VIGA.MAN");
+              run.start("VIGA.MAN", "VIGA.L", {});
             }),
             "VIGA.MAN: the manifest would overwrite the data file");
-  EXPECT_EQ(names("."), "CAR.ARQ VIGA.MAN ");
+  put("VIGA.L", "model");
+  EXPECT_EQ(failure([] {
+              RunOutputs run;
+              run.start("VIGA.L", "VIGA.L", {});
+            }),
+            "VIGA.L (unit 3): the listing file would overwrite the data file");
+  // Nothing was written, not even the lock file.
+  EXPECT_EQ(names("."), "CAR.ARQ VIGA.L VIGA.MAN ");
 }
 
 TEST(RunOutputs, NotStartedWritesStraightToTheNames) {
@@ -140,9 +145,8 @@ TEST(RunOutputs, NotStartedWritesStraightToTheNames) {
   EXPECT_EQ(run.stage_listing("VIGA.L", false), "VIGA.L");
   EXPECT_EQ(run.stage_side_file(1, "PESO", "PESO.REA", 12), "PESO.REA");
   EXPECT_EQ(run.side_file_path("PESO.REA"), "PESO.REA");
-  EXPECT_EQ(run.work_file_path("CG1.ARQ", 7), "CG1.ARQ");
-  std::ostringstream told;
-  run.finish(RunAnswers{}, 0, told);
+  EXPECT_EQ(run.work_file_path("CG1.ARQ"), "CG1.ARQ");
+  EXPECT_TRUE(run.finish(RunAnswers{}, 0).empty());
   EXPECT_EQ(names("."), "");
 }
 
