@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "Draws the grid of a grelha data file and the forces of each of its load\n"
     "cases as SVG pictures.  The grid is read by grelha's own geometry code; the\n"
     "forces come from the side files (CASE.REA, CASE.PLO) that a finished run of\n"
-    "grelha left in the directory of the data file.\n"
+    "grelha left in the directory of the data file, checked against the run's\n"
+    "manifest there (NAME.MAN) when it has one.\n"
     "\n"
     "Writes into DIR (default: the current directory), NAME being the data file\n"
     "name without its extension and CASE the side files' name:\n"
@@ -44,8 +45,9 @@ constexpr const char* kUsage =
     "  --help      show this text\n"
     "\n"
     "Exit status: 0 when every picture was written; 2 when the data file has\n"
-    "geometry errors, a side file is missing, left by a run that stopped early or\n"
-    "does not match the grid, or a picture cannot be written (then none is).\n";
+    "geometry errors or changed since the run, a side file is missing, changed,\n"
+    "written by another model's run, left by a run that stopped early or does\n"
+    "not match the grid, or a picture cannot be written (then none is).\n";
 
 struct Arguments {
   bool help = false;
