@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "run/fatal_error.h"
+#include "run/file_test_support.h"
 #include "run/manifest.h"
 #include "run/scratch_dir.h"
 
@@ -18,8 +19,7 @@ namespace grelha {
 namespace {
 
 namespace fs = std::filesystem;
-
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using grelha::testing::put;
 
 // A manifest in dir for data file `data` naming the side files as they are now.
 void record_run(const std::string& dir, const std::string& data,

@@ -15,28 +15,14 @@
 #include <sstream>
 
 #include "run/fatal_error.h"
+#include "run/file_test_support.h"
 #include "run/scratch_dir.h"
 
 namespace grelha {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fatal_text(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no failure";
-}
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using namespace grelha::testing;
 
 const std::string kBusy =
     " is using this directory; run one analysis per directory at a time";

@@ -26,15 +26,12 @@ namespace {
 constexpr const char* kHeader = "grelha-manifest 1";
 
 std::string escaped(const std::string& name) {
-  static const char kHex[] = "0123456789abcdef";
   if (name.empty()) return "\"\"";
   std::string out;
   for (char c : name) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u <= 0x20 || u == '"' || u == '\\' || u == 0x7f) {
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
+      out += hex_escape(u);
     } else {
       out += c;
     }

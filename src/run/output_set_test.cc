@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "run/fatal_error.h"
+#include "run/file_test_support.h"
 #include "run/scratch_dir.h"
 #include "run/signal_cleanup.h"
 
@@ -20,36 +21,7 @@ namespace grelha {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-// Every file of the directory with its contents, in name order.
-std::string directory_state(const fs::path& dir = ".") {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  std::string state;
-  for (const std::string& n : names) {
-    state += n + "=" + (fs::is_regular_file(dir / n) ? contents(dir / n) : "<other>") + "\n";
-  }
-  return state;
-}
-
-std::string fatal_text(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no failure";
-}
+using namespace grelha::testing;
 
 mode_t mode_of(const fs::path& p) {
   struct stat info {};

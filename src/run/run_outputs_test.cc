@@ -11,30 +11,14 @@
 #include <sstream>
 
 #include "run/fatal_error.h"
+#include "run/file_test_support.h"
 #include "run/scratch_dir.h"
 
 namespace grelha {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-std::string names(const fs::path& dir) {
-  std::vector<std::string> n;
-  for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
-  std::sort(n.begin(), n.end());
-  std::string all;
-  for (const std::string& s : n) all += s + " ";
-  return all;
-}
+using namespace grelha::testing;
 
 // One run of `data` in sub/ with a case PESO; returns what it told.
 std::string one_run(const std::string& data, const std::string& rea_text) {
@@ -111,26 +95,18 @@ TEST(RunOutputs, NamesOfTheDataFileAreRefused) {
   ScratchDir dir;
   put("CAR.ARQ", "model");
   put("VIGA.MAN", "model");
-  auto failure = [](const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const FatalError& e) {
-      return std::string(e.what());
-    }
-    return std::string("no failure");
-  };
-  EXPECT_EQ(failure([] {
+  EXPECT_EQ(fatal_text([] {
               RunOutputs run;
               run.start("CAR.ARQ", "CAR.L", {{"CG1.ARQ", 7}, {"CAR.ARQ", 8}});
             }),
             "CAR.ARQ (unit 8): the work file would overwrite the data file");
-  EXPECT_EQ(failure([] {
+  EXPECT_EQ(fatal_text([] {
               RunOutputs run;
               run.start("VIGA.MAN", "VIGA.L", {});
             }),
             "VIGA.MAN: the manifest would overwrite the data file");
   put("VIGA.L", "model");
-  EXPECT_EQ(failure([] {
+  EXPECT_EQ(fatal_text([] {
               RunOutputs run;
               run.start("VIGA.L", "VIGA.L", {});
             }),
