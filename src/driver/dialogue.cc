@@ -2,6 +2,8 @@
 // name.
 #include "driver/dialogue.h"
 
+#include <algorithm>
+
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
 
@@ -41,7 +43,7 @@ std::string listing_file_name(const std::string& file_name) {
   const size_t slash = trim_right(file_name).rfind('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
   std::string name = file_name;
-  name.resize(base + 12, ' ');
+  name.resize(std::max(name.size(), base + 12), ' ');
   size_t p = base + 8;  // position 9 of the name
   for (size_t k = base; k < base + 8; ++k) {
     if (name[k] == ' ' || name[k] == '.') {

@@ -27,8 +27,9 @@ const ManifestInDirectory* writer_of(const std::vector<ManifestInDirectory>& man
 
 }  // namespace
 
-void check_side_files_against_manifest(const std::string& data_path,
-                                       const std::vector<SideFile>& side_files) {
+void check_files_against_manifest(const std::string& data_path,
+                                  const std::vector<SideFile>& side_files,
+                                  const std::optional<std::string>& listing_path) {
   const std::string path = manifest_path(data_path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return;
@@ -66,6 +67,19 @@ void check_side_files_against_manifest(const std::string& data_path,
                                  "), not by the run of " + data_name + again);
     }
     fatal(f.unit, side, 0, "changed since the run that " + path + " records" + again);
+  }
+
+  if (!listing_path) return;
+  if (!m.listing) {
+    fatal(3, *listing_path, 0,
+          "not written by the run that " + path +
+              " records: its listing went to the screen; run grelha on " + data_name +
+              " with the listing to its file");
+  }
+  const std::optional<FileDigest> listing_now = digest_file(*listing_path);
+  if (!listing_now) fatal(3, *listing_path, 0, "missing, though " + path + " names it" + again);
+  if (*listing_now != *m.listing) {
+    fatal(3, *listing_path, 0, "changed since the run that " + path + " records" + again);
   }
 }
 

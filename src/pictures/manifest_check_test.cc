@@ -27,8 +27,9 @@ void record_run(const std::string& dir, const std::string& data,
   Manifest m;
   m.data = {data, *digest_file(dir + "/" + data)};
   m.data_answer = data;
-  m.listing_name = "X.L";
-  m.listing = FileDigest{0, std::string(64, '0')};
+  // The listing VIGA.L as it is now, or on the screen when there is none.
+  m.listing_name = "VIGA.L";
+  if (fs::exists(dir + "/VIGA.L")) m.listing = *digest_file(dir + "/VIGA.L");
   ManifestCase c{1, "PESO", {}};
   for (const std::string& s : sides) c.side_files.push_back({s, *digest_file(dir + "/" + s)});
   m.cases.push_back(c);
@@ -39,7 +40,7 @@ void record_run(const std::string& dir, const std::string& data,
 
 std::string check(const std::string& data) {
   try {
-    check_side_files_against_manifest(data, {{"PESO.REA", 12}, {"PESO.PLO", 11}});
+    check_files_against_manifest(data, {{"PESO.REA", 12}, {"PESO.PLO", 11}});
   } catch (const FatalError& e) {
     return e.what();
   }
@@ -106,6 +107,26 @@ TEST_F(ManifestCheck, ChangedOrMissingFilesAreRefused) {
     EXPECT_EQ(check("sub/VIGA.DAT"), expected);
     fs::remove_all("sub");
   }
+}
+
+TEST_F(ManifestCheck, TheReportsListingMustBeTheRunsOwn) {
+  auto check_with_listing = [] {
+    try {
+      check_files_against_manifest("sub/VIGA.DAT", {}, std::string("sub/VIGA.L"));
+    } catch (const FatalError& e) {
+      return std::string(e.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_EQ(check_with_listing(),
+            "sub/VIGA.L (unit 3): not written by the run that sub/VIGA.MAN records: its listing "
+            "went to the screen; run grelha on VIGA.DAT with the listing to its file");
+  put("sub/VIGA.L", "listing");
+  record_run("sub", "VIGA.DAT", {"PESO.REA", "PESO.PLO"});
+  EXPECT_EQ(check_with_listing(), "accepted");
+  put("sub/VIGA.L", "an older listing");
+  EXPECT_EQ(check_with_listing(),
+            "sub/VIGA.L (unit 3): changed since the run that sub/VIGA.MAN records" + again_);
 }
 
 }  // namespace
