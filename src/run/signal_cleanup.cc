@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace grelha {
 namespace {
@@ -13,18 +14,25 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 
 struct CleanupEntry {
-  std::atomic<char*> path;  // null once taken off the list
+  const char* path;          // absolute, never changed or freed
+  std::atomic<bool> active;  // false once taken off the list
   CleanupEntry* next;
 };
 
-static_assert(std::atomic<char*>::is_always_lock_free &&
+static_assert(std::atomic<bool>::is_always_lock_free &&
                   std::atomic<CleanupEntry*>::is_always_lock_free,
               "the signal handler reads the list through lock-free atomics only");
 
-// Newest entry first, the first one ever made at the end.  Entries and
-// their paths are never freed: a handler in another thread may be reading
-// one.
+// Newest entry first, the first one ever made at the end.  Entries are
+// never freed (a handler in another thread may be reading one) and stay
+// reachable from here; one is made again active only for the same path.
 std::atomic<CleanupEntry*> g_cleanup_list{nullptr};
+
+std::string absolute_path(const std::string& path) {
+  std::error_code ec;
+  const std::string absolute = std::filesystem::absolute(path, ec).string();
+  return ec ? path : absolute;
+}
 
 sigset_t cleanup_signals() {
   sigset_t set;
@@ -35,7 +43,7 @@ sigset_t cleanup_signals() {
 
 extern "C" void remove_files_and_end(int signal_number) {
   for (CleanupEntry* e = g_cleanup_list.load(); e != nullptr; e = e->next) {
-    if (const char* path = e->path.load()) ::unlink(path);
+    if (e->active.load()) ::unlink(e->path);
   }
   // End as the signal would have: its default action, raised again and
   // delivered as soon as it is unblocked (it is blocked while the handler
@@ -67,32 +75,24 @@ void install_signal_cleanup() {
 }
 
 void add_cleanup_path(const std::string& path) {
-  std::error_code ec;
-  std::string absolute = std::filesystem::absolute(path, ec).string();
-  if (ec) absolute = path;
+  const std::string absolute = absolute_path(path);
+  for (CleanupEntry* e = g_cleanup_list.load(); e != nullptr; e = e->next) {
+    if (absolute == e->path) {
+      e->active.store(true);
+      return;
+    }
+  }
   char* copy = new char[absolute.size() + 1];
   std::memcpy(copy, absolute.c_str(), absolute.size() + 1);
-  // An entry taken off earlier is reused before a new one is made.
-  for (CleanupEntry* e = g_cleanup_list.load(); e != nullptr; e = e->next) {
-    char* expected = nullptr;
-    if (e->path.compare_exchange_strong(expected, copy)) return;
-  }
-  auto* entry = new CleanupEntry{{copy}, g_cleanup_list.load()};
+  auto* entry = new CleanupEntry{copy, {true}, g_cleanup_list.load()};
   while (!g_cleanup_list.compare_exchange_weak(entry->next, entry)) {
   }
 }
 
 void remove_cleanup_path(const std::string& path) {
-  std::error_code ec;
-  std::string absolute = std::filesystem::absolute(path, ec).string();
-  if (ec) absolute = path;
+  const std::string absolute = absolute_path(path);
   for (CleanupEntry* e = g_cleanup_list.load(); e != nullptr; e = e->next) {
-    char* current = e->path.load();
-    if (current != nullptr && absolute == current) {
-      // The string stays allocated: a handler may hold it right now.
-      e->path.compare_exchange_strong(current, nullptr);
-      return;
-    }
+    if (absolute == e->path) e->active.store(false);
   }
 }
 
