@@ -109,8 +109,7 @@ std::vector<std::string> RunOutputs::replacement_notices() const {
   return notices;
 }
 
-std::vector<std::string> RunOutputs::finish(const RunAnswers& answers, int exit_status) {
-  if (!started()) return {};
+Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status) const {
   Manifest m;
   m.data = {base_name(data_path_), data_digest_};
   m.data_answer = data_path_;
@@ -148,7 +147,12 @@ std::vector<std::string> RunOutputs::finish(const RunAnswers& answers, int exit_
   }
   m.exit_status = exit_status;
   m.date = utc_date_now();
+  return m;
+}
 
+std::vector<std::string> RunOutputs::finish(const RunAnswers& answers, int exit_status) {
+  if (!started()) return {};
+  const Manifest m = manifest_of_run(answers, exit_status);
   const std::vector<std::string> told = replacement_notices();
   const std::string manifest = manifest_path(data_path_);
   {

@@ -83,6 +83,8 @@ class RunOutputs {
     std::string name;
     std::vector<std::string> side_files;  // names in the directory
   };
+  // The manifest of the staged files, hashed side by side.
+  Manifest manifest_of_run(const RunAnswers& answers, int exit_status) const;
   std::vector<std::string> replacement_notices() const;
 
   std::string data_path_;
