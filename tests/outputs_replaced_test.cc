@@ -12,6 +12,7 @@
 #include <sys/statvfs.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "tests/grid_data.h"

@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "tests/run_harness.h"
+#include "tests/support/directory_listing.h"
 
 namespace grelha::testing {
 
@@ -155,41 +155,6 @@ inline Finished run_to_end(const std::filesystem::path& dir, const std::filesyst
   f.console = p.console();
   f.errors = p.errors();
   return f;
-}
-
-// Every file under `dir` with its contents (directories and other kinds
-// marked as such), in name order: two states compare byte for byte.
-inline std::string directory_state(const std::filesystem::path& dir) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> entries;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    const std::string name = fs::relative(e.path(), dir).string();
-    if (e.is_symlink()) {
-      entries.push_back(name + " -> " + fs::read_symlink(e.path()).string());
-    } else if (e.is_regular_file()) {
-      const std::string text = read_file(e.path());
-      entries.push_back(name + " (" + std::to_string(text.size()) + " bytes)\n" + text);
-    } else {
-      entries.push_back(name + " <directory or other>");
-    }
-  }
-  std::sort(entries.begin(), entries.end());
-  std::string state;
-  for (const std::string& e : entries) state += e + "\n";
-  return state;
-}
-
-// The names of the files under `dir`, for messages.
-inline std::string directory_names(const std::filesystem::path& dir) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    names.push_back(fs::relative(e.path(), dir).string());
-  }
-  std::sort(names.begin(), names.end());
-  std::string all;
-  for (const std::string& n : names) all += n + " ";
-  return all;
 }
 
 }  // namespace grelha::testing

@@ -11,15 +11,14 @@
 #include <functional>
 
 #include "run/fatal_error.h"
-#include "run/file_test_support.h"
+#include "tests/support/directory_listing.h"
 #include "run/manifest.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
 
 namespace fs = std::filesystem;
-using grelha::testing::put;
 
 // A manifest in dir for data file `data` naming the side files as they are now.
 void record_run(const std::string& dir, const std::string& data,
@@ -51,9 +50,9 @@ class ManifestCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory("sub");
-    put("sub/VIGA.DAT", "model one");
-    put("sub/PESO.REA", "rea of one");
-    put("sub/PESO.PLO", "plo of one");
+    write_file("sub/VIGA.DAT", "model one");
+    write_file("sub/PESO.REA", "rea of one");
+    write_file("sub/PESO.PLO", "plo of one");
     record_run("sub", "VIGA.DAT", {"PESO.REA", "PESO.PLO"});
   }
   ScratchDir dir_;
@@ -68,9 +67,9 @@ TEST_F(ManifestCheck, SideFilesAsTheRunWroteThemPass) {
 
 TEST_F(ManifestCheck, AnotherModelsSideFilesAreNamedWithItsRun) {
   // The second model of the directory has a load case of the same name.
-  put("sub/OUTRO.DAT", "model two");
-  put("sub/PESO.REA", "rea of two");
-  put("sub/PESO.PLO", "plo of two");
+  write_file("sub/OUTRO.DAT", "model two");
+  write_file("sub/PESO.REA", "rea of two");
+  write_file("sub/PESO.PLO", "plo of two");
   record_run("sub", "OUTRO.DAT", {"PESO.REA", "PESO.PLO"});
   EXPECT_EQ(check("sub/VIGA.DAT"),
             "sub/PESO.REA (unit 12): written by the run of OUTRO.DAT (sub/OUTRO.MAN), not by "
@@ -83,20 +82,20 @@ TEST_F(ManifestCheck, ChangedOrMissingFilesAreRefused) {
     std::function<void()> change;
     std::string message;
   } cases[] = {
-      {[] { put("sub/PESO.PLO", "plo edited"); },
+      {[] { write_file("sub/PESO.PLO", "plo edited"); },
        "sub/PESO.PLO (unit 11): changed since the run that sub/VIGA.MAN records"},
       {[] { fs::remove("sub/PESO.REA"); },
        "sub/PESO.REA (unit 12): missing, though sub/VIGA.MAN names it"},
-      {[] { put("sub/VIGA.DAT", "model one, edited"); },
+      {[] { write_file("sub/VIGA.DAT", "model one, edited"); },
        "sub/VIGA.DAT (unit 6): changed since the run that sub/VIGA.MAN records"},
       {[] { record_run("sub", "VIGA.DAT", {"PESO.REA"}); },
        "sub/PESO.PLO (unit 11): not among the side files that sub/VIGA.MAN records"},
       {[] {
-         put("sub/VIGA.TXT", "model three");
+         write_file("sub/VIGA.TXT", "model three");
          record_run("sub", "VIGA.TXT", {});  // VIGA.TXT shares the manifest's name
        },
        "sub/VIGA.MAN: written by the run of VIGA.TXT, not of VIGA.DAT"},
-      {[] { put("sub/VIGA.MAN", "grelha-manifest 1\ndata 9 x VIGA.DAT\n"); },
+      {[] { write_file("sub/VIGA.MAN", "grelha-manifest 1\ndata 9 x VIGA.DAT\n"); },
        "sub/VIGA.MAN, record 2: 'x' is not a SHA-256 hash"},
   };
   for (const auto& c : cases) {
@@ -121,10 +120,10 @@ TEST_F(ManifestCheck, TheReportsListingMustBeTheRunsOwn) {
   EXPECT_EQ(check_with_listing(),
             "sub/VIGA.L (unit 3): not written by the run that sub/VIGA.MAN records: its listing "
             "went to the screen; run grelha on VIGA.DAT with the listing to its file");
-  put("sub/VIGA.L", "listing");
+  write_file("sub/VIGA.L", "listing");
   record_run("sub", "VIGA.DAT", {"PESO.REA", "PESO.PLO"});
   EXPECT_EQ(check_with_listing(), "accepted");
-  put("sub/VIGA.L", "an older listing");
+  write_file("sub/VIGA.L", "an older listing");
   EXPECT_EQ(check_with_listing(),
             "sub/VIGA.L (unit 3): changed since the run that sub/VIGA.MAN records" + again_);
 }

@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "run/fatal_error.h"
-#include "run/file_test_support.h"
-#include "run/scratch_dir.h"
+#include "tests/support/directory_listing.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
@@ -35,12 +35,12 @@ TEST(DirectoryLock, ASecondLockFailsAtOnceAndTheFileGoesWithTheLock) {
     DirectoryLock lock("sub");
     EXPECT_EQ(lock.path(), "sub/GRELHA.LCK");
     const std::string pid = std::to_string(::getpid());
-    EXPECT_EQ(contents("sub/GRELHA.LCK"), pid + "\n");
+    EXPECT_EQ(read_file("sub/GRELHA.LCK"), pid + "\n");
     EXPECT_EQ(fatal_text([] { DirectoryLock again("sub"); }),
               here + "/sub: another grelha run (process " + pid + ")" + kBusy);
     EXPECT_EQ(fatal_text([] { DirectoryLock again("./sub/"); }),
               here + "/sub: another grelha run (process " + pid + ")" + kBusy);
-    EXPECT_EQ(contents("sub/GRELHA.LCK"), pid + "\n");  // the holder's file untouched
+    EXPECT_EQ(read_file("sub/GRELHA.LCK"), pid + "\n");  // the holder's file untouched
     DirectoryLock other("");  // another directory is free
     EXPECT_TRUE(fs::exists("GRELHA.LCK"));
   }
@@ -74,7 +74,7 @@ TEST(DirectoryLock, TheLockOfAKilledRunIsFree) {
   ::close(ready[1]);
   EXPECT_TRUE(fs::exists("GRELHA.LCK"));  // left by the killed run
   DirectoryLock mine("");
-  EXPECT_EQ(contents("GRELHA.LCK"), std::to_string(::getpid()) + "\n");
+  EXPECT_EQ(read_file("GRELHA.LCK"), std::to_string(::getpid()) + "\n");
 }
 
 TEST(DirectoryLock, ADirectoryThatCannotBeWrittenIsNamedWithTheReason) {
@@ -88,7 +88,7 @@ TEST(DirectoryLock, ADirectoryThatCannotBeWrittenIsNamedWithTheReason) {
             here + "/FILE: cannot write in the directory: not a directory");
   EXPECT_EQ(fatal_text([] { DirectoryLock lock("", identity_of("GRELHA.LCK")); }),
             "GRELHA.LCK: the lock file would overwrite the data file");
-  EXPECT_EQ(contents("GRELHA.LCK"), "the user's data");
+  EXPECT_EQ(read_file("GRELHA.LCK"), "the user's data");
 
   // Without the right to write (as an ordinary user: root writes anything).
   fs::create_directory("ro");

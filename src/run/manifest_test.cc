@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "run/fatal_error.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "run/sha256.h"
 
 namespace grelha {

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "run/fatal_error.h"
-#include "run/file_test_support.h"
-#include "run/scratch_dir.h"
+#include "tests/support/directory_listing.h"
+#include "tests/support/scratch_dir.h"
 #include "run/signal_cleanup.h"
 
 namespace grelha {
@@ -32,7 +32,7 @@ mode_t mode_of(const fs::path& p) {
 TEST(OutputSet, CommitReplacesOldFilesAndCreatesNewOnes) {
   ScratchDir dir;
   fs::create_directory("sub");
-  put("sub/VIGA.L", "old listing");
+  write_file("sub/VIGA.L", "old listing");
   ::chmod("sub/VIGA.L", 0640);
   {
     OutputSet set;
@@ -43,14 +43,16 @@ TEST(OutputSet, CommitReplacesOldFilesAndCreatesNewOnes) {
     EXPECT_EQ(set.temporary_of("sub/PESO.PLO"), nullptr);
     // The temporaries are beside their files; nothing final changed yet.
     EXPECT_EQ(fs::path(listing).parent_path(), "sub");
-    EXPECT_EQ(contents("sub/VIGA.L"), "old listing");
+    EXPECT_EQ(read_file("sub/VIGA.L"), "old listing");
     EXPECT_FALSE(fs::exists("sub/PESO.REA"));
-    put(listing, "new listing");
-    put(rea, "new side file");
+    write_file(listing, "new listing");
+    write_file(rea, "new side file");
     set.commit();
     EXPECT_TRUE(set.empty());
   }
-  EXPECT_EQ(directory_state("sub"), "PESO.REA=new side file\nVIGA.L=new listing\n");
+  EXPECT_EQ(directory_names("sub"), "PESO.REA VIGA.L ");
+  EXPECT_EQ(read_file("sub/PESO.REA"), "new side file");
+  EXPECT_EQ(read_file("sub/VIGA.L"), "new listing");
   EXPECT_EQ(mode_of("sub/VIGA.L"), 0640u);  // the old file's mode
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -59,45 +61,48 @@ TEST(OutputSet, CommitReplacesOldFilesAndCreatesNewOnes) {
 
 TEST(OutputSet, DiscardLeavesTheOldFilesAsTheyWere) {
   ScratchDir dir;
-  put("VIGA.L", "old listing");
-  put("PESO.REA", std::string("old\0side", 8));
+  write_file("VIGA.L", "old listing");
+  write_file("PESO.REA", std::string("old\0side", 8));
   const std::string before = directory_state();
   {
     OutputSet set;
-    put(set.stage("VIGA.L", 3, "listing file"), "partial");
-    put(set.stage("PESO.REA", 12, "side file"), "partial");
+    write_file(set.stage("VIGA.L", 3, "listing file"), "partial");
+    write_file(set.stage("PESO.REA", 12, "side file"), "partial");
     set.stage("PESO.PLO", 11, "side file");
     set.discard();
     EXPECT_EQ(directory_state(), before);
-    put(set.stage("VIGA.L", 3, "listing file"), "partial");
+    write_file(set.stage("VIGA.L", 3, "listing file"), "partial");
   }  // the destructor discards too
   EXPECT_EQ(directory_state(), before);
 }
 
 TEST(OutputSet, KeepLeavesAnOldFileAndCreatesAMissingOne) {
   ScratchDir dir;
-  put("VIGA.L", "listing of the earlier run");
+  write_file("VIGA.L", "listing of the earlier run");
   {
     OutputSet set;
     set.stage("VIGA.L", 3, "listing file", OutputSet::Existing::kKeep);
     set.stage("PONTE.L", 3, "listing file", OutputSet::Existing::kKeep);
     set.commit();
   }
-  EXPECT_EQ(directory_state(), "PONTE.L=\nVIGA.L=listing of the earlier run\n");
+  EXPECT_EQ(directory_names(), "PONTE.L VIGA.L ");
+  EXPECT_EQ(read_file("PONTE.L"), "");
+  EXPECT_EQ(read_file("VIGA.L"), "listing of the earlier run");
 }
 
 TEST(OutputSet, ALinkIsReplacedThroughIt) {
   ScratchDir dir;
   fs::create_directory("store");
-  put("store/VIGA.L", "old");
+  write_file("store/VIGA.L", "old");
   fs::create_symlink("store/VIGA.L", "VIGA.L");
   OutputSet set;
   const std::string t = set.stage("VIGA.L", 3, "listing file");
   EXPECT_EQ(fs::path(t).parent_path().filename(), "store");
-  put(t, "new");
+  write_file(t, "new");
   set.commit();
   EXPECT_TRUE(fs::is_symlink("VIGA.L"));
-  EXPECT_EQ(directory_state("store"), "VIGA.L=new\n");
+  EXPECT_EQ(directory_names("store"), "VIGA.L ");
+  EXPECT_EQ(read_file("store/VIGA.L"), "new");
 
   // A link to a device is written through in place, never replaced.
   fs::create_symlink("/dev/null", "PONTE.L");
@@ -110,7 +115,7 @@ TEST(OutputSet, ALinkIsReplacedThroughIt) {
 
 TEST(OutputSet, RefusesTheDataFileADirectoryAndAFailedRename) {
   ScratchDir dir;
-  put("PONTA.REA", "data");
+  write_file("PONTA.REA", "data");
   fs::create_hard_link("PONTA.REA", "LINK.REA");
   fs::create_directory("CASO.PLO");
   OutputSet set(identity_of("PONTA.REA"));
@@ -124,15 +129,15 @@ TEST(OutputSet, RefusesTheDataFileADirectoryAndAFailedRename) {
 
   // A directory made under an output's name after it was staged: the
   // rename fails, named; the outputs after it are not renamed.
-  put(set.stage("CASO.REA", 12, "side file"), "new");
-  put(set.stage("CASO.L", 3, "listing file"), "new");
+  write_file(set.stage("CASO.REA", 12, "side file"), "new");
+  write_file(set.stage("CASO.L", 3, "listing file"), "new");
   fs::create_directory("CASO.REA");
   EXPECT_EQ(fatal_text([&] { set.commit(); }),
             "CASO.REA (unit 12): cannot replace the file: Is a directory");
   set.discard();
   EXPECT_FALSE(fs::exists("CASO.L"));
-  EXPECT_EQ(directory_state(),
-            "CASO.PLO=<other>\nCASO.REA=<other>\nLINK.REA=data\nPONTA.REA=data\n");
+  EXPECT_EQ(directory_names(), "CASO.PLO CASO.REA LINK.REA PONTA.REA ");
+  EXPECT_EQ(read_file("PONTA.REA"), "data");
 }
 
 // A signal while outputs are staged: the handler removes the temporaries
@@ -140,14 +145,14 @@ TEST(OutputSet, RefusesTheDataFileADirectoryAndAFailedRename) {
 TEST(OutputSet, ASignalRemovesTheTemporaries) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
     ScratchDir dir;
-    put("VIGA.L", "old listing");
+    write_file("VIGA.L", "old listing");
     const std::string before = directory_state();
     EXPECT_EXIT(
         {
           install_signal_cleanup();
           OutputSet set;
-          put(set.stage("VIGA.L", 3, "listing file"), "partial");
-          put(set.stage("PESO.REA", 12, "side file"), "partial");
+          write_file(set.stage("VIGA.L", 3, "listing file"), "partial");
+          write_file(set.stage("PESO.REA", 12, "side file"), "partial");
           ::raise(signal_number);
           std::_Exit(0);
         },
@@ -162,7 +167,7 @@ TEST(OutputSet, ASignalRemovesTheTemporaries) {
 TEST(OutputSet, AnOldFileThatMayNotBeWrittenIsRefused) {
   ScratchDir dir;
   ::chmod(".", 0777);
-  put("VIGA.L", "signed listing");
+  write_file("VIGA.L", "signed listing");
   ::chmod("VIGA.L", 0444);
   EXPECT_EXIT(
       {
@@ -172,7 +177,8 @@ TEST(OutputSet, AnOldFileThatMayNotBeWrittenIsRefused) {
         std::_Exit(text == "VIGA.L (unit 3): cannot create the file: Permission denied" ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(directory_state(), "VIGA.L=signed listing\n");
+  EXPECT_EQ(directory_names(), "VIGA.L ");
+  EXPECT_EQ(read_file("VIGA.L"), "signed listing");
 }
 
 }  // namespace

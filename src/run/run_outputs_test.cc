@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "run/fatal_error.h"
-#include "run/file_test_support.h"
-#include "run/scratch_dir.h"
+#include "tests/support/directory_listing.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
@@ -25,9 +25,9 @@ std::string one_run(const std::string& data, const std::string& rea_text) {
   RunOutputs run;
   run.start("sub/" + data, "sub/" + data.substr(0, data.find('.')) + ".L", {{"CG1.ARQ", 7}});
   EXPECT_TRUE(fs::exists("sub/GRELHA.LCK"));
-  put(run.stage_listing("sub/" + data.substr(0, data.find('.')) + ".L", false), "listing");
-  put(run.stage_side_file(1, "PESO    ", "PESO.REA", 12), rea_text);
-  put(run.stage_side_file(1, "PESO    ", "PESO.PLO", 11), "plo of " + data);
+  write_file(run.stage_listing("sub/" + data.substr(0, data.find('.')) + ".L", false), "listing");
+  write_file(run.stage_side_file(1, "PESO    ", "PESO.REA", 12), rea_text);
+  write_file(run.stage_side_file(1, "PESO    ", "PESO.PLO", 11), "plo of " + data);
   EXPECT_EQ(run.work_file_path("CG1.ARQ"), "sub/CG1.ARQ");
   run.work_files_deleted();
   std::string told;
@@ -38,9 +38,9 @@ std::string one_run(const std::string& data, const std::string& rea_text) {
 TEST(RunOutputs, ARunsOutputsStandTogetherWithItsManifest) {
   ScratchDir dir;
   fs::create_directory("sub");
-  put("sub/VIGA.DAT", "model one");
+  write_file("sub/VIGA.DAT", "model one");
   EXPECT_EQ(one_run("VIGA.DAT", "rea one"), "");
-  EXPECT_EQ(names("sub"), "PESO.PLO PESO.REA VIGA.DAT VIGA.L VIGA.MAN ");
+  EXPECT_EQ(directory_names("sub"), "PESO.PLO PESO.REA VIGA.DAT VIGA.L VIGA.MAN ");
   std::ifstream in("sub/VIGA.MAN");
   const Manifest m = read_manifest(in, "VIGA.MAN");
   EXPECT_EQ(m.data.name, "VIGA.DAT");
@@ -56,45 +56,45 @@ TEST(RunOutputs, ARunsOutputsStandTogetherWithItsManifest) {
   EXPECT_TRUE(m.consistency_reports);
 
   // A second model of the directory with a case of the same name.
-  put("sub/OUTRO.DAT", "model two");
+  write_file("sub/OUTRO.DAT", "model two");
   EXPECT_EQ(one_run("OUTRO.DAT", "rea two"),
             "grelha: this run replaces PESO.REA, PESO.PLO, side files of the run of VIGA.DAT "
             "(sub/VIGA.MAN)\n");
-  EXPECT_EQ(contents("sub/PESO.REA"), "rea two");
+  EXPECT_EQ(read_file("sub/PESO.REA"), "rea two");
   EXPECT_EQ(one_run("OUTRO.DAT", "rea two"), "");  // its own side files: nothing to tell
 }
 
 TEST(RunOutputs, AFailedRunLeavesTheOldFiles) {
   ScratchDir dir;
-  put("VIGA.DAT", "model");
-  put("VIGA.L", "old listing");
+  write_file("VIGA.DAT", "model");
+  write_file("VIGA.L", "old listing");
   {
     RunOutputs run;
     run.start("VIGA.DAT", "VIGA.L", {});
-    put(run.stage_listing("VIGA.L", false), "partial");
-    put(run.stage_side_file(1, "PESO", "PESO.REA", 12), "partial");
+    write_file(run.stage_listing("VIGA.L", false), "partial");
+    write_file(run.stage_side_file(1, "PESO", "PESO.REA", 12), "partial");
     EXPECT_EQ(run.side_file_path("PESO.REA"), run.stage_side_file(1, "PESO", "PESO.REA", 12));
   }
-  EXPECT_EQ(names("."), "VIGA.DAT VIGA.L ");
-  EXPECT_EQ(contents("VIGA.L"), "old listing");
+  EXPECT_EQ(directory_names("."), "VIGA.DAT VIGA.L ");
+  EXPECT_EQ(read_file("VIGA.L"), "old listing");
 
   // The screen: the old listing stays, the rest is replaced.
   {
     RunOutputs run;
     run.start("VIGA.DAT", "VIGA.L", {});
     run.stage_listing("VIGA.L", true);
-    put(run.stage_side_file(1, "PESO", "PESO.REA", 12), "new");
+    write_file(run.stage_side_file(1, "PESO", "PESO.REA", 12), "new");
     EXPECT_TRUE(run.finish(RunAnswers{1, false, false}, 0).empty());
   }
-  EXPECT_EQ(names("."), "PESO.REA VIGA.DAT VIGA.L VIGA.MAN ");
-  EXPECT_EQ(contents("VIGA.L"), "old listing");
-  EXPECT_NE(contents("VIGA.MAN").find("\nlisting screen VIGA.L\n"), std::string::npos);
+  EXPECT_EQ(directory_names("."), "PESO.REA VIGA.DAT VIGA.L VIGA.MAN ");
+  EXPECT_EQ(read_file("VIGA.L"), "old listing");
+  EXPECT_NE(read_file("VIGA.MAN").find("\nlisting screen VIGA.L\n"), std::string::npos);
 }
 
 TEST(RunOutputs, NamesOfTheDataFileAreRefused) {
   ScratchDir dir;
-  put("CAR.ARQ", "model");
-  put("VIGA.MAN", "model");
+  write_file("CAR.ARQ", "model");
+  write_file("VIGA.MAN", "model");
   EXPECT_EQ(fatal_text([] {
               RunOutputs run;
               run.start("CAR.ARQ", "CAR.L", {{"CG1.ARQ", 7}, {"CAR.ARQ", 8}});
@@ -105,14 +105,14 @@ TEST(RunOutputs, NamesOfTheDataFileAreRefused) {
               run.start("VIGA.MAN", "VIGA.L", {});
             }),
             "VIGA.MAN: the manifest would overwrite the data file");
-  put("VIGA.L", "model");
+  write_file("VIGA.L", "model");
   EXPECT_EQ(fatal_text([] {
               RunOutputs run;
               run.start("VIGA.L", "VIGA.L", {});
             }),
             "VIGA.L (unit 3): the listing file would overwrite the data file");
   // Nothing was written, not even the lock file.
-  EXPECT_EQ(names("."), "CAR.ARQ VIGA.L VIGA.MAN ");
+  EXPECT_EQ(directory_names("."), "CAR.ARQ VIGA.L VIGA.MAN ");
 }
 
 TEST(RunOutputs, NotStartedWritesStraightToTheNames) {
@@ -123,7 +123,7 @@ TEST(RunOutputs, NotStartedWritesStraightToTheNames) {
   EXPECT_EQ(run.side_file_path("PESO.REA"), "PESO.REA");
   EXPECT_EQ(run.work_file_path("CG1.ARQ"), "CG1.ARQ");
   EXPECT_TRUE(run.finish(RunAnswers{}, 0).empty());
-  EXPECT_EQ(names("."), "");
+  EXPECT_EQ(directory_names("."), "");
 }
 
 }  // namespace

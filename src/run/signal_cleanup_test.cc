@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
