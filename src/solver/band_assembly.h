@@ -25,4 +25,9 @@ void add_spring_stiffness(BandMatrix& band, const std::vector<float>& springs,
                           const std::vector<int32_t>& dof_code,
                           const std::vector<int32_t>& offsets);
 
+// The band of the structure held in the geometry work file, read from its
+// first record: every bar's stiffness, then the springs, in the order of
+// the solution phase.  For the benchmarks and the tests on real bands.
+BandMatrix assemble_band(SequentialFile& geometry_file);
+
 }  // namespace grelha
