@@ -14,7 +14,6 @@
 #include "solver/band_matrix.h"
 #include "solver/band_solver.h"
 #include "solver/displacement_file.h"
-#include "solver/element_stiffness.h"
 #include "solver/equation_numbering.h"
 #include "solver/solver_threads.h"
 
@@ -39,20 +38,6 @@ SolutionModel read_model_header(RunIo& io) {
   // of the model.
   model.offsets = node_equation_offsets(model.header.dof_code);
   return model;
-}
-
-void assemble(RunIo& io, const SolutionModel& model, BandMatrix& band) {
-  const GeometryHeader& h = model.header;
-  for (int32_t b = 1; b <= h.bar_count; ++b) {
-    const BarRecord bar = read_bar_record(io.geometry_file);
-    const ElementStiffness k =
-        element_stiffness(basic_stiffness(bar, h),
-                          mode_matrix(bar.bar_length, bar.bar_cos, bar.bar_sin));
-    add_bar_stiffness(band, bar, k, h.dof_code, model.offsets);
-  }
-  if (h.spring_flag != 0) {
-    add_spring_stiffness(band, model.springs, h.dof_code, model.offsets);
-  }
 }
 
 // One console message per zero diagonal, in equation order.  True when
@@ -126,7 +111,7 @@ SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
   write_layout(&io.console, "(/,5X,'- Montagem da matriz de rigidez',/)");
   io.console.flush();  // progress shows while the work is done
   BandMatrix band(model.header.equation_count, model.header.band_width);
-  assemble(io, model, band);
+  add_structure_stiffness(band, io.geometry_file, model.header, model.springs, model.offsets);
 
   write_layout(&io.console, "(/,5X,'- Triangularizacao da matriz de rigidez',/)");
   io.console.flush();
