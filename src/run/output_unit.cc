@@ -27,14 +27,14 @@ OutputUnit::~OutputUnit() {
   if (owns_stream_ && stream_ != nullptr) std::fclose(stream_);
 }
 
-void OutputUnit::open_file(const std::string& path) {
+void OutputUnit::open_file(const std::string& path, const std::string& name) {
   if (stream_ != nullptr) close();
   in_memory_ = false;
   buffer_.clear();
-  name_ = path;
+  name_ = name.empty() ? path : name;
   std::string reason;
   stream_ = platform::open_file(path, "wb", reason);
-  if (stream_ == nullptr) fatal(unit_, path, 0, "cannot create the file: " + reason);
+  if (stream_ == nullptr) fatal(unit_, name_, 0, "cannot create the file: " + reason);
   owns_stream_ = true;
 }
 
