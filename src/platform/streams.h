@@ -17,6 +17,11 @@ namespace grelha::platform {
 // read from CON waits for the keyboard.
 std::FILE* open_file(const std::string& path, const char* mode, std::string& reason);
 
+// Opens `path` for reading when it is a regular file; null otherwise,
+// without blocking on a pipe or opening a device (a hash of /dev/zero
+// would never end).
+std::FILE* open_regular_file(const std::string& path);
+
 // Positions the stream at byte `offset` from the start of the file.
 bool seek_stream(std::FILE* stream, int64_t offset);
 // The stream's byte position, -1 when it cannot be told.

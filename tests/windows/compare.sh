@@ -6,13 +6,15 @@
 # draws the runs that end normally and writes their report page, the
 # dialogue's refusals are met (missing file, a directory, no name, a name
 # too long, a listing that would be the data file, a bad unit answer,
-# answers that run out), and grelha-envelope runs the bridge deck's
-# vehicle, starting grelha itself.  Each
+# answers that run out), earlier outputs are replaced or kept whole and a
+# killed run's lock file is taken, and grelha-envelope runs the bridge
+# deck's vehicle, starting grelha itself.  Each
 # run happens twice, in a directory of its own: with the Linux executables
 # and with the Windows ones under Wine.  The exit status, standard output
 # and error, and every file left in the directory are then compared byte
-# for byte.  Two things are set aside: the elapsed time on the console's
-# last line, which differs from run to run, and the characters of a load
+# for byte.  Three things are set aside: the elapsed time on the console's
+# last line and the date in the run's manifest, which differ from run to
+# run, and the characters of a load
 # case's name that Windows file names cannot hold (control bytes and
 # : * ? " < > |), which become '_' in its side-file names there, so that a
 # Linux file name is paired with its Windows one after that change (and
@@ -156,6 +158,20 @@ add_run svg-without-run tests/cases/svg_simple_beam.dat VIGA.DAT lf 'VIGA.DAT\n\
   'mkdir CASO1.REA' "grelha-svg VIGA.DAT --out svg"
 add_run help - - lf - - "grelha-svg --help;grelha-envelope --help"
 
+# Outputs replaced all or none, and the directory lock: an earlier run's
+# files replaced by a run that ends normally, kept whole by one that
+# fails (its answers run out, or a field is not a number) with no
+# temporary left; the lock file of a killed run, which does not lock.
+old_files='printf "old listing" > VIGA.L; printf "old side file" > CASO1.REA; printf "old" > CASO1.PLO'
+add_run old-outputs-replaced tests/cases/svg_simple_beam.dat VIGA.DAT lf 'VIGA.DAT\n\nS\nN\n' \
+  "$old_files" -
+add_run old-outputs-kept tests/cases/svg_simple_beam.dat VIGA.DAT lf 'VIGA.DAT\n\nS\n' \
+  "$old_files" -
+add_run old-outputs-kept-bad-field tests/cases/crash_record_cr_cr_lf VIGA.DAT lf \
+  'VIGA.DAT\n\nS\nN\n' "$old_files" -
+add_run killed-run-lock tests/cases/svg_simple_beam.dat VIGA.DAT lf 'VIGA.DAT\n\nS\nN\n' \
+  'printf "4242\n" > GRELHA.LCK' -
+
 # grelha-envelope: the bridge deck's vehicle, combinations and envelopes,
 # grelha started by the tool (CreateProcessW on Windows).
 add_run envelope-ponte examples/PONTE.DAT PONTE.DAT lf - 'cp "$source_dir/examples/PONTE.ENV" .' \
@@ -176,9 +192,13 @@ if [ -s "$work/restarted" ]; then
   echo "compare.sh: Wine did not start a program of these runs, which ran again: $(sort -u "$work/restarted" | tr '\n' ' ')"
 fi
 
-# The elapsed time is the one part of the console that differs by design.
+# The elapsed time is the one part of the console that differs by design,
+# the date of the run the one part of its manifest.
 mask_time() {
   sed -E 's/(TEMPO TOTAL DE PROCESSAMENTO = )[ 0-9*]{2}:[ 0-9*]{2}:[ 0-9.*]{5}/\1HH:MM:SS.SS/' "$1"
+}
+mask_date() {
+  sed -E 's/^date [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$/date YYYY-MM-DDTHH:MM:SSZ/' "$1"
 }
 
 # A Linux file name as the Windows build names the same file: what its
@@ -186,6 +206,12 @@ mask_time() {
 # ANSI code page (Wine's is Windows-1252), which Wine shows in UTF-8.
 windows_names() {
   LC_ALL=C sed 's/[\x01-\x1f:*?"<>|]/_/g' | iconv -f WINDOWS-1252 -t UTF-8
+}
+
+# The side-file names a Linux manifest records (control bytes written
+# \xHH), as the Windows build names the files.
+windows_side_names() {
+  LC_ALL=C sed -E '/^side /{s/\\x[01][0-9a-f]/_/g; s/[:*?"<>|]/_/g}'
 }
 
 differences=0
@@ -213,7 +239,14 @@ while read -r label; do
   fi
   while IFS= read -r f; do
     files=$((files + 1))
-    cmp -s "$l/run/$f" "$w/run/$(printf '%s\n' "$f" | windows_names)" || differ "$label: $f"
+    wf="$w/run/$(printf '%s\n' "$f" | windows_names)"
+    case $f in
+      *.MAN)
+        cmp -s <(mask_date "$l/run/$f" | windows_side_names) <(mask_date "$wf") ||
+          differ "$label: $f"
+        ;;
+      *) cmp -s "$l/run/$f" "$wf" || differ "$label: $f" ;;
+    esac
   done < <(cd "$l/run" && find . -type f | sort)
 done < "$work/runs"
 

@@ -16,4 +16,10 @@ LocalTime local_time_now() {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec)};
 }
 
+std::tm utc_time(std::time_t t) {
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  return utc;
+}
+
 }  // namespace grelha::platform

@@ -1,4 +1,4 @@
-// Memory queries: sysconf's page counts and madvise.
+// Memory queries: sysconf's page counts, and madvise.
 #include "platform/memory.h"
 
 #include <sys/mman.h>
@@ -13,12 +13,17 @@ uint64_t physical_memory_bytes() {
   return static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size);
 }
 
-void advise_large_pages(void* block, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  madvise(block, bytes, MADV_HUGEPAGE);
+void populate_for_writing(void* block, size_t bytes) {
+  const long page = sysconf(_SC_PAGE_SIZE);
+  if (page <= 0) return;
+  const uintptr_t mask = static_cast<uintptr_t>(page) - 1;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + mask) & ~mask;
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~mask;
+#ifdef MADV_POPULATE_WRITE
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #else
-  static_cast<void>(block);
-  static_cast<void>(bytes);
+  static_cast<void>(begin);
+  static_cast<void>(end);
 #endif
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/streams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -18,6 +20,19 @@ static_assert(sizeof(off_t) == 8, "64-bit file offsets (_FILE_OFFSET_BITS=64)");
 std::FILE* open_file(const std::string& path, const char* mode, std::string& reason) {
   std::FILE* stream = std::fopen(path.c_str(), mode);
   if (stream == nullptr) reason = std::strerror(errno);
+  return stream;
+}
+
+std::FILE* open_regular_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* stream = ::fdopen(fd, "rb");
+  if (stream == nullptr) ::close(fd);
   return stream;
 }
 

@@ -11,4 +11,10 @@ LocalTime local_time_now() {
   return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds * 1000};
 }
 
+std::tm utc_time(std::time_t t) {
+  std::tm utc{};
+  gmtime_s(&utc, &t);
+  return utc;
+}
+
 }  // namespace grelha::platform

@@ -1,6 +1,5 @@
-// Memory queries: GlobalMemoryStatusEx.  Large pages on Windows need the
-// "lock pages in memory" right, which a user's account does not have, so
-// the hint does nothing.
+// Memory queries: GlobalMemoryStatusEx.  Windows has no call that gives a
+// block's pages ahead of their first write, so that is left to the faults.
 #include "platform/memory.h"
 
 #include "platform/windows/windows_api.h"
@@ -14,6 +13,6 @@ uint64_t physical_memory_bytes() {
   return status.ullTotalPhys;
 }
 
-void advise_large_pages(void*, size_t) {}
+void populate_for_writing(void*, size_t) {}
 
 }  // namespace grelha::platform
