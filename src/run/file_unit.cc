@@ -32,7 +32,9 @@ FileUnit::~FileUnit() { drop_stream(); }
 void FileUnit::open_stream(const char* mode, const char* fallback) {
   std::string reason;
   stream_ = platform::open_file(path_, mode, reason);
-  if (stream_ == nullptr && fallback != nullptr) stream_ = platform::open_file(path_, fallback, reason);
+  if (stream_ == nullptr && fallback != nullptr) {
+    stream_ = platform::open_file(path_, fallback, reason);
+  }
   if (stream_ == nullptr) fail(0, "cannot open the file: " + reason);
   buffer_.resize(kStreamBuffer);
   std::setvbuf(stream_, buffer_.data(), _IOFBF, buffer_.size());
