@@ -80,7 +80,7 @@ void curve_path(XmlWriter& svg, const std::string& d, bool largest, const char* 
 
 void add_line(CompactPath& d, const std::vector<PagePoint>& points, bool closed) {
   d.move_to(points.front());
-  for (size_t k = 1; k < points.size(); ++k) d.line_to(points[k]);
+  d.line_through(points);
   if (closed) d.close();
 }
 

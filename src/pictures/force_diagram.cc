@@ -40,34 +40,16 @@ void add_outlines(const DiagramPage& dg, int32_t b, std::string& positive, std::
   }
 }
 
-// The distance of p from the line through a and b (a when they meet).
-double off_line(PagePoint p, PagePoint a, PagePoint b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double length = std::hypot(dx, dy);
-  if (length == 0.0) return std::hypot(p.x - a.x, p.y - a.y);
-  return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
-}
-
-// The same in the compact form, where a bar is a few page units long: a
-// tip that lies within a fifth of a page unit of the line from the last
-// tip drawn to the next one is left out, which no eye sees at the page's
-// scale.
+// The same in the compact form, where a bar is a few page units long and
+// the tips that no eye sees apart are left out.
 void add_outlines(const DiagramPage& dg, int32_t b, CompactPath& positive, CompactPath& negative) {
-  constexpr double kUnseen = 0.2;
   const PageBar& g = dg.bars[static_cast<size_t>(b - 1)];
   for (const DiagramPiece& piece : diagram_pieces(dg.curves.high(b))) {
     CompactPath& d = piece.sign > 0 ? positive : negative;
     std::vector<PagePoint> tips;
     for (const StationPoint& p : piece.points) tips.push_back(g.tip(p.t, p.value * dg.factor));
     d.move_to(g.base(piece.points.front().t));
-    d.line_to(tips.front());
-    PagePoint last = tips.front();
-    for (size_t k = 1; k + 1 < tips.size(); ++k) {
-      if (off_line(tips[k], last, tips[k + 1]) < kUnseen) continue;
-      d.line_to(tips[k]);
-      last = tips[k];
-    }
-    d.line_to(tips.back());
+    d.line_through(tips);
     d.line_to(g.base(piece.points.back().t));
     d.close();
   }
