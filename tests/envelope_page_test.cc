@@ -16,6 +16,7 @@
 
 #include "pictures/grid_plan_reading.h"
 #include "tests/run_harness.h"
+#include "tests/support/directory_listing.h"
 #include "tests/support/report_page_reader.h"
 
 #ifdef GRELHA_ENVELOPE_EXE
@@ -260,9 +261,7 @@ TEST_F(EnvelopePageTest, AWrongOptionOrAPageThatCannotBeWrittenLeavesNothing) {
   const RunResult blocked = run_envelope("PONTE.DAT T.ENV --html --out out");
   EXPECT_EQ(blocked.status, 2);
   EXPECT_NE(blocked.errors.find("out/T-envelope.html"), std::string::npos) << blocked.errors;
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator("out")) left.push_back(e.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"T-envelope.html"});
+  EXPECT_EQ(directory_names("out"), "T-envelope.html ");
   EXPECT_TRUE(fs::is_empty("tmp"));
 }
 

@@ -13,6 +13,7 @@
 
 #include "loading/load_files.h"
 #include "tests/run_harness.h"
+#include "tests/support/directory_listing.h"
 
 #ifdef GRELHA_ENVELOPE_EXE
 
@@ -395,9 +396,7 @@ TEST_F(RunResultTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   const RunResult blocked = run_envelope("PONTE.DAT T.ENV --out out");
   EXPECT_EQ(blocked.status, 2);
   EXPECT_NE(blocked.errors.find("out/T-E-T.svg"), std::string::npos) << blocked.errors;
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator("out")) left.push_back(e.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"T-E-T.svg"});
+  EXPECT_EQ(directory_names("out"), "T-E-T.svg ");
   EXPECT_TRUE(tmp_is_empty());
 
   const RunResult help = run_envelope("--help");
