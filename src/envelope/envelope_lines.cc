@@ -61,6 +61,10 @@ std::vector<Value> SetLines::node_values(int32_t n, int c) const {
   return values(report_.layout.node(n, c), n, left(kResultantNames[c], 9));
 }
 
+const char* set_kind_title(const ResultSet& s) {
+  return s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA " : "COMBINACAO ";
+}
+
 std::string combination_text(const Combination& c) {
   std::string text = c.name + " =";
   for (size_t k = 0; k < c.terms.size(); ++k) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "envelope/envelope_report.h"
+#include "pictures/units.h"
 #include "run/layout_writer.h"
 
 namespace grelha {
@@ -20,6 +21,11 @@ inline constexpr const char* kQuantityTitles[kQuantityCount] = {
     "ESFORCO CORTANTE", "MOMENTO FLETOR", "MOMENTO TORCOR"};
 inline constexpr const char* kResultantNames[kResultantCount] = {"FORCA Z", "MOMENTO X",
                                                                  "MOMENTO Y"};
+// Their units, for the pictures and the page.
+inline constexpr Dimension kQuantityUnits[kQuantityCount] = {Dimension::kForce, Dimension::kMoment,
+                                                             Dimension::kMoment};
+inline constexpr Dimension kResultantUnits[kResultantCount] = {
+    Dimension::kForce, Dimension::kMoment, Dimension::kMoment};
 
 // The text padded with blanks to the width (a longer text as it is).
 std::string left(const std::string& text, size_t width);
@@ -53,6 +59,9 @@ class SetLines {
   size_t width_;
   std::string bar_layout_, node_layout_;
 };
+
+// "COMBINACAO " or "ENVOLTORIA ", before the set's name in a heading.
+const char* set_kind_title(const ResultSet& s);
 
 // "ELU = 1.350 x PESO + 1.500 x TREM" and "ENV: ELUC ELUB", as listed.
 std::string combination_text(const Combination& c);

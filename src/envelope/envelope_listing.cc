@@ -82,10 +82,6 @@ void write_definitions(OutputUnit& out, const EnvelopeInput& input) {
   }
 }
 
-const char* set_kind_title(const ResultSet& s) {
-  return s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA " : "COMBINACAO ";
-}
-
 // The first columns of the heading (15 characters) stand over the bar and
 // the station, or the node and the resultant, of the lines below it.
 void extremes_heading(OutputUnit& out, const std::string& title, const char* first_columns,

@@ -15,18 +15,10 @@
 namespace grelha {
 namespace {
 
-constexpr Dimension kQuantityUnits[kQuantityCount] = {Dimension::kForce, Dimension::kMoment,
-                                                      Dimension::kMoment};
-constexpr Dimension kResultantUnits[kResultantCount] = {Dimension::kForce, Dimension::kMoment,
-                                                        Dimension::kMoment};
 // The ids of the full tables of a set, by quantity.
 constexpr const char* kQuantityIds[kQuantityCount] = {"cortante", "fletor", "torcor"};
 
 std::string set_id(size_t k) { return "conjunto-" + std::to_string(k + 1); }
-
-const char* set_kind_title(const ResultSet& s) {
-  return s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA " : "COMBINACAO ";
-}
 
 std::string file_name(const std::string& path) {
   return std::filesystem::path(path).filename().string();

@@ -3,6 +3,7 @@
 // values and legend.
 #include "envelope/envelope_picture.h"
 
+#include "envelope/envelope_lines.h"
 #include "pictures/diagram_page.h"
 #include "pictures/svg_page.h"
 #include "pictures/svg_path.h"
@@ -119,8 +120,6 @@ void draw_curves(XmlWriter& svg, const DiagramPage& page) {
 std::vector<std::string> support_tooltips(const EnvelopeReport& report, size_t set,
                                           const Units& units) {
   static const char* const kNames[kResultantCount] = {"Fz", "Mx", "My"};
-  static const Dimension kDimensions[kResultantCount] = {Dimension::kForce, Dimension::kMoment,
-                                                         Dimension::kMoment};
   const GridPlan& plan = *report.plan;
   const ResultSet& s = report.sets[set];
   std::vector<std::string> tooltips(plan.nodes.size());
@@ -134,7 +133,7 @@ std::vector<std::string> support_tooltips(const EnvelopeReport& report, size_t s
       const size_t i = report.layout.node(n, c);
       t += std::string(" ") + kNames[c] + " " + format_value(static_cast<double>(s.smallest[i])) +
            " a " + format_value(static_cast<double>(s.largest[i])) +
-           units.after_value(kDimensions[c]);
+           units.after_value(kResultantUnits[c]);
     }
   }
   return tooltips;
