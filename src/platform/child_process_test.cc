@@ -21,7 +21,8 @@ TEST(ChildProcess, ArgumentsFilesDirectoryAndStatus) {
   write_file("run/in.txt", "VIGA.DAT\n\nS\n");
   HeldInterrupts interrupts;
   ChildRun run{GRELHA_CHILD_ECHO,
-               {"3", "two words", "a \"quoted\" word", "C:\\dir\\", "back\\\\\"slash", ""},
+               {"3", "two words", "a \"quoted\" word", "C:\\dir\\",
+                "back\\\\\"slash", ""},
                dir.path() / "run",
                "in.txt",
                "out.txt",
@@ -31,7 +32,8 @@ TEST(ChildProcess, ArgumentsFilesDirectoryAndStatus) {
   ASSERT_TRUE(status) << failure;
   EXPECT_EQ(*status, 3);
   EXPECT_EQ(read_file("run/out.txt"),
-            "[3]\n[two words]\n[a \"quoted\" word]\n[C:\\dir\\]\n[back\\\\\"slash]\n[]\n"
+            "[3]\n[two words]\n[a \"quoted\" "
+            "word]\n[C:\\dir\\]\n[back\\\\\"slash]\n[]\n"
             "VIGA.DAT\n\nS\n");
   EXPECT_EQ(read_file("run/err.txt").substr(0, 5), "error");
   EXPECT_FALSE(interrupts.pending());
@@ -41,12 +43,16 @@ TEST(ChildProcess, AProgramThatIsNotThereIsAFailure) {
   ScratchDir dir;
   write_file("in.txt", "");
   HeldInterrupts interrupts;
-  const ChildRun run{dir.path() / "nothing-here", {}, dir.path(), "in.txt", "out.txt",
+  const ChildRun run{dir.path() / "nothing-here",
+                     {},
+                     dir.path(),
+                     "in.txt",
+                     "out.txt",
                      "err.txt"};
   std::string failure;
   EXPECT_FALSE(run_child(run, interrupts, failure));
   EXPECT_EQ(failure, "No such file or directory");
 }
 
-}  // namespace
-}  // namespace grelha::platform
+} // namespace
+} // namespace grelha::platform
