@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -409,31 +411,135 @@ std::string long_beam(int32_t last_node) {
          "\nFIMC\nFIME\n";
 }
 
+// The integer that fills columns first to last (counted from 1) of a
+// report line with its last digit in the last column: a table's right
+// edge, where the number must stand however many digits it has.
+std::optional<long> number_in_columns(const std::string& line, size_t first, size_t last) {
+  if (line.size() < last || line[last - 1] < '0' || line[last - 1] > '9') return {};
+  std::istringstream in(line.substr(first - 1, last - first + 1));
+  long n = 0;
+  std::string extra;
+  if (!(in >> n) || (in >> extra)) return {};
+  return n;
+}
+
+std::vector<double> numbers_in(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<double> values;
+  for (double v; in >> v;) values.push_back(v);
+  return values;
+}
+
+// The rows of the report that starts at the heading, up to the next
+// heading, by the number that ends at the column (the rows of one node or
+// bar in ascending order).
+std::map<long, std::vector<double>> table_rows(const std::vector<std::string>& lines,
+                                               const char* heading, const char* next,
+                                               size_t column) {
+  std::map<long, std::vector<double>> rows;
+  auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(heading) != std::string::npos;
+  });
+  for (; at != lines.end() && at->find(next) == std::string::npos; ++at) {
+    if (const std::optional<long> n = number_in_columns(*at, 1, column)) {
+      EXPECT_EQ(rows.count(*n), 0u) << heading << ": " << *at;
+      rows[*n] = numbers_in(at->substr(column));
+    }
+  }
+  return rows;
+}
+
+// Node and bar numbers of five digits take the blanks before their four
+// columns: every table of the listing reads back by number.
 TEST(BadInput, NodeAndBarNumbersAt99999RunAndSolve) {
   ScratchDir dir;
   write_file("VIGA.DAT", long_beam(99999));
   RunResult r = run_grelha(answers("VIGA.DAT", "", "N"));
   ASSERT_EQ(r.status, 0) << r.errors;
-  // Node numbers from 10000 on do not fit the I4 of the displacement
-  // report: "****".  Nodes come in ascending order, so the last two such
-  // lines are nodes 99998 and 99999.
-  std::vector<std::array<double, 3>> far_end;
-  bool in_report = false;
-  for (const std::string& l : lines_of(read_file("VIGA.L"))) {
-    if (l.find("DESLOCAMENTOS NODAIS") != std::string::npos) in_report = true;
-    if (l.find("ESFORCOS NAS EXTREMIDADES") != std::string::npos) break;
-    if (!in_report || l.rfind("    ****", 0) != 0) continue;
-    std::istringstream in(l.substr(8));
-    std::array<double, 3> d{};
-    if (in >> d[0] >> d[1] >> d[2]) far_end.push_back(d);
+  const std::vector<std::string> lines = lines_of(read_file("VIGA.L"));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("****") != std::string::npos; }),
+            0);
+
+  // "(4X,I4,...)": node, x, y and the three restraint codes.
+  const auto nodes = table_rows(lines, "COORDENADAS E RESTRICOES NODAIS", "CARACTERISTICAS", 8);
+  ASSERT_EQ(nodes.size(), 99999u);
+  EXPECT_EQ(nodes.rbegin()->first, 99999);
+  EXPECT_EQ(nodes.at(99999), (std::vector<double>{99998.0, 0.0, 1.0, 0.0, 0.0}));
+  EXPECT_EQ(nodes.at(10000), (std::vector<double>{9999.0, 0.0, 1.0, 0.0, 0.0}));
+
+  // Bar k joins nodes k - 1 and k: "(6X,I4,5X,I4,6X,I1,5X,I4,...)" bar,
+  // initial node, hinge, final node.
+  const auto bars = table_rows(lines, "CARACTERISTICAS DAS BARRAS", "PROPRIEDADES DAS BARRAS", 10);
+  ASSERT_GE(bars.size(), 99999u);
+  for (long b : {10000L, 99999L}) {
+    ASSERT_GE(bars.at(b).size(), 3u);
+    EXPECT_EQ(bars.at(b)[0], static_cast<double>(b - 1)) << b;
+    EXPECT_EQ(bars.at(b)[2], static_cast<double>(b)) << b;
   }
-  ASSERT_GE(far_end.size(), 2u);
+
+  // Far from the clamp the end rotational stiffness of the beam is
+  // 2 sqrt(3) EI / L, and the rotation of each node is -(2 - sqrt(3))
+  // times that of the next one.
+  const auto displacements = table_rows(lines, "DESLOCAMENTOS NODAIS", "ESFORCOS NAS", 8);
+  ASSERT_EQ(displacements.size(), 99999u);
   const double ei = 2.0e7 * 0.0016;
-  const double theta = far_end.back()[2];
-  EXPECT_NEAR(theta, 1000.0 / (2.0 * std::sqrt(3.0) * ei), 2e-7);
-  EXPECT_NEAR(far_end[far_end.size() - 2][2], -(2.0 - std::sqrt(3.0)) * theta, 2e-7);
-  EXPECT_EQ(far_end.back()[0], 0.0);
-  EXPECT_EQ(far_end.back()[1], 0.0);
+  const double k = 2.0 - std::sqrt(3.0);
+  const std::vector<double>& last = displacements.at(99999);
+  ASSERT_EQ(last.size(), 3u);
+  EXPECT_EQ(last[0], 0.0);
+  EXPECT_EQ(last[1], 0.0);
+  EXPECT_NEAR(last[2], 1000.0 / (2.0 * std::sqrt(3.0) * ei), 2e-7);
+  EXPECT_NEAR(displacements.at(99998)[2], -k * last[2], 2e-7);
+
+  // The last span carries the moment M = 1000 at its far end and k M at
+  // its near end, so a shear of (1 + k) M; "(5X,I4,9X,I4,...)" gives the
+  // bar, its initial node and V M T; the next line the final node at the
+  // same right edge, then V M T.
+  std::map<long, std::vector<double>> end_forces;
+  for (size_t n = 0; n + 1 < lines.size(); ++n) {
+    const std::optional<long> bar = number_in_columns(lines[n], 1, 9);
+    const std::optional<long> initial = number_in_columns(lines[n], 10, 22);
+    const std::optional<long> final_node = number_in_columns(lines[n + 1], 1, 22);
+    if (!bar || !initial || !final_node) continue;
+    std::vector<double> row{static_cast<double>(*initial), static_cast<double>(*final_node)};
+    for (const std::string& l : {lines[n], lines[n + 1]}) {
+      for (double v : numbers_in(l.substr(22))) row.push_back(v);
+    }
+    end_forces[*bar] = row;
+  }
+  ASSERT_EQ(end_forces.size(), 99999u);
+  const std::vector<double>& span = end_forces.at(99999);
+  ASSERT_EQ(span.size(), 8u);
+  EXPECT_EQ(span[0], 99998.0);
+  EXPECT_EQ(span[1], 99999.0);
+  EXPECT_NEAR(std::fabs(span[2]), (1.0 + k) * 1000.0, 2e-3);  // V
+  EXPECT_NEAR(std::fabs(span[3]), k * 1000.0, 2e-3);          // M at 99998
+  EXPECT_NEAR(std::fabs(span[6]), 1000.0, 2e-3);              // M at 99999
+
+  // Reactions: node 99999 takes the shear of the last span, node 99998
+  // that and the shear of the span before, k times smaller.
+  const auto resultants = table_rows(lines, "RESULTANTES NODAIS", "SOMATORIO", 8);
+  ASSERT_EQ(resultants.size(), 99999u);
+  EXPECT_NEAR(resultants.at(99999)[0], (1.0 + k) * 1000.0, 2e-3);
+  EXPECT_NEAR(resultants.at(99998)[0], -(1.0 + k) * (1.0 + k) * 1000.0, 2e-3);
+}
+
+// A direction that nothing holds at node 99999 is named with its number.
+TEST(BadInput, ZeroDiagonalAtNode99999NamesIt) {
+  ScratchDir dir;
+  std::string data = long_beam(99999);
+  const std::string barg = "    2" + std::to_string(99999);
+  data.replace(data.find(barg), barg.size(), "    2" + std::to_string(99998));
+  write_file("VIGA.DAT", data);
+  RunResult r = run_grelha(answers("VIGA.DAT", "", "N"));
+  const std::vector<std::string> console = lines_of(r.console);
+  for (const char* letter : {"X", "Y"}) {
+    const std::string line =
+        std::string("              VERIFIQUE RESTRICAO SEGUNDO ") + letter + " DO NO NUM.99999***";
+    EXPECT_EQ(std::count(console.begin(), console.end(), line), 1) << line;
+  }
+  EXPECT_EQ(read_file("VIGA.L").find("DESLOCAMENTOS NODAIS"), std::string::npos);
 }
 
 // Node 2 joined to node 99999 by one bar (node 1 is clamped, and a bar

@@ -74,7 +74,7 @@ TEST_P(PropertyTablesTest, MessagesAndDefinedEntries) {
 const TableCase kTableCases[] = {
     {"property_above_the_limit",
      title("PROP") + Card().i(121).i(1).f("1") + Card().i(120).i(1).f("1"),
-     {"     ***ERRO: PROPRIEDADE ** ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {120}, {}},
+     {"     ***ERRO: PROPRIEDADE121 ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {120}, {}},
     // Stored all the same, with its material number.
     {"material_of_a_property_above_the_limit", title("PROP") + Card().i(5).i(11).f("1"),
      {"     ***ERRO: MATERIAL NO. 11ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {5}, {}},
