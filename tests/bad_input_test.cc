@@ -567,6 +567,92 @@ TEST(BadInput, BandBeyondTheMachinesMemoryIsRefusedBeforeItIsTouched) {
 }
 
 // ---------------------------------------------------------------------------
+// Records without an end: a device that never ends a line, or a file of
+// one enormous line, is refused once a record passes 64 KiB, before the
+// line takes memory.  Runs with the address space limited (except under
+// AddressSanitizer, whose shadow memory needs more than the limit), and
+// the children's largest resident size is checked as well.
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+RunResult run_in_small_memory(const std::string& console_input) {
+  const std::string limit = kAddressSanitizer ? "" : "ulimit -v 262144 && ";
+  const std::string command = limit + "'" + GRELHA_EXE + "' < " + console_input +
+                              " > console.txt 2> errors.txt";
+  const int raw = std::system(command.c_str());
+  RunResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.console = read_file("console.txt");
+  r.errors = read_file("errors.txt");
+  return r;
+}
+
+TEST(BadInput, EndlessRecordIsRefusedBeforeMemoryGrows) {
+  const std::string headings = "PROJETO\nCLIENTE\nGRELHA\n";
+  const struct {
+    const char* what;
+    std::function<void()> prepare;  // makes DADOS and answers.txt
+    const char* diagnostic;         // the whole line, or its start
+    bool exact;
+  } cases[] = {
+      {"/dev/zero as the data file",
+       [] {
+         fs::create_symlink("/dev/zero", "DADOS");
+         write_file("answers.txt", answers("DADOS"));
+       },
+       "grelha: DADOS (unit 6)", false},
+      {"a data file of one 1 GiB line",
+       [] {
+         write_file("DADOS", "");
+         fs::resize_file("DADOS", 1UL << 30);  // sparse: no disk taken
+         write_file("answers.txt", answers("DADOS"));
+       },
+       "grelha: DADOS (unit 6), record 1: a record longer than 65536 characters\n", true},
+      {"a 1 GiB line after the headings",
+       [&headings] {
+         write_file("DADOS", headings);
+         fs::resize_file("DADOS", headings.size() + (1UL << 30));
+         write_file("answers.txt", answers("DADOS"));
+       },
+       "grelha: DADOS (unit 6), record 4: a record longer than 65536 characters\n", true},
+      {"a line just over the limit",
+       [&headings] {
+         write_file("DADOS", headings + std::string(65537, ' ') + "\nFIMG\n");
+         write_file("answers.txt", answers("DADOS"));
+       },
+       "grelha: DADOS (unit 6), record 4: a record longer than 65536 characters\n", true},
+      {"/dev/zero as the console",
+       [] { fs::create_symlink("/dev/zero", "answers.txt"); },
+       "grelha: console input (unit 5), record 1: a record longer than 65536 characters\n",
+       true},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    c.prepare();
+    const RunResult r = run_in_small_memory("answers.txt");
+    expect_fatal_end(r, c.what);
+    if (c.exact) {
+      EXPECT_EQ(r.errors, c.diagnostic) << c.what;
+    } else {
+      EXPECT_EQ(r.errors.rfind(c.diagnostic, 0), 0u) << c.what << ": " << r.errors;
+    }
+  }
+  struct rusage usage {};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 64L << 10) << "kB at most: no line was held in memory";
+}
+
+// ---------------------------------------------------------------------------
 // Files that cannot be written.  Root ignores the permission bits, so a
 // read-only directory proves nothing in these tests; a directory standing
 // where the file must be created, and a link to /dev/full (the full disk),
