@@ -309,6 +309,55 @@ TEST(BadInput, DataMistakesGiveTheProgramsMessageAndTheNormalEnd) {
   }
 }
 
+// Values no structure has: one record of the base model with one value made
+// negative.  Each is one error in the box of its phase, named by its
+// property, material or bar, and the run stops before the results.
+TEST(BadInput, NegativeSectionValuesModuliAndLoadedLengthsAreErrors) {
+  const std::string prop = "        1    1      0.12    0.0016    0.0032       0.4";
+  const std::string matl = "        1   2.0E+07   8.0E+06      25.0   1.0E-05";
+  const std::string cbr = "        1    1      -2.0       0.0       0.5";
+  const char* const geometry_box = "     I ACONTECERAM:   1 ERROS E   0 ADVERTENCIAS I";
+  const char* const loading_box = "     I  ACONTECERAM:   1 ERROS E   0 ADVERTENCIAS   I";
+  const struct {
+    const std::string& record;
+    std::string replacement;
+    const char* message;
+    const char* box;
+  } cases[] = {
+      {prop, "        1    1     -0.12    0.0016    0.0032       0.4",
+       "     ***ERRO: AREA NEGATIVA NA PROPRIEDADE NO.  1***", geometry_box},
+      {prop, "        1    1      0.12   -0.0016    0.0032       0.4",
+       "     ***ERRO: INERCIA A FLEXAO NEGATIVA NA PROPRIEDADE NO.  1***", geometry_box},
+      {prop, "        1    1      0.12    0.0016   -0.0032       0.4",
+       "     ***ERRO: INERCIA A TORCAO NEGATIVA NA PROPRIEDADE NO.  1***", geometry_box},
+      {prop, "        1    1      0.12    0.0016    0.0032      -0.4",
+       "     ***ERRO: ALTURA NEGATIVA NA PROPRIEDADE NO.  1***", geometry_box},
+      {matl, "        1  -2.0E+07   8.0E+06      25.0   1.0E-05",
+       "     ***ERRO: MODULO LONGITUDINAL NEGATIVO NO MATERIAL NO.  1***", geometry_box},
+      {matl, "        1   2.0E+07  -8.0E+06      25.0   1.0E-05",
+       "     ***ERRO: MODULO TRANSVERSAL NEGATIVO NO MATERIAL NO.  1***", geometry_box},
+      {cbr, "        1    1      -2.0      -0.5       0.5",
+       "     ***ERRO: RAZAO C/L MENOR QUE ZERO NA BARRA    1***", loading_box},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    std::vector<std::string> records = records_of(case_text("bad_base.dat"));
+    auto at = std::find(records.begin(), records.end(), c.record);
+    ASSERT_NE(at, records.end()) << c.record;
+    *at = c.replacement;
+    write_file(kDataName, joined(records));
+    RunResult r = run_grelha(answers(kDataName));
+    EXPECT_EQ(r.errors, "") << c.message;
+    EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos) << c.message;
+    EXPECT_FALSE(work_files_left()) << c.message;
+    const std::vector<std::string> lines = lines_of(read_file(kListingName));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.message), 1) << c.message;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.box), 1) << c.message;
+    EXPECT_EQ(r.console.find("- Relatorios finais do carregamento"), std::string::npos)
+        << c.message;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Bad starts: the data file and the answers.
 
