@@ -359,6 +359,72 @@ TEST(BadInput, NegativeSectionValuesModuliAndLoadedLengthsAreErrors) {
 }
 
 // ---------------------------------------------------------------------------
+// Numbers too large for the 4-byte reals of the analysis: finite loads and
+// coordinates whose results overflow.  The run stops before the results
+// with a message on the console (an overflow or a stiffness too small to
+// count) or in the geometry (a bar too long for its length to be held);
+// no NaN or Inf reaches the results.
+
+TEST(BadInput, HugeLoadsAndCoordinatesStopBeforeTheResults) {
+  const std::string tip_load = "        2     -10.0";
+  const std::string far_node = "        2       4.0       0.0";
+  const std::string overflow =
+      "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   1 (PONTA   ).\n"
+      "              VERIFIQUE A GRANDEZA DAS CARGAS E DAS COORDENADAS***";
+  const struct {
+    const char* what;
+    const std::string& record;
+    std::string replacement;
+    std::string console;  // consecutive lines of the console
+    const char* listing;  // a line of the listing, or none
+  } cases[] = {
+      // The tip deflection PL^3/3EI = 2E35 fits; the end forces, formed
+      // from it through the stiffness, do not.
+      {"a tip load of 3E38", tip_load, "        2   -3.0E38", overflow, nullptr},
+      // wL/2 overflows in the fixed-end actions already.
+      {"a uniform load of 3E38", tip_load,
+       "        2     -10.0\nCBR\n        1    1   -3.0E38       1.0       0.0", overflow, nullptr},
+      {"two nodal loads of 3E38 at one node", tip_load,
+       "        2   -3.0E38\n        2   -3.0E38", overflow, nullptr},
+      // 12EI/L^3 of a 400 km bar is 6E-12: held by the bar, but below the
+      // zero-diagonal threshold 1E-10.
+      {"a bar of 400 km", far_node, "        2     4.0E5       0.0",
+       "     ***ERRO: ELEMENTO DESPREZIVEL ( 0.600E-11) NA DIAGONAL DA MATRIZ DE RIGIDEZ.\n"
+       "              VERIFIQUE COORDENADAS E PROPRIEDADES SEGUNDO Z DO NO NUM.    2***",
+       nullptr},
+      // dx * dx overflows: the length is infinite in 4-byte reals.
+      {"a bar of 4E20", far_node, "        2    4.0E20       0.0", "",
+       "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***"},
+      {"nodes 6E38 apart", far_node,
+       "        2    3.0E38       0.0\n        1   -3.0E38       0.0", "",
+       "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    std::string data = case_text("cantilever.dat");
+    const size_t at = data.find(c.record + "\n");
+    ASSERT_NE(at, std::string::npos) << c.what;
+    data.replace(at, c.record.size(), c.replacement);
+    write_file("BALANCO.DAT", data);
+    RunResult r = run_grelha(answers("BALANCO.DAT"));
+    EXPECT_NE(r.status, 2) << c.what << ": " << r.errors;
+    EXPECT_EQ(r.errors, "") << c.what;
+    EXPECT_FALSE(work_files_left()) << c.what;
+    EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos) << c.what;
+    std::string console = r.console;
+    console.erase(std::remove(console.begin(), console.end(), '\r'), console.end());
+    EXPECT_NE(console.find(c.console), std::string::npos) << c.what << ":\n" << console;
+    const std::string listing = read_file("BALANCO.L");
+    if (c.listing != nullptr) {
+      const std::vector<std::string> lines = lines_of(listing);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), c.listing), 1) << c.what;
+    }
+    EXPECT_EQ(listing.find("DESLOCAMENTOS NODAIS"), std::string::npos) << c.what;
+    EXPECT_EQ(console.find("NaN"), std::string::npos) << c.what;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Bad starts: the data file and the answers.
 
 TEST(BadInput, BadDataFileOrAnswerIsOneFatalLine) {

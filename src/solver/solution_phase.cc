@@ -7,6 +7,7 @@
 
 #include "geometry/geometry_file.h"
 #include "loading/load_files.h"
+#include "results/finite_results.h"
 #include "run/layout_writer.h"
 #include "run/phases.h"
 #include "solver/band_assembly.h"
@@ -60,10 +61,22 @@ bool diagonal_is_sound(RunIo& io, const SolutionModel& model, const BandMatrix& 
   const std::vector<int32_t> zeros = zero_diagonal_equations(band);
   for (int32_t e : zeros) {
     const NodeDirection at = equation_location(model.header.dof_code, model.offsets, e);
-    write_layout(&io.console,
-                 "(/,5X,'***ERRO: ELEMENTO NULO NA DIAGONAL DA MATRIZ DE',' RIGIDEZ.',/,"
-                 "14X,'VERIFIQUE RESTRICAO SEGUNDO ',A1,' DO NO',' NUM. ',I4,'***',/)",
-                 {direction_letter(at.direction), at.node});
+    const double term = band.at(e, e);
+    if (term == 0.0) {
+      write_layout(&io.console,
+                   "(/,5X,'***ERRO: ELEMENTO NULO NA DIAGONAL DA MATRIZ DE',' RIGIDEZ.',/,"
+                   "14X,'VERIFIQUE RESTRICAO SEGUNDO ',A1,' DO NO',' NUM. ',I4,'***',/)",
+                   {direction_letter(at.direction), at.node});
+    } else {
+      // Bars do hold the direction, but too weakly to count: bars far too
+      // long for their sections (huge coordinates), or sections far too
+      // small.  Nothing is wrong with the restraints.
+      write_layout(&io.console,
+                   "(/,5X,'***ERRO: ELEMENTO DESPREZIVEL (',E10.3,') NA DIAGONAL DA',"
+                   "' MATRIZ DE RIGIDEZ.',/,14X,'VERIFIQUE COORDENADAS E PROPRIEDADES SEGUNDO ',"
+                   "A1,' DO NO',' NUM. ',I4,'***',/)",
+                   {term, direction_letter(at.direction), at.node});
+    }
   }
   return zeros.empty();
 }
@@ -110,7 +123,6 @@ void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
   io.load_file.rewind();
   const SolutionModel model = read_model_header(io);
   assert(model.header.node_count == node_count);
-  static_cast<void>(node_count);
 
   write_layout(&io.console, "(/,5X,'- Montagem da matriz de rigidez',/)");
   io.console.flush();  // progress shows while the work is done
@@ -133,6 +145,7 @@ void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
     return;
   }
   solve_load_cases(io, band);
+  if (!results_are_finite(io, node_count, model.header.bar_count)) error_count = 1;
 }
 
 }  // namespace grelha

@@ -168,6 +168,9 @@ class SolutionPhase : public ::testing::Test {
       write_real_vector(io.load_file, cases[c]);
     }
     write_case_number(io.load_file, 0);
+    // No bar actions: the check of the results after the solution finds no
+    // case to compute (the whole-run tests check it on real cases).
+    write_case_number(io.action_file, 0);
     error_count = previous_errors;
     solution_phase(io, error_count, static_cast<int32_t>(grid.nodes.size()));
     io.displacement_file.rewind();
