@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,7 @@ class RecordReader {
   int unit_;
   std::string file_name_;
   long record_number_ = 0;
-  std::vector<char> buffer_;  // kLongestRecord + 1 characters, once reading starts
+  std::unique_ptr<char[]> buffer_;  // kLongestRecord + 1 characters, once reading starts
 };
 
 }  // namespace grelha
