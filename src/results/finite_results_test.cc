@@ -1,7 +1,7 @@
 // The check of the results before they are printed, on hand-made work
-// files: a cantilever (L = 2, EI = 2, GJ = 1, clamped at node 1) whose
-// inputs are sound except for one overflow per case, in each place where
-// the reports' 4-byte reals can overflow.
+// files: the cantilever under its tip load, sound except for one overflow
+// per case, in each place where the reports' 4-byte reals can overflow
+// (the clamp takes 3 and the moment -6).
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -14,31 +14,13 @@ namespace grelha {
 namespace {
 
 using testing::HandCase;
-using testing::HandModel;
+using testing::cantilever;
 using testing::file_bytes;
 using testing::split_lines;
+using testing::tip_load;
 
 constexpr float kHuge = 3.4e38f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-HandModel cantilever() {
-  HandModel m;
-  m.dof_code = {0, 0, 0, 1, 1, 1};
-  m.bars = {{1, 2, 1, -2.0f, 1.0f, 0.0f}};
-  return m;
-}
-
-// Tip load -3: w = PL^3/3EI = -4, rotation Y = -PL^2/2EI = 3; the clamp
-// takes 3 and the moment -6.
-HandCase tip_load(const std::string& name) {
-  HandCase c;
-  c.name = name;
-  c.transverse_load_sum = -3.0f;
-  c.diagram_flag = 1;
-  c.direct_loads = {0, 0, 0, 3.0f, 0, 0};
-  c.displacements = {-4.0f, 0.0f, 3.0f};
-  return c;
-}
 
 std::vector<std::string> error_lines(const std::string& console) {
   std::vector<std::string> lines;
