@@ -229,7 +229,7 @@ TEST(ContinuousBeam, SupportMomentsReactionsAndSpanMomentsFollowTheThreeMomentEq
       EXPECT_NEAR(results.end_forces(bar, 2)[1], moment_at(c.spans, expect, x), kPrinted)
           << "x = " << x;
     }
-    // A beam has no torsion.
+    // A beam carries no torque.
     for (int b = 1; b <= 20; ++b) EXPECT_EQ(std::fabs(results.end_forces(b, 1)[2]), 0.0);
   }
   // The span moments of the comment.

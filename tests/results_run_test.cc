@@ -254,7 +254,7 @@ TEST(ResultsRun, TwoSpanContinuousBeamHasWL2Over8AtTheMiddleSupport) {
   EXPECT_NEAR(c.displacement(1)[2], -w * l * l * l / (48 * kEI), 5e-8);
 }
 
-TEST(ResultsRun, RightAngleGridTurnsTheBendingOfOneArmIntoTorsionOfTheOther) {
+TEST(ResultsRun, RightAngleGridTurnsTheBendingOfOneArmIntoTorqueInTheOther) {
   // Arm 1 from the clamp along X to (4, 0), arm 2 along Y to (4, 4), P = -10.
   ScratchDir dir;
   const CaseListing c(run_case_file("right_angle_grid.dat"), "CANTO");

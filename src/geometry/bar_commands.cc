@@ -170,17 +170,17 @@ void define_generated_bar(GeometryState& s, int32_t b, int64_t ni, int64_t nf,
 
 }  // namespace
 
-void read_bar_section(GeometryState& s, RecordReader& data) {
+void read_bar_section(GeometryState& s, DataSection& section) {
   start_bar_section(s);
-  while (std::optional<Fields> f = next_data_record(s, data, "(A4,5I5)")) {
+  while (std::optional<Fields> f = section.next()) {
     define_single_bar(s, f->i(1), f->i(2), f->i(3), BarData{f->i(4), f->i(5)});
   }
 }
 
-void read_barg_section(GeometryState& s, RecordReader& data) {
+void read_barg_section(GeometryState& s, DataSection& section) {
   start_bar_section(s);
-  while (std::optional<Fields> f = next_data_record(s, data, "(A4,9I5)")) {
-    const Series series = make_series(f->i(1), f->i(2), f->i(3));
+  while (std::optional<Fields> f = section.next()) {
+    const Series series(f->i(1), f->i(2), f->i(3));
     const int32_t ni1 = f->i(4), niinc = f->i(5), nf1 = f->i(6), nfinc = f->i(7);
     const BarData d{f->i(8), f->i(9)};
     for (int32_t k = 1; k <= series.count; ++k) {

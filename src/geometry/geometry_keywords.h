@@ -1,23 +1,47 @@
-// The twelve keywords of the geometry part of the data file, in the order
-// in which a title is compared with them.
+// The twelve keywords of the geometry part of the data file, one row each
+// in the order in which a title is compared with them: the section handler
+// of the second reading, the layout of the section's data records, and
+// what the pre-scan counts in them.
 #pragma once
 
 #include <string_view>
 
+#include "geometry/geometry_state.h"
+#include "run/data_section.h"
+
 namespace grelha {
 
-enum class GeometryCommand {
-  kNo, kNogl, kNogp, kBar, kBarg, kProp, kResg, kRes, kRot, kRotg, kMatl, kFimg,
-  kUnknown,  // a title that is none of the twelve
+// What the number fields from column 5 raise in the pre-scan.
+enum class ScanCount { kNothing, kNodes, kBars };
+
+struct ScanRule {
+  const char* layout = nullptr;  // a leading part of the data-record layout
+  ScanCount counts = ScanCount::kNothing;
+  int fields = 0;      // how many number fields from column 5 count
+  bool pairs = false;  // records in pairs (NOGP); the second of a pair counts
+                       // whatever its columns 1 to 4 hold
 };
 
-// Exact comparison over the four columns: upper case, short keywords
-// padded with blanks ("NO  ", "BAR ").
-GeometryCommand find_geometry_command(std::string_view title);
+// Reads the data records of one section, acting on the tables at once and
+// echoing every record; the section ends at the next title.
+using SectionHandler = void (*)(GeometryState&, DataSection&);
 
-// Columns 1 to 4 blank: a data record of the current section.
-inline bool is_blank_label(std::string_view label) {
-  return label.find_first_not_of(' ') == std::string_view::npos;
-}
+struct GeometryKeyword {
+  std::string_view text;       // columns 1 to 4: upper case, blank-padded
+  SectionHandler read_section;  // null for "FIMG", which ends the reading
+  const char* layout;           // of the data records; the handler reads
+                                // its fields in this order
+  ScanRule scan;
+
+  bool ends_reading() const { return read_section == nullptr; }
+};
+
+// The row of a title, compared exactly over the four columns; null for a
+// title that is none of the twelve.
+const GeometryKeyword* find_geometry_keyword(std::string_view title);
+
+// The row whose scan rule the pre-scan applies to the section of a title:
+// its own, or that of "NO  " for a title that is no keyword.
+const GeometryKeyword& scanned_keyword(std::string_view title);
 
 }  // namespace grelha

@@ -1,10 +1,5 @@
-// Counting and writing the messages of the geometry, reading the data
-// records of a section, and the generated series of the G commands.
+// Counting and writing the messages of the geometry.
 #include "geometry/geometry_state.h"
-
-#include <cstdlib>
-
-#include "geometry/geometry_keywords.h"
 
 namespace grelha {
 
@@ -23,27 +18,6 @@ void report_warning(GeometryState& s, std::string_view layout,
 void report_line(GeometryState& s, std::string_view layout,
                  std::initializer_list<Value> values) {
   write_layout(s.report, layout, values);
-}
-
-std::optional<Fields> next_data_record(GeometryState& s, RecordReader& data,
-                                       std::string_view layout) {
-  Fields f = data.read(layout);
-  if (!is_blank_label(f.a(0))) {
-    s.title = f.a(0);
-    return std::nullopt;
-  }
-  return f;
-}
-
-Series make_series(int32_t first, int32_t last, int32_t increment) {
-  Series series;
-  series.first = first;
-  series.increment = increment == 0 ? 1 : increment;
-  if (last == 0) last = first;
-  // The fields are 5 columns wide, so neither the difference nor any member
-  // comes near the 32-bit limits.
-  series.count = std::abs((last - first) / series.increment) + 1;
-  return series;
 }
 
 }  // namespace grelha

@@ -5,14 +5,12 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "geometry/geometry_tables.h"
 #include "run/layout_writer.h"
 #include "run/output_unit.h"
-#include "run/record_reader.h"
 
 namespace grelha {
 
@@ -43,23 +41,5 @@ void report_warning(GeometryState& s, std::string_view layout,
 // A header or an echo line of the consistency output.
 void report_line(GeometryState& s, std::string_view layout,
                  std::initializer_list<Value> values = {});
-
-// The next record of the current section, read by the section's layout.
-// A record with something in columns 1 to 4 ends the section: its columns
-// become the title of the next one and nothing is returned.
-std::optional<Fields> next_data_record(GeometryState& s, RecordReader& data,
-                                       std::string_view layout);
-
-// A generated series: from first, stepping by increment, count members
-// (an increment of 0 taken as 1, a last number of 0 as the first; a last
-// number the steps miss is left out, and an increment pointing away from
-// the last still gives count members).
-struct Series {
-  int32_t first = 0;
-  int32_t increment = 1;
-  int32_t count = 1;
-  int32_t member(int32_t k) const { return first + (k - 1) * increment; }  // k from 1
-};
-Series make_series(int32_t first, int32_t last, int32_t increment);
 
 }  // namespace grelha

@@ -50,17 +50,17 @@ void hinge_bar(GeometryState& s, int32_t b, int32_t ci, int32_t cj) {
 
 }  // namespace
 
-void read_rot_section(GeometryState& s, RecordReader& data) {
+void read_rot_section(GeometryState& s, DataSection& section) {
   start_hinge_section(s);
-  while (std::optional<Fields> f = next_data_record(s, data, "(A4,3I5)")) {
+  while (std::optional<Fields> f = section.next()) {
     hinge_bar(s, f->i(1), f->i(2), f->i(3));
   }
 }
 
-void read_rotg_section(GeometryState& s, RecordReader& data) {
+void read_rotg_section(GeometryState& s, DataSection& section) {
   start_hinge_section(s);
-  while (std::optional<Fields> f = next_data_record(s, data, "(A4,5I5)")) {
-    const Series series = make_series(f->i(1), f->i(2), f->i(3));
+  while (std::optional<Fields> f = section.next()) {
+    const Series series(f->i(1), f->i(2), f->i(3));
     for (int32_t k = 1; k <= series.count; ++k) {
       hinge_bar(s, series.member(k), f->i(4), f->i(5));
     }

@@ -10,8 +10,6 @@ namespace {
 constexpr const char* kNodeHeader =
     "(/,/,5X,75('-'),/,5X,'GERACAO DE COORDENADAS NODAIS',/,/,5X,'NO',19X,'COORD X',18X,"
     "'COORD Y',17X,'IDENT',/,5X,75('-'),/)";
-constexpr const char* kNodeLayout = "(A4,I5,2F10.0)";
-constexpr const char* kGeneratedNodeLayout = "(A4,3I5,4F10.0)";
 
 void start_node_section(GeometryState& s) {
   if (s.headers_written.nodes) return;
@@ -59,17 +57,17 @@ double part_of(double a, double b, int32_t k, int32_t count) {
 
 }  // namespace
 
-void read_no_section(GeometryState& s, RecordReader& data) {
+void read_no_section(GeometryState& s, DataSection& section) {
   start_node_section(s);
-  while (std::optional<Fields> f = next_data_record(s, data, kNodeLayout)) {
+  while (std::optional<Fields> f = section.next()) {
     define_node(s, f->i(1), f->r(2), f->r(3));
   }
 }
 
-void read_nogl_section(GeometryState& s, RecordReader& data) {
+void read_nogl_section(GeometryState& s, DataSection& section) {
   start_node_section(s);
-  while (std::optional<Fields> f = next_data_record(s, data, kGeneratedNodeLayout)) {
-    const Series series = make_series(f->i(1), f->i(2), f->i(3));
+  while (std::optional<Fields> f = section.next()) {
+    const Series series(f->i(1), f->i(2), f->i(3));
     const float x1 = f->r(4), y1 = f->r(5), x2 = f->r(6), y2 = f->r(7);
     for (int32_t k = 1; k <= series.count; ++k) {
       define_node(s, series.member(k), along_line(x1, x2, k, series.count),
@@ -97,10 +95,10 @@ void read_nogl_section(GeometryState& s, RecordReader& data) {
 // More members than the node table holds by this margin cannot be a grid.
 constexpr int64_t kNogpMemberMargin = 100000;
 
-void read_nogp_section(GeometryState& s, RecordReader& data) {
+void read_nogp_section(GeometryState& s, DataSection& section) {
   start_node_section(s);
-  while (std::optional<Fields> first = next_data_record(s, data, kGeneratedNodeLayout)) {
-    const Fields second = data.read(kGeneratedNodeLayout);
+  while (std::optional<Fields> first = section.next()) {
+    const Fields second = section.next_unlabelled();
     const int32_t na = first->i(1), nb = first->i(2);
     const int32_t inc1 = first->i(3) == 0 ? 1 : first->i(3);
     const int32_t nc = second.i(1);

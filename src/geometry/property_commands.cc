@@ -24,13 +24,13 @@ void check_signs(GeometryState& s, int32_t number, std::initializer_list<SignChe
 
 }  // namespace
 
-void read_prop_section(GeometryState& s, RecordReader& data) {
+void read_prop_section(GeometryState& s, DataSection& section) {
   // Every PROP section writes its header.
   report_line(s,
               "(/,/,/,5X,75('-'),/,5X,'GERACAO DE PROPRIEDADES DE BARRAS',/,/,5X,'PROP',4X,"
               "'MAT',10X,'AREA',7X,'I FLEXAO',6X,'I TORCAO',5X,'ALTURA',5X,'IDENT',/,5X,"
               "75('-'),/)");
-  while (std::optional<Fields> f = next_data_record(s, data, "(A4,2I5,4F10.0)")) {
+  while (std::optional<Fields> f = section.next()) {
     const int32_t p = f->i(1), m = f->i(2);
     const float area = f->r(3), bending = f->r(4), torsion = f->r(5), height = f->r(6);
     if (p < 1 || p > kPropertyLimit) {
@@ -67,13 +67,13 @@ void read_prop_section(GeometryState& s, RecordReader& data) {
   }
 }
 
-void read_matl_section(GeometryState& s, RecordReader& data) {
+void read_matl_section(GeometryState& s, DataSection& section) {
   // Every MATL section writes its header.
   report_line(s,
               "(/,/,/,5X,75('-'),/,5X,'GERACAO DE PROPRIEDADES DE ','MATERIAIS',/,/,5X,'MAT',"
               "8X,'MOD LONG',7X,'MOD TRANS',7X,'PESO ESP',5X,'COEF TERM',6X,'IDENT',/,5X,"
               "75('-'),/)");
-  while (std::optional<Fields> f = next_data_record(s, data, "(A4,I5,4F10.0)")) {
+  while (std::optional<Fields> f = section.next()) {
     const int32_t m = f->i(1);
     const float long_modulus = f->r(2), shear_modulus = f->r(3);
     const float unit_weight = f->r(4), thermal_coeff = f->r(5);

@@ -72,18 +72,18 @@ void restrain_node(GeometryState& s, int32_t n, const RestraintData& d,
 
 }  // namespace
 
-void read_res_section(GeometryState& s, RecordReader& data) {
+void read_res_section(GeometryState& s, DataSection& section) {
   start_restraint_section(s);
-  while (std::optional<Fields> f = next_data_record(s, data, "(A4,4I5,3F10.0)")) {
+  while (std::optional<Fields> f = section.next()) {
     const RestraintData d{{f->i(2), f->i(3), f->i(4)}, {f->r(5), f->r(6), f->r(7)}};
     restrain_node(s, f->i(1), d, RedefinitionTest::kZCode);
   }
 }
 
-void read_resg_section(GeometryState& s, RecordReader& data) {
+void read_resg_section(GeometryState& s, DataSection& section) {
   start_restraint_section(s);
-  while (std::optional<Fields> f = next_data_record(s, data, "(A4,6I5,3F10.0)")) {
-    const Series series = make_series(f->i(1), f->i(2), f->i(3));
+  while (std::optional<Fields> f = section.next()) {
+    const Series series(f->i(1), f->i(2), f->i(3));
     const RestraintData d{{f->i(4), f->i(5), f->i(6)}, {f->r(7), f->r(8), f->r(9)}};
     for (int32_t k = 1; k <= series.count; ++k) {
       restrain_node(s, series.member(k), d, RedefinitionTest::kAnyCode);

@@ -87,47 +87,41 @@ void process_temperature(LoadingState& state, int32_t bar, float lower,
   }
 }
 
-CommandEnd acceleration_command(LoadingState& state) {
+void acceleration_command(LoadingState& state, DataSection& section) {
   write_acceleration_heading(state);
-  for (;;) {
-    const Fields f = state.io.data->read("(A4,I5,F10.0)");
-    if (f.a(0) != kBlankKeyword) return f.a(0);
-    process_acceleration(state, f.i(1), f.r(2));
+  while (const std::optional<Fields> f = section.next()) {
+    process_acceleration(state, f->i(1), f->r(2));
   }
 }
 
-CommandEnd generated_acceleration_command(LoadingState& state) {
+void generated_acceleration_command(LoadingState& state, DataSection& section) {
   write_acceleration_heading(state);
-  for (;;) {
-    const Fields f = state.io.data->read("(A4,3I5,F10.0)");
-    if (f.a(0) != kBlankKeyword) return f.a(0);
-    const Series series(f.i(1), f.i(2), f.i(3));
+  while (const std::optional<Fields> f = section.next()) {
+    const Series series(f->i(1), f->i(2), f->i(3));
     for (int32_t k = 1; k <= series.count; ++k) {
-      process_acceleration(state, series.member(k), f.r(4));
+      process_acceleration(state, series.member(k), f->r(4));
     }
   }
 }
 
-CommandEnd temperature_command(LoadingState& state) {
+void temperature_command(LoadingState& state, DataSection& section) {
   write_temperature_heading(state);
-  for (;;) {
-    const Fields f = state.io.data->read("(A4,I5,2F10.0)");
-    if (f.a(0) != kBlankKeyword) return f.a(0);
-    process_temperature(state, f.i(1), f.r(2), f.r(3));
+  while (const std::optional<Fields> f = section.next()) {
+    process_temperature(state, f->i(1), f->r(2), f->r(3));
   }
 }
 
-CommandEnd generated_temperature_command(LoadingState& state) {
+void generated_temperature_command(LoadingState& state, DataSection& section) {
   write_temperature_heading(state);
-  for (;;) {
-    const Fields f = state.io.data->read("(A4,3I5,2F10.0)");
-    if (f.a(0) == "FIM ") return std::nullopt;
-    if (f.a(0) != kBlankKeyword) return f.a(0);
-    const Series series(f.i(1), f.i(2), f.i(3));
+  while (const std::optional<Fields> f = section.next()) {
+    const Series series(f->i(1), f->i(2), f->i(3));
     for (int32_t k = 1; k <= series.count; ++k) {
-      process_temperature(state, series.member(k), f.r(4), f.r(5));
+      process_temperature(state, series.member(k), f->r(4), f->r(5));
     }
   }
+  // "FIM " ends the data records of TPTG only and is no keyword: the next
+  // keyword record follows it.
+  if (section.next_keyword() == "FIM ") section.read_keyword_after_end();
 }
 
 }  // namespace grelha

@@ -6,14 +6,15 @@
 #include <cstdint>
 
 #include "loading/loading_state.h"
+#include "run/data_section.h"
 
 namespace grelha {
 
-CommandEnd acceleration_command(LoadingState& state);            // "ACE "
-CommandEnd generated_acceleration_command(LoadingState& state);  // "ACEG"
-CommandEnd temperature_command(LoadingState& state);             // "TPT "
-// "TPTG"; a record "FIM " ends it without a keyword.
-CommandEnd generated_temperature_command(LoadingState& state);
+void acceleration_command(LoadingState& state, DataSection& section);            // "ACE "
+void generated_acceleration_command(LoadingState& state, DataSection& section);  // "ACEG"
+void temperature_command(LoadingState& state, DataSection& section);             // "TPT "
+// "TPTG"; a record "FIM " ends it, and the keyword is the record after.
+void generated_temperature_command(LoadingState& state, DataSection& section);
 
 void process_acceleration(LoadingState& state, int32_t bar, float acceleration);
 void process_temperature(LoadingState& state, int32_t bar, float lower,

@@ -75,23 +75,19 @@ void process_bar_load(LoadingState& state, int32_t bar, int32_t type, float p,
   }
 }
 
-CommandEnd bar_load_command(LoadingState& state) {
+void bar_load_command(LoadingState& state, DataSection& section) {
   write_bar_load_heading(state);
-  for (;;) {
-    const Fields f = state.io.data->read("(A4,2I5,3F10.0)");
-    if (f.a(0) != kBlankKeyword) return f.a(0);
-    process_bar_load(state, f.i(1), f.i(2), f.r(3), f.r(4), f.r(5));
+  while (const std::optional<Fields> f = section.next()) {
+    process_bar_load(state, f->i(1), f->i(2), f->r(3), f->r(4), f->r(5));
   }
 }
 
-CommandEnd generated_bar_load_command(LoadingState& state) {
+void generated_bar_load_command(LoadingState& state, DataSection& section) {
   write_bar_load_heading(state);
-  for (;;) {
-    const Fields f = state.io.data->read("(A4,4I5,3F10.0)");
-    if (f.a(0) != kBlankKeyword) return f.a(0);
-    const Series series(f.i(1), f.i(2), f.i(3));
+  while (const std::optional<Fields> f = section.next()) {
+    const Series series(f->i(1), f->i(2), f->i(3));
     for (int32_t k = 1; k <= series.count; ++k) {
-      process_bar_load(state, series.member(k), f.i(4), f.r(5), f.r(6), f.r(7));
+      process_bar_load(state, series.member(k), f->i(4), f->r(5), f->r(6), f->r(7));
     }
   }
 }

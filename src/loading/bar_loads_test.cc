@@ -60,13 +60,13 @@ TEST_F(LoadingPhaseTest, BarLoadsReachEveryFileOfTheCase) {
   const LoadingStations s1 = read_plo("BARRAS.PLO", 1);
   const LoadingStations s2 = read_plo("BARRAS.PLO", 2);
   const LoadingStations s3 = read_plo("BARRAS.PLO", 3);
-  EXPECT_FLOAT_EQ(s1.force[10], 20.0f);
+  EXPECT_FLOAT_EQ(s1.shear[10], 20.0f);
   EXPECT_FLOAT_EQ(s1.moment[5], -25.0f);
-  EXPECT_FLOAT_EQ(s2.force[5], 0.0f);
-  EXPECT_FLOAT_EQ(s2.force[6], 10.0f);
+  EXPECT_FLOAT_EQ(s2.shear[5], 0.0f);
+  EXPECT_FLOAT_EQ(s2.shear[6], 10.0f);
   EXPECT_FLOAT_EQ(s2.moment[5], -25.0f);
   for (int k = 0; k < kStationCount; ++k) {
-    EXPECT_EQ(s3.force[static_cast<size_t>(k)], 0.0f);
+    EXPECT_EQ(s3.shear[static_cast<size_t>(k)], 0.0f);
     EXPECT_EQ(s3.moment[static_cast<size_t>(k)], 0.0f);
     EXPECT_EQ(s1.torque[static_cast<size_t>(k)], 0.0f);
   }

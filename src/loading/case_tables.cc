@@ -27,7 +27,7 @@ LoadingStations CaseTables::stations_of(int32_t bar) const {
     const size_t at = station_index(bar, k);
     const size_t slot = static_cast<size_t>(k - 1);
     s.torque[slot] = station_torque[at];
-    s.force[slot] = station_force[at];
+    s.shear[slot] = station_force[at];
     s.moment[slot] = station_moment[at];
   }
   return s;

@@ -29,7 +29,8 @@ struct CaseTables {
   std::vector<float> direct_load_record;
   // Bar n, action k (1 to 6, V1 M1 T1 V2 M2 T2) at 6 (n-1)+(k-1).
   std::vector<float> bar_end_actions;
-  // Bar n, station k (1 to 11) at 11 (n-1)+(k-1).
+  // Bar n, station k (1 to 11) at 11 (n-1)+(k-1): the part of the bar's
+  // own loads in its torque, shear and bending moment there.
   std::vector<float> station_torque;
   std::vector<float> station_force;
   std::vector<float> station_moment;

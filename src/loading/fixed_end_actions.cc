@@ -28,9 +28,10 @@ struct EndActions {
   float v2 = 0.0f, m2 = 0.0f, t2 = 0.0f;
 };
 
-// Values of the bar's own loads at stations 1 to 11; station 1 stays 0.
+// The part of the bar's own loads in the shear, torque and moment at
+// stations 1 to 11; station 1 stays 0.
 struct StationValues {
-  std::array<float, kStationCount> force{};
+  std::array<float, kStationCount> shear{};
   std::array<float, kStationCount> torque{};
   std::array<float, kStationCount> moment{};
 };
@@ -99,42 +100,41 @@ EndActions transverse_force(const BarView& bar, float p, const Stretch& st,
   const float reaction = -(st.b * st.w / L);
   for (int k_station = 2; k_station <= kStationCount; ++k_station) {
     const float x = station_x(k_station, L);
-    float force;
+    float shear;
     float moment;
     if (x <= st.x1) {
-      force = 0.0f;
+      shear = 0.0f;
       moment = x * reaction;
     } else if (x >= st.x2) {
-      force = st.w;
+      shear = st.w;
       moment = x * reaction + (x - st.a) * st.w;
     } else {
-      force = (x - st.x1) * st.w / st.c;
+      shear = (x - st.x1) * st.w / st.c;
       moment = x * reaction + (x - st.x1) * st.w * (x - st.x1) / (st.c * 2.0f);
     }
-    sv.force[static_cast<size_t>(k_station - 1)] = force;
+    sv.shear[static_cast<size_t>(k_station - 1)] = shear;
     sv.moment[static_cast<size_t>(k_station - 1)] = moment;
   }
   return e;
 }
 
-// Torsion is not affected by the hinges, which release bending only.
-EndActions torsional_moment(const BarView& bar, const Stretch& st,
-                            StationValues& sv) {
+// A torque is not affected by the hinges, which release bending only.
+EndActions torque(const BarView& bar, const Stretch& st, StationValues& sv) {
   const float L = bar.length;
   EndActions e;
   e.t1 = st.b * st.w / L;
   e.t2 = -(st.a * st.w / L);
   for (int k_station = 2; k_station <= kStationCount; ++k_station) {
     const float x = station_x(k_station, L);
-    float torque;
+    float value;
     if (x <= st.x1) {
-      torque = 0.0f;
+      value = 0.0f;
     } else if (x >= st.x2) {
-      torque = -st.w;
+      value = -st.w;
     } else {
-      torque = -((x - st.x1) * st.w / st.c);
+      value = -((x - st.x1) * st.w / st.c);
     }
-    sv.torque[static_cast<size_t>(k_station - 1)] = torque;
+    sv.torque[static_cast<size_t>(k_station - 1)] = value;
   }
   return e;
 }
@@ -199,7 +199,7 @@ EndActions uniform_force(const BarView& bar, float q, StationValues& sv,
   const float reaction = -(L * q / 2.0f);
   for (int k_station = 2; k_station <= kStationCount; ++k_station) {
     const float x = station_x(k_station, L);
-    sv.force[static_cast<size_t>(k_station - 1)] = x * q;
+    sv.shear[static_cast<size_t>(k_station - 1)] = x * q;
     sv.moment[static_cast<size_t>(k_station - 1)] =
         x * reaction + x * q * x / 2.0f;
   }
@@ -211,7 +211,7 @@ void add_stations(int32_t n, const StationValues& sv, CaseTables& tables) {
     const size_t at = CaseTables::station_index(n, k);
     const size_t slot = static_cast<size_t>(k - 1);
     tables.station_torque[at] = tables.station_torque[at] + sv.torque[slot];
-    tables.station_force[at] = tables.station_force[at] + sv.force[slot];
+    tables.station_force[at] = tables.station_force[at] + sv.shear[slot];
     tables.station_moment[at] = tables.station_moment[at] + sv.moment[slot];
   }
 }
@@ -277,8 +277,8 @@ void add_bar_load(int32_t n, int32_t t, float p, float r, float s,
       e = transverse_force(bar, p, stretch_of(bar.length, p, r, s), sv,
                            tables.transverse_load_sum);
       break;
-    case kTorsionalMoment:
-      e = torsional_moment(bar, stretch_of(bar.length, p, r, s), sv);
+    case kTorque:
+      e = torque(bar, stretch_of(bar.length, p, r, s), sv);
       break;
     case kBendingMoment:
       e = bending_moment(bar, p, stretch_of(bar.length, p, r, s), sv);

@@ -13,7 +13,7 @@ namespace grelha {
 
 // Action types of add_bar_load.
 inline constexpr int32_t kTransverseForce = 1;
-inline constexpr int32_t kTorsionalMoment = 2;
+inline constexpr int32_t kTorque = 2;
 inline constexpr int32_t kBendingMoment = 3;
 inline constexpr int32_t kTemperature = 4;
 inline constexpr int32_t kUniformForce = 5;

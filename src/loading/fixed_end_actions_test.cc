@@ -36,7 +36,7 @@ struct Section {
 constexpr Section kConcrete{0.0016f, 2.0e7f, 1.0e-5f, 0.4f};
 
 struct StationCheck {
-  char table;  // 'F' force, 'T' torque, 'M' moment
+  char table;  // 'V' shear, 'T' torque, 'M' moment
   int station;
   float value;
 };
@@ -63,17 +63,17 @@ const std::vector<WorkedCase>& worked_cases() {
   static const std::vector<WorkedCase> cases = {
       {"ForceAtMidspan", along_x(), 1, 10.0f, 0.0f, 0.5f, {},
        {-5.0f, 12.5f, 0.0f, 5.0f, 12.5f, 0.0f}, 10.0f,
-       // PL/4 under the load, the force jumps just after station 6.
-       {{'F', 6, 0.0f}, {'M', 6, -25.0f}, {'F', 7, 10.0f}, {'F', 11, 10.0f},
+       // PL/4 under the load, the shear jumps just after station 6.
+       {{'V', 6, 0.0f}, {'M', 6, -25.0f}, {'V', 7, 10.0f}, {'V', 11, 10.0f},
         {'M', 11, 0.0f}, {'M', 3, -10.0f}}},
       {"UniformForce", along_x(), 1, 2.0f, 1.0f, 0.0f, {},
        {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f}, 20.0f,
        // qL^2/8 at midspan.
-       {{'F', 6, 10.0f}, {'F', 11, 20.0f}, {'M', 6, -25.0f}, {'M', 11, 0.0f}}},
+       {{'V', 6, 10.0f}, {'V', 11, 20.0f}, {'M', 6, -25.0f}, {'M', 11, 0.0f}}},
       {"UniformForceDiagramBar", bar_between(1, 2, -kLength, 1.0f, 0.0f), 1,
        2.0f, 1.0f, 0.0f, {},
        {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f}, 20.0f,
-       {{'F', 11, 20.0f}, {'M', 6, -25.0f}}},
+       {{'V', 11, 20.0f}, {'M', 6, -25.0f}}},
       {"UniformForceInitialHinge", along_x(-1, 2), 1, 2.0f, 1.0f, 0.0f, {},
        // Propped cantilever: qL^2/8 at the clamped end, 3qL/8 and 5qL/8.
        {-7.5f, 0.0f, 0.0f, 12.5f, 25.0f, 0.0f}, 20.0f, {{'M', 6, -25.0f}}},
@@ -83,18 +83,18 @@ const std::vector<WorkedCase>& worked_cases() {
        {-10.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f}, 20.0f, {}},
       {"WholeBarType5", along_x(), 5, 2.0f, 0.3f, 0.2f, {},
        {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f}, 20.0f,
-       {{'F', 6, 10.0f}, {'F', 11, 20.0f}, {'M', 6, -25.0f}, {'M', 11, 0.0f}}},
+       {{'V', 6, 10.0f}, {'V', 11, 20.0f}, {'M', 6, -25.0f}, {'M', 11, 0.0f}}},
       {"WholeBarType5InitialHinge", along_x(-1, 2), 5, 2.0f, 0.0f, 0.0f, {},
        {-7.5f, 0.0f, 0.0f, 12.5f, 25.0f, 0.0f}, 20.0f, {}},
       {"TorqueAtQuarterSpan", along_x(), 2, 8.0f, 0.0f, 0.25f, {},
        {0.0f, 0.0f, 6.0f, 0.0f, 0.0f, -2.0f}, 0.0f,
        {{'T', 3, 0.0f}, {'T', 4, -8.0f}, {'T', 11, -8.0f}, {'M', 6, 0.0f},
-        {'F', 6, 0.0f}}},
+        {'V', 6, 0.0f}}},
       {"TorqueIgnoresHinges", along_x(-1, -2), 2, 8.0f, 0.0f, 0.25f, {},
        {0.0f, 0.0f, 6.0f, 0.0f, 0.0f, -2.0f}, 0.0f, {}},
       {"MomentAtMidspan", along_x(), 3, 10.0f, 0.0f, 0.5f, {},
        {-1.5f, 2.5f, 0.0f, -1.5f, -2.5f, 0.0f}, 0.0f,
-       {{'M', 6, -5.0f}, {'M', 7, 4.0f}, {'M', 11, 0.0f}, {'F', 7, 0.0f}}},
+       {{'M', 6, -5.0f}, {'M', 7, 4.0f}, {'M', 11, 0.0f}, {'V', 7, 0.0f}}},
       // A uniform moment over a clamped bar is carried by shear alone.
       {"UniformMoment", along_x(), 3, 2.0f, 1.0f, 0.0f, {},
        {-2.0f, 0.0f, 0.0f, -2.0f, 0.0f, 0.0f}, 0.0f,
@@ -118,7 +118,7 @@ const std::vector<WorkedCase>& worked_cases() {
       // s = 1: the force sits on the final node and goes there whole.
       {"ForceAtFinalEnd", along_x(), 1, 10.0f, 0.0f, 1.0f, {},
        {0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f}, 10.0f,
-       {{'F', 11, 0.0f}, {'M', 11, 0.0f}}},
+       {{'V', 11, 0.0f}, {'M', 11, 0.0f}}},
   };
   return cases;
 }
@@ -206,7 +206,7 @@ TEST_P(WorkedCaseTest, EndActionsStationsAndSum) {
   EXPECT_NEAR(tables.transverse_load_sum, c.transverse, tolerance(c.transverse));
   for (const StationCheck& check : c.stations) {
     const size_t at = CaseTables::station_index(1, check.station);
-    const float got = check.table == 'F'   ? tables.station_force[at]
+    const float got = check.table == 'V'   ? tables.station_force[at]
                       : check.table == 'T' ? tables.station_torque[at]
                                            : tables.station_moment[at];
     EXPECT_NEAR(got, check.value, tolerance(check.value))

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,20 +23,22 @@ constexpr int kReaUnit = 12;
 
 struct Command {
   const char* keyword;
-  CommandEnd (*run)(LoadingState&);  // null for "FIMC", which ends the case
+  void (*run)(LoadingState&, DataSection&);  // null for "FIMC", which ends the case
+  const char* layout;  // of the data records; the command reads its fields in this order
 };
 
-// Compared in this order.
+// Compared in this order.  A keyword record after the first of a case is
+// read by the data-record layout of the command before it.
 constexpr Command kCommands[] = {
-    {"CNO ", nodal_load_command},
-    {"CNOG", generated_nodal_load_command},
-    {"CBR ", bar_load_command},
-    {"CBRG", generated_bar_load_command},
-    {"ACE ", acceleration_command},
-    {"ACEG", generated_acceleration_command},
-    {"TPT ", temperature_command},
-    {"TPTG", generated_temperature_command},
-    {"FIMC", nullptr},
+    {"CNO ", nodal_load_command, "(A4,I5,3F10.0)"},
+    {"CNOG", generated_nodal_load_command, "(A4,3I5,3F10.0)"},
+    {"CBR ", bar_load_command, "(A4,2I5,3F10.0)"},
+    {"CBRG", generated_bar_load_command, "(A4,4I5,3F10.0)"},
+    {"ACE ", acceleration_command, "(A4,I5,F10.0)"},
+    {"ACEG", generated_acceleration_command, "(A4,3I5,F10.0)"},
+    {"TPT ", temperature_command, "(A4,I5,2F10.0)"},
+    {"TPTG", generated_temperature_command, "(A4,3I5,2F10.0)"},
+    {"FIMC", nullptr, nullptr},
 };
 
 // Everything of a case starts from zero except the case number, the
@@ -94,10 +95,8 @@ const Command* find_command(const std::string& keyword) {
 // Runs commands up to "FIMC" or a keyword outside the table; either ends
 // the case.
 void run_command_loop(LoadingState& state) {
-  CommandEnd next;
+  state.keyword = state.io.data->read("(A4)").a(0);
   for (;;) {
-    if (!next) next = state.io.data->read("(A4)").a(0);
-    state.keyword = *next;
     const Command* command = find_command(state.keyword);
     if (command == nullptr) {
       report_error(state,
@@ -107,7 +106,9 @@ void run_command_loop(LoadingState& state) {
       return;
     }
     if (command->run == nullptr) return;
-    next = command->run(state);
+    DataSection section(*state.io.data, command->layout);
+    command->run(state, section);
+    state.keyword = section.next_keyword();
   }
 }
 

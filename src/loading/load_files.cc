@@ -92,7 +92,7 @@ ResultantRecord read_resultant_record(SequentialFile& file) {
 void write_loading_stations(DirectFile& file, long bar, const LoadingStations& s) {
   RecordBuilder r;
   r.f32s(s.torque);
-  r.f32s(s.force);
+  r.f32s(s.shear);
   r.f32s(s.moment);
   file.write(bar, r);
 }
@@ -102,7 +102,7 @@ LoadingStations read_loading_stations(DirectFile& file, long bar) {
   RecordParser p(bytes, file.unit(), file.path(), bar);
   LoadingStations s;
   p.f32s(s.torque);
-  p.f32s(s.force);
+  p.f32s(s.shear);
   p.f32s(s.moment);
   return s;
 }

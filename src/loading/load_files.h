@@ -49,16 +49,17 @@ void write_resultant_record(SequentialFile& file, const ResultantRecord& r);
 ResultantRecord read_resultant_record(SequentialFile& file);
 
 // PLO file, direct access, one record per bar.  The loading form has
-// 528-byte records (132 four-byte units) holding torque, force and moment
-// at the 11 stations; the results form 544-byte records (136 units) holding
-// the length, then shear, moment and torque at the 11 stations.
+// 528-byte records (132 four-byte units) holding the part of the bar loads
+// in the torque, shear and moment at the 11 stations; the results form
+// 544-byte records (136 units) holding the length, then the whole shear,
+// moment and torque at the 11 stations.
 inline constexpr size_t kLoadingStationBytes = 528;
 inline constexpr size_t kResultStationBytes = 544;
 inline constexpr int kStationCount = 11;
 
 struct LoadingStations {
   std::array<float, kStationCount> torque{};
-  std::array<float, kStationCount> force{};
+  std::array<float, kStationCount> shear{};
   std::array<float, kStationCount> moment{};
 };
 struct ResultStations {

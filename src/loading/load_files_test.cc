@@ -75,7 +75,7 @@ LoadingStations stations_of_bar(int bar) {
   for (size_t k = 0; k < static_cast<size_t>(kStationCount); ++k) {
     const float base = static_cast<float>(100 * bar) + static_cast<float>(k);
     s.torque[k] = base + 0.25f;
-    s.force[k] = base + 0.5f;
+    s.shear[k] = base + 0.5f;
     s.moment[k] = -base;
   }
   return s;
@@ -92,14 +92,14 @@ TEST(PloFile, LoadingFormHas528ByteRecordsInBarOrder) {
       const LoadingStations s = read_loading_stations(plo, bar);
       const LoadingStations want = stations_of_bar(bar);
       EXPECT_EQ(s.torque, want.torque) << bar;
-      EXPECT_EQ(s.force, want.force) << bar;
+      EXPECT_EQ(s.shear, want.shear) << bar;
       EXPECT_EQ(s.moment, want.moment) << bar;
     }
     plo.close();
   }
   const std::vector<unsigned char> bytes = file_bytes("CASO1.PLO");
   ASSERT_EQ(bytes.size(), 3 * kLoadingStationBytes);
-  // Record 2 at byte 528: torque at station 1, force at station 1 after the
+  // Record 2 at byte 528: torque at station 1, shear at station 1 after the
   // 11 torques, moment after the 22; then nothing but zeros.
   EXPECT_EQ(float_at(bytes, 528), 200.25f);
   EXPECT_EQ(float_at(bytes, 528 + 44), 200.5f);

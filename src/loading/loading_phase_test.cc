@@ -265,22 +265,5 @@ TEST_F(LoadingPhaseTest, ReportUnitRouting) {
   }
 }
 
-TEST(GeneratedSeries, MembersFollowTheSeriesRules) {
-  struct Row {
-    int32_t first, last, increment;
-    std::vector<int32_t> members;
-  };
-  const Row rows[] = {
-      {1, 10, 3, {1, 4, 7, 10}}, {1, 9, 3, {1, 4, 7}},  {5, 0, 0, {5}},
-      {1, 3, 0, {1, 2, 3}},      {5, 1, -2, {5, 3, 1}}, {5, 1, 2, {5, 7, 9}},
-  };
-  for (const Row& row : rows) {
-    const Series series(row.first, row.last, row.increment);
-    std::vector<int32_t> got;
-    for (int32_t k = 1; k <= series.count; ++k) got.push_back(series.member(k));
-    EXPECT_EQ(got, row.members) << row.first << " " << row.last << " " << row.increment;
-  }
-}
-
 }  // namespace
 }  // namespace grelha

@@ -1,8 +1,7 @@
-// The loading phase's state, its message counts and the generated series.
+// The loading phase's state and its message counts.
 #include "loading/loading_state.h"
 
 #include <cassert>
-#include <cstdlib>
 #include <utility>
 
 namespace grelha {
@@ -33,12 +32,6 @@ void report_warning(LoadingState& state, std::string_view layout,
                     std::initializer_list<Value> values) {
   write_layout(state.report, layout, values);
   ++state.load_warning_count;
-}
-
-Series::Series(int32_t first_in, int32_t last, int32_t increment_in)
-    : first(first_in), increment(increment_in == 0 ? 1 : increment_in), count(0) {
-  if (last == 0) last = first;
-  count = std::abs((last - first) / increment) + 1;
 }
 
 }  // namespace grelha

@@ -1,24 +1,22 @@
 // The state of the loading phase, handed explicitly to every command: the
 // model taken back from CG1.ARQ, the case tables, the values of the current
-// case and the report unit; plus the small helpers the commands share (the
-// generated series, the error and warning counts).
+// case and the report unit; plus the error and warning counts the commands
+// share.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "geometry/geometry_file.h"
 #include "loading/case_tables.h"
+#include "run/generated_series.h"
 #include "run/layout_writer.h"
 #include "run/run_io.h"
 
 namespace grelha {
-
-inline constexpr const char* kBlankKeyword = "    ";
 
 // A group heading is printed the first time a command of its kind runs in
 // the case.
@@ -64,27 +62,11 @@ struct LoadingState {
   bool bar_defined(int32_t n) const { return n >= 1 && n <= bar_count; }
 };
 
-// A command ends on the keyword record that follows its data records, or,
-// for TPTG ended by "FIM ", without a keyword (then a new keyword record is
-// read).
-using CommandEnd = std::optional<std::string>;
-
 // A message beginning "***ERRO" or "ATENCAO": written when reports are on,
 // counted in any case.
 void report_error(LoadingState& state, std::string_view layout,
                   std::initializer_list<Value> values);
 void report_warning(LoadingState& state, std::string_view layout,
                     std::initializer_list<Value> values);
-
-// A generated series: a last number of 0 becomes the first, an increment of
-// 0 becomes 1; the count is |(last - first) / increment| + 1 with the
-// division truncated, member k (from 1) is first + (k - 1) increment.
-struct Series {
-  Series(int32_t first_in, int32_t last, int32_t increment_in);
-  int32_t member(int32_t k) const { return first + (k - 1) * increment; }
-  int32_t first;
-  int32_t increment;
-  int32_t count;
-};
 
 }  // namespace grelha

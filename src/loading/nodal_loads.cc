@@ -54,25 +54,21 @@ void apply_nodal_load(LoadingState& state, int32_t node, float force_z,
                {node, values[0], values[1], values[2], state.keyword});
 }
 
-CommandEnd nodal_load_command(LoadingState& state) {
+void nodal_load_command(LoadingState& state, DataSection& section) {
   write_nodal_heading(state);
-  for (;;) {
-    const Fields f = state.io.data->read("(A4,I5,3F10.0)");
-    if (f.a(0) != kBlankKeyword) return f.a(0);
-    apply_nodal_load(state, f.i(1), f.r(2), f.r(3), f.r(4));
+  while (const std::optional<Fields> f = section.next()) {
+    apply_nodal_load(state, f->i(1), f->r(2), f->r(3), f->r(4));
   }
 }
 
-CommandEnd generated_nodal_load_command(LoadingState& state) {
+void generated_nodal_load_command(LoadingState& state, DataSection& section) {
   write_nodal_heading(state);
-  for (;;) {
-    const Fields f = state.io.data->read("(A4,3I5,3F10.0)");
-    if (f.a(0) != kBlankKeyword) return f.a(0);
-    const Series series(f.i(1), f.i(2), f.i(3));
+  while (const std::optional<Fields> f = section.next()) {
+    const Series series(f->i(1), f->i(2), f->i(3));
     // Every node gets a fresh copy of the record's loads: a component
     // dropped at a restrained node still applies at the next.
     for (int32_t k = 1; k <= series.count; ++k) {
-      apply_nodal_load(state, series.member(k), f.r(4), f.r(5), f.r(6));
+      apply_nodal_load(state, series.member(k), f->r(4), f->r(5), f->r(6));
     }
   }
 }

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "loading/loading_state.h"
+#include "run/data_section.h"
 
 namespace grelha {
 
 // "CNO ": one node per data record.
-CommandEnd nodal_load_command(LoadingState& state);
+void nodal_load_command(LoadingState& state, DataSection& section);
 // "CNOG": the record's loads on a series of nodes.
-CommandEnd generated_nodal_load_command(LoadingState& state);
+void generated_nodal_load_command(LoadingState& state, DataSection& section);
 
 // One nodal load: checks, accumulation and echo line.
 void apply_nodal_load(LoadingState& state, int32_t node, float force_z,

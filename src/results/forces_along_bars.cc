@@ -14,13 +14,13 @@ BarDiagrams read_bar_diagrams(DirectFile& plo, int32_t bar_count) {
   BarDiagrams d;
   d.shear.assign(values, 0.0f);
   d.moment.assign(values, 0.0f);
-  d.torsion.assign(values, 0.0f);
+  d.torque.assign(values, 0.0f);
   for (int32_t b = 1; b <= bar_count; ++b) {
     const LoadingStations s = read_loading_stations(plo, b);
     for (int k = 1; k <= kStationCount; ++k) {
       const size_t ks = static_cast<size_t>(k - 1);
-      d.torsion[BarDiagrams::at(b, k)] = s.torque[ks];
-      d.shear[BarDiagrams::at(b, k)] = s.force[ks];
+      d.torque[BarDiagrams::at(b, k)] = s.torque[ks];
+      d.shear[BarDiagrams::at(b, k)] = s.shear[ks];
       d.moment[BarDiagrams::at(b, k)] = s.moment[ks];
     }
   }
@@ -35,7 +35,7 @@ BarDiagrams read_bar_diagrams(DirectFile& plo, int32_t bar_count) {
  *   1.0000001, not 1):
  *     shear(b,k)   = E(1) + shear(b,k)
  *     moment(b,k)  = ((E(5) - E(2)) r + E(2)) + moment(b,k)
- *     torsion(b,k) = E(3) + torsion(b,k)
+ *     torque(b,k)  = E(3) + torque(b,k)
  *   The loads' own station values already carry the steps of the diagram;
  *   the end forces add a constant shear and torque and a straight moment
  *   line.  E(4) and E(6) are not used.
@@ -48,7 +48,7 @@ void add_end_forces_to_diagrams(BarDiagrams& diagrams, int32_t bar,
     const size_t at = BarDiagrams::at(bar, k);
     diagrams.shear[at] = e[0] + diagrams.shear[at];
     diagrams.moment[at] = ((e[4] - e[1]) * r + e[1]) + diagrams.moment[at];
-    diagrams.torsion[at] = e[2] + diagrams.torsion[at];
+    diagrams.torque[at] = e[2] + diagrams.torque[at];
     r = 0.1f + r;
   }
 }
@@ -60,7 +60,7 @@ void write_bar_stations(OutputUnit* listing, int32_t bar, const BarDiagrams& d) 
   for (int k = 1; k <= kStationCount; ++k) {
     const size_t at = BarDiagrams::at(bar, k);
     write_layout(listing, "(5X,I4,9X,I2,'/10',7X,F11.3,9X,F11.3,8X,F11.3)",
-                 {bar, k - 1, d.shear[at], d.moment[at], d.torsion[at]});
+                 {bar, k - 1, d.shear[at], d.moment[at], d.torque[at]});
   }
 }
 
@@ -71,7 +71,7 @@ ResultStations result_stations(float length, int32_t bar, const BarDiagrams& d) 
     const size_t ks = static_cast<size_t>(k - 1);
     s.shear[ks] = d.shear[BarDiagrams::at(bar, k)];
     s.moment[ks] = d.moment[BarDiagrams::at(bar, k)];
-    s.torque[ks] = d.torsion[BarDiagrams::at(bar, k)];
+    s.torque[ks] = d.torque[BarDiagrams::at(bar, k)];
   }
   return s;
 }

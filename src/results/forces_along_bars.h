@@ -19,7 +19,7 @@ namespace grelha {
 struct BarDiagrams {
   std::vector<float> shear;
   std::vector<float> moment;
-  std::vector<float> torsion;
+  std::vector<float> torque;
 
   static size_t at(int32_t bar, int station) {
     return static_cast<size_t>(kStationCount) * static_cast<size_t>(bar - 1) +

@@ -18,9 +18,9 @@ using testing::split_lines;
 
 BarDiagrams one_bar(const LoadingStations& s) {
   BarDiagrams d;
-  d.shear.assign(s.force.begin(), s.force.end());
+  d.shear.assign(s.shear.begin(), s.shear.end());
   d.moment.assign(s.moment.begin(), s.moment.end());
-  d.torsion.assign(s.torque.begin(), s.torque.end());
+  d.torque.assign(s.torque.begin(), s.torque.end());
   return d;
 }
 
@@ -30,7 +30,7 @@ TEST(ForcesAlongBars, UnloadedBarHasConstantShearAndTorqueAndAStraightMoment) {
   for (int k = 1; k <= kStationCount; ++k) {
     const size_t at = BarDiagrams::at(1, k);
     EXPECT_EQ(d.shear[at], 1.5f);
-    EXPECT_EQ(d.torsion[at], 0.25f);
+    EXPECT_EQ(d.torque[at], 0.25f);
     EXPECT_NEAR(d.moment[at], -3.0f + 0.3f * static_cast<float>(k - 1), 1e-6f) << k;
   }
 }
@@ -50,7 +50,7 @@ TEST(ForcesAlongBars, FixedFixedBeamMomentsMatchTheClosedForms) {
   struct Beam {
     const char* load;
     std::array<float, 6> end_forces;           // clamped ends: E = F
-    float (*force)(float x), (*moment)(float x);  // the loads' station values
+    float (*shear)(float x), (*moment)(float x);  // the loads' station values
     float end_moment, midspan_moment;
   };
   const Beam beams[] = {
@@ -69,7 +69,7 @@ TEST(ForcesAlongBars, FixedFixedBeamMomentsMatchTheClosedForms) {
     LoadingStations s;
     for (int k = 1; k <= kStationCount; ++k) {
       const float x = static_cast<float>(k - 1) * l / 10.0f;
-      s.force[static_cast<size_t>(k - 1)] = b.force(x);
+      s.shear[static_cast<size_t>(k - 1)] = b.shear(x);
       s.moment[static_cast<size_t>(k - 1)] = b.moment(x);
     }
     BarDiagrams d = one_bar(s);
@@ -88,7 +88,7 @@ TEST(ForcesAlongBars, ConcentratedLoadAtAStationStepsTheShearAfterIt) {
   LoadingStations s;
   for (int k = 1; k <= kStationCount; ++k) {
     const float x = static_cast<float>(k - 1);
-    s.force[static_cast<size_t>(k - 1)] = x > 5.0f ? 10.0f : 0.0f;
+    s.shear[static_cast<size_t>(k - 1)] = x > 5.0f ? 10.0f : 0.0f;
     s.moment[static_cast<size_t>(k - 1)] = x * -5.0f + (x > 5.0f ? (x - 5.0f) * 10.0f : 0.0f);
   }
   BarDiagrams d = one_bar(s);
@@ -106,7 +106,7 @@ TEST(PloFile, IsReadInItsLoadingFormAndRewrittenInItsResultsForm) {
     for (size_t k = 0; k < 11; ++k) {
       const float base = static_cast<float>(1000 * b + static_cast<long>(k));
       s.torque[k] = base + 100.0f;
-      s.force[k] = base + 200.0f;
+      s.shear[k] = base + 200.0f;
       s.moment[k] = base + 300.0f;
     }
     write_loading_stations(plo, b, s);
@@ -116,7 +116,7 @@ TEST(PloFile, IsReadInItsLoadingFormAndRewrittenInItsResultsForm) {
   plo.open(kLoadingStationBytes);
   const BarDiagrams d = read_bar_diagrams(plo, 2);
   plo.close();
-  EXPECT_EQ(d.torsion[BarDiagrams::at(2, 3)], 2102.0f);
+  EXPECT_EQ(d.torque[BarDiagrams::at(2, 3)], 2102.0f);
   EXPECT_EQ(d.shear[BarDiagrams::at(2, 3)], 2202.0f);
   EXPECT_EQ(d.moment[BarDiagrams::at(1, 11)], 1310.0f);
 
@@ -161,7 +161,7 @@ TEST(PloFile, WithoutDiagramsNothingIsPrintedButEveryRecordIsRewritten) {
   BarDiagrams d;
   d.shear.assign(33, 0.0f);
   d.moment.assign(33, 0.0f);
-  d.torsion.assign(33, 0.0f);
+  d.torque.assign(33, 0.0f);
   OutputUnit listing(3, "listing");
   plo.open(kResultStationBytes);
   write_bar_diagrams(&listing, plo, 0, {1.0f, 2.0f, 3.0f}, d);

@@ -1,7 +1,7 @@
 // The results phase on hand-made work files: models whose displacements
 // are known in closed form (L = 2, EI = 2, GJ = 1, tip loads of -3, so that
 // every value is exact in 4-byte reals), checked line by line against the
-// forces of mechanics: shear P and moment PL at a clamp, torsion of one
+// forces of mechanics: shear P and moment PL at a clamp, torque in one
 // bar from the bending of the other, a spring's reaction against its
 // displacement, no moment at a hinge.
 #include <gtest/gtest.h>
@@ -143,7 +143,7 @@ TEST(ResultsPhase, CantileverSideFilesHoldTheResultantsAndTheResultsForm) {
   EXPECT_EQ(s.torque[4], 0.0f);
 }
 
-TEST(ResultsPhase, RightAngleGridTurnsTheBendingOfOneBarIntoTorsionOfTheOther) {
+TEST(ResultsPhase, RightAngleGridTurnsTheBendingOfOneBarIntoTorqueInTheOther) {
   // Bar 1 from the clamp (0, 0) along X to node 2 (2, 0), bar 2 along Y to
   // node 3 (2, 2), load -3 at node 3; GJ = 2.  Bar 1 carries the tip load
   // and the torque PL = -6 of bar 2's arm: node 2 twists by TL/GJ = -6 and
