@@ -28,7 +28,7 @@ bool case_results_are_finite(const CaseResults& c) {
     if (!all_finite(e.forces)) return false;
   }
   const BarDiagrams& d = c.diagrams;
-  if (!all_finite(d.shear) || !all_finite(d.moment) || !all_finite(d.torsion)) return false;
+  if (!all_finite(d.shear) || !all_finite(d.moment) || !all_finite(d.torque)) return false;
   // The equilibrium lines, when printed, show both sums and the error.
   const float loads = c.actions.transverse_load_sum;
   if (const std::optional<float> error = equilibrium_error(loads, c.reaction_sum)) {
