@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "loading/load_files.h"
 #include "results/nodal_resultants.h"
 #include "run/fatal_error.h"
 #include "solver/displacement_file.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "geometry/geometry_file.h"
-#include "loading/load_files.h"
+#include "loading/action_file.h"
 #include "results/bar_end_forces.h"
 #include "results/forces_along_bars.h"
 #include "run/run_io.h"
-#include "run/work_file.h"
+#include "run/sequential_file.h"
 
 namespace grelha {
 
