@@ -45,20 +45,30 @@ inline void copy_example(const std::string& name) {
   write_file(name, read_file(std::filesystem::path(GRELHA_EXAMPLES) / name));
 }
 
-// Runs grelha in the current directory with the given console input.
-inline RunResult run_grelha(const std::string& input) {
-  write_file("answers.txt", input);
-  std::string command = std::string("'") + GRELHA_EXE +
-                        "' < answers.txt > console.txt 2> errors.txt";
-  int raw = std::system(command.c_str());
+// Runs a command line in the current directory, its standard output and
+// error captured.
+inline RunResult run_captured(const std::string& command) {
+  const int raw = std::system((command + " > console.txt 2> errors.txt").c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.console = read_file("console.txt");
   r.errors = read_file("errors.txt");
-  std::filesystem::remove("answers.txt");
   std::filesystem::remove("console.txt");
   std::filesystem::remove("errors.txt");
   return r;
+}
+
+// Runs grelha in the current directory with the given console input.
+inline RunResult run_grelha(const std::string& input) {
+  write_file("answers.txt", input);
+  const RunResult r = run_captured(std::string("'") + GRELHA_EXE + "' < answers.txt");
+  std::filesystem::remove("answers.txt");
+  return r;
+}
+
+// Runs grelha-svg in the current directory with the arguments given.
+inline RunResult run_svg(const std::string& arguments) {
+  return run_captured(std::string("'") + GRELHA_SVG_EXE + "' " + arguments);
 }
 
 // The four answers: data file, unit, consistency reports, annul diagrams.

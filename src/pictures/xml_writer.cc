@@ -1,9 +1,10 @@
 // The XML writer of the pictures, with its escaping rules.
 #include "pictures/xml_writer.h"
 
-#include <cassert>
 #include <cmath>
 #include <cstdio>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -126,7 +127,7 @@ std::string xml_escape_text(std::string_view text) { return xml_escape(text, fal
 std::string xml_escape_attribute(std::string_view text) { return xml_escape(text, true); }
 
 std::string xml_number(double value, int decimals) {
-  assert(decimals >= 0 && decimals <= 9);
+  GRELHA_CHECK(decimals >= 0 && decimals <= 9, "more decimals than the number edit holds");
   if (!std::isfinite(value)) return "0";
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -139,15 +140,21 @@ std::string xml_number(double value, int decimals) {
   return s;
 }
 
-XmlWriter::XmlWriter() { out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
+XmlWriter::XmlWriter() : XmlWriter("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") {}
+
+XmlWriter::XmlWriter(std::string_view prolog) {
+  out_ = prolog;
+  out_ += '\n';
+}
 
 void XmlWriter::indent() { out_.append(2 * open_.size(), ' '); }
 
-void XmlWriter::start_tag(std::string_view name, XmlAttributes attributes) {
+void XmlWriter::start_tag(std::string_view name, const XmlAttribute* attributes, size_t count) {
   indent();
   out_ += '<';
   out_ += name;
-  for (const XmlAttribute& a : attributes) {
+  for (size_t k = 0; k < count; ++k) {
+    const XmlAttribute& a = attributes[k];
     out_ += ' ';
     out_ += a.first;
     out_ += "=\"";
@@ -157,19 +164,24 @@ void XmlWriter::start_tag(std::string_view name, XmlAttributes attributes) {
 }
 
 void XmlWriter::open(std::string_view name, XmlAttributes attributes) {
-  start_tag(name, attributes);
+  start_tag(name, attributes.begin(), attributes.size());
   out_ += ">\n";
   open_.emplace_back(name);
 }
 
 void XmlWriter::leaf(std::string_view name, XmlAttributes attributes) {
-  start_tag(name, attributes);
+  start_tag(name, attributes.begin(), attributes.size());
   out_ += "/>\n";
 }
 
 void XmlWriter::text_element(std::string_view name, XmlAttributes attributes,
                              std::string_view text) {
-  start_tag(name, attributes);
+  text_element(name, std::vector<XmlAttribute>(attributes), text);
+}
+
+void XmlWriter::text_element(std::string_view name, const std::vector<XmlAttribute>& attributes,
+                             std::string_view text) {
+  start_tag(name, attributes.data(), attributes.size());
   out_ += '>';
   out_ += xml_escape_text(text);
   out_ += "</";
@@ -178,25 +190,30 @@ void XmlWriter::text_element(std::string_view name, XmlAttributes attributes,
 }
 
 void XmlWriter::close() {
-  assert(!open_.empty());
+  GRELHA_CHECK(!open_.empty(), "close without an open element");
   const std::string name = open_.back();
   open_.pop_back();
   indent();
   out_ += "</" + name + ">\n";
 }
 
-void XmlWriter::comment(std::string_view text) {
-  std::string body = xml_clean_text(text);
-  for (size_t k = body.find("--"); k != std::string::npos; k = body.find("--", k)) {
-    body.insert(k + 1, " ");
-  }
-  if (!body.empty() && body.back() == '-') body += ' ';
-  indent();
-  out_ += "<!-- " + body + " -->\n";
+void XmlWriter::raw(std::string_view markup) {
+  out_ += markup;
+  if (!markup.empty() && markup.back() != '\n') out_ += '\n';
+}
+
+void XmlWriter::raw_element(std::string_view name, XmlAttributes attributes,
+                            std::string_view content) {
+  start_tag(name, attributes.begin(), attributes.size());
+  out_ += '>';
+  out_ += content;
+  out_ += "</";
+  out_ += name;
+  out_ += ">\n";
 }
 
 const std::string& XmlWriter::document() const {
-  assert(open_.empty());
+  GRELHA_CHECK(open_.empty(), "document asked for with elements still open");
   return out_;
 }
 

@@ -2,10 +2,11 @@
 // at the nodes, the REA records and the vertical equilibrium check.
 #include "results/nodal_resultants.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "loading/load_files.h"
+#include "results/report_layouts.h"
+#include "run/check.h"
 #include "run/layout_writer.h"
 
 namespace grelha {
@@ -40,8 +41,10 @@ GlobalEndActions global_end_actions(const EndForces& e, float c, float s) {
 
 void add_to_nodal_resultants(std::vector<float>& nodal_resultant, int32_t i,
                              int32_t j, const GlobalEndActions& g) {
-  assert(i >= 1 && 3 * static_cast<size_t>(i) <= nodal_resultant.size());
-  assert(j >= 1 && 3 * static_cast<size_t>(j) <= nodal_resultant.size());
+  GRELHA_CHECK(i >= 1 && 3 * static_cast<size_t>(i) <= nodal_resultant.size(),
+               "bar end outside the resultant table");
+  GRELHA_CHECK(j >= 1 && 3 * static_cast<size_t>(j) <= nodal_resultant.size(),
+               "bar end outside the resultant table");
   const size_t first = 3 * static_cast<size_t>(i - 1);
   const size_t last = 3 * static_cast<size_t>(j - 1);
   for (size_t d = 0; d < 3; ++d) {
@@ -66,7 +69,7 @@ float reaction_sum(const std::vector<float>& nodal_resultant) {
 
 float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
                               const std::vector<float>& nodal_resultant) {
-  write_layout(listing, "(/,/,/,5X,75('='),/,5X,'RESULTANTES NODAIS',/,/,5X,'NO',16X,'FORCA Z',16X,'MOMENTO X',16X,'MOMENTO Y',/,5X,75('='),/)");
+  write_layout(listing, kResultantHeading);
   const size_t nodes = nodal_resultant.size() / 3;
   for (size_t k = 0; k < nodes; ++k) {
     ResultantRecord r;
@@ -75,7 +78,7 @@ float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
     r.moment_x = nodal_resultant[3 * k + 1];
     r.moment_y = nodal_resultant[3 * k + 2];
     write_resultant_record(rea, r);
-    write_layout(listing, "(4X,I4,11X,F11.3,14X,F11.3,14X,F11.3)",
+    write_layout(listing, kResultantLine,
                  {r.node, r.force_z, r.moment_x, r.moment_y});
   }
   return reaction_sum(nodal_resultant);
@@ -99,7 +102,7 @@ void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum,
   const std::optional<float> percent_error =
       equilibrium_error(transverse_load_sum, reaction_sum);
   if (!percent_error) return;
-  write_layout(listing, "(/,5X,'SOMATORIO DAS REACOES TRANSVERSAIS ',27('.'),F13.3,/,5X,'SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES ',19('.'),F13.3,/,5X,'ERRO PERCENTUAL ',46('.'),F11.7,' %',/)",
+  write_layout(listing, kEquilibriumCheck,
                {reaction_sum, transverse_load_sum, *percent_error});
 }
 

@@ -1,17 +1,21 @@
-// The results phase: the case loop driven by ESF.ARQ, each case computed
-// whole (case_results) and then reported: the case heading and the nodal
-// displacements report here; the bar end forces, nodal resultants and
-// forces along bars in their own files.
+// The results phase: the results of every case checked first (an overflow
+// stops the phase before anything is reported), then the case loop driven
+// by ESF.ARQ, each case computed whole (case_results) and then reported:
+// the case heading and the nodal displacements report here; the bar end
+// forces, nodal resultants and forces along bars in their own files.
+#include "results/results_phase.h"
+
 #include <string>
 
 #include "geometry/geometry_file.h"
 #include "loading/load_files.h"
 #include "results/bar_end_forces.h"
 #include "results/case_results.h"
+#include "results/finite_results.h"
 #include "results/forces_along_bars.h"
 #include "results/nodal_resultants.h"
+#include "results/report_layouts.h"
 #include "run/layout_writer.h"
-#include "run/phases.h"
 
 namespace grelha {
 namespace {
@@ -24,15 +28,16 @@ std::string fixed_width(std::string text, size_t width) {
 // The progress line, the case heading and one line per node with its
 // displacement Z and rotations about X and Y; a fixed direction prints 0
 // and takes no equation, a free or spring direction the next one.
-void report_displacements(RunIo& io, OutputUnit* listing, const CaseResults& rc) {
+void report_displacements(RunIo& io, const ResultsInput& input, OutputUnit* listing,
+                          const CaseResults& rc) {
   const std::string case_name = case_name_of(rc);
-  if (rc.model.listing_unit != kScreenUnit) {
+  if (input.settings.listing_unit != kScreenUnit) {
     write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
                  {Value::chars(case_name)});
   }
-  write_layout(listing, "(/,5X,75('='),/,5X,'CARREGAMENTO: ',8A1,'     (GRELHA: ',A20,' )',/,5X,75('='))",
-               {Value::chars(case_name), fixed_width(rc.model.grid_name, 20)});
-  write_layout(listing, "(/,/,/,5X,75('='),/,5X,'DESLOCAMENTOS NODAIS',/,/,5X,'NO',15X,'DESLOC Z',16X,'ROTACAO X',16X,'ROTACAO Y',/,5X,75('='),/)");
+  write_layout(listing, kCaseHeading,
+               {Value::chars(case_name), fixed_width(input.model.grid_name, 20)});
+  write_layout(listing, kDisplacementHeading);
   size_t index = 0;
   for (int32_t n = 1; n <= rc.model.node_count; ++n) {
     float value[3];
@@ -40,7 +45,7 @@ void report_displacements(RunIo& io, OutputUnit* listing, const CaseResults& rc)
       value[d - 1] = 0.0f;
       if (rc.model.dof(n, d) != 0) value[d - 1] = rc.displacements[index++];
     }
-    write_layout(listing, "(4X,I4,11X,F11.7,14X,F11.7,14X,F11.7)",
+    write_layout(listing, kDisplacementLine,
                  {n, value[0], value[1], value[2]});
   }
 }
@@ -48,11 +53,10 @@ void report_displacements(RunIo& io, OutputUnit* listing, const CaseResults& rc)
 // One load case after its case record, computed whole, then reported:
 // displacements, end forces, resultants and equilibrium (the resultants
 // appended to the REA file), forces along bars (the PLO file rewritten).
-// Returns the listing unit.
-int32_t run_results_case(RunIo& io, int32_t node_count, int32_t bar_count) {
-  CaseResults rc = compute_case_results(io, node_count, bar_count);
-  OutputUnit* listing = io.unit(rc.model.listing_unit);
-  report_displacements(io, listing, rc);
+void run_results_case(RunIo& io, const ResultsInput& input) {
+  CaseResults rc = compute_case_results(io, input.model.node_count, input.model.bar_count);
+  OutputUnit* listing = io.unit(input.settings.listing_unit);
+  report_displacements(io, input, listing, rc);
 
   write_end_forces_heading(listing);
   for (size_t b = 0; b < rc.ends.size(); ++b) {
@@ -69,29 +73,30 @@ int32_t run_results_case(RunIo& io, int32_t node_count, int32_t bar_count) {
   write_layout(listing, "(/)");
   plo.close();
   rc.rea->close();
-  return rc.model.listing_unit;
 }
 
 }  // namespace
 
-void results_phase(RunIo& io, int32_t node_count, int32_t bar_count) {
+ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
+  ResultsOutcome outcome;
+  if (!results_are_finite(io, input.model.node_count, input.model.bar_count)) {
+    outcome.error_count = 1;
+    return outcome;
+  }
   io.geometry_file.rewind();
   io.load_file.rewind();
   io.action_file.rewind();
   io.displacement_file.rewind();
 
-  // The listing chosen at the start of the run, for the closing lines when
-  // ESF.ARQ holds no case; each case then takes it from CG1.ARQ again.
-  int32_t listing_unit = read_geometry_header(io.geometry_file).listing_unit;
-  io.geometry_file.rewind();
-
   while (read_case_number(io.action_file) != 0) {
-    listing_unit = run_results_case(io, node_count, bar_count);
+    run_results_case(io, input);
+    ++outcome.case_count;
   }
 
-  OutputUnit* listing = io.unit(listing_unit);
+  OutputUnit* listing = io.unit(input.settings.listing_unit);
   write_layout(listing, "(5X,'- Analise completa - fim do processamento ',/)");
   write_layout(listing, "('1')");
+  return outcome;
 }
 
 }  // namespace grelha
