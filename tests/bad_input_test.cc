@@ -702,14 +702,7 @@ constexpr bool kAddressSanitizer = false;
 
 RunResult run_in_small_memory(const std::string& console_input) {
   const std::string limit = kAddressSanitizer ? "" : "ulimit -v 262144 && ";
-  const std::string command = limit + "'" + GRELHA_EXE + "' < " + console_input +
-                              " > console.txt 2> errors.txt";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.console = read_file("console.txt");
-  r.errors = read_file("errors.txt");
-  return r;
+  return run_captured(limit + "'" + GRELHA_EXE + "' < " + console_input);
 }
 
 TEST(BadInput, EndlessRecordIsRefusedBeforeMemoryGrows) {

@@ -4,6 +4,7 @@
 // (the clamp takes 3 and the moment -6).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 #include "results/finite_results.h"
@@ -43,9 +44,29 @@ TEST(FiniteResults, SoundCasesPassAndNothingIsWritten) {
   EXPECT_EQ(io.listing.contents(), "");
   EXPECT_EQ(file_bytes("A.REA"), rea);
   EXPECT_EQ(file_bytes("A.PLO"), plo);
-  // The work files stay fit for the results phase, which reads them again.
-  results_phase(io, 2, 1);
+  // The work files stay fit for the reports, which read them again.
+  const ResultsOutcome outcome = results_phase(io, testing::hand_input(cantilever()));
+  EXPECT_EQ(outcome.error_count, 0);
+  EXPECT_EQ(outcome.case_count, 2);
   EXPECT_NE(io.listing.contents().find("ERRO PERCENTUAL"), std::string::npos);
+}
+
+// One case that overflows stops the whole phase before its first report,
+// as an unsolvable matrix stops the run: the listing gets nothing, not
+// even the closing line, and the side files keep their loading form.
+TEST(FiniteResults, ThePhaseReportsNothingWhenACaseOverflows) {
+  HandCase huge = tip_load("ENORME");
+  huge.displacements = {-kHuge, 0.0f, kHuge};
+  ScratchDir dir;
+  testing::HandRun run(cantilever(), {tip_load("BOM"), huge});
+  EXPECT_EQ(run.outcome.error_count, 1);
+  EXPECT_EQ(run.outcome.case_count, 0);
+  EXPECT_EQ(run.listing(), "");
+  EXPECT_EQ(error_lines(run.console()),
+            (std::vector<std::string>{
+                "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   2 (ENORME  ).",
+                "              VERIFIQUE A GRANDEZA DAS CARGAS E DAS COORDENADAS***"}));
+  EXPECT_EQ(std::filesystem::file_size("BOM.PLO"), kLoadingStationBytes);
 }
 
 TEST(FiniteResults, EveryCaseWithAnOverflowIsNamed) {
