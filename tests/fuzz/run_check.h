@@ -161,9 +161,12 @@ inline bool ends_with_time_line(const std::string& console) {
 
 // The result reports hold numbers only, apart from the case headings and
 // the progress lines, which carry the case and grid names: a NaN or an
-// Inf there is an overflow the check after the solution missed.
+// Inf there is an overflow the check of the results missed.  They start at
+// the title line of the first displacement report (the same words in the
+// project line of the data file start nothing).
 inline bool results_hold_non_finite(const std::string& text) {
-  size_t start = text.find("DESLOCAMENTOS NODAIS");
+  const std::string title = "\r\n     DESLOCAMENTOS NODAIS\r\n";
+  size_t start = text.find(title);
   while (start != std::string::npos && start < text.size()) {
     size_t end = text.find("\r\n", start);
     if (end == std::string::npos) end = text.size();
