@@ -1,5 +1,6 @@
-// The run: work files opened, the dialogue, the four phases in order with
-// the error stop, work files deleted, the total-time line on the console.
+// The run: the dialogue, the work files opened beside the data file, the
+// four phases in order with the error stop, work files deleted, the outputs
+// replaced together, the total-time line on the console.
 #include "driver/run_driver.h"
 
 #include <optional>
@@ -34,14 +35,21 @@ void finish_quietly(RunIo& io) {
     // The run is ending on an earlier failure; that one is reported.
   }
   io.delete_work_files();
+  // The earlier run's files stay as they were.
+  io.outputs.abandon();
+}
+
+RunAnswers answers_of(const RunSettings& s) {
+  return RunAnswers{s.listing_unit, s.report_unit != 0, s.diagrams_annulled != 0};
 }
 
 }  // namespace
 
 RunOutcome run_analysis(RunIo& io) {
   RunOutcome run;
-  io.open_work_files();
   run.settings = ask_run_settings(io);
+  // Opened once the directory of the data file is known and locked.
+  io.open_work_files();
   // The elapsed time leaves out the time the user took to answer.
   const ClockTime start_time = read_clock();
   run.geometry = geometry_phase(io, GeometryInput{run.settings});
@@ -52,6 +60,9 @@ RunOutcome run_analysis(RunIo& io) {
   // be written ends the run here, before the time line would tell the user
   // that all went well.
   io.listing.close();
+  // The run ended normally: its outputs replace the old ones together,
+  // before the time line tells the user that all went well.
+  run.notices = io.outputs.finish(answers_of(run.settings), exit_status(run));
 
   run.elapsed = elapsed_time(start_time, read_clock());
   write_layout(&io.console,
@@ -66,7 +77,10 @@ int exit_status(const RunOutcome&) { return 0; }
 int run_program(RunIo& io, std::ostream& err) {
   RunOutcome run;
   const std::optional<std::string> failure = catch_fatal([&] { run = run_analysis(io); });
-  if (!failure) return exit_status(run);
+  if (!failure) {
+    for (const std::string& line : run.notices) err << line << "\n";
+    return exit_status(run);
+  }
   finish_quietly(io);
   return report_fatal(err, "grelha", *failure);
 }

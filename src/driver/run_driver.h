@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "geometry/geometry_phase.h"
 #include "loading/loading_phase.h"
@@ -27,6 +29,9 @@ struct RunOutcome {
   std::optional<SolutionOutcome> solution;
   std::optional<ResultsOutcome> results;
   ElapsedTime elapsed;  // as the time line shows it
+  // Lines for standard error: side files of another data file's run that
+  // this run replaced.
+  std::vector<std::string> notices;
 };
 
 // The whole run as the user meets it, up to the time line.  A failure
@@ -37,8 +42,9 @@ RunOutcome run_analysis(RunIo& io);
 // or an unsolvable matrix (the run stopped normally, and said why).
 int exit_status(const RunOutcome& outcome);
 
-// run_analysis and its status; a failure outside the data ends the run
-// with its work files removed, one line "grelha: ..." on err and status 2.
+// run_analysis and its status, with its notices on err; a failure outside
+// the data ends the run with its work files and temporaries removed (the
+// earlier run's files stay), one line "grelha: ..." on err and status 2.
 int run_program(RunIo& io, std::ostream& err);
 
 }  // namespace grelha

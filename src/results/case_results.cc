@@ -19,7 +19,7 @@ namespace {
 void check_count(const SequentialFile& file, const char* what, int32_t found,
                  int32_t expected) {
   if (found == expected) return;
-  fatal(file.unit(), file.path(), file.record_number(),
+  fatal(file.unit(), file.name(), file.record_number(),
         std::string(what) + " " + std::to_string(found) + " where the run has " +
             std::to_string(expected));
 }
@@ -50,7 +50,8 @@ std::vector<int32_t> read_case_inputs(RunIo& io, int32_t node_count, int32_t bar
   read_case_number(io.load_file);
   read_real_vector(io.load_file, equations);
 
-  DirectFile plo(11, trimmed_name(c.actions.plo_name));
+  const std::string plo_name = trimmed_name(c.actions.plo_name);
+  DirectFile plo(11, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
   plo.open(kLoadingStationBytes);
   c.diagrams = read_bar_diagrams(plo, bar_count);
   plo.close();
@@ -99,7 +100,9 @@ CaseResults compute_case_results(RunIo& io, int32_t node_count, int32_t bar_coun
   c.bar_length.assign(static_cast<size_t>(bar_count), 0.0f);
   const std::vector<int32_t> offsets = read_case_inputs(io, node_count, bar_count, c);
 
-  c.rea = std::make_unique<SequentialFile>(12, trimmed_name(c.actions.rea_name));
+  const std::string rea_name = trimmed_name(c.actions.rea_name);
+  c.rea = std::make_unique<SequentialFile>(12, io.outputs.side_file_path(rea_name),
+                                           io.outputs.path_of(rea_name));
   c.rea->open_update();
   c.nodal_resultant = read_real_vector(*c.rea, 3 * static_cast<size_t>(node_count));
 

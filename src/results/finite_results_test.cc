@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "results/finite_results.h"
-#include "results/results_test_files.h"
-#include "run/scratch_dir.h"
+#include "tests/support/results_test_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

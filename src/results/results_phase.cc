@@ -66,7 +66,8 @@ void run_results_case(RunIo& io, const ResultsInput& input) {
   report_nodal_resultants(listing, *rc.rea, rc.nodal_resultant);
   write_equilibrium_check(listing, rc.actions.transverse_load_sum, rc.reaction_sum);
 
-  DirectFile plo(11, trimmed_name(rc.actions.plo_name));
+  const std::string plo_name = trimmed_name(rc.actions.plo_name);
+  DirectFile plo(11, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
   plo.open(kResultStationBytes);
   write_bar_diagrams(listing, plo, rc.actions.diagram_flag, rc.bar_length, rc.diagrams);
 
