@@ -3,8 +3,8 @@
 # tree, then each is listed and unpacked, its files checked against the
 # tree (the executables, the README, every example), and the unpacked
 # executable runs the bridge-deck example through the four questions; its
-# listing and side files must be those of the build tree's grelha, byte
-# for byte.  The .deb always; the Windows .zip when GRELHA_ZIP=1 (a build
+# listing, side files and manifest must be those of the build tree's
+# grelha, byte for byte (the manifest's date apart).  The .deb always; the Windows .zip when GRELHA_ZIP=1 (a build
 # with GRELHA_WINDOWS), whose .exe files must need no DLL beyond those of
 # Windows itself and whose grelha.exe runs under Wine.
 #
@@ -56,12 +56,19 @@ printf 'PONTE.DAT\n\nS\nN\n' > "$work/answers"
 (cd "$work/reference" && "$build/grelha" < ../answers > /dev/null 2> ../reference.err) ||
   fault "the build tree's grelha failed on PONTE.DAT: $(cat "$work/reference.err")"
 
-# same_outputs DIR WHAT: the listing and side files in DIR are the reference's.
+# The run's date, the one line of its manifest that differs from run to run.
+mask_date() {
+  sed -E 's/^date [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$/date YYYY-MM-DDTHH:MM:SSZ/' "$1"
+}
+
+# same_outputs DIR WHAT: the listing, side files and manifest in DIR are
+# the reference's.
 same_outputs() {
   local f count=0
   for f in "$work"/reference/*; do
     count=$((count + 1))
-    cmp -s "$f" "$1/$(basename "$f")" || fault "$2: $(basename "$f") differs from the build tree's"
+    cmp -s <(mask_date "$f") <(mask_date "$1/$(basename "$f")") ||
+      fault "$2: $(basename "$f") differs from the build tree's"
   done
   [ "$(ls "$1" | wc -l)" = "$(ls "$work/reference" | wc -l)" ] ||
     fault "$2: other files than the build tree's: $(ls "$1" | tr '\n' ' ')"

@@ -15,19 +15,18 @@
 namespace grelha::platform {
 
 struct ChildRun {
-  std::filesystem::path program;      // made absolute before the start
-  std::vector<std::string> arguments; // after the program's name
-  std::filesystem::path directory;    // its current directory
+  std::filesystem::path program;       // made absolute before the start
+  std::vector<std::string> arguments;  // after the program's name
+  std::filesystem::path directory;     // its current directory
   // Its standard files, relative ones taken from `directory`.
-  std::filesystem::path input;  // read from
-  std::filesystem::path output; // created
-  std::filesystem::path error;  // created
+  std::filesystem::path input;   // read from
+  std::filesystem::path output;  // created
+  std::filesystem::path error;   // created
 };
 
 // Runs the child and waits for its end; its exit status (on POSIX 128 + the
 // signal when a signal ended it).  Nothing, with the system's reason in
 // `failure`, when it cannot be started.
-std::optional<int> run_child(const ChildRun &run, HeldInterrupts &interrupts,
-                             std::string &failure);
+std::optional<int> run_child(const ChildRun& run, HeldInterrupts& interrupts, std::string& failure);
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

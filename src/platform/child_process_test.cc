@@ -21,8 +21,7 @@ TEST(ChildProcess, ArgumentsFilesDirectoryAndStatus) {
   write_file("run/in.txt", "VIGA.DAT\n\nS\n");
   HeldInterrupts interrupts;
   ChildRun run{GRELHA_CHILD_ECHO,
-               {"3", "two words", "a \"quoted\" word", "C:\\dir\\",
-                "back\\\\\"slash", ""},
+               {"3", "two words", "a \"quoted\" word", "C:\\dir\\", "back\\\\\"slash", ""},
                dir.path() / "run",
                "in.txt",
                "out.txt",
@@ -43,16 +42,11 @@ TEST(ChildProcess, AProgramThatIsNotThereIsAFailure) {
   ScratchDir dir;
   write_file("in.txt", "");
   HeldInterrupts interrupts;
-  const ChildRun run{dir.path() / "nothing-here",
-                     {},
-                     dir.path(),
-                     "in.txt",
-                     "out.txt",
-                     "err.txt"};
+  const ChildRun run{dir.path() / "nothing-here", {}, dir.path(), "in.txt", "out.txt", "err.txt"};
   std::string failure;
   EXPECT_FALSE(run_child(run, interrupts, failure));
   EXPECT_EQ(failure, "No such file or directory");
 }
 
-} // namespace
-} // namespace grelha::platform
+}  // namespace
+}  // namespace grelha::platform

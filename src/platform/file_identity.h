@@ -12,14 +12,12 @@ namespace grelha::platform {
 struct FileIdentity {
   uint64_t volume = 0;
   uint64_t index = 0;
-  bool operator==(const FileIdentity &o) const {
-    return volume == o.volume && index == o.index;
-  }
-  bool operator!=(const FileIdentity &o) const { return !(*this == o); }
+  bool operator==(const FileIdentity& o) const { return volume == o.volume && index == o.index; }
+  bool operator!=(const FileIdentity& o) const { return !(*this == o); }
 };
 
 // The file or directory that `path` reaches (through links), or nothing
 // when there is none or it cannot be looked at.
-std::optional<FileIdentity> file_identity(const std::string &path);
+std::optional<FileIdentity> file_identity(const std::string& path);
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

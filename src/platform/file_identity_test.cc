@@ -41,5 +41,5 @@ TEST(FileIdentity, OneFileUnderEverySpellingThatReachesIt) {
 #endif
 }
 
-} // namespace
-} // namespace grelha::platform
+}  // namespace
+}  // namespace grelha::platform

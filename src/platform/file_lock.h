@@ -11,36 +11,36 @@
 namespace grelha::platform {
 
 class LockFile {
-public:
+ public:
   LockFile();
-  ~LockFile(); // closes the file, which lets the lock go
-  LockFile(const LockFile &) = delete;
-  LockFile &operator=(const LockFile &) = delete;
+  ~LockFile();  // closes the file, which lets the lock go
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
 
   // Opens `path` for locking, creating it when absent (never through a
   // symbolic link on POSIX); false, with the system's reason, when it
   // cannot.
-  bool open(const std::string &path, std::string &reason);
+  bool open(const std::string& path, std::string& reason);
 
   enum class Take { kTaken, kHeldElsewhere, kFailed };
   // Takes the lock without waiting; kHeldElsewhere when another open of
   // the file (in this process or another) holds it.
-  Take try_take(std::string &reason);
+  Take try_take(std::string& reason);
 
   // The first bytes the file holds (up to 31).
   std::string text() const;
   // Replaces what the file holds; a failure is let pass (it is a help for
   // the messages only).
-  void write_text(const std::string &text);
+  void write_text(const std::string& text);
   // Whether `path` still reaches the file held open here (its owner may
   // have removed it after this open).
-  bool reached_by(const std::string &path) const;
+  bool reached_by(const std::string& path) const;
   void close();
 
-  struct State; // the system's own
+  struct State;  // the system's own
 
-private:
+ private:
   std::unique_ptr<State> state_;
 };
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -29,10 +29,10 @@ TEST(FileLock, OneHolderAtATimeAndItsTextReadableToTheOthers) {
   ASSERT_TRUE(second.open("GRELHA.LCK", reason)) << reason;
   EXPECT_EQ(second.try_take(reason), LockFile::Take::kHeldElsewhere);
   EXPECT_EQ(second.text(), "4242\n");
-  first.write_text("77\n"); // replaced, not overwritten in part
+  first.write_text("77\n");  // replaced, not overwritten in part
   EXPECT_EQ(second.text(), "77\n");
 
-  first.close(); // as when its process ends
+  first.close();  // as when its process ends
   EXPECT_EQ(second.try_take(reason), LockFile::Take::kTaken) << reason;
 }
 
@@ -52,7 +52,7 @@ TEST(FileLock, ALockFileRemovedByItsHolderIsNoLongerReached) {
 #ifndef _WIN32
   // On Windows a removed file keeps its name while an open of it lasts, so
   // no newer file can be made under the name meanwhile.
-  LockFile stale; // an open made before the file was removed
+  LockFile stale;  // an open made before the file was removed
   ASSERT_TRUE(stale.open("GRELHA.LCK", reason)) << reason;
   next.close();
   EXPECT_TRUE(remove_file("GRELHA.LCK"));
@@ -71,5 +71,5 @@ TEST(FileLock, AFileThatCannotBeMadeSaysWhy) {
   EXPECT_EQ(reason, "No such file or directory");
 }
 
-} // namespace
-} // namespace grelha::platform
+}  // namespace
+}  // namespace grelha::platform

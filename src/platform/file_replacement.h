@@ -11,42 +11,36 @@
 namespace grelha::platform {
 
 struct PathKind {
-  enum Kind {
-    kNone,
-    kRegular,
-    kDirectory,
-    kOther
-  } kind = kNone;    // kOther: a device, a pipe
-  unsigned mode = 0; // the permission bits (POSIX)
+  enum Kind { kNone, kRegular, kDirectory, kOther } kind = kNone;  // kOther: a device, a pipe
+  unsigned mode = 0;                                               // the permission bits (POSIX)
 };
 // What `path` reaches, through symbolic links.
-PathKind kind_of(const std::string &path);
+PathKind kind_of(const std::string& path);
 
 // The file a symbolic link `path` leads to (made absolute), or `path`
 // itself when it is no link or leads nowhere (Windows: `path`).
-std::string link_target(const std::string &path);
+std::string link_target(const std::string& path);
 
 // Whether this process may write the existing file `path` (POSIX: the
 // access check; Windows: not read-only); the reason when not.
-bool may_write(const std::string &path, std::string &reason);
+bool may_write(const std::string& path, std::string& reason);
 
 enum class Creation { kMade, kTaken, kFailed };
 // Makes the new, empty file `path`; kTaken when the name is taken.  `mode`
 // (POSIX): the permission bits it gets whatever the umask, or the
 // umask's when none.
-Creation create_new_file(const std::string &path, std::optional<unsigned> mode,
-                         std::string &reason);
+Creation create_new_file(const std::string& path, std::optional<unsigned> mode,
+                         std::string& reason);
 
 // Writes the file's contents out to the disk (fsync; FlushFileBuffers).
-bool flush_to_disk(const std::string &path, std::string &reason);
+bool flush_to_disk(const std::string& path, std::string& reason);
 
 // Renames `from` over `to`, which may exist.
-bool replace_file(const std::string &from, const std::string &to,
-                  std::string &reason);
+bool replace_file(const std::string& from, const std::string& to, std::string& reason);
 
 // Makes the renames in the directory durable where the system needs that
 // (POSIX: fsync of the directory; a file system that refuses it has its
 // renames done all the same); nothing on Windows.
-void flush_directory(const std::string &dir);
+void flush_directory(const std::string& dir);
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

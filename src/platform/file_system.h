@@ -10,7 +10,7 @@ namespace grelha::platform {
 
 // Removes the file `path`; a directory of that name is left alone.  False
 // when nothing was removed.
-bool remove_file(const std::string &path);
+bool remove_file(const std::string& path);
 
 // Whether c separates the parts of a path: '/', and on Windows '\\' too.
 bool is_path_separator(char c);
@@ -22,16 +22,16 @@ bool can_stand_in_file_name(char c);
 
 // Whether two names in one directory reach one file by the file system's
 // rules: byte for byte on POSIX, whatever the letter case on Windows.
-bool same_file_name(const std::string &a, const std::string &b);
+bool same_file_name(const std::string& a, const std::string& b);
 
 // Why no file can be made in the directory `dir`, or empty when one can:
 // the system's reason ("No such file or directory"), "not a directory",
 // or on POSIX the access check's ("Permission denied").  (Windows tells
 // only when a file is made.)
-std::string directory_write_problem(const std::string &dir);
+std::string directory_write_problem(const std::string& dir);
 
 // The path as a name for fopen and for messages: path.string() on POSIX;
 // on Windows in the ANSI code page, where path.string() gives UTF-8.
-std::string narrow_name(const std::filesystem::path &path);
+std::string narrow_name(const std::filesystem::path& path);
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

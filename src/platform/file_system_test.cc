@@ -32,21 +32,17 @@ TEST(FileSystem, CharactersANameCanHold) {
     bool windows;
   };
   const Row rows[] = {
-      {'A', true, true},   {'z', true, true},     {'.', true, true},
-      {'-', true, true},   {' ', true, true},     {'\x7f', true, true},
-      {'/', false, false}, {'\0', false, false},  {'\\', true, false},
-      {':', true, false},  {'*', true, false},    {'?', true, false},
-      {'"', true, false},  {'<', true, false},    {'>', true, false},
-      {'|', true, false},  {'\x01', true, false}, {'\x1f', true, false},
-      {'\t', true, false},
+      {'A', true, true},     {'z', true, true},     {'.', true, true},   {'-', true, true},
+      {' ', true, true},     {'\x7f', true, true},  {'/', false, false}, {'\0', false, false},
+      {'\\', true, false},   {':', true, false},    {'*', true, false},  {'?', true, false},
+      {'"', true, false},    {'<', true, false},    {'>', true, false},  {'|', true, false},
+      {'\x01', true, false}, {'\x1f', true, false}, {'\t', true, false},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
 #ifdef _WIN32
-    EXPECT_EQ(can_stand_in_file_name(row.c), row.windows)
-        << static_cast<int>(row.c);
+    EXPECT_EQ(can_stand_in_file_name(row.c), row.windows) << static_cast<int>(row.c);
 #else
-    EXPECT_EQ(can_stand_in_file_name(row.c), row.posix)
-        << static_cast<int>(row.c);
+    EXPECT_EQ(can_stand_in_file_name(row.c), row.posix) << static_cast<int>(row.c);
 #endif
   }
 }
@@ -57,10 +53,11 @@ TEST(FileSystem, NamesComparedAsTheFileSystemDoes) {
   EXPECT_FALSE(same_file_name("CASO1.REA", "CASO1.REA "));
 #ifdef _WIN32
   EXPECT_TRUE(same_file_name("CASO1.REA", "caso1.rea"));
-  EXPECT_TRUE(same_file_name("\xC7"
-                             "AO.REA",
-                             "\xE7"
-                             "ao.REA")); // Windows-1252
+  EXPECT_TRUE(
+      same_file_name("\xC7"
+                     "AO.REA",
+                     "\xE7"
+                     "ao.REA"));  // Windows-1252
 #else
   EXPECT_FALSE(same_file_name("CASO1.REA", "caso1.rea"));
 #endif
@@ -68,10 +65,11 @@ TEST(FileSystem, NamesComparedAsTheFileSystemDoes) {
 
 TEST(FileSystem, NarrowNameOfAPathIsTheNameFopenTakes) {
   ScratchDir dir;
-  const std::string name = "PONTE"
-                           "\xC7"
-                           ".DAT"; // a letter outside ASCII
-  std::FILE *f = std::fopen(name.c_str(), "wb");
+  const std::string name =
+      "PONTE"
+      "\xC7"
+      ".DAT";  // a letter outside ASCII
+  std::FILE* f = std::fopen(name.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
   const fs::path found = fs::directory_iterator(".")->path().filename();
@@ -79,5 +77,5 @@ TEST(FileSystem, NarrowNameOfAPathIsTheNameFopenTakes) {
   EXPECT_EQ(narrow_name(fs::path(name)), name);
 }
 
-} // namespace
-} // namespace grelha::platform
+}  // namespace
+}  // namespace grelha::platform

@@ -21,7 +21,7 @@ using InterruptCleanup = void (*)();
 void install_interrupt_cleanup(InterruptCleanup cleanup);
 
 // Removes a file; safe in the handler (unlink; DeleteFileA).
-void remove_file_in_cleanup(const char *path);
+void remove_file_in_cleanup(const char* path);
 
 // Interrupts held back for the life of the object, so that the steps
 // between its start and end happen together (the renames that replace a
@@ -29,16 +29,16 @@ void remove_file_in_cleanup(const char *path);
 // object goes.  POSIX: the five signals blocked; Windows: the handler
 // waits for the object.
 class CleanupDeferred {
-public:
+ public:
   CleanupDeferred();
   ~CleanupDeferred();
-  CleanupDeferred(const CleanupDeferred &) = delete;
-  CleanupDeferred &operator=(const CleanupDeferred &) = delete;
+  CleanupDeferred(const CleanupDeferred&) = delete;
+  CleanupDeferred& operator=(const CleanupDeferred&) = delete;
 
-  struct State; // the system's own
+  struct State;  // the system's own
 
-private:
+ private:
   std::unique_ptr<State> state_;
 };
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -11,11 +11,11 @@
 namespace grelha::platform {
 
 class HeldInterrupts {
-public:
+ public:
   HeldInterrupts();
   ~HeldInterrupts();
-  HeldInterrupts(const HeldInterrupts &) = delete;
-  HeldInterrupts &operator=(const HeldInterrupts &) = delete;
+  HeldInterrupts(const HeldInterrupts&) = delete;
+  HeldInterrupts& operator=(const HeldInterrupts&) = delete;
 
   // Whether an interrupt came.
   bool pending() const;
@@ -26,10 +26,10 @@ public:
   // The system's own side (signal masks; the console's event), which
   // child_process.h uses too.
   struct State;
-  State &state() { return *state_; }
+  State& state() { return *state_; }
 
-private:
+ private:
   std::unique_ptr<State> state_;
 };
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -19,4 +19,4 @@ LocalTime local_time_now();
 // gmtime_r; Windows: gmtime_s.
 std::tm utc_time(std::time_t t);
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

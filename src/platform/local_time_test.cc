@@ -21,13 +21,13 @@ TEST(LocalTime, FieldsInRangeAndTheCLibrarysHour) {
   EXPECT_LT(now.second, 61);
   EXPECT_GE(now.microsecond, 0);
   EXPECT_LT(now.microsecond, 1000000);
-  if (before == after) { // not across a second, hence not across an hour
-    const std::tm *local = std::localtime(&before);
+  if (before == after) {  // not across a second, hence not across an hour
+    const std::tm* local = std::localtime(&before);
     EXPECT_EQ(now.hour, local->tm_hour);
     EXPECT_EQ(now.minute, local->tm_min);
     EXPECT_EQ(now.second, local->tm_sec);
   }
 }
 
-} // namespace
-} // namespace grelha::platform
+}  // namespace
+}  // namespace grelha::platform

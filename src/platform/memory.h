@@ -15,6 +15,6 @@ uint64_t physical_memory_bytes();
 // ready to be written (Linux 5.14 and later: madvise MADV_POPULATE_WRITE),
 // in place of one fault at a time; nothing where there is no such call
 // (Windows).  Only a matter of speed: the memory works the same either way.
-void populate_for_writing(void *block, size_t bytes);
+void populate_for_writing(void* block, size_t bytes);
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

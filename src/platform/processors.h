@@ -20,4 +20,4 @@ int32_t online_processors();
 // where the system has none (Windows).
 std::string load_average_line();
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

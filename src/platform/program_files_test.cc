@@ -17,20 +17,17 @@ TEST(ProgramFiles, ThisProgramIsTheTestExecutable) {
   ASSERT_TRUE(self) << failure;
   EXPECT_TRUE(self->is_absolute());
   EXPECT_TRUE(fs::is_regular_file(*self));
-  EXPECT_EQ(self->filename().string(),
-            executable_name("grelha_platform_tests"));
+  EXPECT_EQ(self->filename().string(), executable_name("grelha_platform_tests"));
   EXPECT_GT(process_id(), 0);
 }
 
 TEST(ProgramFiles, PrivateDirectoriesAreNewAndAbsolute) {
   std::string failure;
-  const std::optional<fs::path> a =
-      make_private_directory("grelha-test-", failure);
-  const std::optional<fs::path> b =
-      make_private_directory("grelha-test-", failure);
+  const std::optional<fs::path> a = make_private_directory("grelha-test-", failure);
+  const std::optional<fs::path> b = make_private_directory("grelha-test-", failure);
   ASSERT_TRUE(a && b) << failure;
   EXPECT_NE(*a, *b);
-  for (const fs::path &p : {*a, *b}) {
+  for (const fs::path& p : {*a, *b}) {
     EXPECT_TRUE(p.is_absolute());
     EXPECT_TRUE(fs::is_directory(p));
     EXPECT_TRUE(fs::is_empty(p));
@@ -39,5 +36,5 @@ TEST(ProgramFiles, PrivateDirectoriesAreNewAndAbsolute) {
   }
 }
 
-} // namespace
-} // namespace grelha::platform
+}  // namespace
+}  // namespace grelha::platform

@@ -12,4 +12,4 @@ namespace grelha::platform {
 
 void prepare_program();
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

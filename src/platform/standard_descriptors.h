@@ -12,4 +12,4 @@ namespace grelha::platform {
 // (nothing can then be reported safely).
 bool open_closed_standard_descriptors();
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -15,8 +15,8 @@ namespace {
 bool is_null_device(int fd) {
   struct stat a {};
   struct stat b {};
-  return ::fstat(fd, &a) == 0 && ::stat("/dev/null", &b) == 0 &&
-         a.st_rdev == b.st_rdev && S_ISCHR(a.st_mode);
+  return ::fstat(fd, &a) == 0 && ::stat("/dev/null", &b) == 0 && a.st_rdev == b.st_rdev &&
+         S_ISCHR(a.st_mode);
 }
 
 // Closes the descriptors of `closed` (bits 0 to 2), reopens them, and exits
@@ -24,19 +24,15 @@ bool is_null_device(int fd) {
 // afterwards gets a number above 2.
 void closed_and_reopened(int closed) {
   for (int fd = 0; fd <= 2; ++fd) {
-    if (closed & (1 << fd))
-      ::close(fd);
+    if (closed & (1 << fd)) ::close(fd);
   }
-  if (!open_closed_standard_descriptors())
-    _exit(10);
+  if (!open_closed_standard_descriptors()) _exit(10);
   for (int fd = 0; fd <= 2; ++fd) {
     const bool was_closed = (closed & (1 << fd)) != 0;
-    if (was_closed && !is_null_device(fd))
-      _exit(11 + fd);
+    if (was_closed && !is_null_device(fd)) _exit(11 + fd);
   }
   // An open one stays what it was (the test runner's pipe or file).
-  if (!(closed & 4) && is_null_device(2))
-    _exit(15);
+  if (!(closed & 4) && is_null_device(2)) _exit(15);
   const int next = ::open("/dev/null", O_RDONLY);
   _exit(next > 2 ? 0 : 16);
 }
@@ -48,7 +44,7 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnTheNullDevice) {
   }
 }
 
-} // namespace
-} // namespace grelha::platform
+}  // namespace
+}  // namespace grelha::platform
 
-#endif // _WIN32
+#endif  // _WIN32

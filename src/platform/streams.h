@@ -15,19 +15,18 @@ namespace grelha::platform {
 // COM1, ...) opens a device wherever it stands, even with an extension:
 // it is refused instead, since a side file written to NUL is lost and one
 // read from CON waits for the keyboard.
-std::FILE *open_file(const std::string &path, const char *mode,
-                     std::string &reason);
+std::FILE* open_file(const std::string& path, const char* mode, std::string& reason);
 
 // Opens `path` for reading when it is a regular file; null otherwise,
 // without blocking on a pipe or opening a device (a hash of /dev/zero
 // would never end).
-std::FILE *open_regular_file(const std::string &path);
+std::FILE* open_regular_file(const std::string& path);
 
 // Positions the stream at byte `offset` from the start of the file.
-bool seek_stream(std::FILE *stream, int64_t offset);
+bool seek_stream(std::FILE* stream, int64_t offset);
 // The stream's byte position, -1 when it cannot be told.
-int64_t stream_position(std::FILE *stream);
+int64_t stream_position(std::FILE* stream);
 // Cuts the file of a flushed stream to `size` bytes.
-bool truncate_stream(std::FILE *stream, int64_t size);
+bool truncate_stream(std::FILE* stream, int64_t size);
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

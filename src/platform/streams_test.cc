@@ -22,7 +22,7 @@ TEST(Streams, OpeningSaysWhyItFailed) {
   EXPECT_EQ(open_file("NADA/CASO1.REA", "rb", reason), nullptr);
   EXPECT_EQ(reason, "No such file or directory");
 #ifdef _WIN32
-  for (const char *device : {"NUL", "nul.plo", "AUX.REA", "COM1.PLO"}) {
+  for (const char* device : {"NUL", "nul.plo", "AUX.REA", "COM1.PLO"}) {
     reason.clear();
     EXPECT_EQ(open_file(device, "w+b", reason), nullptr) << device;
     EXPECT_EQ(reason, "the name of a device, not of a file") << device;
@@ -32,7 +32,7 @@ TEST(Streams, OpeningSaysWhyItFailed) {
   EXPECT_EQ(open_file("CON.REA", "w+b", reason), nullptr);
   EXPECT_NE(reason, "");
 #endif
-  std::FILE *f = open_file("CASO2.REA", "w+b", reason);
+  std::FILE* f = open_file("CASO2.REA", "w+b", reason);
   ASSERT_NE(f, nullptr);
   std::fclose(f);
 }
@@ -40,10 +40,9 @@ TEST(Streams, OpeningSaysWhyItFailed) {
 TEST(Streams, PositionsPastFourGibibytesAndTruncation) {
   ScratchDir dir;
   std::string reason;
-  std::FILE *f = open_file("CASO1.PLO", "w+b", reason);
+  std::FILE* f = open_file("CASO1.PLO", "w+b", reason);
   ASSERT_NE(f, nullptr) << reason;
-  const int64_t far = int64_t{5}
-                      << 30; // only seeking: nothing is written there
+  const int64_t far = int64_t{5} << 30;  // only seeking: nothing is written there
   ASSERT_TRUE(seek_stream(f, far));
   EXPECT_EQ(stream_position(f), far);
   ASSERT_TRUE(seek_stream(f, 0));
@@ -55,5 +54,5 @@ TEST(Streams, PositionsPastFourGibibytesAndTruncation) {
   EXPECT_EQ(fs::file_size("CASO1.PLO"), 4u);
 }
 
-} // namespace
-} // namespace grelha::platform
+}  // namespace
+}  // namespace grelha::platform

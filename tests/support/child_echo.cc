@@ -7,13 +7,11 @@
 
 #include "platform/program_start.h"
 
-int main(int argc, char **argv) {
-  grelha::platform::prepare_program(); // its output in binary, like the
-                                       // programs'
-  for (int k = 1; k < argc; ++k)
-    std::printf("[%s]\n", argv[k]);
-  for (int c = std::getchar(); c != EOF; c = std::getchar())
-    std::putchar(c);
+int main(int argc, char** argv) {
+  grelha::platform::prepare_program();  // its output in binary, like the
+                                        // programs'
+  for (int k = 1; k < argc; ++k) std::printf("[%s]\n", argv[k]);
+  for (int c = std::getchar(); c != EOF; c = std::getchar()) std::putchar(c);
   std::fputs("error\n", stderr);
   return argc > 1 ? std::atoi(argv[1]) : 0;
 }

@@ -18,18 +18,16 @@ namespace grelha::platform {
 namespace {
 
 // In the child, after fork: only async-signal-safe calls.
-bool redirect(const char *path, int flags, int target) {
+bool redirect(const char* path, int flags, int target) {
   const int fd = open(path, flags, 0600);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   const bool done = dup2(fd, target) >= 0;
   close(fd);
   return done;
 }
 
-[[noreturn]] void start_child(const char *dir, const char *input,
-                              const char *output, const char *error,
-                              char *const *argv, const sigset_t &mask,
+[[noreturn]] void start_child(const char* dir, const char* input, const char* output,
+                              const char* error, char* const* argv, const sigset_t& mask,
                               int report) {
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   if (chdir(dir) == 0 && redirect(input, O_RDONLY, 0) &&
@@ -42,17 +40,15 @@ bool redirect(const char *path, int flags, int target) {
   _exit(127);
 }
 
-} // namespace
+}  // namespace
 
-std::optional<int> run_child(const ChildRun &run, HeldInterrupts &interrupts,
-                             std::string &failure) {
+std::optional<int> run_child(const ChildRun& run, HeldInterrupts& interrupts,
+                             std::string& failure) {
   // Everything the child needs, made before fork.
-  std::vector<std::string> words{
-      std::filesystem::absolute(run.program).string()};
+  std::vector<std::string> words{std::filesystem::absolute(run.program).string()};
   words.insert(words.end(), run.arguments.begin(), run.arguments.end());
-  std::vector<char *> argv;
-  for (std::string &w : words)
-    argv.push_back(w.data());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   const std::string dir = run.directory.string(), input = run.input.string();
   const std::string output = run.output.string(), error = run.error.string();
@@ -70,8 +66,8 @@ std::optional<int> run_child(const ChildRun &run, HeldInterrupts &interrupts,
     return std::nullopt;
   }
   if (child == 0) {
-    start_child(dir.c_str(), input.c_str(), output.c_str(), error.c_str(),
-                argv.data(), interrupts.state().previous, report[1]);
+    start_child(dir.c_str(), input.c_str(), output.c_str(), error.c_str(), argv.data(),
+                interrupts.state().previous, report[1]);
   }
   close(report[1]);
   int start_error = 0;
@@ -83,8 +79,7 @@ std::optional<int> run_child(const ChildRun &run, HeldInterrupts &interrupts,
   int status = 0;
   for (;;) {
     const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child)
-      break;
+    if (done == child) break;
     if (done < 0 && errno != EINTR) {
       failure = std::string("waiting for it: ") + std::strerror(errno);
       return std::nullopt;
@@ -102,9 +97,8 @@ std::optional<int> run_child(const ChildRun &run, HeldInterrupts &interrupts,
     failure = std::strerror(start_error);
     return std::nullopt;
   }
-  if (WIFSIGNALED(status))
-    return 128 + WTERMSIG(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -20,20 +20,16 @@ LockFile::LockFile() : state_(std::make_unique<State>()) {}
 
 LockFile::~LockFile() { close(); }
 
-bool LockFile::open(const std::string &path, std::string &reason) {
+bool LockFile::open(const std::string& path, std::string& reason) {
   close();
-  state_->fd =
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (state_->fd < 0)
-    reason = std::strerror(errno);
+  state_->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (state_->fd < 0) reason = std::strerror(errno);
   return state_->fd >= 0;
 }
 
-LockFile::Take LockFile::try_take(std::string &reason) {
-  if (::flock(state_->fd, LOCK_EX | LOCK_NB) == 0)
-    return Take::kTaken;
-  if (errno == EWOULDBLOCK)
-    return Take::kHeldElsewhere;
+LockFile::Take LockFile::try_take(std::string& reason) {
+  if (::flock(state_->fd, LOCK_EX | LOCK_NB) == 0) return Take::kTaken;
+  if (errno == EWOULDBLOCK) return Take::kHeldElsewhere;
   reason = std::strerror(errno);
   return Take::kFailed;
 }
@@ -44,14 +40,13 @@ std::string LockFile::text() const {
   return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
 }
 
-void LockFile::write_text(const std::string &text) {
+void LockFile::write_text(const std::string& text) {
   if (::ftruncate(state_->fd, 0) == 0) {
-    [[maybe_unused]] const ssize_t n =
-        ::pwrite(state_->fd, text.data(), text.size(), 0);
+    [[maybe_unused]] const ssize_t n = ::pwrite(state_->fd, text.data(), text.size(), 0);
   }
 }
 
-bool LockFile::reached_by(const std::string &path) const {
+bool LockFile::reached_by(const std::string& path) const {
   struct stat held {};
   struct stat named {};
   return ::fstat(state_->fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
@@ -59,9 +54,8 @@ bool LockFile::reached_by(const std::string &path) const {
 }
 
 void LockFile::close() {
-  if (state_->fd >= 0)
-    ::close(state_->fd);
+  if (state_->fd >= 0) ::close(state_->fd);
   state_->fd = -1;
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

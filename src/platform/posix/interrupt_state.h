@@ -10,9 +10,9 @@ namespace grelha::platform {
 
 struct HeldInterrupts::State {
   sigset_t interrupting;
-  sigset_t held; // interrupting and SIGCHLD
+  sigset_t held;  // interrupting and SIGCHLD
   sigset_t previous;
-  int taken = 0; // an interrupting signal taken by wait()
+  int taken = 0;  // an interrupting signal taken by wait()
 };
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

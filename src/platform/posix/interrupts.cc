@@ -11,7 +11,7 @@
 namespace grelha::platform {
 
 HeldInterrupts::HeldInterrupts() : state_(std::make_unique<State>()) {
-  State &s = *state_;
+  State& s = *state_;
   sigemptyset(&s.interrupting);
   sigaddset(&s.interrupting, SIGINT);
   sigaddset(&s.interrupting, SIGTERM);
@@ -23,25 +23,21 @@ HeldInterrupts::HeldInterrupts() : state_(std::make_unique<State>()) {
 
 HeldInterrupts::~HeldInterrupts() {
   sigprocmask(SIG_SETMASK, &state_->previous, nullptr);
-  if (state_->taken != 0)
-    raise(state_->taken);
+  if (state_->taken != 0) raise(state_->taken);
 }
 
 bool HeldInterrupts::pending() const {
-  if (state_->taken != 0)
-    return true;
+  if (state_->taken != 0) return true;
   sigset_t waiting;
   sigpending(&waiting);
-  return sigismember(&waiting, SIGINT) == 1 ||
-         sigismember(&waiting, SIGTERM) == 1 ||
+  return sigismember(&waiting, SIGINT) == 1 || sigismember(&waiting, SIGTERM) == 1 ||
          sigismember(&waiting, SIGHUP) == 1;
 }
 
 bool HeldInterrupts::wait(long seconds) {
-  State &s = *state_;
+  State& s = *state_;
   if (pending()) {
-    if (s.taken == 0)
-      s.taken = sigwaitinfo(&s.interrupting, nullptr);
+    if (s.taken == 0) s.taken = sigwaitinfo(&s.interrupting, nullptr);
     return true;
   }
   const timespec limit{seconds, 0};
@@ -53,4 +49,4 @@ bool HeldInterrupts::wait(long seconds) {
   return false;
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -13,8 +13,7 @@ LocalTime local_time_now() {
   std::tm local{};
   const time_t seconds = now.tv_sec;
   localtime_r(&seconds, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec,
-          static_cast<int>(now.tv_usec)};
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec)};
 }
 
 std::tm utc_time(std::time_t t) {
@@ -23,4 +22,4 @@ std::tm utc_time(std::time_t t) {
   return utc;
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

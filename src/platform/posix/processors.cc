@@ -15,8 +15,7 @@ int32_t usable_processors() {
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
     const int count = CPU_COUNT(&set);
-    if (count > 0)
-      return count;
+    if (count > 0) return count;
   }
 #endif
   const unsigned hardware = std::thread::hardware_concurrency();
@@ -30,12 +29,11 @@ int32_t online_processors() {
 
 std::string load_average_line() {
   char text[128] = {};
-  if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
-    if (std::fgets(text, sizeof text, f) == nullptr)
-      text[0] = '\0';
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fgets(text, sizeof text, f) == nullptr) text[0] = '\0';
     std::fclose(f);
   }
   return text;
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -13,10 +13,9 @@ namespace grelha::platform {
 
 long process_id() { return static_cast<long>(getpid()); }
 
-std::optional<std::filesystem::path> this_program(std::string &failure) {
+std::optional<std::filesystem::path> this_program(std::string& failure) {
   std::error_code ec;
-  std::filesystem::path self =
-      std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
     failure = "/proc/self/exe: " + ec.message();
     return std::nullopt;
@@ -24,14 +23,13 @@ std::optional<std::filesystem::path> this_program(std::string &failure) {
   return self;
 }
 
-std::string executable_name(const std::string &program) { return program; }
+std::string executable_name(const std::string& program) { return program; }
 
-std::optional<std::filesystem::path>
-make_private_directory(const std::string &prefix, std::string &failure) {
+std::optional<std::filesystem::path> make_private_directory(const std::string& prefix,
+                                                            std::string& failure) {
   std::error_code ec;
   std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec)
-    base = "/tmp";
+  if (ec) base = "/tmp";
   std::string pattern = (base / (prefix + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) {
     failure = pattern + ": " + std::strerror(errno);
@@ -40,4 +38,4 @@ make_private_directory(const std::string &prefix, std::string &failure) {
   return std::filesystem::absolute(pattern);
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

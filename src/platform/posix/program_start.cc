@@ -5,4 +5,4 @@ namespace grelha::platform {
 
 void prepare_program() {}
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

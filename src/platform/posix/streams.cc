@@ -17,37 +17,33 @@ namespace grelha::platform {
 
 static_assert(sizeof(off_t) == 8, "64-bit file offsets (_FILE_OFFSET_BITS=64)");
 
-std::FILE *open_file(const std::string &path, const char *mode,
-                     std::string &reason) {
-  std::FILE *stream = std::fopen(path.c_str(), mode);
-  if (stream == nullptr)
-    reason = std::strerror(errno);
+std::FILE* open_file(const std::string& path, const char* mode, std::string& reason) {
+  std::FILE* stream = std::fopen(path.c_str(), mode);
+  if (stream == nullptr) reason = std::strerror(errno);
   return stream;
 }
 
-std::FILE *open_regular_file(const std::string &path) {
+std::FILE* open_regular_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return nullptr;
+  if (fd < 0) return nullptr;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return nullptr;
   }
-  std::FILE *stream = ::fdopen(fd, "rb");
-  if (stream == nullptr)
-    ::close(fd);
+  std::FILE* stream = ::fdopen(fd, "rb");
+  if (stream == nullptr) ::close(fd);
   return stream;
 }
 
-bool seek_stream(std::FILE *stream, int64_t offset) {
+bool seek_stream(std::FILE* stream, int64_t offset) {
   return fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
-int64_t stream_position(std::FILE *stream) { return ftello(stream); }
+int64_t stream_position(std::FILE* stream) { return ftello(stream); }
 
-bool truncate_stream(std::FILE *stream, int64_t size) {
+bool truncate_stream(std::FILE* stream, int64_t size) {
   return ftruncate(fileno(stream), static_cast<off_t>(size)) == 0;
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -7,7 +7,7 @@
 
 namespace grelha::platform {
 
-std::wstring wide_text(const std::string &s);
-std::string narrow_text(const std::wstring &w);
+std::wstring wide_text(const std::string& s);
+std::string narrow_text(const std::wstring& w);
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

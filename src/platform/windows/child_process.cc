@@ -15,9 +15,8 @@ namespace {
 // One argument as CommandLineToArgvW and the C run-time read it back:
 // quoted when it holds a blank or a quote, a quote escaped by a backslash,
 // the backslashes before a quote (or the closing one) doubled.
-std::wstring quoted(const std::wstring &arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-    return arg;
+std::wstring quoted(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
   std::wstring out = L"\"";
   size_t backslashes = 0;
   for (wchar_t c : arg) {
@@ -35,37 +34,34 @@ std::wstring quoted(const std::wstring &arg) {
 }
 
 class Handle {
-public:
+ public:
   explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
   ~Handle() {
-    if (ok())
-      CloseHandle(h_);
+    if (ok()) CloseHandle(h_);
   }
-  Handle(const Handle &) = delete;
-  Handle &operator=(const Handle &) = delete;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
   bool ok() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
   HANDLE get() const { return h_; }
 
-private:
+ private:
   HANDLE h_;
 };
 
-HANDLE inheritable_file(const std::filesystem::path &path, bool write) {
+HANDLE inheritable_file(const std::filesystem::path& path, bool write) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   return CreateFileW(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
                      FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                     write ? CREATE_ALWAYS : OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+                     write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-} // namespace
+}  // namespace
 
-std::optional<int> run_child(const ChildRun &run, HeldInterrupts &interrupts,
-                             std::string &failure) {
+std::optional<int> run_child(const ChildRun& run, HeldInterrupts& interrupts,
+                             std::string& failure) {
   const std::filesystem::path program = std::filesystem::absolute(run.program);
   std::wstring command = quoted(program.native());
-  for (const std::string &a : run.arguments)
-    command += L" " + quoted(wide_text(a));
+  for (const std::string& a : run.arguments) command += L" " + quoted(wide_text(a));
 
   const Handle input(inheritable_file(run.directory / run.input, false));
   const Handle output(inheritable_file(run.directory / run.output, true));
@@ -81,8 +77,8 @@ std::optional<int> run_child(const ChildRun &run, HeldInterrupts &interrupts,
   startup.hStdOutput = output.get();
   startup.hStdError = error.get();
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
-                      0, nullptr, run.directory.c_str(), &startup, &started)) {
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      run.directory.c_str(), &startup, &started)) {
     failure = system_error_text(GetLastError());
     return std::nullopt;
   }
@@ -102,4 +98,4 @@ std::optional<int> run_child(const ChildRun &run, HeldInterrupts &interrupts,
   return static_cast<int>(status);
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

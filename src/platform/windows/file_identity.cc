@@ -8,21 +8,17 @@
 
 namespace grelha::platform {
 
-std::optional<FileIdentity> file_identity(const std::string &path) {
+std::optional<FileIdentity> file_identity(const std::string& path) {
   // FILE_FLAG_BACKUP_SEMANTICS lets a directory be opened as well.
-  HANDLE h = CreateFileA(
-      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    return std::nullopt;
+  HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info{};
   const bool ok = GetFileInformationByHandle(h, &info) != 0;
   CloseHandle(h);
-  if (!ok)
-    return std::nullopt;
+  if (!ok) return std::nullopt;
   return FileIdentity{info.dwVolumeSerialNumber,
-                      (static_cast<uint64_t>(info.nFileIndexHigh) << 32) |
-                          info.nFileIndexLow};
+                      (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

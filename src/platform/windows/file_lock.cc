@@ -18,9 +18,9 @@ OVERLAPPED at(DWORD high, DWORD low) {
   return o;
 }
 
-constexpr DWORD kLockByteHigh = 0x40000000; // the byte at 2^62
+constexpr DWORD kLockByteHigh = 0x40000000;  // the byte at 2^62
 
-} // namespace
+}  // namespace
 
 struct LockFile::State {
   HANDLE handle = INVALID_HANDLE_VALUE;
@@ -30,34 +30,29 @@ LockFile::LockFile() : state_(std::make_unique<State>()) {}
 
 LockFile::~LockFile() { close(); }
 
-bool LockFile::open(const std::string &path, std::string &reason) {
+bool LockFile::open(const std::string& path, std::string& reason) {
   close();
   for (int attempt = 0; attempt < 20; ++attempt) {
-    state_->handle =
-        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (state_->handle != INVALID_HANDLE_VALUE)
-      return true;
+    state_->handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (state_->handle != INVALID_HANDLE_VALUE) return true;
     const DWORD error = GetLastError();
     reason = system_error_text(error);
-    if (error != ERROR_ACCESS_DENIED)
-      return false;
+    if (error != ERROR_ACCESS_DENIED) return false;
     Sleep(10);
   }
   return false;
 }
 
-LockFile::Take LockFile::try_take(std::string &reason) {
+LockFile::Take LockFile::try_take(std::string& reason) {
   OVERLAPPED where = at(kLockByteHigh, 0);
-  if (LockFileEx(state_->handle,
-                 LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+  if (LockFileEx(state_->handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                  &where)) {
     return Take::kTaken;
   }
   const DWORD error = GetLastError();
-  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
-    return Take::kHeldElsewhere;
+  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return Take::kHeldElsewhere;
   reason = system_error_text(error);
   return Take::kFailed;
 }
@@ -66,12 +61,11 @@ std::string LockFile::text() const {
   char text[32] = {};
   OVERLAPPED from = at(0, 0);
   DWORD n = 0;
-  if (!ReadFile(state_->handle, text, sizeof text - 1, &n, &from))
-    return {};
+  if (!ReadFile(state_->handle, text, sizeof text - 1, &n, &from)) return {};
   return std::string(text, n);
 }
 
-void LockFile::write_text(const std::string &text) {
+void LockFile::write_text(const std::string& text) {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(state_->handle, start, nullptr, FILE_BEGIN) ||
       !SetEndOfFile(state_->handle)) {
@@ -79,24 +73,20 @@ void LockFile::write_text(const std::string &text) {
   }
   OVERLAPPED from = at(0, 0);
   DWORD n = 0;
-  WriteFile(state_->handle, text.data(), static_cast<DWORD>(text.size()), &n,
-            &from);
+  WriteFile(state_->handle, text.data(), static_cast<DWORD>(text.size()), &n, &from);
 }
 
-bool LockFile::reached_by(const std::string &path) const {
+bool LockFile::reached_by(const std::string& path) const {
   BY_HANDLE_FILE_INFORMATION held{};
-  if (!GetFileInformationByHandle(state_->handle, &held))
-    return false;
+  if (!GetFileInformationByHandle(state_->handle, &held)) return false;
   const std::optional<FileIdentity> named = file_identity(path);
   return named && named->volume == held.dwVolumeSerialNumber &&
-         named->index == ((static_cast<uint64_t>(held.nFileIndexHigh) << 32) |
-                          held.nFileIndexLow);
+         named->index == ((static_cast<uint64_t>(held.nFileIndexHigh) << 32) | held.nFileIndexLow);
 }
 
 void LockFile::close() {
-  if (state_->handle != INVALID_HANDLE_VALUE)
-    CloseHandle(state_->handle);
+  if (state_->handle != INVALID_HANDLE_VALUE) CloseHandle(state_->handle);
   state_->handle = INVALID_HANDLE_VALUE;
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

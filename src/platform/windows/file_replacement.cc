@@ -12,44 +12,38 @@
 
 namespace grelha::platform {
 
-PathKind kind_of(const std::string &path) {
+PathKind kind_of(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     // A device name (NUL, CON) has no attributes but opens.
-    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-      return {};
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
     const DWORD type = GetFileType(h);
     CloseHandle(h);
     return {type == FILE_TYPE_DISK ? PathKind::kRegular : PathKind::kOther, 0};
   }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-    return {PathKind::kDirectory, 0};
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {PathKind::kDirectory, 0};
   return {PathKind::kRegular, 0};
 }
 
-std::string link_target(const std::string &path) { return path; }
+std::string link_target(const std::string& path) { return path; }
 
-bool may_write(const std::string &path, std::string &reason) {
+bool may_write(const std::string& path, std::string& reason) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES ||
-      (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
     return true;
   }
   reason = std::strerror(EACCES);
   return false;
 }
 
-Creation create_new_file(const std::string &path, std::optional<unsigned>,
-                         std::string &reason) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+Creation create_new_file(const std::string& path, std::optional<unsigned>, std::string& reason) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-      return Creation::kTaken;
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return Creation::kTaken;
     reason = system_error_text(error);
     return Creation::kFailed;
   }
@@ -57,30 +51,26 @@ Creation create_new_file(const std::string &path, std::optional<unsigned>,
   return Creation::kMade;
 }
 
-bool flush_to_disk(const std::string &path, std::string &reason) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+bool flush_to_disk(const std::string& path, std::string& reason) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) {
     reason = system_error_text(GetLastError());
-    if (h != INVALID_HANDLE_VALUE)
-      CloseHandle(h);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     return false;
   }
   CloseHandle(h);
   return true;
 }
 
-bool replace_file(const std::string &from, const std::string &to,
-                  std::string &reason) {
-  if (MoveFileExA(from.c_str(), to.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+bool replace_file(const std::string& from, const std::string& to, std::string& reason) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
   reason = system_error_text(GetLastError());
   return false;
 }
 
-void flush_directory(const std::string &) {}
+void flush_directory(const std::string&) {}
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

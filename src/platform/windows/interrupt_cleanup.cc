@@ -21,22 +21,22 @@ struct Deferral {
   CRITICAL_SECTION section;
 };
 
-CRITICAL_SECTION &deferral() {
+CRITICAL_SECTION& deferral() {
   static Deferral d;
   return d.section;
 }
 
 BOOL WINAPI clean_up_and_end(DWORD type) {
-  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT &&
-      type != CTRL_CLOSE_EVENT)
-    return FALSE;
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT && type != CTRL_CLOSE_EVENT) return FALSE;
   EnterCriticalSection(&deferral());
-  if (InterruptCleanup cleanup = g_cleanup.load(); cleanup != nullptr)
-    cleanup();
-  ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  if (InterruptCleanup cleanup = g_cleanup.load(); cleanup != nullptr) cleanup();
+  // At once, as a signal's default action ends a POSIX process: no exit
+  // handlers run while the program's own thread may be anywhere.
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 struct CleanupDeferred::State {};
 
@@ -46,7 +46,7 @@ void install_interrupt_cleanup(InterruptCleanup cleanup) {
   SetConsoleCtrlHandler(clean_up_and_end, TRUE);
 }
 
-void remove_file_in_cleanup(const char *path) { DeleteFileA(path); }
+void remove_file_in_cleanup(const char* path) { DeleteFileA(path); }
 
 CleanupDeferred::CleanupDeferred() : state_(std::make_unique<State>()) {
   EnterCriticalSection(&deferral());
@@ -54,4 +54,4 @@ CleanupDeferred::CleanupDeferred() : state_(std::make_unique<State>()) {
 
 CleanupDeferred::~CleanupDeferred() { LeaveCriticalSection(&deferral()); }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -11,4 +11,4 @@ struct HeldInterrupts::State {
   HANDLE event = nullptr;
 };
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

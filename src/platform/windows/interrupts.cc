@@ -21,16 +21,13 @@ std::atomic<bool> g_interrupted{false};
 std::atomic<HANDLE> g_event{nullptr};
 
 BOOL WINAPI take_console_event(DWORD type) {
-  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT &&
-      type != CTRL_CLOSE_EVENT)
-    return FALSE;
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT && type != CTRL_CLOSE_EVENT) return FALSE;
   g_interrupted.store(true);
-  if (HANDLE e = g_event.load(); e != nullptr)
-    SetEvent(e);
+  if (HANDLE e = g_event.load(); e != nullptr) SetEvent(e);
   return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 HeldInterrupts::HeldInterrupts() : state_(std::make_unique<State>()) {
   state_->event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -41,8 +38,7 @@ HeldInterrupts::HeldInterrupts() : state_(std::make_unique<State>()) {
 HeldInterrupts::~HeldInterrupts() {
   SetConsoleCtrlHandler(take_console_event, FALSE);
   g_event.store(nullptr);
-  if (state_->event != nullptr)
-    CloseHandle(state_->event);
+  if (state_->event != nullptr) CloseHandle(state_->event);
   if (g_interrupted.load()) {
     std::cout.flush();
     std::fflush(nullptr);
@@ -53,8 +49,7 @@ HeldInterrupts::~HeldInterrupts() {
 bool HeldInterrupts::pending() const { return g_interrupted.load(); }
 
 bool HeldInterrupts::wait(long seconds) {
-  if (pending())
-    return true;
+  if (pending()) return true;
   if (state_->event == nullptr) {
     Sleep(static_cast<DWORD>(seconds) * 1000);
   } else {
@@ -63,4 +58,4 @@ bool HeldInterrupts::wait(long seconds) {
   return pending();
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -17,4 +17,4 @@ std::tm utc_time(std::time_t t) {
   return utc;
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -9,11 +9,10 @@ namespace grelha::platform {
 uint64_t physical_memory_bytes() {
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
-  if (GlobalMemoryStatusEx(&status) == 0)
-    return 0;
+  if (GlobalMemoryStatusEx(&status) == 0) return 0;
   return status.ullTotalPhys;
 }
 
-void populate_for_writing(void *, size_t) {}
+void populate_for_writing(void*, size_t) {}
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -14,14 +14,12 @@ namespace grelha::platform {
 
 long process_id() { return static_cast<long>(GetCurrentProcessId()); }
 
-std::optional<std::filesystem::path> this_program(std::string &failure) {
+std::optional<std::filesystem::path> this_program(std::string& failure) {
   std::wstring name(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, name.data(),
-                                       static_cast<DWORD>(name.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
     if (n == 0) {
-      failure =
-          "this program's file name: " + system_error_text(GetLastError());
+      failure = "this program's file name: " + system_error_text(GetLastError());
       return std::nullopt;
     }
     if (n < name.size()) {
@@ -32,12 +30,10 @@ std::optional<std::filesystem::path> this_program(std::string &failure) {
   }
 }
 
-std::string executable_name(const std::string &program) {
-  return program + ".exe";
-}
+std::string executable_name(const std::string& program) { return program + ".exe"; }
 
-std::optional<std::filesystem::path>
-make_private_directory(const std::string &prefix, std::string &failure) {
+std::optional<std::filesystem::path> make_private_directory(const std::string& prefix,
+                                                            std::string& failure) {
   std::error_code ec;
   const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
   if (ec) {
@@ -47,10 +43,8 @@ make_private_directory(const std::string &prefix, std::string &failure) {
   std::random_device seed;
   std::mt19937_64 draw(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path dir =
-        base / (prefix + std::to_string(draw() % 1000000000));
-    if (CreateDirectoryW(dir.c_str(), nullptr))
-      return std::filesystem::absolute(dir);
+    const std::filesystem::path dir = base / (prefix + std::to_string(draw() % 1000000000));
+    if (CreateDirectoryW(dir.c_str(), nullptr)) return std::filesystem::absolute(dir);
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS) {
       failure = narrow_name(dir) + ": " + system_error_text(error);
@@ -61,4 +55,4 @@ make_private_directory(const std::string &prefix, std::string &failure) {
   return std::nullopt;
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -19,4 +19,4 @@ void prepare_program() {
   std::setlocale(LC_CTYPE, "");
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -6,4 +6,4 @@ namespace grelha::platform {
 
 bool open_closed_standard_descriptors() { return true; }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

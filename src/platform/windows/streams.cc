@@ -16,10 +16,10 @@ namespace grelha::platform {
 namespace {
 
 struct OpenMode {
-  const char *mode;
+  const char* mode;
   DWORD access;
   DWORD creation;
-  int flags; // for _open_osfhandle
+  int flags;  // for _open_osfhandle
 };
 
 // The modes the program opens files with.
@@ -30,32 +30,30 @@ constexpr OpenMode kModes[] = {
     {"w+b", GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, _O_RDWR},
 };
 
-} // namespace
+}  // namespace
 
 // CreateFileA sharing deletion as well as reading and writing, unlike the
 // C library's fopen: a temporary or a work file can then be removed while
 // it is open, as on POSIX (it goes when its last handle closes), which the
 // cleanup after an interrupt or a failure does.
-std::FILE *open_file(const std::string &path, const char *mode,
-                     std::string &reason) {
-  const OpenMode *m = nullptr;
-  for (const OpenMode &k : kModes) {
-    if (std::strcmp(k.mode, mode) == 0)
-      m = &k;
+std::FILE* open_file(const std::string& path, const char* mode, std::string& reason) {
+  const OpenMode* m = nullptr;
+  for (const OpenMode& k : kModes) {
+    if (std::strcmp(k.mode, mode) == 0) m = &k;
   }
   if (m == nullptr) {
     reason = std::strerror(EINVAL);
     return nullptr;
   }
-  HANDLE h = CreateFileA(path.c_str(), m->access,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, m->creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileA(path.c_str(), m->access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, m->creation, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     // Windows says "access denied" for a directory.
     const DWORD attributes = GetFileAttributesA(path.c_str());
-    const bool directory = attributes != INVALID_FILE_ATTRIBUTES &&
-                           (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool directory =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     reason = directory ? std::strerror(EISDIR) : system_error_text(error);
     return nullptr;
   }
@@ -64,14 +62,13 @@ std::FILE *open_file(const std::string &path, const char *mode,
     reason = "the name of a device, not of a file";
     return nullptr;
   }
-  const int fd =
-      _open_osfhandle(reinterpret_cast<intptr_t>(h), m->flags | _O_BINARY);
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), m->flags | _O_BINARY);
   if (fd < 0) {
     CloseHandle(h);
     reason = std::strerror(EMFILE);
     return nullptr;
   }
-  std::FILE *stream = _fdopen(fd, mode);
+  std::FILE* stream = _fdopen(fd, mode);
   if (stream == nullptr) {
     reason = std::strerror(errno);
     _close(fd);
@@ -79,24 +76,23 @@ std::FILE *open_file(const std::string &path, const char *mode,
   return stream;
 }
 
-std::FILE *open_regular_file(const std::string &path) {
+std::FILE* open_regular_file(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES ||
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return nullptr;
   }
   std::string reason;
-  return open_file(path, "rb", reason); // a device is refused there
+  return open_file(path, "rb", reason);  // a device is refused there
 }
 
-bool seek_stream(std::FILE *stream, int64_t offset) {
+bool seek_stream(std::FILE* stream, int64_t offset) {
   return _fseeki64(stream, offset, SEEK_SET) == 0;
 }
 
-int64_t stream_position(std::FILE *stream) { return _ftelli64(stream); }
+int64_t stream_position(std::FILE* stream) { return _ftelli64(stream); }
 
-bool truncate_stream(std::FILE *stream, int64_t size) {
+bool truncate_stream(std::FILE* stream, int64_t size) {
   return _chsize_s(_fileno(stream), size) == 0;
 }
 
-} // namespace grelha::platform
+}  // namespace grelha::platform

@@ -12,4 +12,4 @@ namespace grelha::platform {
 
 std::string system_error_text(DWORD code);
 
-} // namespace grelha::platform
+}  // namespace grelha::platform
