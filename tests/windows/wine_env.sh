@@ -7,11 +7,12 @@
 # instead, it would keep that program's output pipe open for as long as it
 # lives, and a reader of the pipe (CTest, a $(...)) would wait for it.
 
-# wine_prepare PREFIX: sets $wine and exports the settings; returns 1, with
-# the reason on standard output, when there is no Wine.
+# wine_prepare PREFIX: sets $wine (GRELHA_WINE when set, even empty: by
+# hand, another Wine or none) and exports the settings; returns 1, with the
+# reason on standard output, when there is no Wine.
 wine_prepare() {
   local prefix=$1
-  wine=$(command -v wine64 || command -v wine || true)
+  wine=${GRELHA_WINE-$(command -v wine64 || command -v wine || true)}
   if [ -z "$wine" ]; then
     echo "SKIPPED: no Wine on this machine (apt-get install wine wine64): the Windows executables were not run"
     return 1
