@@ -29,6 +29,15 @@ wine_prepare() {
   fi
   # Half a minute after its last program the server goes.
   wineserver -p30 < /dev/null > /dev/null 2>&1
+  # Once for the prefix: can Wine run a Windows program here at all?
+  if [ ! -f "$prefix.works" ]; then
+    if ! "$wine" cmd /c exit 0 < /dev/null > "$prefix.probe" 2>&1; then
+      echo "SKIPPED: Wine ($wine) cannot run a Windows program on this machine: $(head -c 2000 "$prefix.probe")"
+      echo "         the Windows executables were not run; run their tests by hand where Wine works"
+      return 1
+    fi
+    : > "$prefix.works"
+  fi
   return 0
 }
 
