@@ -4,12 +4,14 @@
 // resultants and forces along bars are built on that in their own files.
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "geometry/geometry_file.h"
 #include "loading/load_files.h"
 #include "results/bar_end_forces.h"
+#include "results/case_csv_files.h"
 #include "results/forces_along_bars.h"
 #include "results/nodal_resultants.h"
 #include "run/fatal_error.h"
@@ -31,6 +33,7 @@ struct ResultsCase {
   std::vector<float> nodal_resultant; // 3 per node
   std::vector<float> bar_length;      // signed, per bar
   BarDiagrams diagrams;
+  std::unique_ptr<CaseCsvFiles> csv;  // the case's CSV tables, when asked
 };
 
 std::string fixed_width(std::string text, size_t width) {
@@ -95,13 +98,14 @@ void report_displacements(RunIo& io, OutputUnit* listing, const ResultsCase& rc)
   write_layout(listing, "(/,/,/,5X,75('='),/,5X,'DESLOCAMENTOS NODAIS',/,/,5X,'NO',15X,'DESLOC Z',16X,'ROTACAO X',16X,'ROTACAO Y',/,5X,75('='),/)");
   size_t index = 0;
   for (int32_t n = 1; n <= rc.model.node_count; ++n) {
-    float value[3];
+    std::array<float, 3> value;
     for (int d = 1; d <= 3; ++d) {
       value[d - 1] = 0.0f;
       if (rc.model.dof(n, d) != 0) value[d - 1] = rc.displacements[index++];
     }
     write_layout(listing, "(4X,I4,11X,F11.7,14X,F11.7,14X,F11.7)",
                  {n, value[0], value[1], value[2]});
+    if (rc.csv) rc.csv->add_displacements(n, value);
   }
 }
 
@@ -128,22 +132,35 @@ void report_bar_end_forces(RunIo& io, OutputUnit* listing, ResultsCase& rc) {
     const EndForces e = bar_end_forces(stiffness, modes, u, bar.bar_length,
                                        fixed_end_actions(rc.actions, b));
     write_end_forces(listing, b, i, j, e);
+    if (rc.csv) rc.csv->add_end_forces(b, i, j, e);
     add_end_forces_to_diagrams(rc.diagrams, b, e);
     add_to_nodal_resultants(rc.nodal_resultant, i, j,
                             global_end_actions(e, bar.bar_cos, bar.bar_sin));
   }
 }
 
+// The case's CSV tables beside its side files, named after the data file.
+std::unique_ptr<CaseCsvFiles> open_case_csv(const std::string& data_stem,
+                                            const std::string& case_name) {
+  std::array<std::string, 4> names;
+  for (size_t k = 0; k < names.size(); ++k) {
+    names[k] = case_csv_name(data_stem, case_name, kCaseCsvTables[k]);
+  }
+  return std::make_unique<CaseCsvFiles>(names, names);
+}
+
 // One load case after its case record: inputs, displacements, end forces,
 // resultants and equilibrium, forces along bars, then CG1.ARQ rewound for
 // the next case and the side files closed.  Returns the listing unit.
-int32_t run_results_case(RunIo& io, int32_t node_count, int32_t bar_count) {
+int32_t run_results_case(RunIo& io, int32_t node_count, int32_t bar_count,
+                         const std::string& csv_stem) {
   ResultsCase rc;
   rc.actions = read_action_record(io.action_file);
   check_count(io.action_file, "bar count", rc.actions.bar_count, bar_count);
   rc.bar_length.assign(static_cast<size_t>(bar_count), 0.0f);
   DirectFile plo(11, trimmed_name(rc.actions.plo_name));
   read_case_inputs(io, node_count, bar_count, plo, rc);
+  if (!csv_stem.empty()) rc.csv = open_case_csv(csv_stem, rc.actions.case_name);
   OutputUnit* listing = io.unit(rc.model.listing_unit);
   report_displacements(io, listing, rc);
 
@@ -154,10 +171,15 @@ int32_t run_results_case(RunIo& io, int32_t node_count, int32_t bar_count) {
   report_bar_end_forces(io, listing, rc);
   zero_small_resultants(rc.nodal_resultant);
   const float reaction_sum = report_nodal_resultants(listing, rea, rc.nodal_resultant);
+  if (rc.csv) rc.csv->add_resultants(rc.nodal_resultant, rc.model.dof_code);
   write_equilibrium_check(listing, rc.actions.transverse_load_sum, reaction_sum);
 
   plo.open(kResultStationBytes);
   write_bar_diagrams(listing, plo, rc.actions.diagram_flag, rc.bar_length, rc.diagrams);
+  if (rc.csv) {
+    rc.csv->add_forces_along_bars(rc.bar_length, rc.diagrams);
+    rc.csv->close();
+  }
 
   write_layout(listing, "(/)");
   io.geometry_file.rewind();
@@ -168,7 +190,8 @@ int32_t run_results_case(RunIo& io, int32_t node_count, int32_t bar_count) {
 
 }  // namespace
 
-void results_phase(RunIo& io, int32_t node_count, int32_t bar_count) {
+void results_phase(RunIo& io, int32_t node_count, int32_t bar_count,
+                   const std::string& csv_stem) {
   io.geometry_file.rewind();
   io.load_file.rewind();
   io.action_file.rewind();
@@ -180,7 +203,7 @@ void results_phase(RunIo& io, int32_t node_count, int32_t bar_count) {
   io.geometry_file.rewind();
 
   while (read_case_number(io.action_file) != 0) {
-    listing_unit = run_results_case(io, node_count, bar_count);
+    listing_unit = run_results_case(io, node_count, bar_count, csv_stem);
   }
 
   OutputUnit* listing = io.unit(listing_unit);

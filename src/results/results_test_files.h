@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,10 +142,12 @@ struct HandRun {
   std::istringstream console_input;
   RunIo io{console_input};
 
-  HandRun(const HandModel& m, const std::vector<HandCase>& cases) {
+  // csv_stem: the CSV tables named after it, or none when empty.
+  HandRun(const HandModel& m, const std::vector<HandCase>& cases,
+          const std::string& csv_stem = "") {
     io.open_work_files();
     write_hand_inputs(io, m, cases);
-    results_phase(io, m.node_count(), m.bar_count());
+    results_phase(io, m.node_count(), m.bar_count(), csv_stem);
   }
   // The listing file's text, or the console's when the listing is unit 1.
   const std::string& listing() const { return io.listing.contents(); }
@@ -183,6 +186,34 @@ inline std::vector<double> numbers_of(const std::string& line) {
 inline std::vector<unsigned char> file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A CSV table as its rows of fields, the header row first; an empty table
+// when the file is missing.  Rows end with LF alone.
+inline std::vector<std::vector<std::string>> read_csv(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+      if (c == ',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// A field of a CSV table read back as a 4-byte real, as a script does.
+inline float csv_float(const std::string& field) {
+  char* end = nullptr;
+  const float v = std::strtof(field.c_str(), &end);
+  // Unreadable: NaN, which equals no value a test expects.
+  return (end != field.c_str() && *end == '\0') ? v : std::numeric_limits<float>::quiet_NaN();
 }
 
 }  // namespace grelha::testing

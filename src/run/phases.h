@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "run/clock.h"
 #include "run/run_io.h"
@@ -19,8 +20,11 @@ void loading_phase(RunIo& io, int32_t& error_count, int32_t node_count,
                    int32_t bar_count);
 // src/solver: assembly, triangularisation, DES.ARQ.
 void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count);
-// src/results: the result reports and the final side files.
-void results_phase(RunIo& io, int32_t node_count, int32_t bar_count);
+// src/results: the result reports and the final side files; with a
+// csv_stem (the data file's name without its extension), the CSV tables of
+// every case too.
+void results_phase(RunIo& io, int32_t node_count, int32_t bar_count,
+                   const std::string& csv_stem = "");
 
 // The run: phases in order with the error stop, work files deleted, the
 // total-time line.  Returns the exit status.
