@@ -7,6 +7,7 @@
 // can be planted in each kind of record by replacing one line.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -321,6 +322,12 @@ TEST(BadInput, BadDataFileOrAnswerIsOneFatalLine) {
        "grelha: NADA.DAT (unit 6): cannot open the data file: No such file or directory\n"},
       {"directory given as the data file", [] { fs::create_directory("DADOS"); },
        answers("DADOS"), "grelha: DADOS (unit 6): the data file is a directory\n"},
+      // Refused at once: the pre-scan rewinds the data file, and a FIFO
+      // would wait for a writer.
+      {"FIFO given as the data file", [] { ::mkfifo("FILA.DAT", 0600); }, answers("FILA.DAT"),
+       "grelha: FILA.DAT (unit 6): the data file is a FIFO, not a regular file\n"},
+      {"device given as the data file", [] {}, answers("/dev/null"),
+       "grelha: /dev/null (unit 6): the data file is a device, not a regular file\n"},
       {"empty name", [] {}, answers(""),
        "grelha: (no name) (unit 6): no data file name was given\n"},
       {"blank name", [] {}, answers("   "),

@@ -20,6 +20,10 @@ namespace grelha {
 inline constexpr int kListingFileUnit = 3;
 inline constexpr int kScreenUnit = 1;
 
+// Fatal unless path names an existing regular file (or a link to one): a
+// directory, a FIFO or a device is refused before anything waits on it.
+void check_data_file(const std::string& path);
+
 struct RunIo {
   // Console and listing in memory, data from a string: for tests.
   explicit RunIo(std::istream& console_input);
