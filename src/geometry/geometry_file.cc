@@ -1,116 +1,31 @@
 // The records of the geometry work file CG1.ARQ.
 #include "geometry/geometry_file.h"
 
-#include "run/fatal_error.h"
-
 namespace grelha {
-namespace {
-
-void expect_consumed(const RecordParser& p, const SequentialFile& file) {
-  if (p.remaining() != 0) {
-    fatal(file.unit(), file.path(), file.record_number(), "record longer than its layout");
-  }
-}
-
-}  // namespace
 
 size_t geometry_header_bytes(int32_t node_count) {
   return 2622 + 12 * static_cast<size_t>(node_count);
 }
 
-void write_geometry_header(SequentialFile& file, const GeometryHeader& h) {
-  RecordBuilder r;
-  r.i32(h.report_unit);
-  r.i32(h.listing_unit);
-  r.text(h.file_name, 14);
-  r.text(h.grid_name, 20);
-  r.i32(h.node_count);
-  r.i32(h.bar_count);
-  r.i32(h.equation_count);
-  r.i32(h.band_width);
-  r.i32s(h.dof_code);
-  for (int32_t m : h.prop_material) r.i32(m);
-  r.f32s(h.prop_area);
-  r.f32s(h.prop_bending_inertia);
-  r.f32s(h.prop_torsion_inertia);
-  r.f32s(h.prop_height);
-  r.f32s(h.mat_long_modulus);
-  r.f32s(h.mat_shear_modulus);
-  r.f32s(h.mat_unit_weight);
-  r.f32s(h.mat_thermal_coeff);
-  r.i32(h.spring_flag);
-  file.write(r);
+void write_geometry_header(SequentialFile& file, const GeometryHeader& header) {
+  write_record(file, header);
 }
 
 GeometryHeader read_geometry_header(SequentialFile& file) {
-  std::vector<unsigned char> bytes = file.read();
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
-  GeometryHeader h;
-  h.report_unit = p.i32();
-  h.listing_unit = p.i32();
-  h.file_name = p.text(14);
-  h.grid_name = p.text(20);
-  h.node_count = p.i32();
-  h.bar_count = p.i32();
-  h.equation_count = p.i32();
-  h.band_width = p.i32();
-  if (h.node_count < 0 || h.bar_count < 0 ||
-      bytes.size() != geometry_header_bytes(h.node_count)) {
-    fatal(file.unit(), file.path(), file.record_number(), "model header of the wrong size");
-  }
-  h.dof_code = p.i32s(3 * static_cast<size_t>(h.node_count));
-  for (int32_t& m : h.prop_material) m = p.i32();
-  p.f32s(h.prop_area);
-  p.f32s(h.prop_bending_inertia);
-  p.f32s(h.prop_torsion_inertia);
-  p.f32s(h.prop_height);
-  p.f32s(h.mat_long_modulus);
-  p.f32s(h.mat_shear_modulus);
-  p.f32s(h.mat_unit_weight);
-  p.f32s(h.mat_thermal_coeff);
-  h.spring_flag = p.i32();
-  expect_consumed(p, file);
-  return h;
+  return read_record<GeometryHeader>(file);
 }
 
 void write_spring_record(SequentialFile& file, const std::vector<float>& springs) {
-  RecordBuilder r;
-  r.f32s(springs);
-  file.write(r);
+  write_real_vector(file, springs);
 }
 
 std::vector<float> read_spring_record(SequentialFile& file, int32_t node_count) {
-  std::vector<unsigned char> bytes = file.read();
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
-  std::vector<float> springs = p.f32s(3 * static_cast<size_t>(node_count));
-  expect_consumed(p, file);
-  return springs;
+  return read_real_vector(file, 3 * static_cast<size_t>(node_count));
 }
 
-void write_bar_record(SequentialFile& file, const BarRecord& bar) {
-  RecordBuilder r;
-  r.i32(bar.bar_start);
-  r.i32(bar.bar_end);
-  r.i32(bar.bar_prop);
-  r.f32(bar.bar_length);
-  r.f32(bar.bar_cos);
-  r.f32(bar.bar_sin);
-  file.write(r);
-}
+void write_bar_record(SequentialFile& file, const BarRecord& bar) { write_record(file, bar); }
 
-BarRecord read_bar_record(SequentialFile& file) {
-  std::vector<unsigned char> bytes = file.read();
-  RecordParser p(bytes, file.unit(), file.path(), file.record_number());
-  BarRecord bar;
-  bar.bar_start = p.i32();
-  bar.bar_end = p.i32();
-  bar.bar_prop = p.i32();
-  bar.bar_length = p.f32();
-  bar.bar_cos = p.f32();
-  bar.bar_sin = p.f32();
-  expect_consumed(p, file);
-  return bar;
-}
+BarRecord read_bar_record(SequentialFile& file) { return read_record<BarRecord>(file); }
 
 GeometryModel read_geometry_model(SequentialFile& file) {
   GeometryModel model;

@@ -1,7 +1,8 @@
 // The geometry work file CG1.ARQ: record 1 (the model header), record 2
 // (the spring constants, only when a direction has a spring) and one record
 // per bar.  The geometry phase writes it once; the loading, solution and
-// results phases read it with these same functions.
+// results phases read it with these same functions, and every record's
+// items are listed once, below, for both.
 #pragma once
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "run/work_file.h"
+#include "run/sequential_file.h"
 
 namespace grelha {
 
@@ -43,6 +44,30 @@ struct GeometryHeader {
   int32_t dof(int32_t node, int direction) const {
     return dof_code[static_cast<size_t>(3 * (node - 1) + (direction - 1))];
   }
+
+  // Record 1 in file order (record_codec.h).
+  template <typename Record, typename Self>
+  static void items(Record& r, Self& h) {
+    r.i32(h.report_unit);
+    r.i32(h.listing_unit);
+    r.text(h.file_name, 14);
+    r.text(h.grid_name, 20);
+    r.count(h.node_count);
+    r.count(h.bar_count);
+    r.i32(h.equation_count);
+    r.i32(h.band_width);
+    r.i32s(h.dof_code, 3 * static_cast<size_t>(h.node_count));
+    r.i32s(h.prop_material);
+    r.f32s(h.prop_area);
+    r.f32s(h.prop_bending_inertia);
+    r.f32s(h.prop_torsion_inertia);
+    r.f32s(h.prop_height);
+    r.f32s(h.mat_long_modulus);
+    r.f32s(h.mat_shear_modulus);
+    r.f32s(h.mat_unit_weight);
+    r.f32s(h.mat_thermal_coeff);
+    r.i32(h.spring_flag);
+  }
 };
 
 struct BarRecord {
@@ -52,6 +77,17 @@ struct BarRecord {
   float bar_length = 0.0f;  // negative: forces along the bar requested
   float bar_cos = 0.0f;
   float bar_sin = 0.0f;
+
+  // A bar record in file order (record_codec.h).
+  template <typename Record, typename Self>
+  static void items(Record& r, Self& bar) {
+    r.i32(bar.bar_start);
+    r.i32(bar.bar_end);
+    r.i32(bar.bar_prop);
+    r.f32(bar.bar_length);
+    r.f32(bar.bar_cos);
+    r.f32(bar.bar_sin);
+  }
 };
 
 // Bytes of data in record 1: 2622 + 12 x node_count.

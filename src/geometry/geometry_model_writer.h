@@ -10,7 +10,7 @@
 #include "geometry/geometry_file.h"
 #include "geometry/geometry_tables.h"
 #include "run/dialogue.h"
-#include "run/work_file.h"
+#include "run/sequential_file.h"
 
 namespace grelha {
 

@@ -30,13 +30,12 @@ uintmax_t existing_file_size(const std::filesystem::path& path, int unit) {
 }
 
 // REA: record 1 with 3 reals per node (the negated nodal loads), then one
-// 16-byte record per node, node 1 first.  Each sequential record carries
-// 8 bytes of framing.
+// resultant record per node, node 1 first.
 std::vector<ResultantRecord> read_resultants(const std::filesystem::path& path,
                                              const GridPlan& plan) {
   const auto nodes = static_cast<uintmax_t>(plan.node_count());
-  const uintmax_t loads_only = 8 + 12 * nodes;
-  const uintmax_t finished = loads_only + 24 * nodes;
+  const uintmax_t loads_only = rea_loads_file_bytes(plan.node_count());
+  const uintmax_t finished = rea_results_file_bytes(plan.node_count());
   const uintmax_t size = existing_file_size(path, kReaUnit);
   if (size == loads_only && nodes > 0) {
     fatal(kReaUnit, path.string(), 0,

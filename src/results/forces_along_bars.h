@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "loading/load_files.h"
+#include "loading/plo_file.h"
 #include "results/bar_end_forces.h"
 #include "run/output_unit.h"
-#include "run/work_file.h"
 
 namespace grelha {
 

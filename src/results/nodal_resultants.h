@@ -10,7 +10,7 @@
 
 #include "results/bar_end_forces.h"
 #include "run/output_unit.h"
-#include "run/work_file.h"
+#include "run/sequential_file.h"
 
 namespace grelha {
 

@@ -1,13 +1,16 @@
 // Tests only: a fresh directory made the current one for the life of the
 // object, so that the fixed work-file and side-file names of a run land
-// there, removed with its contents afterwards.
+// there, removed with its contents afterwards; and a file's bytes.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace grelha {
 
@@ -34,5 +37,11 @@ class ScratchDir {
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
+
+// The whole contents of a file, empty when it cannot be read.
+inline std::vector<unsigned char> file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace grelha

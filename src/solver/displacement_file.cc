@@ -1,8 +1,6 @@
 // The records of the displacement work file DES.ARQ.
 #include "solver/displacement_file.h"
 
-#include "loading/load_files.h"
-
 namespace grelha {
 
 void write_displacements(SequentialFile& file, const std::vector<float>& x) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "run/work_file.h"
+#include "run/sequential_file.h"
 
 namespace grelha {
 

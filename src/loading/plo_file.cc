@@ -1,0 +1,22 @@
+// The records of the PLO side file in its two forms.
+#include "loading/plo_file.h"
+
+namespace grelha {
+
+void write_loading_stations(DirectFile& file, long bar, const LoadingStations& s) {
+  write_record(file, bar, s);
+}
+
+LoadingStations read_loading_stations(DirectFile& file, long bar) {
+  return read_record<LoadingStations>(file, bar);
+}
+
+void write_result_stations(DirectFile& file, long bar, const ResultStations& s) {
+  write_record(file, bar, s);
+}
+
+ResultStations read_result_stations(DirectFile& file, long bar) {
+  return read_record<ResultStations>(file, bar);
+}
+
+}  // namespace grelha

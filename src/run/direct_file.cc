@@ -1,0 +1,73 @@
+// Fixed-length direct records at their offsets, through one buffered stream
+// that seeks only when a record is taken out of sequence.
+#include "run/direct_file.h"
+
+namespace grelha {
+
+// Opens in the first mode that works, with records of record_bytes bytes.
+void DirectFile::open_mode(const char* mode, const char* fallback, size_t record_bytes) {
+  if (is_open()) close();
+  record_bytes_ = record_bytes;
+  open_stream(mode, fallback);
+  position_ = 0;
+  last_ = LastAccess::kNone;
+}
+
+void DirectFile::open(size_t record_bytes) { open_mode("r+b", "w+b", record_bytes); }
+
+void DirectFile::create(size_t record_bytes) { open_mode("w+b", nullptr, record_bytes); }
+
+void DirectFile::open_read(size_t record_bytes) { open_mode("rb", nullptr, record_bytes); }
+
+bool DirectFile::seek_for(long offset, bool writing) {
+  const LastAccess access = writing ? LastAccess::kWrite : LastAccess::kRead;
+  // A change between reading and writing needs a positioning call even
+  // when the position is right.
+  if (offset != position_ || (last_ != LastAccess::kNone && last_ != access)) {
+    if (std::fseek(stream(), offset, SEEK_SET) != 0) {
+      position_ = -1;
+      return false;
+    }
+  }
+  position_ = offset;
+  last_ = access;
+  return true;
+}
+
+void DirectFile::write(long n, const RecordBuilder& record) {
+  if (!is_open()) fail(n, "file not open");
+  if (n < 1 || record.size() > record_bytes_) fail(n, "record does not fit the record length");
+  if (!record.fits_layout()) fail(n, "record does not fit its layout");
+  static constexpr unsigned char kZeros[512] = {};
+  const long offset = (n - 1) * static_cast<long>(record_bytes_);
+  bool ok = seek_for(offset, true) &&
+            std::fwrite(record.bytes().data(), 1, record.size(), stream()) == record.size();
+  for (size_t left = record_bytes_ - record.size(); ok && left > 0;) {
+    const size_t take = left < sizeof kZeros ? left : sizeof kZeros;
+    ok = std::fwrite(kZeros, 1, take, stream()) == take;
+    left -= take;
+  }
+  if (!ok) fail_system(n, "cannot write the record");
+  position_ += static_cast<long>(record_bytes_);
+}
+
+std::vector<unsigned char> DirectFile::read(long n) {
+  if (!is_open()) fail(n, "file not open");
+  std::vector<unsigned char> data(record_bytes_);
+  const long offset = (n - 1) * static_cast<long>(record_bytes_);
+  const bool ok = n >= 1 && seek_for(offset, false) &&
+                  std::fread(data.data(), 1, data.size(), stream()) == data.size();
+  if (!ok) fail(n, "the file does not hold this record");
+  position_ += static_cast<long>(record_bytes_);
+  return data;
+}
+
+RecordParser DirectFile::record(long n) { return RecordParser(read(n), unit(), path(), n); }
+
+void DirectFile::close() {
+  if (!is_open()) return;
+  position_ = -1;
+  close_stream();
+}
+
+}  // namespace grelha

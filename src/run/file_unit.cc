@@ -1,0 +1,53 @@
+// Opening and closing the stream of a work file or side file.
+#include "run/file_unit.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "run/fatal_error.h"
+
+namespace grelha {
+namespace {
+
+// Work files and side files are written and read in records of a few
+// hundred bytes; a 64 KiB stream buffer keeps that to one system call per
+// 64 KiB.
+constexpr size_t kStreamBuffer = 1 << 16;
+
+}  // namespace
+
+FileUnit::FileUnit(int unit, std::string path) : unit_(unit), path_(std::move(path)) {}
+
+FileUnit::~FileUnit() { drop_stream(); }
+
+void FileUnit::open_stream(const char* mode, const char* fallback) {
+  stream_ = std::fopen(path_.c_str(), mode);
+  if (stream_ == nullptr && fallback != nullptr) stream_ = std::fopen(path_.c_str(), fallback);
+  if (stream_ == nullptr) fail_system(0, "cannot open the file");
+  buffer_.resize(kStreamBuffer);
+  std::setvbuf(stream_, buffer_.data(), _IOFBF, buffer_.size());
+}
+
+void FileUnit::close_stream(bool written_ok) {
+  if (stream_ == nullptr) return;
+  std::FILE* s = stream_;
+  stream_ = nullptr;
+  if (std::fclose(s) != 0) written_ok = false;
+  if (!written_ok) fail_system(0, "cannot write the file");
+}
+
+void FileUnit::drop_stream() {
+  if (stream_ == nullptr) return;
+  std::fclose(stream_);
+  stream_ = nullptr;
+}
+
+void FileUnit::fail(long record, std::string_view what) const {
+  fatal(unit_, path_, record, what);
+}
+
+void FileUnit::fail_system(long record, std::string_view what) const {
+  fail(record, std::string(what) + ": " + std::strerror(errno));
+}
+
+}  // namespace grelha

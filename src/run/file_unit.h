@@ -1,0 +1,46 @@
+// A file on a numbered unit, the common part of sequential and direct
+// files: its name, its stdio stream with a 64 KiB buffer, and the fatal
+// diagnostic that names the file, the unit and the record.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grelha {
+
+class FileUnit {
+ public:
+  FileUnit(int unit, std::string path);
+  ~FileUnit();  // closes an open stream without checks
+  FileUnit(const FileUnit&) = delete;
+  FileUnit& operator=(const FileUnit&) = delete;
+
+  bool is_open() const { return stream_ != nullptr; }
+  int unit() const { return unit_; }
+  const std::string& path() const { return path_; }
+
+ protected:
+  // Opens the stream in the fopen mode, or in the fallback mode when that
+  // fails and one is given; fatal when the file cannot be opened.
+  void open_stream(const char* mode, const char* fallback = nullptr);
+  // Closes the stream; fatal when what was written could not be saved, or
+  // when written_ok says an earlier step failed already.
+  void close_stream(bool written_ok = true);
+  // Closes the stream without checks, for a file about to be removed.
+  void drop_stream();
+  std::FILE* stream() const { return stream_; }
+
+  [[noreturn]] void fail(long record, std::string_view what) const;
+  // The same with the system's reason appended: "what: reason".
+  [[noreturn]] void fail_system(long record, std::string_view what) const;
+
+ private:
+  int unit_;
+  std::string path_;
+  std::FILE* stream_ = nullptr;
+  std::vector<char> buffer_;  // the stream's buffer, alive while it is open
+};
+
+}  // namespace grelha

@@ -1,0 +1,124 @@
+// Framed sequential records: the length before and after the data, checked
+// on every read.
+#include "run/sequential_file.h"
+
+#include <unistd.h>
+
+namespace grelha {
+
+void SequentialFile::open_mode(const char* mode) {
+  if (is_open()) close();
+  open_stream(mode);
+  record_number_ = 0;
+  last_was_write_ = false;
+}
+
+void SequentialFile::create() { open_mode("w+b"); }
+
+void SequentialFile::open_update() {
+  std::FILE* probe = std::fopen(path().c_str(), "rb");
+  if (probe != nullptr) {
+    std::fclose(probe);
+    open_mode("r+b");
+  } else {
+    open_mode("w+b");
+  }
+}
+
+void SequentialFile::open_read() { open_mode("rb"); }
+
+void SequentialFile::need_open() const {
+  if (!is_open()) fail(0, "file not open");
+}
+
+void SequentialFile::rewind() {
+  need_open();
+  if (std::fseek(stream(), 0, SEEK_SET) != 0) fail_system(0, "cannot rewind the file");
+  record_number_ = 0;
+  last_was_write_ = false;
+}
+
+void SequentialFile::write(const RecordBuilder& record) {
+  need_open();
+  if (!record.fits_layout()) fail(record_number_ + 1, "record does not fit its layout");
+  // Switching from reading to writing needs a positioning call.
+  if (!last_was_write_) std::fseek(stream(), 0, SEEK_CUR);
+  const size_t n = record.size();
+  if (n > 0x7fffffffu) fail(record_number_ + 1, "record too long");
+  unsigned char frame[4];
+  store_u32(frame, static_cast<uint32_t>(n));
+  bool ok = std::fwrite(frame, 1, 4, stream()) == 4 &&
+            (n == 0 || std::fwrite(record.bytes().data(), 1, n, stream()) == n) &&
+            std::fwrite(frame, 1, 4, stream()) == 4;
+  ++record_number_;
+  if (!ok) fail_system(record_number_, "cannot write the record");
+  last_was_write_ = true;
+}
+
+std::vector<unsigned char> SequentialFile::read() {
+  need_open();
+  if (last_was_write_) std::fseek(stream(), 0, SEEK_CUR);
+  last_was_write_ = false;
+  ++record_number_;
+  unsigned char frame[4];
+  const size_t got = std::fread(frame, 1, 4, stream());
+  if (got == 0) fail(record_number_, "end of file");
+  if (got != 4) fail(record_number_, "damaged record frame");
+  const uint32_t n = load_u32(frame);
+  if (n > 0x7fffffffu) fail(record_number_, "damaged record frame");
+  std::vector<unsigned char> data;
+  // Read in slices so that a damaged length cannot ask for a huge block.
+  constexpr size_t kSlice = 1 << 20;
+  size_t left = n;
+  while (left > 0) {
+    const size_t take = left < kSlice ? left : kSlice;
+    const size_t old = data.size();
+    data.resize(old + take);
+    if (std::fread(data.data() + old, 1, take, stream()) != take) {
+      fail(record_number_, "end of file inside a record");
+    }
+    left -= take;
+  }
+  if (std::fread(frame, 1, 4, stream()) != 4 || load_u32(frame) != n) {
+    fail(record_number_, "damaged record frame");
+  }
+  return data;
+}
+
+RecordParser SequentialFile::next_record() {
+  std::vector<unsigned char> data = read();
+  return RecordParser(std::move(data), unit(), path(), record_number_);
+}
+
+void SequentialFile::close() {
+  if (!is_open()) return;
+  bool ok = true;
+  if (last_was_write_) {
+    // A sequential write ends the file: drop whatever followed it.
+    const long end = std::ftell(stream());
+    ok = std::fflush(stream()) == 0 && end >= 0 && ftruncate(fileno(stream()), end) == 0;
+  }
+  close_stream(ok);
+}
+
+void SequentialFile::close_delete() {
+  drop_stream();
+  // unlink, not remove: a directory that happens to carry the name is not
+  // a work file of this run.
+  ::unlink(path().c_str());
+}
+
+void write_real_vector(SequentialFile& file, const std::vector<float>& values) {
+  RecordBuilder r;
+  r.f32s(values);
+  file.write(r);
+}
+
+std::vector<float> read_real_vector(SequentialFile& file, size_t count) {
+  RecordParser p = file.next_record();
+  std::vector<float> values = p.f32s(count);
+  p.finish();
+  return values;
+}
+
+}  // namespace grelha
