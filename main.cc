@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "run/phases.h"
+#include "driver/run_driver.h"
 
 int main() {
   grelha::RunIo io(std::cin, stdout);
-  return grelha::run_program(io);
+  return grelha::run_program(io, std::cerr);
 }

@@ -20,7 +20,8 @@
 #include "literal_band_reduction.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
-#include "run/phases.h"
+#include "driver/dialogue.h"
+#include "geometry/geometry_phase.h"
 #include "solver/band_assembly.h"
 #include "solver/band_matrix.h"
 #include "solver/band_solver.h"
@@ -70,10 +71,10 @@ BandMatrix assembled_band(const std::string& data_file) {
   std::istringstream answers(data_file + "\n\nN\nN\n");
   RunIo io(answers);
   io.open_work_files();
-  ClockTime start_time;
-  int32_t error_count = 0, node_count = 0, bar_count = 0;
-  geometry_phase(io, start_time, error_count, node_count, bar_count);
-  if (error_count > 0) fatal(6, data_file, 0, "the geometry has errors");
+  const RunSettings settings = ask_run_settings(io);
+  if (geometry_phase(io, GeometryInput{settings}).stops_run()) {
+    fatal(6, data_file, 0, "the geometry has errors");
+  }
   io.geometry_file.rewind();
   const GeometryHeader h = read_geometry_header(io.geometry_file);
   std::vector<float> springs;

@@ -10,7 +10,11 @@
 #include <string>
 
 #include "run/fatal_error.h"
-#include "run/phases.h"
+#include "driver/dialogue.h"
+#include "geometry/geometry_phase.h"
+#include "loading/loading_phase.h"
+#include "results/results_phase.h"
+#include "solver/solution_phase.h"
 
 namespace grelha {
 namespace {
@@ -45,17 +49,20 @@ std::string listing_name(const std::string& data_file) {
 int run(const std::string& data_file, const std::string& reports) {
   std::istringstream answers(data_file + "\n\n" + reports + "\nN\n");
   RunIo io(answers);
-  ClockTime start_time;
-  int32_t error_count = 0, node_count = 0, bar_count = 0;
   io.open_work_files();
-  const double geometry = timed(
-      [&] { geometry_phase(io, start_time, error_count, node_count, bar_count); });
-  if (error_count > 0) return 1;
-  const double loading = timed([&] { loading_phase(io, error_count, node_count, bar_count); });
-  if (error_count > 0) return 1;
-  const double solution = timed([&] { solution_phase(io, error_count, node_count); });
-  if (error_count > 0) return 1;
-  const double results = timed([&] { results_phase(io, node_count, bar_count); });
+  const RunSettings settings = ask_run_settings(io);
+  GeometryOutcome g;
+  const double geometry = timed([&] { g = geometry_phase(io, GeometryInput{settings}); });
+  if (g.stops_run()) return 1;
+  bool stops = false;
+  const double loading = timed(
+      [&] { stops = loading_phase(io, LoadingInput{settings, g.model}).stops_run(); });
+  if (stops) return 1;
+  const double solution =
+      timed([&] { stops = solution_phase(io, SolutionInput{g.model}).stops_run(); });
+  if (stops) return 1;
+  const double results =
+      timed([&] { results_phase(io, ResultsInput{settings, g.model}); });
   const double closing = timed([&] {
     io.delete_work_files();
     io.listing.close();

@@ -13,8 +13,6 @@
 #include "pictures/svg_test_support.h"
 #include "tests/run_harness.h"
 
-#ifdef GRELHA_SVG_EXE
-
 namespace grelha::testing {
 namespace {
 
@@ -188,5 +186,3 @@ TEST(SvgRunFailures, OneLineAndStatus2) {
 
 }  // namespace
 }  // namespace grelha::testing
-
-#endif  // GRELHA_SVG_EXE

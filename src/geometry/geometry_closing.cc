@@ -3,8 +3,9 @@
 // counts, property and material checks, statistics.
 #include "geometry/geometry_closing.h"
 
-#include <cassert>
 #include <cstdlib>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -17,7 +18,8 @@ void count_restraints(const GeometryTables& t, int32_t n, GeometryCounts& c) {
   if (fixed > 0) c.restrained_node_count += 1;
 }
 
-// Steps 1 and 2.  The scan stops at the first undefined node; only a gap
+// Counts the restraints node by node and looks for a gap in the node
+// numbering.  The scan stops at the first undefined node; only a gap
 // followed by a defined node is an error, and only the first is reported.
 void scan_nodes(GeometryState& s, GeometryCounts& c) {
   const GeometryTables& t = s.tables;
@@ -39,15 +41,18 @@ void scan_nodes(GeometryState& s, GeometryCounts& c) {
   for (int32_t m = n; m <= t.node_count; ++m) count_restraints(t, m, c);
 }
 
-// Steps 3 and 4.  A bar with a fully fixed end couples no equations and
-// takes no part in the band.
+// Finds the largest node difference of a bar, which sets the band width,
+// and looks for a gap in the bar numbering (the first one is an error).  A
+// bar with a fully fixed end couples no equations and takes no part in the
+// band.
 void scan_bars(GeometryState& s, GeometryCounts& c) {
   const GeometryTables& t = s.tables;
   int32_t b = 1;
   for (; b <= t.bar_count && t.bar_defined(b); ++b) {
     const int32_t i = std::abs(t.bar_start[b]);
     const int32_t j = std::abs(t.bar_end[b]);
-    assert(i >= 1 && i <= t.node_count && j >= 1 && j <= t.node_count);
+    GRELHA_CHECK(i >= 1 && i <= t.node_count && j >= 1 && j <= t.node_count,
+                 "bar end outside the node table");
     if (!t.node_fully_fixed(i) && !t.node_fully_fixed(j)) {
       const int32_t difference = std::abs(j - i);
       if (difference > c.max_node_difference) c.max_node_difference = difference;
@@ -64,7 +69,8 @@ void scan_bars(GeometryState& s, GeometryCounts& c) {
   }
 }
 
-// Steps 6 and 7.
+// Counts the defined property sets and materials, and the hinges with the
+// bars that carry them.
 void count_tables_and_hinges(const GeometryTables& t, GeometryCounts& c) {
   for (int32_t p = 1; p <= kPropertyLimit; ++p) c.property_count += t.property_defined(p) ? 1 : 0;
   for (int32_t m = 1; m <= kMaterialLimit; ++m) c.material_count += t.material_defined(m) ? 1 : 0;
@@ -75,7 +81,10 @@ void count_tables_and_hinges(const GeometryTables& t, GeometryCounts& c) {
   }
 }
 
-// Step 8.  Bars are compared with property_count, so property sets are
+// Every bar must name a defined property set (the first bar that does not
+// is reported and ends the check), and every property set a defined
+// material (each one that does not is reported).  Bars are compared with
+// property_count, so sets are
 // expected to be numbered 1 to property_count.  A set inside that range
 // that was never defined (a gap in the numbering) names no material: it is
 // reported as an error of its own instead of looking up its material.
@@ -125,7 +134,9 @@ void write_statistics(GeometryState& s, const std::string& grid_name, const Geom
 
 GeometryCounts close_geometry(GeometryState& s, const std::string& grid_name) {
   GeometryCounts c;
-  if (s.error_count > 0) return c;  // step 0: straight to the box
+  // Errors found while reading make the counts meaningless: straight to
+  // the consistency box.
+  if (s.error_count > 0) return c;
   scan_nodes(s, c);
   scan_bars(s, c);
   c.band_width = 3 * c.max_node_difference + 3;

@@ -23,9 +23,12 @@ struct GeometryCounts {
   int32_t hinged_bar_count = 0;  // bars with at least one
 };
 
-// Steps 0 to 9 of the closing, ending with the statistics block; with
-// errors already counted it only returns zero counts.  The consistency box
-// is written apart (write_consistency_box).
+// The closing at "FIMG", in this order: the node scan (restraint counts,
+// numbering gap), the bar scan (largest node difference, numbering gap),
+// the band width and the equation count, the property, material and hinge
+// counts, the property and material checks, then the statistics block.
+// With errors already counted it returns zero counts and writes nothing.
+// The consistency box is written apart (write_consistency_box).
 GeometryCounts close_geometry(GeometryState& s, const std::string& grid_name);
 
 // The box with the error and warning counts, last output of the reading.

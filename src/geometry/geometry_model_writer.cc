@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -24,7 +25,8 @@ std::vector<int32_t> dof_codes(const GeometryTables& t) {
   dof.reserve(3 * static_cast<size_t>(t.node_count));
   for (int32_t n = 1; n <= t.node_count; ++n) {
     for (int32_t code : t.node_restraint[n]) {
-      assert(code == 0 || code == 1 || code == 2);
+      GRELHA_CHECK(code == 0 || code == 1 || code == 2,
+                   "restraint code not reduced to 0, 1 or 2 by the node report");
       dof.push_back(code == 2 ? -1 : code == 1 ? 0 : 1);
     }
   }

@@ -9,7 +9,7 @@
 #include "geometry/geometry_closing.h"
 #include "geometry/geometry_file.h"
 #include "geometry/geometry_tables.h"
-#include "run/dialogue.h"
+#include "run/run_settings.h"
 #include "run/sequential_file.h"
 
 namespace grelha {

@@ -1,34 +1,41 @@
-// The geometry phase: start-up dialogue, headings, pre-scan, second
+// The geometry phase: progress line, banner, headings, pre-scan, second
 // reading, closing at "FIMG", final reports and the geometry work file.
 // Its tables live in one state object and go when the phase returns, on
 // every path.
-#include <string>
+#include "geometry/geometry_phase.h"
 
 #include "geometry/geometry_model_writer.h"
 #include "geometry/geometry_reading.h"
 #include "geometry/geometry_reports.h"
-#include "run/dialogue.h"
-#include "run/phases.h"
+#include "run/layout_writer.h"
 
 namespace grelha {
 
-void geometry_phase(RunIo& io, ClockTime& start_time, int32_t& error_count,
-                    int32_t& node_count, int32_t& bar_count) {
-  error_count = 0;
-  node_count = 0;
-  bar_count = 0;
+GeometryOutcome geometry_phase(RunIo& io, const GeometryInput& input) {
+  const RunSettings& settings = input.settings;
+  if (settings.report_unit != kScreenUnit) {
+    write_layout(&io.console, "(22(/),5X,'- Geracao dos dados da geometria ',/)");
+  }
+  write_layout(io.unit(settings.report_unit),
+               "(/,5X,'VELMAR INFORMATICA S/C LTDA - ME',/,5X,'SISTEMA ORVAL - ANALISE DE "
+               "SISTEMAS ESTRUTURAIS RETICULADOS',/,5X,'PROGRAMA MURTE5 - ANALISE DE GRELHAS - "
+               "VERSAO JUL/97',/)");
 
-  const RunSettings settings = run_start_up_dialogue(io, start_time);
   GeometryReading g = read_geometry(io, settings.report_unit, settings.diagrams_annulled);
-  node_count = g.state.tables.node_count;
-  bar_count = g.state.tables.bar_count;
-  error_count = g.state.error_count;
-  if (error_count > 0) return;
+  GeometryOutcome outcome;
+  outcome.error_count = g.state.error_count;
+  outcome.warning_count = g.state.warning_count;
+  outcome.model.node_count = g.state.tables.node_count;
+  outcome.model.bar_count = g.state.tables.bar_count;
+  outcome.model.grid_name = g.headings.grid_name;
+  outcome.model.grid_name.resize(20, ' ');
+  if (outcome.stops_run()) return outcome;
 
   write_final_geometry_reports(io.console, io.unit(settings.listing_unit),
                                settings.listing_unit, g.headings, g.counts, g.state.tables);
-  write_geometry_model(io.geometry_file, settings, g.headings.grid_name, g.counts,
+  write_geometry_model(io.geometry_file, settings, outcome.model.grid_name, g.counts,
                        g.state.tables);
+  return outcome;
 }
 
 }  // namespace grelha

@@ -1,5 +1,5 @@
-// The whole geometry phase over data files: dialogue answers on the
-// console, the listing file, CG1.ARQ read back, and the error stop.
+// The whole geometry phase over data files: the run's settings, the
+// listing file, CG1.ARQ read back, the counts returned and the error stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "geometry/geometry_file.h"
+#include "geometry/geometry_phase.h"
 #include "geometry/geometry_test_support.h"
-#include "run/phases.h"
 #include "run/run_io.h"
 #include "run/scratch_dir.h"
 
@@ -24,19 +24,30 @@ std::string read_file(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The settings the dialogue gives for the data file GRADE.DAT.
+RunSettings settings(int32_t listing_unit, bool reports, bool annul_diagrams) {
+  RunSettings s;
+  s.file_name = "GRADE.L       ";
+  s.listing_unit = listing_unit;
+  s.report_unit = reports ? listing_unit : 0;
+  s.diagrams_annulled = annul_diagrams ? 1 : 0;
+  return s;
+}
+
 // One geometry phase in a fresh directory: the data file copied in as
-// GRADE.DAT, the four answers typed on the console.
+// GRADE.DAT and opened, with its listing file, as the dialogue opens them.
 struct PhaseRun {
   ScratchDir dir;
-  std::istringstream answers;
+  std::istringstream no_input;
   RunIo io;
-  ClockTime start_time;
-  int32_t error_count = -1, node_count = -1, bar_count = -1;
+  GeometryOutcome outcome;
 
-  PhaseRun(const std::string& data, const std::string& typed) : answers(typed), io(answers) {
+  PhaseRun(const std::string& data, const RunSettings& settings) : io(no_input) {
     std::ofstream(dir.path() / "GRADE.DAT", std::ios::binary) << data;
     io.open_work_files();
-    geometry_phase(io, start_time, error_count, node_count, bar_count);
+    io.open_data_file("GRADE.DAT");
+    io.listing.open_file("GRADE.L");
+    outcome = geometry_phase(io, GeometryInput{settings});
     io.listing.flush();
   }
   std::vector<std::string> listing() const { return records_of(read_file(dir.path() / "GRADE.L")); }
@@ -165,13 +176,16 @@ std::vector<std::string> expected_grid_tail() {
   return lines;
 }
 
-const char* kFileAndReports = "GRADE.DAT\n\nS\nN\n";
+const RunSettings kFileAndReports = settings(3, true, false);
 
 TEST(GeometryPhase, ListingOfASmallGrid) {
   PhaseRun run(read_file(kCases / "geometry_grid.dat"), kFileAndReports);
-  EXPECT_EQ(run.error_count, 0);
-  EXPECT_EQ(run.node_count, 6);
-  EXPECT_EQ(run.bar_count, 7);
+  EXPECT_EQ(run.outcome.error_count, 0);
+  EXPECT_EQ(run.outcome.warning_count, 0);
+  EXPECT_FALSE(run.outcome.stops_run());
+  EXPECT_EQ(run.outcome.model.node_count, 6);
+  EXPECT_EQ(run.outcome.model.bar_count, 7);
+  EXPECT_EQ(run.outcome.model.grid_name, "GRELHA PEQUENA      ");
   const std::vector<std::string> listing = run.listing();
   EXPECT_EQ(tail_from(listing, "PARAMETROS GEOMETRICOS", 4), expected_grid_tail());
 
@@ -255,8 +269,8 @@ TEST(GeometryPhase, WorkFileOfASmallGrid) {
 }
 
 TEST(GeometryPhase, DiagramsAnnulledAndNoConsistencyReports) {
-  PhaseRun run(read_file(kCases / "geometry_grid.dat"), "GRADE.DAT\n\nN\nS\n");
-  EXPECT_EQ(run.error_count, 0);
+  PhaseRun run(read_file(kCases / "geometry_grid.dat"), settings(3, false, true));
+  EXPECT_EQ(run.outcome.error_count, 0);
   const std::vector<std::string> listing = run.listing();
   // Nothing of the reading: the listing opens with the final reports.
   EXPECT_EQ(final_banner(listing), 0u);
@@ -267,8 +281,8 @@ TEST(GeometryPhase, DiagramsAnnulledAndNoConsistencyReports) {
 }
 
 TEST(GeometryPhase, ListingOnTheScreen) {
-  PhaseRun run(read_file(kCases / "geometry_grid.dat"), "GRADE.DAT\n1\nS\nN\n");
-  EXPECT_EQ(run.error_count, 0);
+  PhaseRun run(read_file(kCases / "geometry_grid.dat"), settings(1, true, false));
+  EXPECT_EQ(run.outcome.error_count, 0);
   EXPECT_TRUE(run.listing().empty());  // created, and left empty
   const std::vector<std::string> console = run.console();
   // No progress line when the reports go to the screen; 22 blank lines
@@ -294,9 +308,11 @@ TEST(GeometryPhase, ListingOnTheScreen) {
 // nothing in CG1.ARQ.
 TEST(GeometryPhase, ErrorsStopBeforeTheReports) {
   PhaseRun run(read_file(kCases / "geometry_errors.dat"), kFileAndReports);
-  EXPECT_EQ(run.error_count, 3);
-  EXPECT_EQ(run.node_count, 5);
-  EXPECT_EQ(run.bar_count, 2);
+  EXPECT_EQ(run.outcome.error_count, 3);
+  EXPECT_EQ(run.outcome.warning_count, 1);
+  EXPECT_TRUE(run.outcome.stops_run());
+  EXPECT_EQ(run.outcome.model.node_count, 5);
+  EXPECT_EQ(run.outcome.model.bar_count, 2);
   const std::vector<std::string> listing = run.listing();
   ASSERT_GE(listing.size(), 4u);
   EXPECT_EQ(listing[listing.size() - 3], "     I ACONTECERAM:   3 ERROS E   1 ADVERTENCIAS I");

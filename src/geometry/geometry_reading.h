@@ -10,7 +10,7 @@
 #include "geometry/command_loop.h"
 #include "geometry/geometry_closing.h"
 #include "geometry/geometry_state.h"
-#include "run/dialogue.h"
+#include "geometry/headings.h"
 #include "run/run_io.h"
 
 namespace grelha {

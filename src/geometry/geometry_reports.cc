@@ -94,7 +94,6 @@ void write_final_geometry_reports(OutputUnit& console, OutputUnit* listing,
   write_property_report(listing, t, counts.property_count);
   write_material_report(listing, t, counts.material_count);
   write_layout(listing, "(/)");
-  if (listing_unit == 2) write_layout(listing, "('1')");
 }
 
 }  // namespace grelha

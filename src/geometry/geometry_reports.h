@@ -6,7 +6,7 @@
 
 #include "geometry/geometry_closing.h"
 #include "geometry/geometry_tables.h"
-#include "run/dialogue.h"
+#include "geometry/headings.h"
 #include "run/output_unit.h"
 
 namespace grelha {

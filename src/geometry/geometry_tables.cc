@@ -1,10 +1,10 @@
 // Creation, initialisation and release of the geometry tables.
 #include "geometry/geometry_tables.h"
 
-#include <cassert>
 #include <new>
 #include <string>
 
+#include "run/check.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -22,7 +22,7 @@ bool GeometryTables::node_fully_fixed(int32_t n) const {
 
 void create_node_and_bar_tables(GeometryTables& tables, int32_t node_count,
                                 int32_t bar_count) {
-  assert(node_count >= 0 && bar_count >= 0);
+  GRELHA_CHECK(node_count >= 0 && bar_count >= 0, "negative table size");
   const size_t nodes = static_cast<size_t>(node_count) + 1;
   const size_t bars = static_cast<size_t>(bar_count) + 1;
   try {

@@ -3,10 +3,10 @@
 // case has an error.
 #include "loading/accelerations_temperatures.h"
 
-#include <cassert>
 #include <cstdlib>
 
 #include "loading/fixed_end_actions.h"
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -35,12 +35,12 @@ void write_temperature_heading(LoadingState& state) {
 // geometry phase has checked that both are defined.
 size_t property_slot(LoadingState& state, int32_t bar) {
   const int32_t p = std::abs(state.bar(bar).bar_prop);
-  assert(p >= 1 && p <= kPropertyLimit);
+  GRELHA_CHECK(p >= 1 && p <= kPropertyLimit, "bar property set outside the property table");
   return static_cast<size_t>(p - 1);
 }
 size_t material_slot(const LoadingState& state, size_t property) {
   const int32_t m = state.model.header.prop_material[property];
-  assert(m >= 1 && m <= kMaterialLimit);
+  GRELHA_CHECK(m >= 1 && m <= kMaterialLimit, "property material outside the material table");
   return static_cast<size_t>(m - 1);
 }
 

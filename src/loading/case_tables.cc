@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "run/check.h"
+
 namespace grelha {
 
 CaseTables::CaseTables(int32_t node_count_in, int32_t bar_count_in)
     : node_count(node_count_in), bar_count(bar_count_in) {
-  assert(node_count >= 0 && bar_count >= 0);
+  GRELHA_CHECK(node_count >= 0 && bar_count >= 0, "negative table size");
   const size_t nodes = static_cast<size_t>(node_count);
   const size_t bars = static_cast<size_t>(bar_count);
   node_load.assign(3 * nodes, 0.0f);
@@ -21,7 +23,7 @@ CaseTables::CaseTables(int32_t node_count_in, int32_t bar_count_in)
 }
 
 LoadingStations CaseTables::stations_of(int32_t bar) const {
-  assert(bar >= 1 && bar <= bar_count);
+  GRELHA_CHECK(bar >= 1 && bar <= bar_count, "stations of a bar outside the bar table");
   LoadingStations s;
   for (int k = 1; k <= kStationCount; ++k) {
     const size_t at = station_index(bar, k);

@@ -4,12 +4,12 @@
 // phase and cleared at the start of every case.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "loading/load_files.h"
+#include "run/check.h"
 
 namespace grelha {
 
@@ -47,11 +47,13 @@ struct CaseTables {
   }
 
   float& load(int32_t node, int direction) {
-    assert(node >= 1 && node <= node_count && direction >= 1 && direction <= 3);
+    GRELHA_CHECK(node >= 1 && node <= node_count && direction >= 1 && direction <= 3,
+                 "nodal load outside the node table");
     return node_load[node_index(node, direction)];
   }
   float& end_action(int32_t bar, int k) {
-    assert(bar >= 1 && bar <= bar_count && k >= 1 && k <= kEndActionCount);
+    GRELHA_CHECK(bar >= 1 && bar <= bar_count && k >= 1 && k <= kEndActionCount,
+                 "end action outside the bar table");
     return bar_end_actions[action_index(bar, k)];
   }
   // The 33 station values of a bar as the PLO file holds them.

@@ -5,8 +5,9 @@
 #include "loading/fixed_end_actions.h"
 
 #include <array>
-#include <cassert>
 #include <cmath>
+
+#include "run/check.h"
 
 namespace grelha {
 
@@ -265,7 +266,8 @@ void add_bar_load(int32_t n, int32_t t, float p, float r, float s,
                   float inertia, float modulus, float alpha, float height,
                   const std::vector<BarRecord>& bars, CaseTables& tables) {
   if (t < kTransverseForce || t > kUniformForce) return;
-  assert(n >= 1 && static_cast<size_t>(n) <= bars.size());
+  GRELHA_CHECK(n >= 1 && static_cast<size_t>(n) <= bars.size(),
+               "bar load on a bar outside the bar table");
   const BarRecord& record = bars[static_cast<size_t>(n - 1)];
   const BarView bar{std::fabs(record.bar_length), record.bar_start < 0,
                     record.bar_end < 0};

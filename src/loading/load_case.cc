@@ -65,7 +65,7 @@ void write_case_heading(LoadingState& state) {
   write_layout(state.report,
                "(/,5X,75('-'),/,5X,'GERACAO DO CARREGAMENTO: ',8A1,'     ( "
                "GRELHA: ',A20,' )',/,5X,75('-'))",
-               {Value::chars(state.case_name), state.model.header.grid_name});
+               {Value::chars(state.case_name), state.grid_name});
 }
 
 // The results phase reopens a case's side files by name after all cases

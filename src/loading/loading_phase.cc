@@ -1,13 +1,13 @@
 // The loading phase: the model taken back from CG1.ARQ, the data file read
 // again from its start up to "FIMG", then the load cases up to "FIME".
-#include <cstdint>
+#include "loading/loading_phase.h"
+
 #include <string>
 #include <utility>
 
 #include "geometry/geometry_file.h"
 #include "loading/load_case.h"
 #include "loading/loading_state.h"
-#include "run/phases.h"
 
 namespace grelha {
 namespace {
@@ -27,18 +27,23 @@ bool skip_geometry_section(RecordReader& data) {
 
 }  // namespace
 
-void loading_phase(RunIo& io, int32_t& error_count, int32_t node_count,
-                   int32_t bar_count) {
+LoadingOutcome loading_phase(RunIo& io, const LoadingInput& input) {
   io.geometry_file.rewind();
   GeometryModel model = read_geometry_model(io.geometry_file);
-  LoadingState state(io, error_count, std::move(model), node_count, bar_count);
+  LoadingState state(io, input, std::move(model));
   for (const BarRecord& bar : state.model.bars) {
     if (bar.bar_length <= 0.0f) state.diagram_flag = 1;
   }
-  if (!skip_geometry_section(*io.data)) return;
+  LoadingOutcome outcome;
+  if (!skip_geometry_section(*io.data)) return outcome;
   while (run_load_case(state)) {
+    outcome.cases.push_back(CaseOutcome{state.case_number, state.case_name,
+                                        state.error_count, state.load_warning_count});
   }
   end_loading_section(state);
+  outcome.side_name_clash = state.side_name_clash;
+  outcome.error_count = state.error_count;
+  return outcome;
 }
 
 }  // namespace grelha

@@ -94,6 +94,7 @@ struct LoopCase {
   std::vector<std::string> case_names;
   bool terminated;
   int32_t errors_after;
+  std::vector<int32_t> case_errors;  // in the phase's outcome, case by case
 };
 
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
@@ -113,41 +114,48 @@ TEST_P(CaseLoopTest, CasesTerminatorAndErrorCount) {
     EXPECT_EQ(cases[k].number, static_cast<int32_t>(k + 1));
     EXPECT_EQ(cases[k].action.case_name, c.case_names[k]);
   }
+  ASSERT_EQ(outcome.cases.size(), c.case_names.size());
+  for (size_t k = 0; k < outcome.cases.size(); ++k) {
+    EXPECT_EQ(outcome.cases[k].case_number, static_cast<int32_t>(k + 1));
+    EXPECT_EQ(outcome.cases[k].case_name, c.case_names[k]);
+    EXPECT_EQ(outcome.cases[k].error_count, c.case_errors[k]) << "case " << k + 1;
+  }
+  EXPECT_EQ(outcome.stops_run(), c.errors_after > 0);
   const std::vector<std::string> lines = report_lines();
   const bool page_eject = !lines.empty() && lines.back() == "1";
   EXPECT_EQ(page_eject, c.terminated);
 }
 
 const LoopCase kLoopCases[] = {
-    {"FimeRightAfterFimg", "FIME\n", {}, true, 0},
-    {"FimeWithMoreCharacters", "FIME2\n", {}, true, 0},
-    {"CaseNamedFimc", "FIMC\nFIMC\nFIME\n", {"FIMC    "}, true, 0},
+    {"FimeRightAfterFimg", "FIME\n", {}, true, 0, {}},
+    {"FimeWithMoreCharacters", "FIME2\n", {}, true, 0, {}},
+    {"CaseNamedFimc", "FIMC\nFIMC\nFIME\n", {"FIMC    "}, true, 0, {0}},
     {"CleanCases", "CASO1\nFIMC\nCASO2\nFIMC\nFIME\n", {"CASO1   ", "CASO2   "},
-     true, 0},
+     true, 0, {0, 0}},
     // The records after a mistyped keyword are read as the next case.
     {"MistypedKeywordInEarlierCase", "CASO1\nCNOX\nCASO2\nFIMC\nFIME\n",
-     {"CASO1   ", "CASO2   "}, true, 0},
+     {"CASO1   ", "CASO2   "}, true, 0, {1, 0}},
     {"MistypedKeywordInLastCase", "CASO1\nFIMC\nCASO2\nCNOX\nFIME\n",
-     {"CASO1   ", "CASO2   "}, false, 1},
+     {"CASO1   ", "CASO2   "}, false, 1, {0, 1}},
     // "FIM " ends only TPTG; after TPT it is a keyword outside the table and
     // the following FIMC names the next case.
     {"FimAfterTpt", "CASO1\nTPT\n" + data({i5(1), f10(0.0), f10(10.0)}) +
                         "FIM \nFIMC\nFIMC\nFIME\n",
-     {"CASO1   ", "FIMC    "}, true, 0},
+     {"CASO1   ", "FIMC    "}, true, 0, {1, 0}},
     {"FimEndsTptg",
      "CASO1\nTPTG\n" + data({i5(1), i5(3), i5(1), f10(0.0), f10(10.0)}) +
          "FIM \nFIMC\nFIME\n",
-     {"CASO1   "}, true, 0},
+     {"CASO1   "}, true, 0, {0}},
     // Side files repeated from an earlier case stop the run, wherever the
     // repeating case is.
     {"SameNameInLastCase", "CASO1\nFIMC\nCASO1\nFIMC\nFIME\n",
-     {"CASO1   ", "CASO1   "}, false, 1},
+     {"CASO1   ", "CASO1   "}, false, 1, {0, 1}},
     {"SameNameInEarlierCase", "CASO1\nFIMC\nCASO1\nFIMC\nCASO2\nFIMC\nFIME\n",
-     {"CASO1   ", "CASO1   ", "CASO2   "}, false, 1},
+     {"CASO1   ", "CASO1   ", "CASO2   "}, false, 1, {0, 1, 0}},
     {"SameFilesAfterSeparator", "A/B\nFIMC\nA_B\nFIMC\nFIME\n",
-     {"A/B     ", "A_B     "}, false, 1},
+     {"A/B     ", "A_B     "}, false, 1, {0, 1}},
     {"SameFilesUpToABlank", "CASO 1\nFIMC\nCASO 2\nFIMC\nFIME\n",
-     {"CASO 1  ", "CASO 2  "}, false, 1},
+     {"CASO 1  ", "CASO 2  "}, false, 1, {0, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sections, CaseLoopTest, ::testing::ValuesIn(kLoopCases),
@@ -200,9 +208,9 @@ TEST_F(LoadingPhaseTest, SearchForFimgLooksAtColumnsOneToFourFromTheStart) {
 }
 
 TEST_F(LoadingPhaseTest, NoFimgReturnsQuietlyWithNothingWritten) {
-  error_count = 0;
   run_file("PROJETO\nNO\n");
   EXPECT_EQ(error_count, 0);
+  EXPECT_TRUE(outcome.cases.empty());
   EXPECT_EQ(io.console.contents(), "");
   io.load_file.rewind();
   io.action_file.rewind();
@@ -249,8 +257,7 @@ TEST_F(LoadingPhaseTest, ReportUnitRouting) {
     write_spring_record(run_io.geometry_file, springs);
     for (const BarRecord& b : bars) write_bar_record(run_io.geometry_file, b);
     run_io.use_data_text(geometry_text() + "CASO1\nFIMC\nFIME\n", "TESTE.DAT");
-    int32_t errors = 0;
-    loading_phase(run_io, errors, kNodes, kBars);
+    loading_phase(run_io, phase_input());
     const std::string progress = "     - Geracao dos dados do carregamento CASO1   ";
     const std::string heading =
         "     GERACAO DO CARREGAMENTO: CASO1        ( GRELHA: GRELHA DE TESTE      )";

@@ -1,7 +1,7 @@
 // The state of the loading phase, handed explicitly to every command: the
-// model taken back from CG1.ARQ, the case tables, the values of the current
-// case and the report unit; plus the error and warning counts the commands
-// share.
+// run's settings, the model taken back from CG1.ARQ, the case tables, the
+// values of the current case with its error and warning counts; plus the
+// messages the commands share.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "geometry/geometry_file.h"
 #include "loading/case_tables.h"
+#include "loading/loading_phase.h"
 #include "run/generated_series.h"
 #include "run/layout_writer.h"
 #include "run/run_io.h"
@@ -28,12 +29,13 @@ struct HeadingFlags {
 };
 
 struct LoadingState {
-  LoadingState(RunIo& io_in, int32_t& error_count_in, GeometryModel model_in,
-               int32_t node_count_in, int32_t bar_count_in);
+  // The model's counts are those of the input: checked, not trusted.
+  LoadingState(RunIo& io_in, const LoadingInput& input, GeometryModel model_in);
 
   RunIo& io;
-  int32_t& error_count;  // the errors of the current case
-  GeometryModel model;   // bar_prop < 0: bar loaded in the current case
+  RunSettings settings;
+  std::string grid_name;  // 20 characters
+  GeometryModel model;    // bar_prop < 0: bar loaded in the current case
   int32_t node_count;
   int32_t bar_count;
   OutputUnit* report;  // report_unit; null when it is 0
@@ -43,6 +45,7 @@ struct LoadingState {
   // The current case.
   std::string case_name;  // 8 characters
   int32_t case_number = 0;
+  int32_t error_count = 0;
   int32_t load_warning_count = 0;
   int32_t loaded_node_count = 0;
   int32_t loaded_bar_count = 0;
@@ -56,7 +59,7 @@ struct LoadingState {
   std::vector<std::string> earlier_rea_names;
   bool side_name_clash = false;
 
-  int32_t report_unit() const { return model.header.report_unit; }
+  int32_t report_unit() const { return settings.report_unit; }
   BarRecord& bar(int32_t n) { return model.bars[static_cast<size_t>(n - 1)]; }
   bool node_defined(int32_t n) const { return n >= 1 && n <= node_count; }
   bool bar_defined(int32_t n) const { return n >= 1 && n <= bar_count; }

@@ -21,7 +21,7 @@
 #include "geometry/geometry_file.h"
 #include "loading/load_files.h"
 #include "run/fatal_error.h"
-#include "run/phases.h"
+#include "loading/loading_phase.h"
 #include "run/run_io.h"
 #include "run/scratch_dir.h"
 
@@ -123,7 +123,21 @@ class LoadingPhaseTest : public ::testing::Test {
     if (header.spring_flag != 0) write_spring_record(io.geometry_file, springs);
     for (const BarRecord& b : bars) write_bar_record(io.geometry_file, b);
     io.use_data_text(whole, "TESTE.DAT");
-    loading_phase(io, error_count, kNodes, kBars);
+    outcome = loading_phase(io, phase_input());
+    error_count = outcome.error_count;
+  }
+
+  // What the driver hands the phase: the settings and the grid name the
+  // header records, and the fixture's counts.
+  LoadingInput phase_input() const {
+    LoadingInput in;
+    in.settings.file_name = header.file_name;
+    in.settings.listing_unit = header.listing_unit;
+    in.settings.report_unit = header.report_unit;
+    in.model.node_count = kNodes;
+    in.model.bar_count = kBars;
+    in.model.grid_name = header.grid_name;
+    return in;
   }
 
   static std::string geometry_text() {
@@ -201,7 +215,8 @@ class LoadingPhaseTest : public ::testing::Test {
   ScratchDir dir;
   std::istringstream console_input;
   RunIo io{console_input};
-  int32_t error_count = 0;
+  LoadingOutcome outcome;
+  int32_t error_count = 0;  // outcome.error_count
   GeometryHeader header;
   std::vector<float> springs;
   std::vector<BarRecord> bars;

@@ -1,7 +1,7 @@
 // Cutting the station values of a bar into pieces of one sign.
 #include "pictures/diagram_outline.h"
 
-#include <cassert>
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -56,7 +56,7 @@ std::vector<DiagramPiece> diagram_pieces(const std::array<float, kStationCount>&
     }
     if (s != 0) pieces.back().points.push_back(points[k + 1]);
   }
-  assert(all_pieces_signed(pieces));
+  GRELHA_CHECK(all_pieces_signed(pieces), "diagram piece without a sign");
   return pieces;
 }
 

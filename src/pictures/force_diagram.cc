@@ -2,13 +2,13 @@
 #include "pictures/force_diagram.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "pictures/diagram_outline.h"
 #include "pictures/svg_parts.h"
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -410,7 +410,7 @@ double median_nearest_distance(std::vector<PagePoint> points) {
     }
     if (best < std::numeric_limits<double>::max()) nearest.push_back(best);
   }
-  assert(!nearest.empty());
+  GRELHA_CHECK(!nearest.empty(), "no bar to measure the label spacing from");
   std::nth_element(nearest.begin(), nearest.begin() + static_cast<long>(nearest.size() / 2),
                    nearest.end());
   return std::sqrt(nearest[nearest.size() / 2]);
@@ -471,8 +471,8 @@ double ordinate_height(const GridPlan& plan, const PlanFrame& frame) {
 
 std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results, ForceKind kind,
                                std::string_view source) {
-  assert(results.stations.size() == plan.bars.size());
-  assert(results.resultants.size() == plan.nodes.size());
+  GRELHA_CHECK(results.stations.size() == plan.bars.size(), "station values not one set a bar");
+  GRELHA_CHECK(results.resultants.size() == plan.nodes.size(), "resultants not one a node");
   PlanFrame frame = fit_plan(plan, kDrawingWidth, kDrawingHeight);
   const double height = ordinate_height(plan, frame);
   place_on_page(frame, height + kLabelRoom, kHeader, kFooter, kMinPageWidth);

@@ -2,16 +2,17 @@
 #include "pictures/plan_frame.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
+
+#include "run/check.h"
 
 namespace grelha {
 
 double PlanFrame::drawn_span() const { return std::max(plan_width, plan_height) * scale; }
 
 PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height) {
-  assert(max_width > 0.0 && max_height > 0.0);
+  GRELHA_CHECK(max_width > 0.0 && max_height > 0.0, "page of no size");
   PlanFrame f;
   if (plan.defined_node_count() == 0) return f;
   double min_x = std::numeric_limits<double>::max();

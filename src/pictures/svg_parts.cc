@@ -2,9 +2,10 @@
 #include "pictures/svg_parts.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -29,7 +30,7 @@ std::vector<PagePoint> zigzag(PagePoint a, PagePoint b, double w, int teeth) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length = std::hypot(dx, dy);
-  assert(length > 0.0 && teeth > 0);
+  GRELHA_CHECK(length > 0.0 && teeth > 0, "zigzag of no length or no teeth");
   const double ux = dx / length;
   const double uy = dy / length;
   std::vector<PagePoint> points{a};
@@ -153,7 +154,7 @@ void begin_page(XmlWriter& svg, const PlanFrame& frame,
 }
 
 void end_page(XmlWriter& svg) {
-  assert(svg.depth() == 1);
+  GRELHA_CHECK(svg.depth() == 1, "page ended with elements still open");
   svg.close();
 }
 
@@ -240,7 +241,7 @@ void draw_hinges(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, i
 
 void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n, double size,
                   PagePoint direction, std::string_view tooltip) {
-  assert(node.supported());
+  GRELHA_CHECK(node.supported(), "support symbol for a node without support");
   const std::string kinds = std::string("Z ") + support_word(node.support[0]) + ", X " +
                             support_word(node.support[1]) + ", Y " + support_word(node.support[2]);
   svg.open("g", {{"class", "support"}, {"data-node", std::to_string(n)}, {"data-kind", kinds}});

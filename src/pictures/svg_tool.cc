@@ -20,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kTool = "grelha-svg";
+
 constexpr const char* kUsage =
     "Usage: grelha-svg DATAFILE [--out DIR]\n"
     "\n"
@@ -166,22 +168,16 @@ void write_pictures(const fs::path& out_dir, const std::vector<Picture>& picture
 int run_svg_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string problem;
   const std::optional<Arguments> a = parse_arguments(args, problem);
-  if (!a) {
-    err << "grelha-svg: " << problem << " (grelha-svg --help shows the usage)\n";
-    return kSvgToolFailure;
-  }
+  if (!a) return report_fatal(err, kTool, problem + " (grelha-svg --help shows the usage)");
   if (a->help) {
     out << kUsage;
     return 0;
   }
-  try {
+  const std::optional<std::string> failure = catch_fatal([&] {
     const std::vector<Picture> pictures = draw_pictures(*a);
     write_pictures(a->out_dir, pictures);
-  } catch (const FatalError& e) {
-    err << "grelha-svg: " << e.what() << "\n";
-    return kSvgToolFailure;
-  }
-  return 0;
+  });
+  return failure ? report_fatal(err, kTool, *failure) : 0;
 }
 
 }  // namespace grelha

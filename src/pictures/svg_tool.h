@@ -8,10 +8,9 @@
 
 namespace grelha {
 
-inline constexpr int kSvgToolFailure = 2;
-
 // args without the program name.  Writes nothing on success (the usage on
-// --help); on any failure one line "grelha-svg: ..." on err and status 2.
+// --help); on any failure one line "grelha-svg: ..." on err and status 2,
+// through the same fatal path as grelha (run/fatal_error.h).
 // No picture is written unless every side file has been read and checked.
 int run_svg_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -1,9 +1,10 @@
 // The XML writer of the pictures, with its escaping rules.
 #include "pictures/xml_writer.h"
 
-#include <cassert>
 #include <cmath>
 #include <cstdio>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -126,7 +127,7 @@ std::string xml_escape_text(std::string_view text) { return xml_escape(text, fal
 std::string xml_escape_attribute(std::string_view text) { return xml_escape(text, true); }
 
 std::string xml_number(double value, int decimals) {
-  assert(decimals >= 0 && decimals <= 9);
+  GRELHA_CHECK(decimals >= 0 && decimals <= 9, "more decimals than the number edit holds");
   if (!std::isfinite(value)) return "0";
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -178,25 +179,15 @@ void XmlWriter::text_element(std::string_view name, XmlAttributes attributes,
 }
 
 void XmlWriter::close() {
-  assert(!open_.empty());
+  GRELHA_CHECK(!open_.empty(), "close without an open element");
   const std::string name = open_.back();
   open_.pop_back();
   indent();
   out_ += "</" + name + ">\n";
 }
 
-void XmlWriter::comment(std::string_view text) {
-  std::string body = xml_clean_text(text);
-  for (size_t k = body.find("--"); k != std::string::npos; k = body.find("--", k)) {
-    body.insert(k + 1, " ");
-  }
-  if (!body.empty() && body.back() == '-') body += ' ';
-  indent();
-  out_ += "<!-- " + body + " -->\n";
-}
-
 const std::string& XmlWriter::document() const {
-  assert(open_.empty());
+  GRELHA_CHECK(open_.empty(), "document asked for with elements still open");
   return out_;
 }
 

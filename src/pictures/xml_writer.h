@@ -43,8 +43,6 @@ class XmlWriter {
   void text_element(std::string_view name, XmlAttributes attributes, std::string_view text);
   // Closes the innermost open element.
   void close();
-  // A comment; "--" inside it is broken up so that the comment stays valid.
-  void comment(std::string_view text);
 
   size_t depth() const { return open_.size(); }
   // The whole document; every element must have been closed.

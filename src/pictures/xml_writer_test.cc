@@ -61,7 +61,6 @@ TEST(XmlWriterDocument, HostileTextsReadBackUnchanged) {
   XmlWriter w;
   const std::string hostile = "R&D <PONTE> \"A\" 'B' -- \xC3O";
   w.open("svg", {{"xmlns", "http://www.w3.org/2000/svg"}, {"data-name", hostile}});
-  w.comment("a comment -- with dashes -");
   w.open("g", {{"class", "bars"}});
   w.leaf("path", {{"d", "M 0 0 L 1 1"}});
   w.text_element("text", {{"x", "1"}}, hostile);

@@ -3,9 +3,9 @@
 // the bar loads added on top.
 #include "results/bar_end_forces.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "run/check.h"
 #include "run/layout_writer.h"
 
 namespace grelha {
@@ -18,7 +18,8 @@ EndDisplacements gather_end_displacements(const std::vector<int32_t>& dof_code,
   const int32_t nodes[2] = {i, j};
   for (size_t end = 0; end < 2; ++end) {
     const int32_t node = nodes[end];
-    assert(node >= 1 && static_cast<size_t>(node) <= offsets.size());
+    GRELHA_CHECK(node >= 1 && static_cast<size_t>(node) <= offsets.size(),
+                 "bar end outside the node table");
     // Equations of the lower-numbered nodes, then this node's own in the
     // order Z, X, Y.
     int32_t count = offsets[static_cast<size_t>(node - 1)];
@@ -26,7 +27,8 @@ EndDisplacements gather_end_displacements(const std::vector<int32_t>& dof_code,
       float value = 0.0f;
       if (dof_code[3 * static_cast<size_t>(node - 1) + d] != 0) {
         ++count;
-        assert(static_cast<size_t>(count) <= displacements.size());
+        GRELHA_CHECK(static_cast<size_t>(count) <= displacements.size(),
+                     "equation beyond the displacement record");
         value = displacements[static_cast<size_t>(count - 1)];
       }
       u[3 * end + d] = value;
@@ -67,7 +69,7 @@ EndForces bar_end_forces(const BasicStiffness& b, const ModeMatrix& m,
     q[a] = sum;
   }
   const float l = std::fabs(length);
-  assert(l > 0.0f);
+  GRELHA_CHECK(l > 0.0f, "bar of zero length");
   const float v = (-q[1] + q[2]) / l;
   const std::array<float, 6>& f = fixed_end;
   return EndForces{v + f[0],    q[1] + f[1], q[0] + f[2],

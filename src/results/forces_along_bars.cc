@@ -2,9 +2,9 @@
 // part, the station report and the results form of the PLO file.
 #include "results/forces_along_bars.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "run/check.h"
 #include "run/layout_writer.h"
 
 namespace grelha {
@@ -42,7 +42,8 @@ BarDiagrams read_bar_diagrams(DirectFile& plo, int32_t bar_count) {
  */
 void add_end_forces_to_diagrams(BarDiagrams& diagrams, int32_t bar,
                                 const EndForces& e) {
-  assert(BarDiagrams::at(bar, kStationCount) < diagrams.shear.size());
+  GRELHA_CHECK(BarDiagrams::at(bar, kStationCount) < diagrams.shear.size(),
+               "bar outside the station tables");
   float r = 0.0f;
   for (int k = 1; k <= kStationCount; ++k) {
     const size_t at = BarDiagrams::at(bar, k);

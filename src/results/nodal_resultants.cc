@@ -2,10 +2,10 @@
 // at the nodes, the REA records and the vertical equilibrium check.
 #include "results/nodal_resultants.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "loading/load_files.h"
+#include "run/check.h"
 #include "run/layout_writer.h"
 
 namespace grelha {
@@ -40,8 +40,10 @@ GlobalEndActions global_end_actions(const EndForces& e, float c, float s) {
 
 void add_to_nodal_resultants(std::vector<float>& nodal_resultant, int32_t i,
                              int32_t j, const GlobalEndActions& g) {
-  assert(i >= 1 && 3 * static_cast<size_t>(i) <= nodal_resultant.size());
-  assert(j >= 1 && 3 * static_cast<size_t>(j) <= nodal_resultant.size());
+  GRELHA_CHECK(i >= 1 && 3 * static_cast<size_t>(i) <= nodal_resultant.size(),
+               "bar end outside the resultant table");
+  GRELHA_CHECK(j >= 1 && 3 * static_cast<size_t>(j) <= nodal_resultant.size(),
+               "bar end outside the resultant table");
   const size_t first = 3 * static_cast<size_t>(i - 1);
   const size_t last = 3 * static_cast<size_t>(j - 1);
   for (size_t d = 0; d < 3; ++d) {

@@ -2,6 +2,8 @@
 // CAR.ARQ, DES.ARQ and the case's REA and PLO files read in step, the case
 // heading and the nodal displacements report; the bar end forces, nodal
 // resultants and forces along bars are built on that in their own files.
+#include "results/results_phase.h"
+
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -16,7 +18,6 @@
 #include "results/nodal_resultants.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
-#include "run/phases.h"
 #include "solver/displacement_file.h"
 #include "solver/element_stiffness.h"
 
@@ -87,14 +88,15 @@ void read_case_inputs(RunIo& io, int32_t node_count, int32_t bar_count,
 // The progress line, the case heading and one line per node with its
 // displacement Z and rotations about X and Y; a fixed direction prints 0
 // and takes no equation, a free or spring direction the next one.
-void report_displacements(RunIo& io, OutputUnit* listing, const ResultsCase& rc) {
+void report_displacements(RunIo& io, const ResultsInput& input, OutputUnit* listing,
+                          const ResultsCase& rc) {
   const std::string case_name = fixed_width(rc.actions.case_name, 8);
-  if (rc.model.listing_unit != kScreenUnit) {
+  if (input.settings.listing_unit != kScreenUnit) {
     write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
                  {Value::chars(case_name)});
   }
   write_layout(listing, "(/,5X,75('='),/,5X,'CARREGAMENTO: ',8A1,'     (GRELHA: ',A20,' )',/,5X,75('='))",
-               {Value::chars(case_name), fixed_width(rc.model.grid_name, 20)});
+               {Value::chars(case_name), fixed_width(input.model.grid_name, 20)});
   write_layout(listing, "(/,/,/,5X,75('='),/,5X,'DESLOCAMENTOS NODAIS',/,/,5X,'NO',15X,'DESLOC Z',16X,'ROTACAO X',16X,'ROTACAO Y',/,5X,75('='),/)");
   size_t index = 0;
   for (int32_t n = 1; n <= rc.model.node_count; ++n) {
@@ -151,18 +153,21 @@ std::unique_ptr<CaseCsvFiles> open_case_csv(const std::string& data_stem,
 
 // One load case after its case record: inputs, displacements, end forces,
 // resultants and equilibrium, forces along bars, then CG1.ARQ rewound for
-// the next case and the side files closed.  Returns the listing unit.
-int32_t run_results_case(RunIo& io, int32_t node_count, int32_t bar_count,
-                         const std::string& csv_stem) {
+// the next case and the side files closed.
+void run_results_case(RunIo& io, const ResultsInput& input) {
+  const int32_t node_count = input.model.node_count;
+  const int32_t bar_count = input.model.bar_count;
   ResultsCase rc;
   rc.actions = read_action_record(io.action_file);
   check_count(io.action_file, "bar count", rc.actions.bar_count, bar_count);
   rc.bar_length.assign(static_cast<size_t>(bar_count), 0.0f);
   DirectFile plo(11, trimmed_name(rc.actions.plo_name));
   read_case_inputs(io, node_count, bar_count, plo, rc);
-  if (!csv_stem.empty()) rc.csv = open_case_csv(csv_stem, rc.actions.case_name);
-  OutputUnit* listing = io.unit(rc.model.listing_unit);
-  report_displacements(io, listing, rc);
+  if (input.settings.csv) {
+    rc.csv = open_case_csv(input.settings.csv_stem, rc.actions.case_name);
+  }
+  OutputUnit* listing = io.unit(input.settings.listing_unit);
+  report_displacements(io, input, listing, rc);
 
   SequentialFile rea(12, trimmed_name(rc.actions.rea_name));
   rea.open_update();
@@ -185,30 +190,26 @@ int32_t run_results_case(RunIo& io, int32_t node_count, int32_t bar_count,
   io.geometry_file.rewind();
   plo.close();
   rea.close();
-  return rc.model.listing_unit;
 }
 
 }  // namespace
 
-void results_phase(RunIo& io, int32_t node_count, int32_t bar_count,
-                   const std::string& csv_stem) {
+ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   io.geometry_file.rewind();
   io.load_file.rewind();
   io.action_file.rewind();
   io.displacement_file.rewind();
 
-  // The listing chosen at the start of the run, for the closing lines when
-  // ESF.ARQ holds no case; each case then takes it from CG1.ARQ again.
-  int32_t listing_unit = read_geometry_header(io.geometry_file).listing_unit;
-  io.geometry_file.rewind();
-
+  ResultsOutcome outcome;
   while (read_case_number(io.action_file) != 0) {
-    listing_unit = run_results_case(io, node_count, bar_count, csv_stem);
+    run_results_case(io, input);
+    ++outcome.case_count;
   }
 
-  OutputUnit* listing = io.unit(listing_unit);
+  OutputUnit* listing = io.unit(input.settings.listing_unit);
   write_layout(listing, "(5X,'- Analise completa - fim do processamento ',/)");
   write_layout(listing, "('1')");
+  return outcome;
 }
 
 }  // namespace grelha

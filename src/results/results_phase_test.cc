@@ -296,6 +296,7 @@ TEST(ResultsPhase, WithoutCasesOnlyTheClosingLinesGoToTheListingOfTheRun) {
     HandModel m = cantilever();
     m.listing_unit = unit;
     HandRun run(m, {});
+    EXPECT_EQ(run.outcome.case_count, 0);
     EXPECT_EQ(run.listing(), unit == kScreenUnit ? "" : closing) << unit;
     EXPECT_EQ(run.console(), unit == kScreenUnit ? closing : "") << unit;
   }
@@ -317,6 +318,7 @@ TEST(ResultsPhase, EachCaseReadsItsOwnRecordsInStep) {
     two.direct_loads = {0, 0, 0, 6.0f, 0, 0};
     two.displacements = {-4.0f, 0.0f, 3.0f};
     HandRun run(m, {one, two});
+    EXPECT_EQ(run.outcome.case_count, 2);
     const std::string& text = unit == kScreenUnit ? run.console() : run.listing();
     const std::vector<std::string> lines = split_lines(text);
     const size_t second = text.find("CARREGAMENTO: DOIS");
@@ -447,7 +449,9 @@ TEST(ResultsPhase, WorkFilesThatDisagreeWithTheRunAreFatal) {
   io.open_work_files();
   testing::write_hand_inputs(io, cantilever(), {tip_load()});
   try {
-    results_phase(io, 2, 3);
+    ResultsInput input = testing::hand_input(cantilever());
+    input.model.bar_count = 3;
+    results_phase(io, input);
     ADD_FAILURE() << "no failure";
   } catch (const FatalError& e) {
     EXPECT_NE(std::string(e.what()).find("ESF.ARQ"), std::string::npos) << e.what();

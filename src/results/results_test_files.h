@@ -16,7 +16,7 @@
 
 #include "geometry/geometry_file.h"
 #include "loading/load_files.h"
-#include "run/phases.h"
+#include "results/results_phase.h"
 #include "run/run_io.h"
 #include "solver/displacement_file.h"
 
@@ -90,6 +90,18 @@ inline GeometryHeader hand_header(const HandModel& m) {
   return h;
 }
 
+// What the driver hands the phase for the model: the settings and the
+// grid name the header records.
+inline ResultsInput hand_input(const HandModel& m) {
+  ResultsInput in;
+  in.settings.file_name = "TESTE.L";
+  in.settings.listing_unit = m.listing_unit;
+  in.model.node_count = m.node_count();
+  in.model.bar_count = m.bar_count();
+  in.model.grid_name = m.grid_name;
+  return in;
+}
+
 template <typename T>
 std::vector<T> or_zeros(const std::vector<T>& v, size_t n) {
   return v.empty() ? std::vector<T>(n) : v;
@@ -141,13 +153,17 @@ inline void write_hand_inputs(RunIo& io, const HandModel& m,
 struct HandRun {
   std::istringstream console_input;
   RunIo io{console_input};
+  ResultsOutcome outcome;
 
   // csv_stem: the CSV tables named after it, or none when empty.
   HandRun(const HandModel& m, const std::vector<HandCase>& cases,
           const std::string& csv_stem = "") {
     io.open_work_files();
     write_hand_inputs(io, m, cases);
-    results_phase(io, m.node_count(), m.bar_count(), csv_stem);
+    ResultsInput input = hand_input(m);
+    input.settings.csv = !csv_stem.empty();
+    input.settings.csv_stem = csv_stem;
+    outcome = results_phase(io, input);
   }
   // The listing file's text, or the console's when the listing is unit 1.
   const std::string& listing() const { return io.listing.contents(); }

@@ -1,6 +1,8 @@
 // The one-line text of a failure outside the data.
 #include "run/fatal_error.h"
 
+#include <ostream>
+
 namespace grelha {
 namespace {
 
@@ -39,6 +41,12 @@ void fatal(int unit, std::string_view file, long record, std::string_view what) 
   message += ": ";
   message += visible(what);
   throw FatalError(message);
+}
+
+int report_fatal(std::ostream& err, std::string_view program, std::string_view text) {
+  err << program << ": " << text << '\n';
+  err.flush();
+  return kFatalStatus;
 }
 
 }  // namespace grelha

@@ -1,14 +1,20 @@
 // Failures outside the data: a file that is missing or cannot be written, a
 // field that is not a number, an early end of file, no memory.  They unwind
-// to the driver, which prints the one-line diagnostic, removes the work
-// files and ends the program with status 2.
+// to the top of the tool (grelha's driver, grelha-svg), which catches them
+// with catch_fatal, prints the one-line diagnostic with report_fatal and
+// ends with status 2 (grelha after removing its work files).
 #pragma once
 
+#include <new>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace grelha {
+
+inline constexpr int kFatalStatus = 2;
 
 class FatalError : public std::runtime_error {
  public:
@@ -19,5 +25,24 @@ class FatalError : public std::runtime_error {
 // record 0 the record.
 [[noreturn]] void fatal(int unit, std::string_view file, long record,
                         std::string_view what);
+
+// Runs body(); a failure outside the data that escapes it comes back as its
+// one-line text, nothing when body returns.  Memory exhausted
+// (std::bad_alloc) becomes such a failure here and only here, except where
+// the node and bar tables or the band are allocated: those name their size.
+template <typename Body>
+std::optional<std::string> catch_fatal(Body&& body) {
+  try {
+    body();
+  } catch (const FatalError& e) {
+    return std::string(e.what());
+  } catch (const std::bad_alloc&) {
+    return std::string("not enough memory for the tables of the run");
+  }
+  return std::nullopt;
+}
+
+// "<program>: <text>" as one line on err; returns kFatalStatus.
+int report_fatal(std::ostream& err, std::string_view program, std::string_view text);
 
 }  // namespace grelha

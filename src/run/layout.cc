@@ -3,11 +3,12 @@
 // times, so the lookup is one hash of the text.
 #include "run/layout.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <unordered_map>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -30,9 +31,9 @@ class LayoutParser {
 
  private:
   [[noreturn]] void fail(const char* what) const {
-    std::fprintf(stderr, "malformed layout %.*s at character %zu: %s\n",
-                 static_cast<int>(text_.size()), text_.data(), pos_ + 1, what);
-    std::abort();
+    check_failed(__FILE__, __LINE__,
+                 "malformed layout " + std::string(text_) + " at character " +
+                     std::to_string(pos_ + 1) + ": " + what);
   }
 
   bool at_end() const { return pos_ >= text_.size(); }

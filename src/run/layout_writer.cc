@@ -4,12 +4,12 @@
 // rounding is exact on the binary value) and no iostreams.
 #include "run/layout_writer.h"
 
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "run/check.h"
 #include "run/layout.h"
 
 namespace grelha {
@@ -61,7 +61,7 @@ template <typename... Args>
 std::string_view format_into(char (&buffer)[64], std::string& spill,
                              const char* format, Args... args) {
   int n = std::snprintf(buffer, sizeof buffer, format, args...);
-  assert(n >= 0);
+  GRELHA_CHECK(n >= 0, "snprintf failed");
   size_t length = static_cast<size_t>(n);
   if (length < sizeof buffer) return std::string_view(buffer, length);
   spill.resize(length + 1);
@@ -149,7 +149,7 @@ void append_exponent(std::string& out, double value, int width, int digits) {
       format_into(buffer, spill, "%.*e", digits - 1, std::fabs(value));
   // text is "D.DDDe+XX" (or "De+XX" for one digit).
   size_t e = text.find('e');
-  assert(e != std::string_view::npos);
+  GRELHA_CHECK(e != std::string_view::npos, "exponent edit without an exponent");
   int exponent = std::atoi(text.data() + e + 1);
   if (value != 0.0) ++exponent;  // zero keeps the exponent 0: .00000E+00
   char exponent_text[8];
@@ -225,10 +225,8 @@ class Renderer {
 
  private:
   [[noreturn]] void fault(const std::string& what) const {
-    std::fprintf(stderr, "layout writer, layout %.*s: %s\n",
-                 static_cast<int>(layout_text_.size()), layout_text_.data(),
-                 what.c_str());
-    std::abort();
+    check_failed(__FILE__, __LINE__,
+                 "layout writer, layout " + std::string(layout_text_) + ": " + what);
   }
 
   // Skips exhausted character values, so that the answer is exact.

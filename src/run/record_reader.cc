@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "run/check.h"
 #include "run/fatal_error.h"
 #include "run/layout.h"
 
@@ -18,10 +19,8 @@ namespace {
 
 [[noreturn]] void programming_fault(std::string_view what,
                                     std::string_view where) {
-  std::fprintf(stderr, "record reader: %.*s (%.*s)\n",
-               static_cast<int>(what.size()), what.data(),
-               static_cast<int>(where.size()), where.data());
-  std::abort();
+  check_failed(__FILE__, __LINE__,
+               "record reader: " + std::string(what) + " (" + std::string(where) + ")");
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

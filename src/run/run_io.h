@@ -54,9 +54,6 @@ struct RunIo {
   void open_work_files();
   // Closes and removes the four work files (also when never opened).
   void delete_work_files();
-
-  // The diagnostic of a run that ended on a failure outside the data.
-  std::string fatal_message;
 };
 
 }  // namespace grelha

@@ -1,8 +1,9 @@
 // Scatter of the bar stiffnesses and the springs into the stiffness band.
 #include "solver/band_assembly.h"
 
-#include <cassert>
 #include <cstdlib>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -34,7 +35,7 @@ void add_block(BandMatrix& band, const ElementStiffness& k, size_t first_row,
       const int32_t c = col_offset + col_count;
       if (c < r) continue;
       // band_width bounds every coupling of a bar (geometry closing).
-      assert(c - r < band.band_width());
+      GRELHA_CHECK(c - r < band.band_width(), "bar coupling wider than the band width");
       band.at(r, c) += k[first_row + static_cast<size_t>(p - 1)]
                         [first_col + static_cast<size_t>(q - 1)];
     }
@@ -48,8 +49,10 @@ void add_bar_stiffness(BandMatrix& band, const BarRecord& bar, ElementStiffness 
                        const std::vector<int32_t>& offsets) {
   const int32_t i = std::abs(bar.bar_start);
   const int32_t j = std::abs(bar.bar_end);
-  assert(i >= 1 && static_cast<size_t>(i) <= offsets.size());
-  assert(j >= 1 && static_cast<size_t>(j) <= offsets.size());
+  GRELHA_CHECK(i >= 1 && static_cast<size_t>(i) <= offsets.size(),
+               "bar end outside the node table");
+  GRELHA_CHECK(j >= 1 && static_cast<size_t>(j) <= offsets.size(),
+               "bar end outside the node table");
   // The band holds the upper half, so the coupling block always goes in
   // the rows of the lower-numbered node: for a bar entered from its higher
   // node, the lower left block takes the place of the upper right one.
@@ -70,7 +73,7 @@ void add_bar_stiffness(BandMatrix& band, const BarRecord& bar, ElementStiffness 
 void add_spring_stiffness(BandMatrix& band, const std::vector<float>& springs,
                           const std::vector<int32_t>& dof_code,
                           const std::vector<int32_t>& offsets) {
-  assert(springs.size() == dof_code.size());
+  GRELHA_CHECK(springs.size() == dof_code.size(), "spring record not of three entries a node");
   for (size_t n = 0; n < offsets.size(); ++n) {
     int32_t count = offsets[n];
     for (size_t d = 0; d < 3; ++d) {

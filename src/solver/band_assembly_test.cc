@@ -165,17 +165,11 @@ TEST(BandAssembly, SpringsGoOnTheDiagonalOfTheirEquation) {
   EXPECT_EQ(band.at(1, 4), k[0][5]);  // node 1 Z with node 2 rotation Y
 }
 
-TEST(EquationNumbering, CountsTheActiveDirectionsBothWays) {
+TEST(EquationNumbering, LocatesEveryEquationFromTheActiveDirections) {
   // Node 1 fixed, node 2 with X fixed, node 3 with a spring on Z.
   const std::vector<int32_t> dof_code = {0, 0, 0, 1, 0, 1, -1, 1, 1, 0, 0, 0, 1, 1, 1};
   const std::vector<int32_t> offsets = node_equation_offsets(dof_code);
   EXPECT_EQ(offsets, (std::vector<int32_t>{0, 0, 2, 5, 5}));
-  EXPECT_EQ(equation_number(dof_code, offsets, 1, 1), 0);
-  EXPECT_EQ(equation_number(dof_code, offsets, 2, 1), 1);
-  EXPECT_EQ(equation_number(dof_code, offsets, 2, 2), 0);
-  EXPECT_EQ(equation_number(dof_code, offsets, 2, 3), 2);
-  EXPECT_EQ(equation_number(dof_code, offsets, 3, 1), 3);
-  EXPECT_EQ(equation_number(dof_code, offsets, 5, 3), 8);
   struct Expected {
     int32_t node;
     int direction;

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "run/check.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -43,7 +44,7 @@ void prefer_large_pages(void* block, size_t bytes) {
 }
 
 uint64_t band_term_count(int32_t equation_count, int32_t band_width) {
-  assert(equation_count >= 0 && band_width >= 0);
+  GRELHA_CHECK(equation_count >= 0 && band_width >= 0, "negative band size");
   return static_cast<uint64_t>(equation_count) * static_cast<uint64_t>(band_width);
 }
 
@@ -56,7 +57,7 @@ uint64_t physical_memory_bytes() {
 
 BandMatrix::BandMatrix(int32_t equation_count, int32_t band_width)
     : equation_count_(equation_count), band_width_(band_width) {
-  assert(equation_count >= 0 && band_width >= 0);
+  GRELHA_CHECK(equation_count >= 0 && band_width >= 0, "negative band size");
   const uint64_t terms = band_term_count(equation_count, band_width);
   // The limit is the physical memory when it is known, otherwise whatever
   // the address space and the vector can hold; the comparison is in terms,

@@ -5,13 +5,14 @@
 // machine's memory before anything is allocated.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "run/check.h"
 
 namespace grelha {
 
@@ -82,7 +83,8 @@ class BandMatrix {
 
  private:
   size_t position(int32_t r, int32_t c) const {
-    assert(r >= 1 && c >= r && c <= equation_count_ && c - r < band_width_);
+    GRELHA_CHECK(r >= 1 && c >= r && c <= equation_count_ && c - r < band_width_,
+                 "term outside the band");
     return static_cast<size_t>(r - 1) * static_cast<size_t>(band_width_) +
            static_cast<size_t>(c - r);
   }

@@ -4,8 +4,9 @@
 #include "solver/band_solver.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -63,7 +64,8 @@ void reduce_band(BandMatrix& band) {
 
 int32_t first_vanished_pivot(const BandMatrix& reduced,
                              const std::vector<double>& assembled_diagonal) {
-  assert(assembled_diagonal.size() == static_cast<size_t>(reduced.equation_count()));
+  GRELHA_CHECK(assembled_diagonal.size() == static_cast<size_t>(reduced.equation_count()),
+               "assembled diagonal not of the equation count");
   for (int32_t e = 1; e <= reduced.equation_count(); ++e) {
     const double pivot = reduced.at(e, e);
     const double assembled = assembled_diagonal[static_cast<size_t>(e - 1)];
@@ -86,7 +88,7 @@ int32_t first_vanished_pivot(const BandMatrix& reduced,
 void forward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
   const int32_t n = reduced.equation_count();
   const int32_t w = reduced.band_width();
-  assert(x.size() >= static_cast<size_t>(n));
+  GRELHA_CHECK(x.size() >= static_cast<size_t>(n), "load vector shorter than the equation count");
   if (n == 0) return;
   x[0] = static_cast<float>(static_cast<double>(x[0]) / reduced.at(1, 1));
   for (int32_t i = 2; i <= n; ++i) {
@@ -109,7 +111,7 @@ void forward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
 void backward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
   const int32_t n = reduced.equation_count();
   const int32_t w = reduced.band_width();
-  assert(x.size() >= static_cast<size_t>(n));
+  GRELHA_CHECK(x.size() >= static_cast<size_t>(n), "load vector shorter than the equation count");
   for (int32_t m = 2; m <= n; ++m) {
     const int32_t i = n - m + 1;
     double s = 0.0;

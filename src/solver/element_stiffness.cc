@@ -2,8 +2,9 @@
 // and their product.
 #include "solver/element_stiffness.h"
 
-#include <cassert>
 #include <cmath>
+
+#include "run/check.h"
 
 namespace grelha {
 
@@ -52,10 +53,10 @@ BasicStiffness basic_stiffness(int32_t bar_start, int32_t bar_end, float length,
 
 BasicStiffness basic_stiffness(const BarRecord& bar, const GeometryHeader& model) {
   const int32_t p = bar.bar_prop;
-  assert(p >= 1 && p <= kPropertyLimit);
+  GRELHA_CHECK(p >= 1 && p <= kPropertyLimit, "bar property set outside the property table");
   const size_t pi = static_cast<size_t>(p - 1);
   const int32_t m = model.prop_material[pi];
-  assert(m >= 1 && m <= kMaterialLimit);
+  GRELHA_CHECK(m >= 1 && m <= kMaterialLimit, "property material outside the material table");
   const size_t mi = static_cast<size_t>(m - 1);
   return basic_stiffness(bar.bar_start, bar.bar_end, bar.bar_length,
                          model.mat_long_modulus[mi], model.mat_shear_modulus[mi],

@@ -17,11 +17,6 @@ struct NodeDirection {
 // The letter of a direction in the messages: "ZXY".
 char direction_letter(int direction);
 
-// The equation of (node, direction), 0 when that direction has none.
-int32_t equation_number(const std::vector<int32_t>& dof_code,
-                        const std::vector<int32_t>& offsets, int32_t node,
-                        int direction);
-
 // The node and direction of equation e (1 <= e <= equation_count): the
 // first (n, d), scanning nodes upward and Z, X, Y within a node, at which
 // the running count of nonzero codes reaches e.

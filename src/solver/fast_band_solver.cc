@@ -5,9 +5,10 @@
 #include "solver/fast_band_solver.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <vector>
+
+#include "run/check.h"
 
 namespace grelha {
 namespace {
@@ -51,7 +52,7 @@ int32_t last_column(int32_t r, int32_t w, int32_t n) {
  *   in the literal loop.
  */
 inline __attribute__((always_inline)) void reduce_rows(double* terms, int32_t n, int32_t w) {
-  assert(n >= 0 && w >= 0);
+  GRELHA_CHECK(n >= 0 && w >= 0, "negative band size");
   const size_t stride = static_cast<size_t>(w);
   for (int32_t k = 1; k < n; ++k) {
     const double* row_k = terms + static_cast<size_t>(k - 1) * stride;  // U(k, k + d)
@@ -93,7 +94,7 @@ inline __attribute__((always_inline)) void reduce_rows(double* terms, int32_t n,
 inline __attribute__((always_inline)) void forward_rows(const double* terms, int32_t n,
                                                         int32_t w, float* x,
                                                         double* sums) {
-  assert(n >= 0 && w >= 0);
+  GRELHA_CHECK(n >= 0 && w >= 0, "negative band size");
   for (int32_t e = 0; e < n; ++e) sums[e] = static_cast<double>(x[e]);
   const size_t stride = static_cast<size_t>(w);
   for (int32_t k = 1; k <= n; ++k) {
@@ -144,7 +145,8 @@ const char* band_kernel_name(BandKernel kernel) {
 }
 
 void reduce_band_rows(double* terms, int32_t n, int32_t w, BandKernel kernel) {
-  assert(kernel == BandKernel::kSse2 || __builtin_cpu_supports("avx2"));
+  GRELHA_CHECK(kernel == BandKernel::kSse2 || __builtin_cpu_supports("avx2"),
+               "AVX2 kernel on a processor without AVX2");
   if (kernel == BandKernel::kAvx2) {
     reduce_rows_avx2(terms, n, w);
   } else {
@@ -154,7 +156,8 @@ void reduce_band_rows(double* terms, int32_t n, int32_t w, BandKernel kernel) {
 
 void forward_substitution_rows(const double* terms, int32_t n, int32_t w, float* x,
                                BandKernel kernel) {
-  assert(kernel == BandKernel::kSse2 || __builtin_cpu_supports("avx2"));
+  GRELHA_CHECK(kernel == BandKernel::kSse2 || __builtin_cpu_supports("avx2"),
+               "AVX2 kernel on a processor without AVX2");
   std::vector<double> sums(static_cast<size_t>(n));
   if (kernel == BandKernel::kAvx2) {
     forward_rows_avx2(terms, n, w, x, sums.data());
@@ -172,7 +175,7 @@ void forward_substitution_rows(const double* terms, int32_t n, int32_t w, float*
  *   chain of additions in a fixed order and stays scalar.
  */
 void backward_substitution_rows(const double* terms, int32_t n, int32_t w, float* x) {
-  assert(n >= 0 && w >= 0);
+  GRELHA_CHECK(n >= 0 && w >= 0, "negative band size");
   const size_t stride = static_cast<size_t>(w);
   for (int32_t i = n - 1; i >= 1; --i) {
     const double* row_i = terms + static_cast<size_t>(i - 1) * stride;  // U(i, i + d)
@@ -191,13 +194,15 @@ void fast_reduce_band(BandMatrix& band) {
 }
 
 void fast_forward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
-  assert(x.size() >= static_cast<size_t>(reduced.equation_count()));
+  GRELHA_CHECK(x.size() >= static_cast<size_t>(reduced.equation_count()),
+               "load vector shorter than the equation count");
   forward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
                             x.data());
 }
 
 void fast_backward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
-  assert(x.size() >= static_cast<size_t>(reduced.equation_count()));
+  GRELHA_CHECK(x.size() >= static_cast<size_t>(reduced.equation_count()),
+               "load vector shorter than the equation count");
   backward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
                              x.data());
 }

@@ -1,14 +1,15 @@
 // The solution phase: the structure read back from CG1.ARQ, the banded
 // stiffness assembled and tested, triangularised once, and every load case
 // of CAR.ARQ solved into one record of DES.ARQ.
-#include <cassert>
+#include "solver/solution_phase.h"
+
 #include <cstdint>
 #include <vector>
 
 #include "geometry/geometry_file.h"
 #include "loading/load_files.h"
+#include "run/check.h"
 #include "run/layout_writer.h"
-#include "run/phases.h"
 #include "solver/band_assembly.h"
 #include "solver/band_matrix.h"
 #include "solver/band_solver.h"
@@ -85,12 +86,13 @@ bool pivots_are_sound(RunIo& io, const SolutionModel& model, const BandMatrix& r
 }
 
 // The load cases of CAR.ARQ up to its case record 0, each solved on the
-// reduced band into one DES.ARQ record.
-void solve_load_cases(RunIo& io, const BandMatrix& reduced) {
+// reduced band into one DES.ARQ record.  Returns how many there were.
+int32_t solve_load_cases(RunIo& io, const BandMatrix& reduced) {
   const size_t equation_count = static_cast<size_t>(reduced.equation_count());
+  int32_t solved = 0;
   for (;;) {
     const int32_t case_number = read_case_number(io.load_file);
-    if (case_number == 0) break;
+    if (case_number == 0) return solved;
     std::vector<float> case_vector = read_real_vector(io.load_file, equation_count);
     write_layout(&io.console,
                  "(/,5X,'- Resolucao do sistema de equacoes (carregamento ',I3,')',/)",
@@ -99,18 +101,19 @@ void solve_load_cases(RunIo& io, const BandMatrix& reduced) {
     fast_forward_substitution(reduced, case_vector);
     fast_backward_substitution(reduced, case_vector);
     write_displacements(io.displacement_file, case_vector);
+    ++solved;
   }
 }
 
 }  // namespace
 
-void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
-  error_count = 0;
+SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
+  SolutionOutcome outcome;
   io.geometry_file.rewind();
   io.load_file.rewind();
   const SolutionModel model = read_model_header(io);
-  assert(model.header.node_count == node_count);
-  static_cast<void>(node_count);
+  GRELHA_CHECK(model.header.node_count == input.model.node_count,
+               "CG1.ARQ node count differs from the run's");
 
   write_layout(&io.console, "(/,5X,'- Montagem da matriz de rigidez',/)");
   io.console.flush();  // progress shows while the work is done
@@ -120,8 +123,9 @@ void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
   write_layout(&io.console, "(/,5X,'- Triangularizacao da matriz de rigidez',/)");
   io.console.flush();
   if (!diagonal_is_sound(io, model, band)) {
-    error_count = 1;
-    return;
+    outcome.singular = true;
+    outcome.error_count = 1;
+    return outcome;
   }
   // The reduction overwrites the diagonal; the pivot test compares with
   // the assembled terms.
@@ -129,10 +133,12 @@ void solution_phase(RunIo& io, int32_t& error_count, int32_t node_count) {
   // The vectorised loops give the bits of the literal reduce_band.
   fast_reduce_band(band);
   if (!pivots_are_sound(io, model, band, assembled_diagonal)) {
-    error_count = 1;
-    return;
+    outcome.singular = true;
+    outcome.error_count = 1;
+    return outcome;
   }
-  solve_load_cases(io, band);
+  outcome.solved_case_count = solve_load_cases(io, band);
+  return outcome;
 }
 
 }  // namespace grelha

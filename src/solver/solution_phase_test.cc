@@ -15,10 +15,10 @@
 #include "geometry/geometry_file.h"
 #include "loading/load_files.h"
 #include "run/fatal_error.h"
-#include "run/phases.h"
 #include "run/run_io.h"
 #include "run/scratch_dir.h"
 #include "solver/displacement_file.h"
+#include "solver/solution_phase.h"
 
 namespace grelha {
 namespace {
@@ -159,8 +159,7 @@ class SolutionPhase : public ::testing::Test {
   // phase and returns the records of DES.ARQ, checking that nothing
   // follows them.
   std::vector<std::vector<float>> run(const Grid& grid,
-                                      const std::vector<std::vector<float>>& cases,
-                                      int32_t previous_errors = 0) {
+                                      const std::vector<std::vector<float>>& cases) {
     grid.write(io.geometry_file);
     // The loading phase leaves the geometry file read to its end.
     for (size_t c = 0; c < cases.size(); ++c) {
@@ -168,8 +167,12 @@ class SolutionPhase : public ::testing::Test {
       write_real_vector(io.load_file, cases[c]);
     }
     write_case_number(io.load_file, 0);
-    error_count = previous_errors;
-    solution_phase(io, error_count, static_cast<int32_t>(grid.nodes.size()));
+    SolutionInput input;
+    input.model.node_count = static_cast<int32_t>(grid.nodes.size());
+    outcome = solution_phase(io, input);
+    error_count = outcome.error_count;
+    EXPECT_EQ(outcome.singular, error_count == 1);
+    EXPECT_EQ(outcome.solved_case_count, outcome.singular ? 0 : static_cast<int32_t>(cases.size()));
     io.displacement_file.rewind();
     std::vector<std::vector<float>> records;
     for (size_t c = 0; c < cases.size() && error_count == 0; ++c) {
@@ -198,7 +201,8 @@ class SolutionPhase : public ::testing::Test {
   ScratchDir scratch;
   std::istringstream console_input;
   RunIo io;
-  int32_t error_count = -1;
+  SolutionOutcome outcome;
+  int32_t error_count = -1;  // outcome.error_count
 };
 
 const char kAssembly[] = "     - Montagem da matriz de rigidez";
@@ -349,10 +353,10 @@ TEST_F(SolutionPhase, EveryDirectionRestrainedGivesEmptyRecords) {
   EXPECT_EQ(error_count, 0);
 }
 
-TEST_F(SolutionPhase, ClearsTheErrorCountOfTheLoadingPhase) {
+TEST_F(SolutionPhase, ANodeOnASpringAloneMovesByTheLoadOverTheSpring) {
   Grid grid;
   grid.node(0.0f, 0.0f, {-1, 0, 0}, {2.0f, 0.0f, 0.0f});
-  const auto records = run(grid, {grid.load_vector({{1, 1, 1.0f}})}, 4);
+  const auto records = run(grid, {grid.load_vector({{1, 1, 1.0f}})});
   EXPECT_EQ(error_count, 0);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0], (std::vector<float>{0.5f}));

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/phases.h"
+#include "driver/run_driver.h"
 #include "run/run_io.h"
 
 namespace grelha::fuzz {
@@ -93,14 +93,16 @@ inline std::string check_run(const uint8_t* data, size_t size) {
   std::istringstream answers(std::string("F.DAT\n") + (screen ? "1" : "") + "\nS\n" +
                              (annul ? "S" : "N") + "\n");
   int status = -1;
-  std::string fatal_message;
+  std::ostringstream errors;
   std::string console;
   {
     RunIo io(answers);
-    status = run_program(io);
-    fatal_message = io.fatal_message;
+    status = run_program(io, errors);
     console = io.console.contents();
   }
+  // The diagnostic without its line end.
+  std::string fatal_message = errors.str();
+  if (!fatal_message.empty() && fatal_message.back() == '\n') fatal_message.pop_back();
 
   std::string fault;
   if (status == 0) {
@@ -108,6 +110,7 @@ inline std::string check_run(const uint8_t* data, size_t size) {
     else if (!ends_with_time_line(console)) fault = "normal end without the time line last";
   } else if (status == 2) {
     if (!printable_line(fatal_message)) fault = "diagnostic not one printable line: " + fatal_message;
+    else if (fatal_message.rfind("grelha: ", 0) != 0) fault = "diagnostic without the program name";
     else if (ends_with_time_line(console)) fault = "time line before a fatal end";
   } else {
     fault = "exit status " + std::to_string(status);

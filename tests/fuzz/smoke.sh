@@ -16,7 +16,7 @@ build="${2:-$root/build-fuzz}"
 jobs="${JOBS:-$(nproc)}"
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGRELHA_FUZZ=ON >/dev/null
+  -DGRELHA_FUZZ=ON -DGRELHA_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target record_fuzzer run_fuzzer
 
 work="$(mktemp -d)"

@@ -1,5 +1,6 @@
-// The start-up dialogue and the heading records of the data file.
-#include "run/dialogue.h"
+// The start-up dialogue: the questions, their answers and the files they
+// name.
+#include "driver/dialogue.h"
 
 #include <sys/stat.h>
 
@@ -62,7 +63,7 @@ std::string listing_file_name(const std::string& file_name) {
   return name;
 }
 
-RunSettings run_start_up_dialogue(RunIo& io, ClockTime& start_time) {
+RunSettings ask_run_settings(RunIo& io) {
   RunSettings s;
   write_layout(&io.console,
                "(/,/,5X,'VELMAR INFORMATICA S/C LTDA - ME',/,5X,'SISTEMA ORVAL - ANALISE DE "
@@ -106,34 +107,8 @@ RunSettings run_start_up_dialogue(RunIo& io, ClockTime& start_time) {
   s.report_unit = answer(io, "(A1)").a(0) == "S" ? s.listing_unit : 0;
 
   write_prompt(io.console, "(/,/,5X,'Deseja anular as opcoes de diagramas ? (S/N) > ',:)");
-  const bool annul = answer(io, "(A1)").a(0) == "S";
-
-  start_time = read_clock();
-  if (annul) s.diagrams_annulled = 1;
-  if (s.report_unit != kScreenUnit) {
-    write_layout(&io.console, "(22(/),5X,'- Geracao dos dados da geometria ',/)");
-  }
-  write_layout(io.unit(s.report_unit),
-               "(/,5X,'VELMAR INFORMATICA S/C LTDA - ME',/,5X,'SISTEMA ORVAL - ANALISE DE "
-               "SISTEMAS ESTRUTURAIS RETICULADOS',/,5X,'PROGRAMA MURTE5 - ANALISE DE GRELHAS - "
-               "VERSAO JUL/97',/)");
+  s.diagrams_annulled = answer(io, "(A1)").a(0) == "S" ? 1 : 0;
   return s;
-}
-
-Headings read_headings(RunIo& io, int32_t report_unit, bool first_reading) {
-  Headings h;
-  RecordReader& data = *io.data;
-  do {
-    h.project = data.read("(60A1)").chars(0, 60);
-  } while (h.project.compare(0, 4, "OPTE") == 0);
-  h.client = data.read("(60A1)").chars(0, 60);
-  if (first_reading) {
-    write_layout(io.unit(report_unit),
-                 "(/,5X,'PROJETO:',1X,60A1,/,5X,'CLIENTE:',1X,60A1,/,/,/)",
-                 {Value::chars(h.project), Value::chars(h.client)});
-  }
-  h.grid_name = data.read("(A20)").a(0);
-  return h;
 }
 
 }  // namespace grelha

@@ -1,0 +1,74 @@
+// The run: work files opened, the dialogue, the four phases in order with
+// the error stop, work files deleted, the total-time line on the console.
+#include "driver/run_driver.h"
+
+#include <optional>
+#include <string>
+
+#include "driver/dialogue.h"
+#include "run/fatal_error.h"
+#include "run/layout_writer.h"
+
+namespace grelha {
+namespace {
+
+// The phases after the geometry, each only when the one before it left no
+// errors.  The console is flushed after each phase, so that a long run
+// shows its progress lines as it goes.
+void run_later_phases(RunIo& io, RunOutcome& run) {
+  run.loading = loading_phase(io, LoadingInput{run.settings, run.geometry.model});
+  io.console.flush();
+  if (run.loading->stops_run()) return;
+  run.solution = solution_phase(io, SolutionInput{run.geometry.model});
+  io.console.flush();
+  if (run.solution->stops_run()) return;
+  run.results = results_phase(io, ResultsInput{run.settings, run.geometry.model});
+  io.console.flush();
+}
+
+void finish_quietly(RunIo& io) {
+  try {
+    io.console.flush();
+    io.listing.flush();
+  } catch (const FatalError&) {
+    // The run is ending on an earlier failure; that one is reported.
+  }
+  io.delete_work_files();
+}
+
+}  // namespace
+
+RunOutcome run_analysis(RunIo& io) {
+  RunOutcome run;
+  io.open_work_files();
+  run.settings = ask_run_settings(io);
+  // The elapsed time leaves out the time the user took to answer.
+  const ClockTime start_time = read_clock();
+  run.geometry = geometry_phase(io, GeometryInput{run.settings});
+  io.console.flush();
+  if (!run.geometry.stops_run()) run_later_phases(io, run);
+  io.delete_work_files();
+  // Closing the listing checks its last writes: a listing that could not
+  // be written ends the run here, before the time line would tell the user
+  // that all went well.
+  io.listing.close();
+
+  run.elapsed = elapsed_time(start_time, read_clock());
+  write_layout(&io.console,
+               "(/,/,5X,'TEMPO TOTAL DE PROCESSAMENTO = ',I2,':',I2,':',F5.2)",
+               {run.elapsed.hours, run.elapsed.minutes, run.elapsed.seconds});
+  io.console.flush();
+  return run;
+}
+
+int exit_status(const RunOutcome&) { return 0; }
+
+int run_program(RunIo& io, std::ostream& err) {
+  RunOutcome run;
+  const std::optional<std::string> failure = catch_fatal([&] { run = run_analysis(io); });
+  if (!failure) return exit_status(run);
+  finish_quietly(io);
+  return report_fatal(err, "grelha", *failure);
+}
+
+}  // namespace grelha

@@ -1,0 +1,28 @@
+// The results phase and its contract with the driver: it takes the run's
+// settings and the geometry's model summary, and returns how many load
+// cases it reported.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/geometry_phase.h"
+#include "run/run_io.h"
+#include "run/run_settings.h"
+
+namespace grelha {
+
+struct ResultsInput {
+  RunSettings settings;
+  ModelSummary model;
+};
+
+struct ResultsOutcome {
+  int32_t case_count = 0;  // load cases reported
+};
+
+// The case loop driven by ESF.ARQ, with CG1.ARQ, CAR.ARQ, DES.ARQ and the
+// side files of each case read in step: the result reports on the listing
+// and the final side files.
+ResultsOutcome results_phase(RunIo& io, const ResultsInput& input);
+
+}  // namespace grelha

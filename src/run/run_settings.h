@@ -1,0 +1,23 @@
+// The settings of a run: the answers of the start-up dialogue, asked once
+// by the driver and handed to every phase that writes reports.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace grelha {
+
+struct RunSettings {
+  // The listing file name, 14 characters, built in place from the data
+  // file name typed (VIGA.DAT gives VIGA.L).
+  std::string file_name;
+  int32_t listing_unit = 0;       // 1: the screen; 3: the listing file
+  int32_t report_unit = 0;        // consistency reports: listing_unit, or 0 for none
+  int32_t diagrams_annulled = 0;  // 1: the diagram options of the bar records are ignored
+  // The CSV tables of every load case, named after csv_stem (the data
+  // file's own name without its extension: VIGA for VIGA.DAT).
+  bool csv = false;
+  std::string csv_stem;
+};
+
+}  // namespace grelha

@@ -1,0 +1,29 @@
+// The solution phase and its contract with the driver: it takes the model
+// summary of the geometry and returns whether the stiffness matrix could
+// be solved and how many load cases were.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/geometry_phase.h"
+#include "run/run_io.h"
+
+namespace grelha {
+
+struct SolutionInput {
+  ModelSummary model;
+};
+
+struct SolutionOutcome {
+  // A zero diagonal term or a vanished pivot: no case is solved.
+  bool singular = false;
+  int32_t error_count = 0;  // 1 when singular, else 0
+  int32_t solved_case_count = 0;
+  bool stops_run() const { return error_count > 0; }
+};
+
+// The banded stiffness assembled from CG1.ARQ and tested, triangularised
+// once, and every load case of CAR.ARQ solved into one record of DES.ARQ.
+SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input);
+
+}  // namespace grelha
