@@ -1,8 +1,9 @@
 // The catalogue of bad inputs, run through the built program as a user
 // meets them.  Every entry states what it must end in: either a data
-// message in the listing and the normal end (status 0), or one fatal line
-// on standard error, status 2, the work files gone, no time line and
-// nothing written past the point of failure.  The base model
+// message in the listing and the normal end (status 1 after an error, with
+// its one-line count on standard error), or one fatal line on standard
+// error, status 2, the work files gone, no time line and nothing written
+// past the point of failure.  The base model
 // (cases/bad_base.dat) uses every command of both phases once, so a fault
 // can be planted in each kind of record by replacing one line.
 #include <gtest/gtest.h>
@@ -266,22 +267,30 @@ struct DataMessage {
   const char* replacement;
   const char* message;  // a line of the listing
   bool run_stops;       // the error stops the run before the results
+  int status;           // 1 after an error, 0 when the record was sound
+  const char* summary;  // the line on standard error, after "grelha: "
 };
 
 const DataMessage kDataMessages[] = {
     {"title in lower case", "NOGL", "nogl",
-     "     ***ERRO: TITULO nogl NAO PODE SER ESPECIFICADO***", true},
+     "     ***ERRO: TITULO nogl NAO PODE SER ESPECIFICADO***", true, 1,
+     "1 error in the geometry; the run stopped after the geometry and analysed no load case"},
     {"blank node number", "        1       0.0       0.0", "                0.0       0.0",
-     "     ***ERRO:NO    0 ULTRAPASSOU LIMITES DO PROGRAMA***", true},
+     "     ***ERRO:NO    0 ULTRAPASSOU LIMITES DO PROGRAMA***", true, 1,
+     "3 errors in the geometry; the run stopped after the geometry and analysed no load case"},
     {"text after a keyword beyond the converted columns", "FIMG",
      "FIMG                          fim da geometria", "     I ACONTECERAM:   0 ERROS E   0 "
-     "ADVERTENCIAS I", false},
+     "ADVERTENCIAS I", false, 0, ""},
     {"load keyword outside the table", "TPT", "TPX",
-     "     ***ERRO: TITULO TPX  NAO PODE SER ESPECIFICADO***", false},
+     "     ***ERRO: TITULO TPX  NAO PODE SER ESPECIFICADO***", false, 1,
+     "1 error in load case 1 (CASO1); load case 1 (CASO1) was analysed from incomplete data"},
     {"case ended by a stray keyword", "FIMC", "FIM",
-     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", true},
+     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", true, 1,
+     "1 error in load case 1 (CASO1); the run stopped after the load cases, the last one "
+     "having errors, and analysed no load case"},
     {"FIM after a command other than TPTG", "CBR", "FIM",
-     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", false},
+     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", false, 1,
+     "1 error in load case 1 (CASO1); load case 1 (CASO1) was analysed from incomplete data"},
 };
 
 TEST(BadInput, DataMistakesGiveTheProgramsMessageAndTheNormalEnd) {
@@ -293,13 +302,22 @@ TEST(BadInput, DataMistakesGiveTheProgramsMessageAndTheNormalEnd) {
     *at = m.replacement;
     write_file(kDataName, joined(records));
     RunResult r = run_grelha(answers(kDataName));
-    EXPECT_EQ(r.status, 0) << m.what << ": " << r.errors;
-    EXPECT_EQ(r.errors, "") << m.what;
+    EXPECT_EQ(r.status, m.status) << m.what << ": " << r.errors;
+    EXPECT_EQ(r.errors, m.status == 0 ? std::string() : "grelha: " + std::string(m.summary) + "\n")
+        << m.what;
     EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos) << m.what;
     EXPECT_FALSE(work_files_left()) << m.what;
-    const std::vector<std::string> lines = lines_of(read_file(kListingName));
+    const std::string listing = read_file(kListingName);
+    const std::vector<std::string> lines = lines_of(listing);
     EXPECT_NE(std::find(lines.begin(), lines.end(), m.message), lines.end())
         << m.what << ": no line '" << m.message << "'";
+    // The count on standard error is the number of error messages listed.
+    size_t listed = 0;
+    for (size_t e = listing.find("***ERRO"); e != std::string::npos;
+         e = listing.find("***ERRO", e + 1)) {
+      ++listed;
+    }
+    EXPECT_EQ(listed, m.status == 0 ? 0u : std::stoul(m.summary)) << m.what;
     // An error in the geometry or in the last load case stops the run
     // before the results; one in an earlier case does not.
     EXPECT_EQ(r.console.find("- Relatorios finais do carregamento") == std::string::npos,
@@ -596,7 +614,10 @@ TEST(BadInput, CasesWhoseSafeNamesClashAreAnError) {
   records.insert(records.end() - 1, {"A\\B", "FIMC"});
   write_file(kDataName, joined(records));
   RunResult r = run_grelha(answers(kDataName));
-  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.status, 1) << r.errors;
+  EXPECT_EQ(r.errors,
+            "grelha: 1 error in load case 2 (A\\B); the run stopped after the load cases, the "
+            "last one having errors, and analysed no load case\n");
   EXPECT_FALSE(work_files_left());
   const std::string listing = read_file(kListingName);
   EXPECT_NE(listing.find("***ERRO: CARREGAMENTO A\\B      REPETE ARQUIVOS DE CARREGAMENTO "

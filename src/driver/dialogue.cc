@@ -46,6 +46,17 @@ Fields answer(RunIo& io, std::string_view input_layout) {
 
 }  // namespace
 
+void open_listing(RunIo& io, RunSettings& s) {
+  s.file_name = listing_file_name(s.file_name);
+  // A data file named as its own listing (VIGA.L) would be emptied by the
+  // listing's creation before a record of it is read.
+  if (same_file(io.data_path, trim_right(s.file_name))) {
+    fatal(kListingFileUnit, trim_right(s.file_name), 0,
+          "the listing file would overwrite the data file");
+  }
+  io.listing.open_file(trim_right(s.file_name));
+}
+
 std::string listing_file_name(const std::string& file_name) {
   std::string name = file_name;
   name.resize(14, ' ');
@@ -94,14 +105,7 @@ RunSettings ask_run_settings(RunIo& io) {
   // Only the screen (1) and the listing file (3) are prepared.
   if (s.listing_unit != kScreenUnit) s.listing_unit = kListingFileUnit;
 
-  s.file_name = listing_file_name(s.file_name);
-  // A data file named as its own listing (VIGA.L) would be emptied by the
-  // listing's creation before a record of it is read.
-  if (same_file(io.data->file_name(), trim_right(s.file_name))) {
-    fatal(kListingFileUnit, trim_right(s.file_name), 0,
-          "the listing file would overwrite the data file");
-  }
-  io.listing.open_file(trim_right(s.file_name));
+  open_listing(io, s);
 
   write_prompt(io.console, "(/,/,5X,'Deseja relatorios de consistencia ? (S/N) > ',:)");
   s.report_unit = answer(io, "(A1)").a(0) == "S" ? s.listing_unit : 0;

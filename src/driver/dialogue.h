@@ -17,6 +17,11 @@ namespace grelha {
 // that would be the data file itself.
 RunSettings ask_run_settings(RunIo& io);
 
+// The listing file named after s.file_name (the data file name, 14
+// characters, rewritten in place into the listing name) and opened on unit
+// 3.  Fatal when the listing would be the data file itself.
+void open_listing(RunIo& io, RunSettings& s);
+
 // The listing file name built in place from the data file name (14
 // characters in, 14 out): VIGA.DAT and VIGA give VIGA.L.
 std::string listing_file_name(const std::string& file_name);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/dialogue.h"
+#include "driver/run_summary.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
 
@@ -38,10 +39,17 @@ void finish_quietly(RunIo& io) {
 
 }  // namespace
 
-RunOutcome run_analysis(RunIo& io) {
+RunStart dialogue_start() {
+  return RunStart{ask_run_settings, "answer S to the consistency reports question", ""};
+}
+
+RunOutcome run_analysis(RunIo& io, const RunStart& start) {
   RunOutcome run;
+  // The data file is checked first: one that cannot be read (a FIFO that
+  // would wait forever among them) ends the run before the work files
+  // exist.
+  run.settings = start.settings(io);
   io.open_work_files();
-  run.settings = ask_run_settings(io);
   // The elapsed time leaves out the time the user took to answer.
   const ClockTime start_time = read_clock();
   run.geometry = geometry_phase(io, GeometryInput{run.settings});
@@ -61,14 +69,21 @@ RunOutcome run_analysis(RunIo& io) {
   return run;
 }
 
-int exit_status(const RunOutcome&) { return 0; }
-
-int run_program(RunIo& io, std::ostream& err) {
+int run_program(RunIo& io, std::ostream& err, const RunStart& start) {
   RunOutcome run;
-  const std::optional<std::string> failure = catch_fatal([&] { run = run_analysis(io); });
-  if (!failure) return exit_status(run);
-  finish_quietly(io);
-  return report_fatal(err, "grelha", *failure);
+  const std::optional<std::string> failure =
+      catch_fatal([&] { run = run_analysis(io, start); });
+  if (failure) {
+    finish_quietly(io);
+    const int status = report_fatal(err, "grelha", *failure);
+    if (!io.data && !start.usage_hint.empty()) err << start.usage_hint << '\n' << std::flush;
+    return status;
+  }
+  for (const std::string& line : run_summary(run, start.reports_hint)) {
+    err << "grelha: " << line << '\n';
+  }
+  err.flush();
+  return exit_status(run);
 }
 
 }  // namespace grelha

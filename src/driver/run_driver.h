@@ -4,8 +4,10 @@
 // whole run.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "geometry/geometry_phase.h"
 #include "loading/loading_phase.h"
@@ -29,16 +31,28 @@ struct RunOutcome {
   ElapsedTime elapsed;  // as the time line shows it
 };
 
-// The whole run as the user meets it, up to the time line.  A failure
-// outside the data escapes as a FatalError (or std::bad_alloc).
-RunOutcome run_analysis(RunIo& io);
+// How a run gets its settings (the four questions, or the command line),
+// and how its end-of-run lines tell the user to ask for the consistency
+// reports.  The settings come with the data file and the listing open.
+struct RunStart {
+  std::function<RunSettings(RunIo&)> settings;
+  std::string reports_hint;
+  // A line after the diagnostic of a data file that could not be opened
+  // (the usage of the command line); none when empty.
+  std::string usage_hint;
+};
+// The four questions.
+RunStart dialogue_start();
 
-// The exit status of a run that reached its end: 0, also after data errors
-// or an unsolvable matrix (the run stopped normally, and said why).
-int exit_status(const RunOutcome& outcome);
+// The whole run as the user meets it, up to the time line; the work files
+// are created once the data file is open.  A failure outside the data
+// escapes as a FatalError (or std::bad_alloc).
+RunOutcome run_analysis(RunIo& io, const RunStart& start = dialogue_start());
 
-// run_analysis and its status; a failure outside the data ends the run
+// run_analysis and its status (run_summary.h): after data errors, and
+// after warnings that the consistency reports did not show, the summary
+// lines "grelha: ..." on err.  A failure outside the data ends the run
 // with its work files removed, one line "grelha: ..." on err and status 2.
-int run_program(RunIo& io, std::ostream& err);
+int run_program(RunIo& io, std::ostream& err, const RunStart& start = dialogue_start());
 
 }  // namespace grelha

@@ -4,7 +4,6 @@
 #include <ostream>
 
 namespace grelha {
-namespace {
 
 // File names and field texts come from the user's typing and the data
 // file: a NUL would cut the message short where it is printed, a tab, a CR
@@ -31,8 +30,6 @@ std::string visible(std::string_view s) {
   }
   return out;
 }
-
-}  // namespace
 
 void fatal(int unit, std::string_view file, long record, std::string_view what) {
   std::string message = visible(file);

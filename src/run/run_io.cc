@@ -30,18 +30,18 @@ const char* non_regular_kind(mode_t mode) {
   return S_ISREG(mode) ? nullptr : "not a regular file";
 }
 
-}  // namespace
-
-void check_data_file(const std::string& path) {
+void check_data_file(const std::string& path, const std::string& shown) {
   struct stat info {};
   if (path.empty()) fatal(6, "(no name)", 0, "no data file name was given");
   if (::stat(path.c_str(), &info) != 0) {
-    fatal(6, path, 0, std::string("cannot open the data file: ") + std::strerror(errno));
+    fatal(6, shown, 0, std::string("cannot open the data file: ") + std::strerror(errno));
   }
   if (const char* kind = non_regular_kind(info.st_mode)) {
-    fatal(6, path, 0, std::string("the data file is ") + kind);
+    fatal(6, shown, 0, std::string("the data file is ") + kind);
   }
 }
+
+}  // namespace
 
 RunIo::RunIo(std::istream& console_input)
     : console(kScreenUnit, "console"),
@@ -59,12 +59,13 @@ OutputUnit* RunIo::unit(int32_t number) {
   return &listing;
 }
 
-void RunIo::open_data_file(const std::string& path) {
-  check_data_file(path);
+void RunIo::open_data_file(const std::string& path, const std::string& shown) {
+  check_data_file(path, shown);
   auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-  if (!*file) fatal(6, path, 0, "cannot open the data file");
+  if (!*file) fatal(6, shown, 0, "cannot open the data file");
   data_stream = std::move(file);
-  data = std::make_unique<RecordReader>(*data_stream, 6, path);
+  data = std::make_unique<RecordReader>(*data_stream, 6, shown);
+  data_path = path;
 }
 
 void RunIo::use_data_text(const std::string& text, const std::string& name) {
@@ -73,6 +74,7 @@ void RunIo::use_data_text(const std::string& text, const std::string& name) {
 }
 
 void RunIo::open_work_files() {
+  work_files_made = true;
   geometry_file.create();
   load_file.create();
   action_file.create();
@@ -80,6 +82,7 @@ void RunIo::open_work_files() {
 }
 
 void RunIo::delete_work_files() {
+  if (!work_files_made) return;
   geometry_file.close_delete();
   load_file.close_delete();
   action_file.close_delete();

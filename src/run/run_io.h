@@ -20,10 +20,6 @@ namespace grelha {
 inline constexpr int kListingFileUnit = 3;
 inline constexpr int kScreenUnit = 1;
 
-// Fatal unless path names an existing regular file (or a link to one): a
-// directory, a FIFO or a device is refused before anything waits on it.
-void check_data_file(const std::string& path);
-
 struct RunIo {
   // Console and listing in memory, data from a string: for tests.
   explicit RunIo(std::istream& console_input);
@@ -34,8 +30,13 @@ struct RunIo {
   // for 1, the listing file for any other number.
   OutputUnit* unit(int32_t number);
 
-  // Opens the data file on unit 6 (fatal when it cannot be read).
-  void open_data_file(const std::string& path);
+  // Opens the data file on unit 6.  Fatal when it cannot be read or is not
+  // a regular file (or a link to one): a directory, a FIFO or a device is
+  // refused before anything waits on it.
+  // Messages about its records name it `shown` (the path the user gave,
+  // where the run opens it from another directory).
+  void open_data_file(const std::string& path) { open_data_file(path, path); }
+  void open_data_file(const std::string& path, const std::string& shown);
   // Gives unit 6 a data file held in a string (tests).
   void use_data_text(const std::string& text, const std::string& name);
 
@@ -44,6 +45,7 @@ struct RunIo {
   RecordReader console_reader;
   std::unique_ptr<std::istream> data_stream;
   std::unique_ptr<RecordReader> data;  // unit 6, once opened
+  std::string data_path;               // the path it was opened by
 
   SequentialFile geometry_file{7, "CG1.ARQ"};
   SequentialFile load_file{8, "CAR.ARQ"};
@@ -52,8 +54,11 @@ struct RunIo {
 
   // Opens the four work files, each created or emptied.
   void open_work_files();
-  // Closes and removes the four work files (also when never opened).
+  // Closes and removes the four work files, once open_work_files has been
+  // called (also when it failed part way); before that, files of those
+  // names belong to someone else and stay.
   void delete_work_files();
+  bool work_files_made = false;
 };
 
 }  // namespace grelha
