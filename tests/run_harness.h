@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "run/scratch_dir.h"
 
@@ -45,11 +46,21 @@ inline void copy_example(const std::string& name) {
   write_file(name, read_file(std::filesystem::path(GRELHA_EXAMPLES) / name));
 }
 
-// Runs grelha in the current directory with the given console input.
-inline RunResult run_grelha(const std::string& input) {
+// A word for the shell, as it is.
+inline std::string shell_quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs grelha in the current directory with the given arguments and
+// console input.
+inline RunResult run_grelha_args(const std::vector<std::string>& args,
+                                 const std::string& input = "") {
   write_file("answers.txt", input);
-  std::string command = std::string("'") + GRELHA_EXE +
-                        "' < answers.txt > console.txt 2> errors.txt";
+  std::string command = shell_quoted(GRELHA_EXE);
+  for (const std::string& a : args) command += " " + shell_quoted(a);
+  command += " < answers.txt > console.txt 2> errors.txt";
   int raw = std::system(command.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -60,6 +71,9 @@ inline RunResult run_grelha(const std::string& input) {
   std::filesystem::remove("errors.txt");
   return r;
 }
+
+// Runs grelha in the current directory with the given console input.
+inline RunResult run_grelha(const std::string& input) { return run_grelha_args({}, input); }
 
 // The four answers: data file, unit, consistency reports, annul diagrams.
 inline std::string answers(const std::string& file, const std::string& unit = "",

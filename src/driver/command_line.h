@@ -46,7 +46,6 @@ std::string usage_text();
 
 // The line after a usage mistake.
 inline constexpr const char* kUsageHint =
-    "Usage: grelha [options] DATAFILE, or grelha alone for the questions; "
-    "grelha --help lists the options.";
+    "Usage: grelha [options] DATAFILE, or grelha alone; grelha --help lists the options.";
 
 }  // namespace grelha
