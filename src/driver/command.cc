@@ -10,9 +10,6 @@
 namespace grelha {
 namespace {
 
-// The largest --threads the solver takes.
-constexpr int32_t kMaxThreadsOption = 1024;
-
 // A run on the data file of the command line.
 RunStart command_line_start(const CommandLine& cl) {
   RunStart start;
@@ -28,9 +25,10 @@ int run_command(RunIo& io, const std::vector<std::string>& args, std::ostream& o
                 std::ostream& err) {
   CommandLine cl;
   try {
-    cl = parse_command_line(args, kMaxThreadsOption);
+    cl = parse_command_line(args);
   } catch (const UsageError& e) {
-    err << "grelha: " << e.what() << '\n' << kUsageHint << '\n';
+    // The arguments are the user's typing: shown as one line.
+    err << "grelha: " << visible(e.what()) << '\n' << kUsageHint << '\n';
     err.flush();
     return kFatalStatus;
   }
