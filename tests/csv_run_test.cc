@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -26,12 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Table = std::vector<std::vector<std::string>>;
-
-uint32_t bits(float v) {
-  uint32_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
 
 // The records of one write, each ended by CR LF, as the listing has them.
 std::string rendered(const char* layout, const std::vector<Value>& values) {
@@ -126,9 +119,9 @@ void check_resultants(const Table& t, const std::string& block, const std::strin
     ASSERT_EQ(r.size(), 5u);
     const ResultantRecord n = read_resultant_record(rea);
     EXPECT_EQ(as_int(r[0]), n.node);
-    EXPECT_EQ(bits(csv_float(r[1])), bits(n.force_z)) << r[1];
-    EXPECT_EQ(bits(csv_float(r[2])), bits(n.moment_x)) << r[2];
-    EXPECT_EQ(bits(csv_float(r[3])), bits(n.moment_y)) << r[3];
+    EXPECT_EQ(float_bits(csv_float(r[1])), float_bits(n.force_z)) << r[1];
+    EXPECT_EQ(float_bits(csv_float(r[2])), float_bits(n.moment_x)) << r[2];
+    EXPECT_EQ(float_bits(csv_float(r[3])), float_bits(n.moment_y)) << r[3];
     EXPECT_EQ(r[4], supported[k - 1] ? "yes" : "no") << "node " << r[0];
     expected += rendered("(4X,I4,11X,F11.3,14X,F11.3,14X,F11.3)",
                          {as_int(r[0]), csv_float(r[1]), csv_float(r[2]), csv_float(r[3])});
@@ -157,18 +150,18 @@ void check_stations(const Table& t, const Table& ends, const std::string& block,
       const size_t ks = static_cast<size_t>(k - 1);
       EXPECT_EQ(as_int(r[0]), static_cast<int32_t>(b));
       EXPECT_EQ(csv_float(r[1]), static_cast<float>(k - 1) / 10.0f);
-      EXPECT_EQ(bits(csv_float(r[2])), bits(station_x(k, s.length)));
-      EXPECT_EQ(bits(csv_float(r[3])), bits(s.shear[ks])) << b << " " << k;
-      EXPECT_EQ(bits(csv_float(r[4])), bits(s.moment[ks])) << b << " " << k;
-      EXPECT_EQ(bits(csv_float(r[5])), bits(s.torque[ks])) << b << " " << k;
+      EXPECT_EQ(float_bits(csv_float(r[2])), float_bits(station_x(k, s.length)));
+      EXPECT_EQ(float_bits(csv_float(r[3])), float_bits(s.shear[ks])) << b << " " << k;
+      EXPECT_EQ(float_bits(csv_float(r[4])), float_bits(s.moment[ks])) << b << " " << k;
+      EXPECT_EQ(float_bits(csv_float(r[5])), float_bits(s.torque[ks])) << b << " " << k;
       lines += rendered("(5X,I4,9X,I2,'/10',7X,F11.3,9X,F11.3,8X,F11.3)",
                         {as_int(r[0]), k - 1, csv_float(r[3]), csv_float(r[4]),
                          csv_float(r[5])});
     }
     const std::vector<std::string>& initial = ends[2 * b - 1];
-    EXPECT_EQ(bits(csv_float(initial[3])), bits(s.shear[0])) << "bar " << b;
-    EXPECT_EQ(bits(csv_float(initial[4])), bits(s.moment[0])) << "bar " << b;
-    EXPECT_EQ(bits(csv_float(initial[5])), bits(s.torque[0])) << "bar " << b;
+    EXPECT_EQ(float_bits(csv_float(initial[3])), float_bits(s.shear[0])) << "bar " << b;
+    EXPECT_EQ(float_bits(csv_float(initial[4])), float_bits(s.moment[0])) << "bar " << b;
+    EXPECT_EQ(float_bits(csv_float(initial[5])), float_bits(s.torque[0])) << "bar " << b;
     if (block.find(lines) != std::string::npos) ++printed;
   }
   // Every station line of the listing is one of those found.

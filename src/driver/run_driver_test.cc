@@ -61,7 +61,7 @@ void PrintTo(const OutcomeRow& row, std::ostream* os) { *os << row.name; }
 
 class RunOutcomes : public ::testing::TestWithParam<OutcomeRow> {};
 
-TEST_P(RunOutcomes, EveryPhaseThatRanLeavesItsCounts) {
+TEST_P(RunOutcomes, CountsStatusAndSummary) {
   const OutcomeRow& row = GetParam();
   ScratchDir dir;
   std::ofstream("DADOS.DAT", std::ios::binary) << row.data;

@@ -11,14 +11,12 @@
 #include <limits>
 #include <sstream>
 
+#include "results/results_test_files.h"
+
 namespace grelha {
 namespace {
 
-uint32_t bits_of(float v) {
-  uint32_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
+using testing::float_bits;
 
 float float_of(uint32_t b) {
   float v;
@@ -54,7 +52,7 @@ TEST(CsvReal, EveryValueReadsBackToItsOwnBits) {
     if (!std::isfinite(v)) continue;
     const std::string text = csv_real(v);
     const float back = std::strtof(text.c_str(), nullptr);
-    ASSERT_EQ(bits_of(back), bits_of(v)) << text;
+    ASSERT_EQ(float_bits(back), float_bits(v)) << text;
     // One digit fewer would not do: the text has no trailing zero in its
     // digits, and cutting its last significant digit changes the value.
     const size_t e = text.find('e');
@@ -63,7 +61,7 @@ TEST(CsvReal, EveryValueReadsBackToItsOwnBits) {
       ASSERT_NE(digits.back(), '0') << text;
       std::string shorter = digits.substr(0, digits.size() - 1);
       if (e != std::string::npos) shorter += text.substr(e);
-      ASSERT_NE(bits_of(std::strtof(shorter.c_str(), nullptr)), bits_of(v)) << text;
+      ASSERT_NE(float_bits(std::strtof(shorter.c_str(), nullptr)), float_bits(v)) << text;
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -222,6 +223,14 @@ inline std::vector<std::vector<std::string>> read_csv(const std::string& path) {
     rows.push_back(fields);
   }
   return rows;
+}
+
+// The bits of a 4-byte real, to compare values exactly (a -0 with a 0
+// too).
+inline uint32_t float_bits(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
 }
 
 // A field of a CSV table read back as a 4-byte real, as a script does.
