@@ -1,0 +1,369 @@
+// Reading the tool's file: a line is a keyword and its words; '#' starts a
+// comment; blank lines are skipped.  WHEEL and UNIFORM lines belong to the
+// VEHICLE line above them.
+#include "envelope/envelope_input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "run/record_reader.h"
+
+namespace grelha {
+
+void input_error(const std::string& file, long line, const std::string& problem) {
+  std::string message = file;
+  if (line > 0) message += ", line " + std::to_string(line);
+  throw InputError(message + ": " + problem);
+}
+
+namespace {
+
+// At most this many positions of one vehicle on its lane: each one is a
+// load case of the generated data file.
+constexpr double kMostPositions = 100000.0;
+
+std::optional<double> number_of(const std::string& word) {
+  std::string_view text(word);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// One line taken apart, with what the readers of its words need to name it
+// in a complaint.
+class Line {
+ public:
+  Line(const std::string& file, long number, std::vector<std::string> words)
+      : file_(file), number_(number), words_(std::move(words)) {}
+
+  long number() const { return number_; }
+  const std::string& keyword() const { return words_.front(); }
+  bool done() const { return next_ >= words_.size(); }
+  const std::string& peek() const { return words_[next_]; }
+
+  [[noreturn]] void fail(const std::string& problem) const { input_error(file_, number_, problem); }
+
+  std::string word(const char* what) {
+    if (done()) fail(keyword() + ": " + what + " is missing");
+    return words_[next_++];
+  }
+  double number(const char* what) {
+    const std::string w = word(what);
+    const std::optional<double> v = number_of(w);
+    if (!v) fail(keyword() + ": " + what + " '" + w + "' is not a number");
+    return *v;
+  }
+  // A name given to something in this file: it becomes part of output
+  // file names and of the listing's columns.
+  std::string name(const char* what) {
+    const std::string w = word(what);
+    const bool plain = std::all_of(w.begin(), w.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!plain || w.size() > kNameLength || number_of(w)) {
+      fail(keyword() + ": " + what + " '" + w + "' is not a name (1 to " +
+           std::to_string(kNameLength) + " letters, digits, _ or -, not a number)");
+    }
+    return w;
+  }
+  void expect(const char* word) {
+    if (done()) fail(keyword() + ": '" + word + "' is missing");
+    if (peek() != word) fail(keyword() + ": '" + word + "' expected where '" + peek() + "' stands");
+    ++next_;
+  }
+  void end() const {
+    if (!done()) fail(keyword() + ": unexpected '" + peek() + "' at the end of the line");
+  }
+
+ private:
+  const std::string& file_;
+  long number_;
+  std::vector<std::string> words_;
+  size_t next_ = 1;
+};
+
+struct Reader {
+  EnvelopeInput input;
+  bool in_vehicle = false;  // the previous line was VEHICLE, WHEEL or UNIFORM
+  // MOVING lines name their vehicle and lane; they may come before them.
+  std::vector<std::pair<std::string, std::string>> moving_refs;
+  std::map<std::string, long> result_names;  // moving loads, combinations, envelopes
+
+  void claim_result_name(Line& line, const std::string& name) {
+    const auto [it, fresh] = result_names.emplace(name, line.number());
+    if (!fresh) {
+      line.fail(line.keyword() + ": the name " + name + " is already taken on line " +
+                std::to_string(it->second));
+    }
+  }
+};
+
+// Vehicles and lanes have names of their own kind.
+template <typename T>
+void check_new(const std::vector<T>& defined, const std::string& name, const Line& line) {
+  for (const T& other : defined) {
+    if (other.name == name) {
+      line.fail(line.keyword() + ": " + name + " is already defined on line " +
+                std::to_string(other.line));
+    }
+  }
+}
+
+void finish_vehicle(const Reader& r) {
+  if (!r.in_vehicle) return;
+  const Vehicle& v = r.input.vehicles.back();
+  if (v.wheels.empty() && !v.uniform) {
+    input_error(r.input.file_name, v.line,
+                "VEHICLE " + v.name + ": no WHEEL or UNIFORM line follows it");
+  }
+}
+
+void read_vehicle(Reader& r, Line& line) {
+  Vehicle v;
+  v.line = line.number();
+  v.name = line.name("the vehicle's name");
+  line.end();
+  check_new(r.input.vehicles, v.name, line);
+  r.input.vehicles.push_back(v);
+}
+
+Vehicle& current_vehicle(Reader& r, Line& line) {
+  if (!r.in_vehicle) {
+    line.fail(line.keyword() +
+              ": belongs under a VEHICLE line (after it and its other WHEEL and UNIFORM lines)");
+  }
+  return r.input.vehicles.back();
+}
+
+void read_wheel(Reader& r, Line& line) {
+  Vehicle& v = current_vehicle(r, line);
+  Wheel w;
+  w.along = line.number("the offset along the vehicle");
+  w.across = line.number("the offset across the vehicle");
+  w.load = line.number("the wheel load");
+  line.end();
+  if (!(w.load > 0.0)) {
+    line.fail("WHEEL: the wheel load is its weight, downwards, and must be greater than 0");
+  }
+  v.wheels.push_back(w);
+}
+
+void read_uniform(Reader& r, Line& line) {
+  Vehicle& v = current_vehicle(r, line);
+  if (v.uniform) line.fail("UNIFORM: vehicle " + v.name + " has a uniform load already");
+  UniformLoad u;
+  u.load = line.number("the load per unit length");
+  line.expect("FROM");
+  u.from = line.number("the offset where it starts");
+  line.expect("TO");
+  u.to = line.number("the offset where it ends");
+  line.end();
+  if (!(u.load > 0.0)) {
+    line.fail("UNIFORM: the load per unit length is downwards and must be greater than 0");
+  }
+  if (!(u.to > u.from)) line.fail("UNIFORM: TO must lie beyond FROM");
+  v.uniform = u;
+}
+
+void read_lane(Reader& r, Line& line) {
+  Lane lane;
+  lane.line = line.number();
+  lane.name = line.name("the lane's name");
+  line.expect("START");
+  lane.x = line.number("X of the start point");
+  lane.y = line.number("Y of the start point");
+  line.expect("DIRECTION");
+  const double dx = line.number("X of the direction");
+  const double dy = line.number("Y of the direction");
+  line.expect("FROM");
+  lane.from = line.number("the first distance");
+  line.expect("TO");
+  lane.to = line.number("the last distance");
+  line.expect("STEP");
+  lane.step = line.number("the step");
+  line.end();
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0.0)) line.fail("LANE: the direction 0 0 points nowhere");
+  lane.dx = dx / length;
+  lane.dy = dy / length;
+  if (!(lane.step > 0.0)) line.fail("LANE: the step must be greater than 0");
+  if (lane.to < lane.from) line.fail("LANE: TO must not come before FROM");
+  if ((lane.to - lane.from) / lane.step + 1.0 > kMostPositions) {
+    line.fail("LANE: more than 100000 positions from FROM to TO by STEP");
+  }
+  check_new(r.input.lanes, lane.name, line);
+  r.input.lanes.push_back(lane);
+}
+
+void read_moving(Reader& r, Line& line) {
+  MovingLoad m;
+  m.line = line.number();
+  m.name = line.name("the moving load's name");
+  line.expect("VEHICLE");
+  std::string vehicle = line.word("the vehicle's name");
+  line.expect("LANE");
+  std::string lane = line.word("the lane's name");
+  line.end();
+  r.claim_result_name(line, m.name);
+  r.input.moving_loads.push_back(m);
+  r.moving_refs.emplace_back(vehicle, lane);
+}
+
+// Terms: [+|-] [factor] name, a sign between terms; "-0.5" is a sign and a
+// factor at once.
+void read_combination(Reader& r, Line& line) {
+  Combination c;
+  c.line = line.number();
+  c.name = line.name("the combination's name");
+  r.claim_result_name(line, c.name);
+  while (!line.done()) {
+    double sign = 1.0;
+    if (line.peek() == "+" || line.peek() == "-") {
+      sign = line.word("") == "-" ? -1.0 : 1.0;
+    } else if (!c.terms.empty()) {
+      const std::optional<double> signed_factor = number_of(line.peek());
+      const char first = line.peek().front();
+      if (!signed_factor || (first != '+' && first != '-')) {
+        line.fail("COMBINATION: '+' or '-' expected between terms where '" + line.peek() +
+                  "' stands");
+      }
+    }
+    CombinationTerm t;
+    std::string word = line.word("a term after the sign");
+    if (const std::optional<double> factor = number_of(word)) {
+      t.factor = sign * *factor;
+      word = line.word("the name after the factor");
+      if (number_of(word)) line.fail("COMBINATION: two factors in a row ('" + word + "')");
+    } else {
+      t.factor = sign;
+    }
+    t.name = word;
+    for (const CombinationTerm& other : c.terms) {
+      if (other.name == t.name) line.fail("COMBINATION: " + t.name + " appears twice");
+    }
+    c.terms.push_back(t);
+  }
+  if (c.terms.empty()) line.fail("COMBINATION " + c.name + ": no term");
+  r.input.combinations.push_back(c);
+}
+
+void read_envelope(Reader& r, Line& line) {
+  EnvelopeSet e;
+  e.line = line.number();
+  e.name = line.name("the envelope's name");
+  r.claim_result_name(line, e.name);
+  while (!line.done()) {
+    const std::string member = line.word("");
+    if (std::find(e.members.begin(), e.members.end(), member) != e.members.end()) {
+      line.fail("ENVELOPE: " + member + " appears twice");
+    }
+    e.members.push_back(member);
+  }
+  if (e.members.empty()) line.fail("ENVELOPE " + e.name + ": no member");
+  r.input.envelopes.push_back(e);
+}
+
+struct KeywordEntry {
+  const char* keyword;
+  void (*read)(Reader&, Line&);
+  bool vehicle_part;  // WHEEL and UNIFORM continue a vehicle
+};
+
+const KeywordEntry kKeywords[] = {
+    {"VEHICLE", read_vehicle, false},  {"WHEEL", read_wheel, true},
+    {"UNIFORM", read_uniform, true},   {"LANE", read_lane, false},
+    {"MOVING", read_moving, false},    {"COMBINATION", read_combination, false},
+    {"ENVELOPE", read_envelope, false},
+};
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (c == '#') break;
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+template <typename T>
+size_t index_named(const std::vector<T>& items, const std::string& name) {
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (items[k].name == name) return k;
+  }
+  return items.size();
+}
+
+void resolve_moving_loads(Reader& r) {
+  for (size_t k = 0; k < r.input.moving_loads.size(); ++k) {
+    MovingLoad& m = r.input.moving_loads[k];
+    const auto& [vehicle, lane] = r.moving_refs[k];
+    m.vehicle = index_named(r.input.vehicles, vehicle);
+    m.lane = index_named(r.input.lanes, lane);
+    if (m.vehicle == r.input.vehicles.size()) {
+      input_error(r.input.file_name, m.line, "MOVING " + m.name + ": no VEHICLE " + vehicle);
+    }
+    if (m.lane == r.input.lanes.size()) {
+      input_error(r.input.file_name, m.line, "MOVING " + m.name + ": no LANE " + lane);
+    }
+  }
+}
+
+}  // namespace
+
+EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name) {
+  Reader r;
+  r.input.file_name = file_name;
+  RecordReader records(in, 0, file_name);
+  std::string text;
+  while (records.read_line(text)) {
+    if (records.record_number() == 1 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+      text.erase(0, 3);  // a byte-order mark some editors write
+    }
+    std::vector<std::string> words = words_of(text);
+    if (words.empty()) continue;
+    const std::string keyword = upper(words.front());
+    words.front() = keyword;
+    Line line(file_name, records.record_number(), std::move(words));
+    const KeywordEntry* entry = nullptr;
+    for (const KeywordEntry& e : kKeywords) {
+      if (keyword == e.keyword) entry = &e;
+    }
+    if (entry == nullptr) {
+      line.fail("unknown keyword '" + keyword +
+                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION or ENVELOPE)");
+    }
+    if (!entry->vehicle_part) finish_vehicle(r);
+    entry->read(r, line);
+    r.in_vehicle = entry->vehicle_part || entry->read == read_vehicle;
+  }
+  if (in.bad()) input_error(file_name, 0, "cannot read the file");
+  finish_vehicle(r);
+  resolve_moving_loads(r);
+  if (r.input.combinations.empty() && r.input.envelopes.empty()) {
+    input_error(file_name, 0, "no COMBINATION and no ENVELOPE line: nothing to compute");
+  }
+  return r.input;
+}
+
+}  // namespace grelha

@@ -1,0 +1,193 @@
+// Writing the tool's listing through the program's layout writer.
+#include "envelope/envelope_listing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pictures/svg_parts.h"
+#include "run/layout_writer.h"
+#include "run/output_unit.h"
+
+namespace grelha {
+namespace {
+
+constexpr const char* kRule = "(5X,75('-'))";
+constexpr const char* kDoubleRule = "(5X,75('='))";
+
+const char* const kQuantityTitles[kQuantityCount] = {"ESFORCO CORTANTE", "MOMENTO FLETOR",
+                                                     "MOMENTO TORCOR"};
+const char* const kResultantNames[kResultantCount] = {"FORCA Z", "MOMENTO X", "MOMENTO Y"};
+
+std::string left(const std::string& text, size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+void section(OutputUnit& out, const std::string& title) {
+  write_layout(&out, "(/,/)");
+  write_layout(&out, kRule);
+  write_layout(&out, "(5X,A)", {title});
+  write_layout(&out, kRule);
+}
+
+void write_vehicles(OutputUnit& out, const EnvelopeInput& input) {
+  if (input.vehicles.empty()) return;
+  section(out, "VEICULOS (CARGAS PARA BAIXO; LONGITUDINAL AO LONGO DA FAIXA, TRANSVERSAL A "
+               "ESQUERDA)");
+  for (const Vehicle& v : input.vehicles) {
+    write_layout(&out, "(/,5X,'VEICULO ',A)", {v.name});
+    if (!v.wheels.empty()) {
+      write_layout(&out, "(/,5X,'RODA',6X,'LONGITUDINAL',6X,'TRANSVERSAL',12X,'CARGA')");
+      for (size_t k = 0; k < v.wheels.size(); ++k) {
+        const Wheel& w = v.wheels[k];
+        write_layout(&out, "(5X,I4,7X,F11.3,6X,F11.3,6X,F11.3)",
+                     {static_cast<long>(k + 1), w.along, w.across, w.load});
+      }
+    }
+    if (v.uniform) {
+      write_layout(&out, "(/,5X,'CARGA DISTRIBUIDA',F11.3,' POR UNIDADE DE COMPRIMENTO DE',F11.3,"
+                         "' A',F11.3)",
+                   {v.uniform->load, v.uniform->from, v.uniform->to});
+    }
+  }
+}
+
+void write_lanes(OutputUnit& out, const EnvelopeInput& input) {
+  if (input.lanes.empty()) return;
+  section(out, "FAIXAS");
+  write_layout(&out, "(/,5X,'FAIXA',8X,'X INICIO',3X,'Y INICIO',3X,'DIRECAO X',2X,'DIRECAO Y',"
+                     "8X,'DE',9X,'A',5X,'PASSO')");
+  for (const Lane& l : input.lanes) {
+    write_layout(&out, "(5X,A8,6(F11.3),F10.3)",
+                 {left(l.name, 8), l.x, l.y, l.dx, l.dy, l.from, l.to, l.step});
+  }
+}
+
+void write_positions(OutputUnit& out, const EnvelopeReport& report) {
+  for (const MovingLoadRun& m : report.moving) {
+    const Vehicle& v = report.input->vehicles[m.load->vehicle];
+    const Lane& l = report.input->lanes[m.load->lane];
+    section(out, "CARGA MOVEL " + m.load->name + ": VEICULO " + v.name + " NA FAIXA " + l.name);
+    write_layout(&out, "(/,5X,'POSICAO',2X,'DISTANCIA',10X,'X',10X,'Y',3X,'RODAS NO',3X,"
+                       "'RODAS',2X,'DISTRIB.',4X,'CARGA NO')");
+    write_layout(&out, "(47X,'TABULEIRO',4X,'FORA',6X,'FORA',3X,'TABULEIRO')");
+    for (size_t k = 0; k < m.positions.size(); ++k) {
+      const VehiclePosition& p = m.positions[k];
+      write_layout(&out, "(5X,I7,3(F11.3),I11,I8,F10.3,F12.3)",
+                   {static_cast<long>(k + 1), p.distance, p.reference.x, p.reference.y,
+                    p.wheels_on, p.wheels_off, p.uniform_off, p.load_on_deck});
+    }
+  }
+}
+
+std::string term_text(double factor, const std::string& name, bool first) {
+  std::string sign = factor < 0.0 ? "- " : (first ? "" : "+ ");
+  return sign + format_value(std::fabs(factor)) + " x " + name;
+}
+
+void write_definitions(OutputUnit& out, const EnvelopeInput& input) {
+  if (!input.combinations.empty()) {
+    section(out, "COMBINACOES");
+    write_layout(&out, "(' ')");
+    for (const Combination& c : input.combinations) {
+      std::string text = c.name + " =";
+      for (size_t k = 0; k < c.terms.size(); ++k) {
+        text += " " + term_text(c.terms[k].factor, c.terms[k].name, k == 0);
+      }
+      write_layout(&out, "(5X,A)", {text});
+    }
+  }
+  if (!input.envelopes.empty()) {
+    section(out, "ENVOLTORIAS");
+    write_layout(&out, "(' ')");
+    for (const EnvelopeSet& e : input.envelopes) {
+      std::string text = e.name + ":";
+      for (const std::string& m : e.members) text += " " + m;
+      write_layout(&out, "(5X,A)", {text});
+    }
+  }
+}
+
+// The width of the origin columns of a set: its longest origin text.
+size_t origin_width(const EnvelopeReport& report, size_t set) {
+  size_t width = 6;  // "ORIGEM"
+  for (size_t i = 0; i < report.layout.size(); ++i) {
+    for (bool largest : {true, false}) {
+      width = std::max(width, origin(report.sets, set, i, largest).size());
+    }
+  }
+  return width;
+}
+
+const char* set_kind_title(const ResultSet& s) {
+  return s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA " : "COMBINACAO ";
+}
+
+// The first columns of the heading (15 characters) stand over the bar and
+// the station, or the node and the resultant, of the lines below it.
+void extremes_heading(OutputUnit& out, const std::string& title, const char* first_columns,
+                      size_t width) {
+  write_layout(&out, "('1')");
+  write_layout(&out, "(/)");
+  write_layout(&out, kDoubleRule);
+  write_layout(&out, "(5X,A)", {title});
+  write_layout(&out, "(' ')");
+  const std::string w = std::to_string(width);
+  write_layout(&out, std::string("(5X,A15,7X,'MAXIMO',2X,A") + w + ",8X,'MINIMO',2X,A" + w + ")",
+               {first_columns, left("ORIGEM", width), left("ORIGEM", width)});
+  write_layout(&out, kDoubleRule);
+}
+
+void write_set(OutputUnit& out, const EnvelopeReport& report, size_t set) {
+  const ResultSet& s = report.sets[set];
+  const size_t width = origin_width(report, set);
+  const std::string w = std::to_string(width);
+  const std::string bar_line = "(5X,I4,5X,I2,'/10',F14.3,2X,A" + w + ",F14.3,2X,A" + w + ")";
+  const EntryLayout& layout = report.layout;
+  for (int q = 0; q < kQuantityCount; ++q) {
+    extremes_heading(out,
+                     set_kind_title(s) + s.name + ": " + kQuantityTitles[q] +
+                         " AO LONGO DAS BARRAS",
+                     "BARRA   REL X/L", width);
+    for (int32_t b = 1; b <= layout.bar_count; ++b) {
+      write_layout(&out, "(' ')");
+      for (int k = 0; k < kStationCount; ++k) {
+        const size_t i = layout.bar(b, static_cast<Quantity>(q), k);
+        write_layout(&out, bar_line,
+                     {b, k, s.largest[i], left(origin(report.sets, set, i, true), width),
+                      s.smallest[i], left(origin(report.sets, set, i, false), width)});
+      }
+    }
+  }
+  extremes_heading(out, set_kind_title(s) + s.name + ": RESULTANTES NODAIS NOS APOIOS",
+                   "  NO RESULTANTE", width);
+  const std::string node_line = "(5X,I4,3X,A9,F12.3,2X,A" + w + ",F14.3,2X,A" + w + ")";
+  for (int32_t n = 1; n <= layout.node_count; ++n) {
+    if (!report.plan->node(n).supported()) continue;
+    write_layout(&out, "(' ')");
+    for (int c = 0; c < kResultantCount; ++c) {
+      const size_t i = layout.node(n, c);
+      write_layout(&out, node_line,
+                   {n, left(kResultantNames[c], 9), s.largest[i],
+                    left(origin(report.sets, set, i, true), width), s.smallest[i],
+                    left(origin(report.sets, set, i, false), width)});
+    }
+  }
+}
+
+}  // namespace
+
+std::string envelope_listing(const EnvelopeReport& report) {
+  OutputUnit out(3, "listing");
+  write_layout(&out, "(/,5X,'GRELHA-ENVELOPE: CARGAS MOVEIS, COMBINACOES E ENVOLTORIAS',/)");
+  write_layout(&out, "(5X,'ARQUIVO DE DADOS: ',A)", {report.data_file});
+  write_layout(&out, "(5X,'ARQUIVO DAS CARGAS MOVEIS E COMBINACOES: ',A)", {report.input_file});
+  write_layout(&out, "(5X,'GRELHA: ',A20)", {report.plan->grid_name});
+  write_vehicles(out, *report.input);
+  write_lanes(out, *report.input);
+  write_positions(out, report);
+  write_definitions(out, *report.input);
+  for (size_t set : report.reported) write_set(out, report, set);
+  return out.contents();
+}
+
+}  // namespace grelha

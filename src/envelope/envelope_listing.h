@@ -1,0 +1,18 @@
+// The tool's listing, in the program's manner: fixed columns, Portuguese
+// headings without accents, CR LF line ends, a line "1" at each new page.
+// First the data (vehicles, lanes, moving loads and their positions, the
+// combinations and envelopes), then for every combination and envelope the
+// largest and smallest shear, bending moment and torque at every station of
+// every bar and the resultants of the supported nodes, each with what gives
+// it.
+#pragma once
+
+#include <string>
+
+#include "envelope/envelope_report.h"
+
+namespace grelha {
+
+std::string envelope_listing(const EnvelopeReport& report);
+
+}  // namespace grelha

@@ -1,0 +1,21 @@
+// The envelope of one force over the plan of the grid: along every bar the
+// curve of the largest value and the curve of the smallest, drawn
+// perpendicular to the bar to one scale for the whole grid with the band
+// between them shaded, on the page, bar axes, supports and hinges of the
+// pictures of grelha-svg.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "envelope/envelope_report.h"
+#include "pictures/force_diagram.h"
+
+namespace grelha {
+
+Quantity quantity_of(ForceKind kind);
+
+std::string draw_envelope_picture(const EnvelopeReport& report, size_t set, ForceKind kind,
+                                  std::string_view source);
+
+}  // namespace grelha

@@ -1,0 +1,87 @@
+#include "envelope/generated_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "envelope/envelope_csv.h"
+#include "run/record_reader.h"
+
+namespace grelha {
+namespace {
+
+TEST(CardReal, FitsTenColumnsAndReadsBackAsTheSame4ByteReal) {
+  for (double v : {75.0, -37.5, -112.5, 0.1, -1.0 / 3.0, 123456.789, -9876543.2, 1.5e-7, -2.5e12,
+                   3.4e38, 0.0, -0.0}) {
+    const std::string text = card_real(v);
+    EXPECT_LE(text.size(), 10u) << v << " " << text;
+    const Fields f = decode_record("    " + std::string(10 - text.size(), ' ') + text, "(A4,F10.0)",
+                                   6, "T", 1);
+    const float expected = static_cast<float>(v);
+    const float got = f.r(1);
+    // Exact when the shortest text fits, else to the digits that fit.
+    EXPECT_LE(std::fabs(static_cast<double>(got) - static_cast<double>(expected)),
+              1e-7 * std::fabs(static_cast<double>(expected)))
+        << v << " " << text;
+  }
+  EXPECT_EQ(card_real(-75.0), "-75.0");
+  EXPECT_EQ(card_real(-1.0 / 3.0), "-.33333334");
+  EXPECT_EQ(card_real(1.25e-7), "1.25e-07");
+  EXPECT_EQ(card_real(1.2345678e-7), "1.23457E-7");
+}
+
+TEST(BarForceRecord, IsACbrRecordOfTheProgramsLayout) {
+  const std::string record = bar_force_record({12, -0.6 * 75.0, 0.0, 0.123456789});
+  EXPECT_EQ(record.size(), 44u);
+  const Fields f = decode_record(record, "(A4,2I5,3F10.0)", 6, "T", 1);
+  EXPECT_EQ(f.a(0), "    ");
+  EXPECT_EQ(f.i(1), 12);
+  EXPECT_EQ(f.i(2), 1);
+  EXPECT_EQ(f.r(3), static_cast<float>(-45.0));
+  EXPECT_EQ(f.r(4), 0.0f);
+  EXPECT_EQ(f.r(5), 0.12345679f);
+  // Ratios stay within 0 to 1.
+  const Fields g = decode_record(bar_force_record({1, -5.0, 1.0000000001, -1e-17}),
+                                 "(A4,2I5,3F10.0)", 6, "T", 1);
+  EXPECT_EQ(g.r(4), 1.0f);
+  EXPECT_EQ(g.r(5), 0.0f);
+}
+
+TEST(GeneratedData, CasesGoBeforeTheFimeRecordWithEverythingElseKept) {
+  const std::string original = "A\r\nB\r\nFIMG\r\nPESO\r\nFIMC\r\nFIME\r\nafter\r\n";
+  GeneratedData data(original, 6);
+  data.add_case("#0000001", {{3, -10.0, 0.0, 0.5}});
+  data.add_case("#0000002", {});
+  EXPECT_EQ(data.finish(),
+            "A\r\nB\r\nFIMG\r\nPESO\r\nFIMC\r\n"
+            "#0000001\nCBR\n" +
+                bar_force_record({3, -10.0, 0.0, 0.5}) +
+                "\nFIMC\n"
+                "#0000002\nFIMC\n"
+                "FIME\r\nafter\r\n");
+}
+
+TEST(CaseNamer, PicksAPrefixNoCaseOfTheDataFileUses) {
+  EXPECT_EQ(CaseNamer({"PESO", "TREM"}).name(12), "#0000012");
+  const CaseNamer namer({"PESO", "#0000003", "$1234567"});
+  EXPECT_EQ(namer.name(1), "%0000001");
+  EXPECT_TRUE(namer.owns("%0000001"));
+  EXPECT_FALSE(namer.owns("#0000001"));
+  EXPECT_FALSE(namer.owns("%00001  "));
+}
+
+TEST(Csv, ShortestNumbersAndQuotedTexts) {
+  EXPECT_EQ(csv_number(0.1f), "0.1");
+  EXPECT_EQ(csv_number(-0.0f), "0");
+  EXPECT_EQ(csv_number(3374.219f), "3374.219");
+  EXPECT_EQ(csv_number(1.0f / 3.0f), "0.33333334");
+  EXPECT_EQ(std::strtof(csv_number(1.0e-7f).c_str(), nullptr), 1.0e-7f);
+  EXPECT_EQ(csv_number(0.30000000000000004), "0.30000000000000004");
+  EXPECT_EQ(csv_text("ELU TREM@3"), "ELU TREM@3");
+  EXPECT_EQ(csv_text("A,B"), "\"A,B\"");
+  EXPECT_EQ(csv_text("say \"x\""), "\"say \"\"x\"\"\"");
+}
+
+}  // namespace
+}  // namespace grelha

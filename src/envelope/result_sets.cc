@@ -1,0 +1,139 @@
+// Cases, moving loads, combinations and envelopes, entry by entry.
+#include "envelope/result_sets.h"
+
+#include <cassert>
+
+namespace grelha {
+
+std::vector<float> case_values(const EntryLayout& layout, const CaseResults& results) {
+  std::vector<float> values(layout.size());
+  for (int32_t b = 1; b <= layout.bar_count; ++b) {
+    const ResultStations& s = results.stations[static_cast<size_t>(b - 1)];
+    for (int k = 0; k < kStationCount; ++k) {
+      const auto station = static_cast<size_t>(k);
+      values[layout.bar(b, Quantity::kShear, k)] = s.shear[station];
+      values[layout.bar(b, Quantity::kMoment, k)] = s.moment[station];
+      values[layout.bar(b, Quantity::kTorque, k)] = s.torque[station];
+    }
+  }
+  for (int32_t n = 1; n <= layout.node_count; ++n) {
+    const ResultantRecord& r = results.resultants[static_cast<size_t>(n - 1)];
+    values[layout.node(n, 0)] = r.force_z;
+    values[layout.node(n, 1)] = r.moment_x;
+    values[layout.node(n, 2)] = r.moment_y;
+  }
+  return values;
+}
+
+ResultSet case_set(const std::string& name, std::vector<float> values) {
+  ResultSet s;
+  s.kind = ResultSet::Kind::kCase;
+  s.name = name;
+  s.smallest = values;
+  s.largest = std::move(values);
+  return s;
+}
+
+ResultSet moving_set(const std::string& name) {
+  ResultSet s;
+  s.kind = ResultSet::Kind::kMoving;
+  s.name = name;
+  return s;
+}
+
+void add_position(ResultSet& moving, const std::vector<float>& values) {
+  const int32_t position = ++moving.positions;
+  if (position == 1) {
+    moving.largest = values;
+    moving.smallest = values;
+    moving.largest_at.assign(values.size(), 1);
+    moving.smallest_at.assign(values.size(), 1);
+    return;
+  }
+  assert(values.size() == moving.largest.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i] > moving.largest[i]) {
+      moving.largest[i] = values[i];
+      moving.largest_at[i] = position;
+    }
+    if (values[i] < moving.smallest[i]) {
+      moving.smallest[i] = values[i];
+      moving.smallest_at[i] = position;
+    }
+  }
+}
+
+ResultSet combine(const std::string& name, const std::vector<ResultSet>& sets,
+                  const std::vector<Term>& terms) {
+  ResultSet c;
+  c.kind = ResultSet::Kind::kCombination;
+  c.name = name;
+  const size_t size = sets[terms.front().set].largest.size();
+  std::vector<double> largest(size, 0.0), smallest(size, 0.0);
+  for (const Term& t : terms) {
+    const ResultSet& s = sets[t.set];
+    if (s.kind == ResultSet::Kind::kMoving) c.moving_terms.emplace_back(t.factor, t.set);
+    const std::vector<float>& high = t.factor >= 0.0 ? s.largest : s.smallest;
+    const std::vector<float>& low = t.factor >= 0.0 ? s.smallest : s.largest;
+    for (size_t i = 0; i < size; ++i) {
+      largest[i] += t.factor * static_cast<double>(high[i]);
+      smallest[i] += t.factor * static_cast<double>(low[i]);
+    }
+  }
+  c.largest.resize(size);
+  c.smallest.resize(size);
+  for (size_t i = 0; i < size; ++i) {
+    c.largest[i] = static_cast<float>(largest[i]);
+    c.smallest[i] = static_cast<float>(smallest[i]);
+  }
+  return c;
+}
+
+ResultSet envelope_of(const std::string& name, const std::vector<ResultSet>& sets,
+                      const std::vector<size_t>& members) {
+  ResultSet e;
+  e.kind = ResultSet::Kind::kEnvelope;
+  e.name = name;
+  const ResultSet& first = sets[members.front()];
+  e.largest = first.largest;
+  e.smallest = first.smallest;
+  e.largest_at.assign(e.largest.size(), static_cast<int32_t>(members.front()));
+  e.smallest_at.assign(e.smallest.size(), static_cast<int32_t>(members.front()));
+  for (size_t m = 1; m < members.size(); ++m) {
+    const ResultSet& s = sets[members[m]];
+    for (size_t i = 0; i < e.largest.size(); ++i) {
+      if (s.largest[i] > e.largest[i]) {
+        e.largest[i] = s.largest[i];
+        e.largest_at[i] = static_cast<int32_t>(members[m]);
+      }
+      if (s.smallest[i] < e.smallest[i]) {
+        e.smallest[i] = s.smallest[i];
+        e.smallest_at[i] = static_cast<int32_t>(members[m]);
+      }
+    }
+  }
+  return e;
+}
+
+std::string origin(const std::vector<ResultSet>& sets, size_t set, size_t entry, bool largest) {
+  const ResultSet& s = sets[set];
+  switch (s.kind) {
+    case ResultSet::Kind::kCase:
+      return s.name;
+    case ResultSet::Kind::kMoving:
+      return s.name + "@" + std::to_string((largest ? s.largest_at : s.smallest_at)[entry]);
+    case ResultSet::Kind::kCombination: {
+      std::string text = s.name;
+      for (const auto& [factor, moving] : s.moving_terms) {
+        text += " " + origin(sets, moving, entry, (factor >= 0.0) == largest);
+      }
+      return text;
+    }
+    case ResultSet::Kind::kEnvelope:
+      return origin(sets, static_cast<size_t>((largest ? s.largest_at : s.smallest_at)[entry]),
+                    entry, largest);
+  }
+  return "";
+}
+
+}  // namespace grelha

@@ -1,0 +1,83 @@
+// Positions along a lane and the loads of a vehicle at one of them.
+#include "envelope/vehicle_positions.h"
+
+#include <cmath>
+
+namespace grelha {
+namespace {
+
+// Pieces a stretch of the uniform load across a cell is lumped into.
+constexpr int kCellPieces = 4;
+
+PlanPoint lane_point(const Lane& lane, double along, double across) {
+  // across is to the left of the direction of travel.
+  return {lane.x + along * lane.dx - across * lane.dy, lane.y + along * lane.dy + across * lane.dx};
+}
+
+// A downward load at a point, shared out as the deck says; false off the deck.
+bool add_point_load(const DeckPlan& deck, PlanPoint p, double load, VehiclePosition& position) {
+  const PointPlacement placement = deck.place(p);
+  if (placement.landing == Landing::kOffDeck) return false;
+  for (const PointShare& share : placement.shares) {
+    position.forces.push_back({share.at.bar, -load * share.fraction, 0.0, share.at.ratio});
+  }
+  position.load_on_deck += load;
+  return true;
+}
+
+void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& lane,
+                      double distance, VehiclePosition& position) {
+  const PlanPoint a = lane_point(lane, distance + u.from, 0.0);
+  const PlanPoint b = lane_point(lane, distance + u.to, 0.0);
+  const double length = u.to - u.from;
+  for (const SegmentPiece& piece : deck.cut(a, b)) {
+    const double piece_length = (piece.t1 - piece.t0) * length;
+    if (piece.along_from) {
+      const double r0 = std::fmin(piece.along_from->ratio, piece.along_to);
+      const double r1 = std::fmax(piece.along_from->ratio, piece.along_to);
+      position.forces.push_back({piece.along_from->bar, -u.load, r1 - r0, r0});
+      position.load_on_deck += u.load * piece_length;
+      continue;
+    }
+    for (int k = 0; k < kCellPieces; ++k) {
+      const double t = piece.t0 + (piece.t1 - piece.t0) * (k + 0.5) / kCellPieces;
+      const PlanPoint p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+      if (!add_point_load(deck, p, u.load * piece_length / kCellPieces, position)) {
+        position.uniform_off += piece_length / kCellPieces;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<double> lane_distances(const Lane& lane) {
+  std::vector<double> distances;
+  const double steps = std::floor((lane.to - lane.from) / lane.step + 1e-6);
+  for (double k = 0.0; k <= steps; k += 1.0) distances.push_back(lane.from + k * lane.step);
+  if (lane.to - distances.back() > 1e-6 * lane.step) {
+    distances.push_back(lane.to);
+  } else {
+    distances.back() = lane.to;  // reached, up to rounding
+  }
+  return distances;
+}
+
+VehiclePosition vehicle_position(const DeckPlan& deck, const Vehicle& vehicle, const Lane& lane,
+                                 double distance) {
+  VehiclePosition position;
+  position.distance = distance;
+  position.reference = lane_point(lane, distance, 0.0);
+  for (const Wheel& w : vehicle.wheels) {
+    const PlanPoint p = lane_point(lane, distance + w.along, w.across);
+    if (add_point_load(deck, p, w.load, position)) {
+      ++position.wheels_on;
+    } else {
+      ++position.wheels_off;
+    }
+  }
+  if (vehicle.uniform) add_uniform_load(deck, *vehicle.uniform, lane, distance, position);
+  return position;
+}
+
+}  // namespace grelha

@@ -1,0 +1,474 @@
+// grelha-envelope run as a user runs it, checked against closed forms of
+// moving loads on a simple span and against grelha's own runs of the loads
+// written out by hand; its failures: one line, the status, nothing written
+// and no temporary directory left behind.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "loading/load_files.h"
+#include "tests/run_harness.h"
+
+#ifdef GRELHA_ENVELOPE_EXE
+
+namespace grelha::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct EnvelopeRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// The tool in the current directory, with TMPDIR pointing at ./tmp so that
+// the test sees whether the run's private directory went away.
+EnvelopeRun run_envelope(const std::string& arguments) {
+  fs::create_directories("tmp");
+  const std::string command = "TMPDIR=\"$PWD/tmp\" '" + std::string(GRELHA_ENVELOPE_EXE) + "' " +
+                              arguments + " > tool.out 2> tool.err";
+  const int raw = std::system(command.c_str());
+  EnvelopeRun r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = read_file("tool.out");
+  r.err = read_file("tool.err");
+  fs::remove("tool.out");
+  fs::remove("tool.err");
+  return r;
+}
+
+bool tmp_is_empty() { return fs::is_empty("tmp"); }
+
+// A CSV file of the tool by column name, one map per row.
+std::vector<std::map<std::string, std::string>> read_csv(const fs::path& path) {
+  std::istringstream in(read_file(path));
+  std::string line;
+  std::vector<std::string> heading;
+  std::vector<std::map<std::string, std::string>> rows;
+  while (std::getline(in, line)) {
+    EXPECT_EQ(line.find('\r'), std::string::npos);
+    std::vector<std::string> fields;
+    std::stringstream s(line);
+    std::string field;
+    while (std::getline(s, field, ',')) fields.push_back(field);
+    if (heading.empty()) {
+      heading = fields;
+      continue;
+    }
+    EXPECT_EQ(fields.size(), heading.size()) << line;
+    std::map<std::string, std::string> row;
+    for (size_t k = 0; k < fields.size() && k < heading.size(); ++k) row[heading[k]] = fields[k];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+double number(const std::map<std::string, std::string>& row, const std::string& column) {
+  const auto it = row.find(column);
+  EXPECT_NE(it, row.end()) << column;
+  return it == row.end() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
+}
+
+class EnvelopeRunTest : public ::testing::Test {
+ protected:
+  ScratchDir dir;
+};
+
+// One wheel P = 10 over a simple span L = 10 and two wheels 2 m apart.
+class BeamTest : public EnvelopeRunTest {
+ protected:
+  void SetUp() override {
+    copy_case("envelope_beam.dat", "VIGA.DAT");
+    copy_case("envelope_beam.env", "VIGA.ENV");
+    run = run_envelope("VIGA.DAT VIGA.ENV --out out");
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  static constexpr double P = 10.0, L = 10.0, kStep = 0.1;
+  EnvelopeRun run;
+};
+
+// grelha keeps the displacements in 4 bytes: a bar's forces are differences
+// of terms some thousand times larger, good to a few parts in 10^5 of P.
+constexpr double kForce = 5e-5;
+
+TEST_F(BeamTest, OneWheelGivesTheMomentAndShearEnvelopesOfTheClosedForms) {
+  // The trailing wheel of M2 stands off the deck at its first positions,
+  // the leading one at its last.
+  EXPECT_EQ(run.err,
+            "grelha-envelope: note: moving load M2: 40 wheel loads off the deck left out at 40 "
+            "of 121 positions (see VIGA-envelope.L)\n");
+  EXPECT_TRUE(tmp_is_empty());
+  const auto rows = read_csv("out/VIGA-E1-bars.csv");
+  ASSERT_EQ(rows.size(), 10u * 11u);
+  double largest = 0.0;
+  for (const auto& row : rows) {
+    const double x = (number(row, "bar") - 1.0) + 0.1 * number(row, "station");
+    const double moment = number(row, "moment_max");
+    // At a section x: P x (L - x) / L, with the wheel standing at x.
+    EXPECT_NEAR(moment, P * x * (L - x) / L, kForce * P * L) << x;
+    largest = std::max(largest, moment);
+    if (x > 0.0 && x < L) {
+      const long position = std::lround(x / kStep) + 1;
+      EXPECT_EQ(row.at("moment_max_by"), "M1@" + std::to_string(position)) << x;
+    }
+    EXPECT_NEAR(number(row, "moment_min"), 0.0, 1e-3);
+    // The station at a wheel shows the shear just before it: the left
+    // reaction P (L - x) / L at best; at worst the wheel one step before.
+    EXPECT_NEAR(number(row, "shear_max"), P * (L - x) / L, kForce * P) << x;
+    EXPECT_NEAR(number(row, "shear_min"), -P * std::max(x - kStep, 0.0) / L, kForce * P) << x;
+  }
+  EXPECT_NEAR(largest, P * L / 4.0, kForce * P * L);
+  // The largest shear, P, at the supports.
+  EXPECT_NEAR(number(rows.front(), "shear_max"), P, kForce * P);
+  EXPECT_NEAR(number(rows.back(), "shear_min"), -P * (L - kStep) / L, kForce * P);
+  // The reactions of the supports run from 0 to P.
+  const auto reactions = read_csv("out/VIGA-E1-reactions.csv");
+  ASSERT_EQ(reactions.size(), 2u);
+  for (const auto& r : reactions) {
+    EXPECT_NEAR(number(r, "force_z_max"), P, 1e-4);
+    EXPECT_NEAR(number(r, "force_z_min"), 0.0, 1e-4);
+  }
+  EXPECT_EQ(reactions.front().at("force_z_max_by"), "M1@1");
+  EXPECT_EQ(reactions.back().at("force_z_max_by"), "M1@101");
+}
+
+TEST_F(BeamTest, TwoWheelsGiveTheAbsoluteLargestMomentUnderTheWheelNearMidspan) {
+  const double a = 2.0;
+  double largest = 0.0, at = 0.0;
+  for (const auto& row : read_csv("out/VIGA-E2-bars.csv")) {
+    const double moment = number(row, "moment_max");
+    if (moment > largest) {
+      largest = moment;
+      at = (number(row, "bar") - 1.0) + 0.1 * number(row, "station");
+    }
+  }
+  // P (2L - a)^2 / (8L), under a wheel a / 4 from midspan.
+  EXPECT_NEAR(largest, P * (2 * L - a) * (2 * L - a) / (8 * L), kForce * P * L);
+  EXPECT_NEAR(std::fabs(at - L / 2), a / 4, 1e-9);
+}
+
+TEST_F(BeamTest, CombinationsTakeTheWorstPositionForTheSignOfTheFactor) {
+  const double w = 25.0 * 0.12;  // the self weight per metre
+  const auto combined = read_csv("out/VIGA-C-bars.csv");
+  const auto lifting = read_csv("out/VIGA-U-bars.csv");
+  for (size_t k = 0; k < combined.size(); ++k) {
+    const double x = (number(combined[k], "bar") - 1.0) + 0.1 * number(combined[k], "station");
+    const double own = w * x * (L - x) / 2;  // sagging under the downward weight
+    const double wheel = P * x * (L - x) / L;
+    EXPECT_NEAR(number(combined[k], "moment_max"), 1.5 * own + 2 * wheel, 1e-4 * P * L) << x;
+    EXPECT_NEAR(number(combined[k], "moment_min"), 1.5 * own, 1e-4 * P * L) << x;
+    EXPECT_NEAR(number(lifting[k], "moment_max"), own, 1e-4 * P * L) << x;
+    EXPECT_NEAR(number(lifting[k], "moment_min"), own - wheel, 1e-4 * P * L) << x;
+  }
+  const auto& midspan = combined[4 * 11 + 10];  // bar 5, station 10: x = 5
+  EXPECT_EQ(midspan.at("moment_max_by"), "C M1@51");
+  EXPECT_EQ(lifting[4 * 11 + 10].at("moment_min_by"), "U M1@51");
+}
+
+TEST_F(BeamTest, TheListingIsInTheProgramsManner) {
+  const std::vector<std::string> lines = lines_of(read_file("out/VIGA-envelope.L"));
+  ASSERT_GT(lines.size(), 100u);
+  EXPECT_EQ(read_file("out/VIGA-envelope.L").back(), '\n');
+  const auto has = [&](const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  };
+  EXPECT_TRUE(has("     ENVOLTORIA E1: MOMENTO FLETOR AO LONGO DAS BARRAS"));
+  EXPECT_TRUE(has("     BARRA   REL X/L       MAXIMO  ORIGEM        MINIMO  ORIGEM"));
+  EXPECT_TRUE(has("        5     10/10        25.000  M1@51          0.000  M1@1  "));
+  EXPECT_TRUE(has("     C = 1.500 x PESO + 2.000 x M1"));
+  EXPECT_TRUE(has("     U = 1.000 x PESO - 1.000 x M1"));
+  for (const char* picture : {"out/VIGA-E1-M.svg", "out/VIGA-E2-V.svg", "out/VIGA-C-M.svg"}) {
+    const std::string svg = read_file(picture);
+    EXPECT_EQ(svg.compare(0, 5, "<?xml"), 0) << picture;
+    EXPECT_NE(svg.find("class=\"largest\""), std::string::npos) << picture;
+    EXPECT_NE(svg.find("class=\"smallest\""), std::string::npos) << picture;
+  }
+  EXPECT_EQ(read_csv("out/VIGA-positions.csv").size(), 101u + 121u);
+}
+
+// Station values and resultants of one case of a finished grelha run in
+// the current directory, in the order of the tool's CSV rows.
+struct CaseValues {
+  std::vector<ResultStations> bars;
+  std::vector<ResultantRecord> nodes;
+};
+CaseValues read_case(const std::string& name, int bars, int nodes) {
+  CaseValues v;
+  DirectFile plo(11, name + ".PLO");
+  plo.open_read(kResultStationBytes);
+  for (int b = 1; b <= bars; ++b) v.bars.push_back(read_result_stations(plo, b));
+  SequentialFile rea(12, name + ".REA");
+  rea.open_read();
+  read_real_vector(rea, static_cast<size_t>(3 * nodes));
+  for (int n = 1; n <= nodes; ++n) v.nodes.push_back(read_resultant_record(rea));
+  return v;
+}
+
+// The deck: 27 bars, 18 nodes, supports at nodes 1-3 and 16-18.
+class DeckTest : public EnvelopeRunTest {
+ protected:
+  void SetUp() override {
+    copy_example("PONTE.DAT");
+    copy_case("envelope_ponte.env", "PONTE.ENV");
+    run = run_envelope("PONTE.DAT PONTE.ENV --out out");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(tmp_is_empty());
+  }
+
+  // PONTE.DAT with its load cases replaced by `cases`, run by grelha.
+  void run_reference(const std::string& cases) {
+    std::string text = read_file(fs::path(GRELHA_EXAMPLES) / "PONTE.DAT");
+    text = text.substr(0, text.find("FIMG\n") + 5) + cases + "FIME\n";
+    write_file("REF.DAT", text);
+    const RunResult r = run_grelha(answers("REF.DAT", "", "S", "S"));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(read_file("REF.L").find("***ERRO"), std::string::npos);
+  }
+
+  // Every value of the set's CSV files, largest and smallest alike, against
+  // the reference.  Each grelha run rounds its station values in 4 bytes
+  // after differences of larger terms: both sides agree to a few parts in
+  // 10^5 of the largest value of its kind.
+  void expect_set_equals(const std::string& set, const CaseValues& ref) {
+    const auto bars = read_csv("out/PONTE-" + set + "-bars.csv");
+    ASSERT_EQ(bars.size(), 27u * 11u);
+    const char* names[] = {"shear", "moment", "torque"};
+    for (int q = 0; q < 3; ++q) {
+      double scale = 1.0;
+      for (const ResultStations& s : ref.bars) {
+        for (int k = 0; k < 11; ++k) {
+          const auto& values = q == 0 ? s.shear : q == 1 ? s.moment : s.torque;
+          scale = std::max(scale, std::fabs(static_cast<double>(values[static_cast<size_t>(k)])));
+        }
+      }
+      for (const auto& row : bars) {
+        const auto b = static_cast<size_t>(number(row, "bar") - 1);
+        const auto k = static_cast<size_t>(number(row, "station"));
+        const ResultStations& s = ref.bars[b];
+        const double expected = static_cast<double>(q == 0 ? s.shear[k] : q == 1 ? s.moment[k] : s.torque[k]);
+        for (const char* end : {"_max", "_min"}) {
+          EXPECT_NEAR(number(row, names[q] + std::string(end)), expected, 2e-5 * scale)
+              << set << " bar " << b + 1 << " station " << k << " " << names[q] << end;
+        }
+      }
+    }
+    // The resultants: each run writes values below 0.001 as 0, so rounding
+    // residues differ by a few thousandths besides.
+    const auto nodes = read_csv("out/PONTE-" + set + "-reactions.csv");
+    ASSERT_EQ(nodes.size(), 6u);
+    const char* components[] = {"force_z", "moment_x", "moment_y"};
+    for (int c = 0; c < 3; ++c) {
+      const auto value = [c](const ResultantRecord& r) {
+        return static_cast<double>(c == 0 ? r.force_z : c == 1 ? r.moment_x : r.moment_y);
+      };
+      double scale = 0.0;
+      for (const ResultantRecord& r : ref.nodes) scale = std::max(scale, std::fabs(value(r)));
+      for (const auto& row : nodes) {
+        const ResultantRecord& r = ref.nodes[static_cast<size_t>(number(row, "node") - 1)];
+        for (const char* end : {"_max", "_min"}) {
+          EXPECT_NEAR(number(row, components[c] + std::string(end)), value(r), 2e-5 * scale + 5e-3)
+              << set << " node " << r.node << " " << components[c] << end;
+        }
+      }
+    }
+  }
+
+  EnvelopeRun run;
+};
+
+TEST_F(DeckTest, ACombinationEqualsOneCaseHoldingTheLoadsTimesTheirFactors) {
+  // 1.35 PESO + 1.5 TREM - 0.5 TEMP written out as one load case.
+  run_reference(
+      "COMB\n"
+      "ACEG\n"
+      "        1   27    1     -1.35\n"
+      "CBR\n"
+      "        2    1    -112.5       0.0       0.5\n"
+      "        3    1    -112.5       0.0       0.0\n"
+      "        3    1    -112.5       0.0       0.5\n"
+      "        7    1    -112.5       0.0       0.5\n"
+      "        8    1    -112.5       0.0       0.0\n"
+      "        8    1    -112.5       0.0       0.5\n"
+      "CBRG\n"
+      "        6   10    1    1      -7.5       1.0       0.0\n"
+      "TPTG\n"
+      "        1   15    1       0.0      -5.0\n"
+      "FIM\n"
+      "FIMC\n");
+  expect_set_equals("C", read_case("COMB", 27, 18));
+}
+
+TEST_F(DeckTest, AWheelInsideACellActsAsItsPartsOnTheBoundingBars) {
+  // 100 kN at (6, 1), in the cell between the girders y = 0 (bar 2) and
+  // y = 2.5 (bar 7), 4 m between cross beams and 2.5 m across: the lever
+  // rule across gives 60 kN at the middle of bar 2 and 40 kN at the middle
+  // of bar 7; run as two cases and added up.
+  run_reference(
+      "PARTA\nCBR\n        2    1     -60.0       0.0       0.5\nFIMC\n"
+      "PARTB\nCBR\n        7    1     -40.0       0.0       0.5\nFIMC\n");
+  CaseValues sum = read_case("PARTA", 27, 18);
+  const CaseValues b = read_case("PARTB", 27, 18);
+  for (size_t k = 0; k < sum.bars.size(); ++k) {
+    for (size_t j = 0; j < 11; ++j) {
+      sum.bars[k].shear[j] += b.bars[k].shear[j];
+      sum.bars[k].moment[j] += b.bars[k].moment[j];
+      sum.bars[k].torque[j] += b.bars[k].torque[j];
+    }
+  }
+  for (size_t n = 0; n < sum.nodes.size(); ++n) {
+    sum.nodes[n].force_z += b.nodes[n].force_z;
+    sum.nodes[n].moment_x += b.nodes[n].moment_x;
+    sum.nodes[n].moment_y += b.nodes[n].moment_y;
+  }
+  expect_set_equals("EWP", sum);
+}
+
+TEST_F(DeckTest, AVehicleParkedAtOnePositionEqualsThatPositionsCase) {
+  // The case TREM of PONTE.DAT holds the loads of the parked vehicle TP.
+  copy_example("PONTE.DAT");
+  const RunResult r = run_grelha(answers("PONTE.DAT", "", "N", "S"));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  expect_set_equals("ETP", read_case("TREM", 27, 18));
+  const auto positions = read_csv("out/PONTE-positions.csv");
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_EQ(number(positions[0], "load_on_deck"), 6 * 75.0 + 5.0 * 20.0);
+}
+
+TEST_F(EnvelopeRunTest, TheExampleRunsClean) {
+  copy_example("PONTE.DAT");
+  copy_example("PONTE.ENV");
+  const EnvelopeRun r = run_envelope("PONTE.DAT PONTE.ENV --out out");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");  // no wheel off the deck
+  EXPECT_TRUE(tmp_is_empty());
+  const auto positions = read_csv("out/PONTE-positions.csv");
+  ASSERT_EQ(positions.size(), 2u * 69u);
+  for (const auto& p : positions) {
+    EXPECT_EQ(number(p, "load_on_deck"), 6 * 75.0 + 5.0 * 3.0);  // wheels and 3 m of 5 kN/m
+  }
+  for (const char* set : {"ELUC", "ELUB", "SERV", "ELU"}) {
+    EXPECT_TRUE(fs::exists(std::string("out/PONTE-") + set + "-M.svg")) << set;
+  }
+}
+
+// Bad input in the tool's file: one line naming the line, status 2, no
+// output and no private directory left.
+TEST_F(EnvelopeRunTest, BadInputIsOneLineWithItsLineNumberAndNothingWritten) {
+  copy_example("PONTE.DAT");
+  const std::string head = "VEHICLE V\nWHEEL 0 0 10\n";
+  const struct {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"COMBINATION C 1.35 PESSO\n",
+       "T.ENV, line 1: COMBINATION C: PESSO is no load case of the data file and no moving load"},
+      {head + "LANE FAR START 100 100 DIRECTION 1 0 FROM 0 TO 10 STEP 1\n"
+              "MOVING M VEHICLE V LANE FAR\nENVELOPE E M\n",
+       "T.ENV, line 4: MOVING M: vehicle V on lane FAR misses the deck at every position"},
+      {head + "LANE L START 0 0 DIRECTION 1 0 FROM 0 TO 10 STEP 0\n",
+       "T.ENV, line 3: LANE: the step must be greater than 0"},
+      {head + "WHEEL 0 O 10\nENVELOPE E PESO\n",
+       "T.ENV, line 3: WHEEL: the offset across the vehicle 'O' is not a number"},
+      {"ENVELOPE PESO TREM\n", "T.ENV, line 1: PESO is the name of a load case of the data file"},
+      {"ENVELOPE E C\nCOMBINATION C PESO\nCOMBINATION D C\n",
+       "T.ENV, line 3: COMBINATION D: C is no load case of the data file and no moving load"},
+  };
+  for (const auto& c : cases) {
+    write_file("T.ENV", c.input);
+    const EnvelopeRun r = run_envelope("PONTE.DAT T.ENV --out out");
+    EXPECT_EQ(r.status, 2) << c.input;
+    EXPECT_EQ(r.err, "grelha-envelope: " + c.message + "\n") << c.input;
+    EXPECT_FALSE(fs::exists("out")) << c.input;
+    EXPECT_TRUE(tmp_is_empty()) << c.input;
+  }
+}
+
+TEST_F(EnvelopeRunTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
+  std::string data = read_file(fs::path(GRELHA_EXAMPLES) / "PONTE.DAT");
+  data.replace(data.find("        2    1     -75.0"), 9, "       99");
+  write_file("BAD.DAT", data);
+  write_file("T.ENV", "VEHICLE V\nWHEEL 0 0 10\nLANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
+                      "MOVING M VEHICLE V LANE L\nENVELOPE E M PESO\n");
+  const EnvelopeRun bad = run_envelope("BAD.DAT T.ENV --out out");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err,
+            "grelha-envelope: BAD.DAT: grelha finds errors in the data, the first in load case "
+            "TREM: ***ERRO: BARRA   99 NAO DEFINIDA***; run grelha on it with consistency "
+            "reports to see them all\n");
+  EXPECT_FALSE(fs::exists("out"));
+  EXPECT_TRUE(tmp_is_empty());
+
+  copy_example("PONTE.DAT");
+  const EnvelopeRun missing = run_envelope("--grelha ./no-such-grelha PONTE.DAT T.ENV --out out");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot run grelha: No such file or directory"), std::string::npos)
+      << missing.err;
+  EXPECT_FALSE(fs::exists("out"));
+  EXPECT_TRUE(tmp_is_empty());
+
+  // An output that cannot take its place: none of them is written.
+  fs::create_directories("out/T-E-T.svg");
+  const EnvelopeRun blocked = run_envelope("PONTE.DAT T.ENV --out out");
+  EXPECT_EQ(blocked.status, 2);
+  EXPECT_NE(blocked.err.find("out/T-E-T.svg"), std::string::npos) << blocked.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator("out")) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"T-E-T.svg"});
+  EXPECT_TRUE(tmp_is_empty());
+
+  const EnvelopeRun help = run_envelope("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.compare(0, 23, "Usage: grelha-envelope "), 0);
+}
+
+TEST_F(EnvelopeRunTest, AnInterruptStopsGrelhaAndRemovesTheRunsDirectory) {
+  copy_example("PONTE.DAT");
+  write_file("T.ENV", "COMBINATION C PESO\n");
+  // A stand-in for grelha that has the tool interrupted while it waits.
+  write_file("stand-in.sh", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 30\n");
+  fs::permissions("stand-in.sh", fs::perms::owner_all);
+  const EnvelopeRun r = run_envelope("--grelha ./stand-in.sh PONTE.DAT T.ENV --out out");
+  EXPECT_EQ(r.status, 128 + SIGTERM);  // as the shell reports a process the signal ended
+  // The shell that ran the tool adds its own "Terminated".
+  EXPECT_EQ(r.err.rfind("grelha-envelope: interrupted; nothing written\n", 0), 0u) << r.err;
+  EXPECT_FALSE(fs::exists("out"));
+  EXPECT_TRUE(tmp_is_empty());
+}
+
+TEST_F(EnvelopeRunTest, WheelsOffTheDeckAreLeftOutAndNoted) {
+  copy_example("PONTE.DAT");
+  // Wheels 1 m to either side of y = 4.5: the left one falls off the deck.
+  write_file("T.ENV", "VEHICLE V\nWHEEL 0 1 10\nWHEEL 0 -1 10\n"
+                      "LANE L START 0 4.5 DIRECTION 1 0 FROM 2 TO 6 STEP 2\n"
+                      "LANE K START 6 4.5 DIRECTION 1 0 FROM 0 TO 0 STEP 2\n"
+                      "MOVING M VEHICLE V LANE L\nMOVING N VEHICLE V LANE K\n"
+                      "ENVELOPE E M\nENVELOPE F N\n");
+  const EnvelopeRun r = run_envelope("PONTE.DAT T.ENV --out out");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "grelha-envelope: note: moving load M: 3 wheel loads off the deck left out at 3 of 3 "
+            "positions (see T-envelope.L)\n"
+            "grelha-envelope: note: moving load N: 1 wheel load off the deck left out at 1 of 1 "
+            "positions (see T-envelope.L)\n");
+  const auto positions = read_csv("out/T-positions.csv");
+  ASSERT_EQ(positions.size(), 4u);
+  for (const auto& row : positions) {
+    EXPECT_EQ(row.at("wheels_on"), "1");
+    EXPECT_EQ(row.at("wheels_off"), "1");
+    EXPECT_EQ(row.at("load_on_deck"), "10");
+  }
+  // Parked: the supports take the one wheel on the deck.
+  double reactions = 0.0;
+  for (const auto& row : read_csv("out/T-F-reactions.csv")) reactions += number(row, "force_z_max");
+  EXPECT_NEAR(reactions, 10.0, 1e-3);
+}
+
+}  // namespace
+}  // namespace grelha::testing
+
+#endif  // GRELHA_ENVELOPE_EXE
