@@ -108,6 +108,15 @@ inline std::string check_run(const uint8_t* data, size_t size) {
   if (status == 0) {
     if (!fatal_message.empty()) fault = "status 0 with a diagnostic";
     else if (!ends_with_time_line(console)) fault = "normal end without the time line last";
+  } else if (status == 1) {
+    // Errors in the data: the normal end, and one line that counts them.
+    if (!printable_line(fatal_message)) {
+      fault = "error count not one printable line: " + fatal_message;
+    } else if (fatal_message.rfind("grelha: ", 0) != 0) {
+      fault = "error count without the program name";
+    } else if (!ends_with_time_line(console)) {
+      fault = "data errors without the time line last";
+    }
   } else if (status == 2) {
     if (!printable_line(fatal_message)) fault = "diagnostic not one printable line: " + fatal_message;
     else if (fatal_message.rfind("grelha: ", 0) != 0) fault = "diagnostic without the program name";
