@@ -53,6 +53,19 @@ inline std::string shell_quoted(const std::string& word) {
   return q + "'";
 }
 
+// Runs a command line in the current directory, its standard output and
+// error captured.
+inline RunResult run_captured(const std::string& command) {
+  const int raw = std::system((command + " > console.txt 2> errors.txt").c_str());
+  RunResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.console = read_file("console.txt");
+  r.errors = read_file("errors.txt");
+  std::filesystem::remove("console.txt");
+  std::filesystem::remove("errors.txt");
+  return r;
+}
+
 // Runs grelha in the current directory with the given arguments and
 // console input.
 inline RunResult run_grelha_args(const std::vector<std::string>& args,
@@ -60,20 +73,18 @@ inline RunResult run_grelha_args(const std::vector<std::string>& args,
   write_file("answers.txt", input);
   std::string command = shell_quoted(GRELHA_EXE);
   for (const std::string& a : args) command += " " + shell_quoted(a);
-  command += " < answers.txt > console.txt 2> errors.txt";
-  int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.console = read_file("console.txt");
-  r.errors = read_file("errors.txt");
+  const RunResult r = run_captured(command + " < answers.txt");
   std::filesystem::remove("answers.txt");
-  std::filesystem::remove("console.txt");
-  std::filesystem::remove("errors.txt");
   return r;
 }
 
 // Runs grelha in the current directory with the given console input.
 inline RunResult run_grelha(const std::string& input) { return run_grelha_args({}, input); }
+
+// Runs grelha-svg in the current directory with the arguments given.
+inline RunResult run_svg(const std::string& arguments) {
+  return run_captured(std::string("'") + GRELHA_SVG_EXE + "' " + arguments);
+}
 
 // The four answers: data file, unit, consistency reports, annul diagrams.
 inline std::string answers(const std::string& file, const std::string& unit = "",

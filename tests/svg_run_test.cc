@@ -18,19 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult run_svg(const std::string& arguments) {
-  const std::string command =
-      std::string("'") + GRELHA_SVG_EXE + "' " + arguments + " > svg-out.txt 2> svg-err.txt";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.console = read_file("svg-out.txt");
-  r.errors = read_file("svg-err.txt");
-  fs::remove("svg-out.txt");
-  fs::remove("svg-err.txt");
-  return r;
-}
-
 XmlNode picture(const fs::path& path) {
   const std::string text = read_file(path);
   XmlReader reader(text);
@@ -42,7 +29,7 @@ XmlNode picture(const fs::path& path) {
 double text_value(const XmlNode* t) { return std::atof(t->text.c_str()); }
 
 // w = 10 downwards over a span of 8 m in four bars, both ends held in Z
-// (and in torsion): M = w L^2 / 8 = 80 at midspan, V = w L / 2 = 40 at
+// (and in twist): M = w L^2 / 8 = 80 at midspan, V = w L / 2 = 40 at
 // the ends, reactions w L / 2 = 40, no torque.
 class SimpleBeamRun : public ::testing::Test {
  protected:
@@ -112,7 +99,7 @@ TEST(BridgeDeckRun, EveryPictureOfTheExample) {
   const XmlNode grid = picture("pictures/PONTE-grid.svg");
   EXPECT_EQ(with_class(grid, "bar").size(), 27u);
   EXPECT_EQ(with_class(grid, "node").size(), 18u);
-  // Nodes 1-3 and 16-18 on springs in Z with the torsion held; the cross
+  // Nodes 1-3 and 16-18 on springs in Z with the twist held; the cross
   // bars 16, 17, 26 and 27 hinged at both ends.
   EXPECT_EQ(with_class(grid, "support").size(), 6u);
   EXPECT_EQ(with_class_inside(grid, "support", "spring-z").size(), 6u);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pictures/svg_parts.h"
+#include "pictures/value_text.h"
 #include "run/layout_writer.h"
 #include "run/output_unit.h"
 

@@ -5,8 +5,14 @@
 #include <array>
 #include <cmath>
 
+#include "pictures/bar_axis.h"
+#include "pictures/diagram_scale.h"
+#include "pictures/node_directions.h"
 #include "pictures/plan_frame.h"
-#include "pictures/svg_parts.h"
+#include "pictures/support_symbols.h"
+#include "pictures/svg_page.h"
+#include "pictures/text_place.h"
+#include "pictures/value_text.h"
 #include "pictures/xml_writer.h"
 
 namespace grelha {

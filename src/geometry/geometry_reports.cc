@@ -61,7 +61,7 @@ void write_property_report(OutputUnit* listing, const GeometryTables& t, int32_t
                "(/,/,/,5X,75('='),/,5X,'PROPRIEDADES DAS BARRAS',/,/,5X,'PROP',5X,'MAT',11X,"
                "'AREA',9X,'I FLEXAO',9X,'I TORCAO',8X,'ALTURA',/,5X,75('='),/)");
   for (int32_t p = 1; p <= count; ++p) {
-    write_layout(listing, "(5X,I2,8X,I2,5X,E10.5,2(7X,E10.5),7X,F7.2)",
+    write_layout(listing, kPropertyLine,
                  {p, t.prop_material[p], t.prop_area[p], t.prop_bending_inertia[p],
                   t.prop_torsion_inertia[p], t.prop_height[p]});
   }
@@ -72,7 +72,7 @@ void write_material_report(OutputUnit* listing, const GeometryTables& t, int32_t
                "(/,/,/,5X,75('='),/,5X,'PROPRIEDADES DOS MATERIAIS',/,/,5X,'MAT',11X,"
                "'MOD LONG',10X,'MOD TRANS',10X,'PESO ESP',7X,'COEF TERM',/,5X,75('='),/)");
   for (int32_t m = 1; m <= count; ++m) {
-    write_layout(listing, "(5X,I2,1X,2(8X,E11.6),8X,E10.5,7X,E9.4)",
+    write_layout(listing, kMaterialLine,
                  {m, t.mat_long_modulus[m], t.mat_shear_modulus[m], t.mat_unit_weight[m],
                   t.mat_thermal_coeff[m]});
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "pictures/svg_parts.h"
+#include "pictures/value_text.h"
 #include "run/fatal_error.h"
 
 namespace grelha {

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <sstream>
 
+#include "pictures/diagram_scale.h"
 #include "pictures/svg_test_support.h"
 
 namespace grelha {
 namespace {
 
 using testing::beam_plan;
+using testing::named;
 using testing::with_class;
 using testing::XmlNode;
 using testing::XmlReader;
@@ -285,6 +287,113 @@ TEST(OrdinateHeight, KeepsNeighbouringParallelBarsApart) {
   const GridPlan alone = beam_plan(3, 12.0, {X, F, F}, {X, F, F});
   PlanFrame alone_frame = fit_plan(alone, 1000.0, 700.0);
   EXPECT_NEAR(ordinate_height(alone, alone_frame), 150.0, 1e-9);
+}
+
+// Two parallel beams 2 m apart, bars along X, joined by cross bars along
+// Y at every node: the forces of the beams and of the cross bars given.
+struct Deck {
+  GridPlan plan;
+  CaseResults results;
+};
+Deck two_beams_with_cross_bars() {
+  Deck d;
+  d.plan = beam_plan(2, 8.0, {X, F, F}, {X, F, F});
+  GridPlan second = beam_plan(2, 8.0, {X, F, F}, {X, F, F});
+  for (PlanNode n : second.nodes) {
+    n.y = 2.0;
+    d.plan.nodes.push_back(n);
+  }
+  for (PlanBar b : second.bars) {
+    b.start += 3;
+    b.end += 3;
+    d.plan.bars.push_back(b);
+  }
+  for (int32_t n = 1; n <= 3; ++n) {
+    PlanBar cross;
+    cross.start = n;
+    cross.end = n + 3;
+    cross.prop = 2;
+    cross.length = 2.0f;
+    d.plan.bars.push_back(cross);
+  }
+  d.plan.properties.push_back(d.plan.properties.front());
+  d.results = beam_results(d.plan);
+  // The cross bars carry the largest moment of all.
+  for (size_t b = 4; b < 7; ++b) d.results.stations[b].moment.fill(500.0f);
+  return d;
+}
+
+TEST(ForceDiagram, DrawsTheChosenBarsOnlyToTheirOwnScale) {
+  const Deck d = two_beams_with_cross_bars();
+  PictureOptions girders;
+  std::string problem;
+  girders.bars = *parse_bar_selection("x", problem);
+  const XmlNode root =
+      parsed(draw_force_diagram(d.plan, d.results, ForceKind::kMoment, "D.DAT", girders));
+  const auto diagrams = with_class(root, "diagram");
+  ASSERT_EQ(diagrams.size(), 4u);
+  for (const XmlNode* g : diagrams) EXPECT_LE(std::atoi(g->attribute("data-bar").c_str()), 4);
+  // Every bar keeps its axis; those not drawn in a lighter grey.
+  const auto bars = with_class(root, "bar");
+  ASSERT_EQ(bars.size(), 7u);
+  EXPECT_NE(bars[0]->attribute("stroke"), bars[6]->attribute("stroke"));
+  // The extremes and the scale are the girders': the cross bars' 500 is
+  // neither written nor named.
+  EXPECT_EQ(extreme_with_value(root, 500.0), nullptr);
+  float girders_largest = 0.0f;
+  for (size_t b = 0; b < 4; ++b) {
+    for (float v : d.results.stations[b].moment) girders_largest = std::max(girders_largest, v);
+  }
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "BARRAS AO LONGO DE X | MAXIMO %.3f",
+                static_cast<double>(girders_largest));
+  const std::string subtitle = with_class(root, "subtitle").at(0)->text;
+  EXPECT_NE(subtitle.find(expected), std::string::npos) << subtitle;
+  // Drawn all, the cross bars set the scale.
+  const XmlNode all = parsed(draw_force_diagram(d.plan, d.results, ForceKind::kMoment, "D.DAT"));
+  EXPECT_EQ(with_class(all, "diagram").size(), 7u);
+  EXPECT_NE(extreme_with_value(all, 500.0), nullptr);
+}
+
+TEST(ForceDiagram, UnitsInTheTitleTheLegendAndTheReactions) {
+  const GridPlan plan = beam_plan(2, kSpan, {X, X, F}, {X, F, F});
+  PictureOptions options;
+  options.units = Units{"kN", "m"};
+  const XmlNode root = parsed(
+      draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT", options));
+  EXPECT_NE(with_class(root, "title").at(0)->text.find("MOMENTO FLETOR (M) [kN\xC2\xB7m]"),
+            std::string::npos);
+  EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("MAXIMO 80.000 kN\xC2\xB7m"),
+            std::string::npos);
+  const auto reactions = with_class(root, "reaction");
+  ASSERT_EQ(reactions.size(), 2u);
+  EXPECT_EQ(reactions[0]->children[0].text, "Fz = 40.000 kN");
+  EXPECT_EQ(reactions[0]->children[1].text, "Mx = 0.000 kN\xC2\xB7m");
+  EXPECT_FALSE(with_class(root, "scale-bar").empty());
+  EXPECT_FALSE(with_class(root, "axis-x").empty());
+  // Without units, none claimed.
+  const XmlNode bare =
+      parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT"));
+  EXPECT_EQ(with_class(bare, "reaction").at(0)->children[0].text, "Fz = 40.000");
+}
+
+TEST(ForceDiagram, ALargeGridInAFewPathsWithoutATextPerBar) {
+  // A beam of more bars than the detailed form takes.
+  const int bars = kDetailedBarLimit + 1;
+  const GridPlan plan = beam_plan(bars, 100.0, {X, F, F}, {X, F, F});
+  const std::string svg =
+      draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "GRANDE.DAT");
+  const XmlNode root = parsed(svg);
+  EXPECT_TRUE(with_class(root, "diagram").empty());
+  EXPECT_TRUE(with_class(root, "bar").empty());
+  EXPECT_EQ(with_class(root, "positive").size(), 1u);
+  EXPECT_EQ(with_class(root, "drawn-bars").size(), 1u);
+  // Only the extremes of the grid are written; the reactions stay in the
+  // tooltips of the supports, the only texts besides the titles and legend.
+  EXPECT_LE(with_class(root, "extreme").size(), 2u);
+  EXPECT_TRUE(with_class(root, "reaction").empty());
+  EXPECT_EQ(named(root, "title").size(), 2u);  // the two supports
+  EXPECT_LT(svg.size(), 200u * static_cast<size_t>(bars));
 }
 
 }  // namespace

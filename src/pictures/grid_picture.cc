@@ -1,8 +1,19 @@
 // Drawing the plan of the grid.
 #include "pictures/grid_picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "pictures/diagram_scale.h"
+#include "pictures/node_directions.h"
+#include "pictures/plan_axes.h"
+#include "pictures/support_symbols.h"
+#include "pictures/svg_path.h"
+#include "pictures/svg_page.h"
+#include "pictures/text_place.h"
+#include "pictures/value_text.h"
 
 namespace grelha {
 namespace {
@@ -12,6 +23,7 @@ constexpr double kDrawingHeight = 700.0;
 constexpr double kMargin = 60.0;
 constexpr double kHeader = 64.0;
 constexpr double kLegendRow = 18.0;
+constexpr double kAxesRow = 44.0;
 constexpr double kSymbolUnit = 9.0;
 constexpr double kMinPageWidth = 900.0;
 
@@ -25,51 +37,149 @@ std::string number_text(double v) {
   return buffer;
 }
 
-std::string bar_tooltip(const GridPlan& plan, int32_t b) {
+std::string bar_tooltip(const GridPlan& plan, int32_t b, const Units& units) {
   const PlanBar& bar = plan.bar(b);
   std::string t = "BARRA " + std::to_string(b) + ": NOS " + std::to_string(bar.start) + " - " +
                   std::to_string(bar.end) + ", PROP " + std::to_string(bar.prop) +
-                  ", COMPRIMENTO " + format_value(static_cast<double>(bar.length));
+                  ", COMPRIMENTO " + format_value(static_cast<double>(bar.length)) +
+                  units.after_value(Dimension::kLength);
   if (bar.hinge_start) t += ", ROTULA INICIAL";
   if (bar.hinge_end) t += ", ROTULA FINAL";
   return t;
 }
 
+// The words of the support kinds in a tooltip, indexed by Support.
+constexpr const char* kSupportWords[] = {"LIVRE", "FIXA", "MOLA"};
+
 // The support of a node in words, with its spring constants.
-std::string support_tooltip(const PlanNode& node, int32_t n) {
+std::string support_tooltip(const PlanNode& node, int32_t n, const Units& units) {
   std::string t = "NO " + std::to_string(n) + ":";
   const char* directions[] = {"Z", "ROT X", "ROT Y"};
   for (size_t d = 0; d < 3; ++d) {
-    t += std::string(d == 0 ? " " : ", ") + directions[d];
-    switch (node.support[d]) {
-      case Support::kFixed:
-        t += " FIXA";
-        break;
-      case Support::kSpring:
-        t += " MOLA " + number_text(static_cast<double>(node.spring[d]));
-        break;
-      case Support::kFree:
-        t += " LIVRE";
-        break;
+    t += std::string(d == 0 ? " " : ", ") + directions[d] + " " +
+         kSupportWords[static_cast<int>(node.support[d])];
+    if (node.support[d] == Support::kSpring) {
+      t += " " + number_text(static_cast<double>(node.spring[d])) +
+           units.after_value(d == 0 ? Dimension::kTranslationSpring : Dimension::kRotationSpring);
     }
   }
   return t;
 }
 
-void draw_node(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, int32_t n) {
-  const PagePoint p = frame.node(plan, n);
-  svg.leaf("circle", {{"class", "node"},
-                      {"data-node", std::to_string(n)},
-                      {"cx", xml_number(p.x)},
-                      {"cy", xml_number(p.y)},
-                      {"r", "2.8"},
-                      {"fill", "#000000"}});
+// Each bar in the stroke of its set, with its data in a tooltip; in the
+// compact form one path per property set, without tooltips.
+void draw_bars(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, bool compact,
+               const Units& units) {
+  svg.open("g", {{"class", "bars"}});
+  if (!compact) {
+    for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+      draw_bar_axis(svg, frame, plan, b, property_stroke(plan, plan.bar(b).prop),
+                    bar_tooltip(plan, b, units));
+    }
+    svg.close();
+    return;
+  }
+  std::vector<CompactPath> paths(plan.properties.size() + 1);  // set 0: undefined
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    const PlanBar& bar = plan.bar(b);
+    const PagePoint p1 = frame.node(plan, bar.start);
+    const PagePoint p2 = frame.node(plan, bar.end);
+    const size_t set = bar.prop >= 1 && static_cast<size_t>(bar.prop) < paths.size()
+                           ? static_cast<size_t>(bar.prop)
+                           : 0;
+    paths[set].move_to(p1);
+    paths[set].line_to(p2);
+  }
+  // Strokes as wide as in a small grid would cover the room between the
+  // bars: they narrow with the spacing of the nodes.
+  const double narrowing = std::min(1.0, node_spacing(plan, frame) / 20.0);
+  for (size_t p = 0; p < paths.size(); ++p) {
+    if (paths[p].empty()) continue;
+    BarStroke stroke = property_stroke(plan, static_cast<int32_t>(p));
+    stroke.width = std::max(0.5, stroke.width * narrowing);
+    svg.leaf("path", {{"class", "bar-set"},
+                      {"data-prop", std::to_string(p)},
+                      {"d", paths[p].data()},
+                      {"fill", "none"},
+                      {"stroke", stroke.colour},
+                      {"stroke-width", xml_number(stroke.width)},
+                      {"stroke-dasharray", stroke.dash.empty() ? "none" : stroke.dash}});
+  }
+  svg.close();
 }
 
+// A dot per node; in the compact form all dots in one path (zero-length
+// strokes with round caps).
+void draw_nodes(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, bool compact) {
+  svg.open("g", {{"class", "nodes"}});
+  CompactPath dots;
+  for (int32_t n = 1; n <= plan.node_count(); ++n) {
+    if (!plan.node(n).defined) continue;
+    const PagePoint p = frame.node(plan, n);
+    if (compact) {
+      dots.dot(p);
+      continue;
+    }
+    svg.leaf("circle", {{"class", "node"},
+                        {"data-node", std::to_string(n)},
+                        {"cx", xml_number(p.x)},
+                        {"cy", xml_number(p.y)},
+                        {"r", "2.8"},
+                        {"fill", "#000000"}});
+  }
+  if (!dots.empty()) {
+    const double width = std::clamp(0.2 * node_spacing(plan, frame), 1.0, 3.0);
+    svg.leaf("path", {{"class", "node-dots"},
+                      {"d", dots.data()},
+                      {"stroke", "#000000"},
+                      {"stroke-width", xml_number(width, 1)},
+                      {"stroke-linecap", "round"}});
+  }
+  svg.close();
+}
+
+// The numbers written so far, so that in the compact form a number that
+// would come near one of them is left out: a few numbers spread over a
+// dense grid, to find one's way in it.
+class NumberPlaces {
+ public:
+  explicit NumberPlaces(bool thin) : thin_(thin) {}
+  bool take(TextPlace place) {
+    if (!thin_) return true;
+    constexpr double kClearance = 30.0;
+    place.x0 -= kClearance;
+    place.x1 += kClearance;
+    place.y0 -= kClearance;
+    place.y1 += kClearance;
+    for (const TextPlace& t : taken_) {
+      if (t.overlaps(place)) return false;
+    }
+    taken_.push_back(place);
+    return true;
+  }
+
+ private:
+  bool thin_;
+  std::vector<TextPlace> taken_;
+};
+
+// Every node and bar number; in the compact form a few node numbers only.
 void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                  const NodeDirections& room) {
+                  const NodeDirections& room, bool compact) {
+  NumberPlaces places(compact);
+  svg.open("g", {{"class", "node-numbers"}});
+  for (int32_t n = 1; n <= plan.node_count(); ++n) {
+    if (!plan.node(n).defined) continue;
+    // A supported node has its Z symbol in the widest room.
+    const auto free = room.free(n);
+    const PagePoint d = plan.node(n).supported() ? free[1] : free[0];
+    const std::string text = std::to_string(n);
+    if (!places.take(place_towards(frame.node(plan, n), d, 9.0, 10.0, text.size()))) continue;
+    draw_text_towards(svg, frame.node(plan, n), d, 9.0, text, 10.0, "node-number");
+  }
+  svg.close();
   svg.open("g", {{"class", "bar-numbers"}});
-  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+  for (int32_t b = 1; b <= plan.bar_count() && !compact; ++b) {
     const PlanBar& bar = plan.bar(b);
     const PagePoint p1 = frame.node(plan, bar.start);
     const PagePoint p2 = frame.node(plan, bar.end);
@@ -78,19 +188,23 @@ void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
               property_stroke(plan, bar.prop).colour);
   }
   svg.close();
-  svg.open("g", {{"class", "node-numbers"}});
-  for (int32_t n = 1; n <= plan.node_count(); ++n) {
-    if (!plan.node(n).defined) continue;
-    // A supported node has its Z symbol in the widest room.
-    const auto free = room.free(n);
-    draw_text_towards(svg, frame.node(plan, n), plan.node(n).supported() ? free[1] : free[0], 9.0,
-                      std::to_string(n), 10.0, "node-number");
-  }
-  svg.close();
 }
 
-void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan) {
-  double y = frame.page_height - kLegendRow * static_cast<double>(plan.properties.size()) - 40.0;
+std::string property_text(const PlanProperty& prop, int32_t p, const Units& units) {
+  const auto with = [&](float v, Dimension q) {
+    return number_text(static_cast<double>(v)) + units.after_value(q);
+  };
+  return "PROP " + std::to_string(p) + " | MAT " + std::to_string(prop.material) + " | AREA " +
+         with(prop.area, Dimension::kArea) + " | I FLEXAO " +
+         with(prop.bending_inertia, Dimension::kInertia) + " | I TORCAO " +
+         with(prop.torsion_inertia, Dimension::kInertia) + " | ALTURA " +
+         with(prop.height, Dimension::kLength);
+}
+
+void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
+                 const Units& units) {
+  double y = frame.page_height - kLegendRow * static_cast<double>(plan.properties.size()) - 40.0 -
+             kAxesRow;
   svg.open("g", {{"class", "legend"}});
   for (int32_t p = 1; p <= static_cast<int32_t>(plan.properties.size()); ++p) {
     const PlanProperty& prop = plan.properties[static_cast<size_t>(p - 1)];
@@ -101,17 +215,21 @@ void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan) {
                       {"stroke", stroke.colour},
                       {"stroke-width", xml_number(stroke.width)},
                       {"stroke-dasharray", stroke.dash.empty() ? "none" : stroke.dash}});
-    draw_text(svg, {76.0, y},
-              "PROP " + std::to_string(p) + " | MAT " + std::to_string(prop.material) + " | AREA " +
-                  number_text(static_cast<double>(prop.area)) + " | I FLEXAO " +
-                  number_text(static_cast<double>(prop.bending_inertia)) + " | I TORCAO " +
-                  number_text(static_cast<double>(prop.torsion_inertia)) + " | ALTURA " +
-                  number_text(static_cast<double>(prop.height)),
-              11.0, TextAnchor::kStart, "legend", false);
+    draw_text(svg, {76.0, y}, property_text(prop, p, units), 11.0, TextAnchor::kStart, "legend",
+              false);
     y += kLegendRow;
   }
   draw_support_legend(svg, {16.0, y + 14.0}, kSymbolUnit);
   svg.close();
+  draw_axes_and_scale(svg, {16.0, frame.page_height - 14.0}, frame.scale, units);
+}
+
+std::string subtitle(const GridPlan& plan, std::string_view source, const Units& units) {
+  std::string t = std::string(source) + " | " + std::to_string(plan.defined_node_count()) +
+                  " NOS, " + std::to_string(plan.bar_count()) + " BARRAS, " +
+                  std::to_string(plan.properties.size()) + " PROPRIEDADES";
+  if (units.given()) t += " | UNIDADES: " + units.force + ", " + units.length;
+  return t;
 }
 
 }  // namespace
@@ -133,43 +251,34 @@ BarStroke property_stroke(const GridPlan& plan, int32_t p) {
   return stroke;
 }
 
-std::string draw_grid_picture(const GridPlan& plan, std::string_view source) {
+std::string draw_grid_picture(const GridPlan& plan, std::string_view source,
+                              const PictureOptions& options) {
+  const Units& units = options.units;
+  const bool compact = plan.bar_count() > kDetailedBarLimit;
   PlanFrame frame = fit_plan(plan, kDrawingWidth, kDrawingHeight);
-  const double footer = kLegendRow * static_cast<double>(plan.properties.size()) + 56.0;
+  const double footer = kLegendRow * static_cast<double>(plan.properties.size()) + 56.0 + kAxesRow;
   place_on_page(frame, kMargin, kHeader, footer, kMinPageWidth);
 
   XmlWriter svg;
   begin_page(svg, frame,
-             {"GRELHA: " + trimmed_text(plan.grid_name),
-              std::string(source) + " | " + std::to_string(plan.defined_node_count()) + " NOS, " +
-                  std::to_string(plan.bar_count()) + " BARRAS, " +
-                  std::to_string(plan.properties.size()) + " PROPRIEDADES"});
-
-  svg.open("g", {{"class", "bars"}});
-  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
-    draw_bar_axis(svg, frame, plan, b, property_stroke(plan, plan.bar(b).prop),
-                  bar_tooltip(plan, b));
-  }
-  svg.close();
+             {"GRELHA: " + trimmed_text(plan.grid_name), subtitle(plan, source, units)});
+  draw_bars(svg, frame, plan, compact, units);
   const NodeDirections room(frame, plan);
+  const double unit = symbol_unit(plan, frame, kSymbolUnit);
   svg.open("g", {{"class", "supports"}});
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
     if (plan.node(n).supported()) {
-      draw_support(svg, frame.node(plan, n), plan.node(n), n, kSymbolUnit, room.free(n)[0],
-                   support_tooltip(plan.node(n), n));
+      draw_support(svg, frame.node(plan, n), plan.node(n), n, unit, room.free(n)[0],
+                   support_tooltip(plan.node(n), n, units));
     }
   }
   svg.close();
-  svg.open("g", {{"class", "nodes"}});
-  for (int32_t n = 1; n <= plan.node_count(); ++n) {
-    if (plan.node(n).defined) draw_node(svg, frame, plan, n);
-  }
-  svg.close();
+  draw_nodes(svg, frame, plan, compact);
   svg.open("g", {{"class", "hinges"}});
   for (int32_t b = 1; b <= plan.bar_count(); ++b) draw_hinges(svg, frame, plan, b, 3.5);
   svg.close();
-  draw_numbers(svg, frame, plan, room);
-  draw_legend(svg, frame, plan);
+  draw_numbers(svg, frame, plan, room, compact);
+  draw_legend(svg, frame, plan, units);
   end_page(svg);
   return svg.document();
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "pictures/plan_axes.h"
 #include "pictures/svg_test_support.h"
 
 namespace grelha {
@@ -210,6 +211,96 @@ TEST_F(GridPictureTest, EachPropertySetHasItsOwnStroke) {
   ASSERT_EQ(legend.size(), 2u);
   EXPECT_EQ(legend[0]->attribute("stroke"), bars[0]->attribute("stroke"));
   EXPECT_EQ(legend[1]->attribute("stroke"), bars[4]->attribute("stroke"));
+}
+
+// The axes point the way the coordinates run, and the scale bar is as long
+// on the page as its length in the plan: its length in plan units times
+// the page units per plan unit read off bar 1 (6 m).
+TEST_F(GridPictureTest, AxesAndALengthScaleBarToScale) {
+  ASSERT_EQ(with_class(root, "axes").size(), 1u);
+  const Segment x_axis = segment_of(*with_class(root, "axis-x").at(0));
+  const Segment y_axis = segment_of(*with_class(root, "axis-y").at(0));
+  EXPECT_GT(x_axis.x2, x_axis.x1);
+  EXPECT_EQ(x_axis.y2, x_axis.y1);
+  EXPECT_LT(y_axis.y2, y_axis.y1);  // up on the page
+  EXPECT_EQ(y_axis.x2, y_axis.x1);
+  const auto scale = with_class(root, "scale-bar");
+  ASSERT_EQ(scale.size(), 1u);
+  const double length = scale[0]->number("data-length");
+  double drawn = 0.0;
+  for (const XmlNode& c : scale[0]->children) {
+    if (c.name == "rect") drawn += c.number("width");
+  }
+  const Segment bar1 = segment_of(*with_class(root, "bar").at(0));
+  const double page_per_metre = (bar1.x2 - bar1.x1) / 6.0;
+  EXPECT_NEAR(drawn, length * page_per_metre, 0.02);
+  // A round length: 1, 2 or 5 times a power of ten.
+  EXPECT_EQ(round_length(length), length);
+}
+
+TEST(RoundLength, OneTwoOrFiveTimesAPowerOfTen) {
+  const struct {
+    double most, length;
+  } rows[] = {{3.2, 2.0}, {9.99, 5.0}, {10.0, 10.0}, {0.047, 0.02}, {160.0, 100.0}, {1.0, 1.0}};
+  for (const auto& r : rows) EXPECT_DOUBLE_EQ(round_length(r.most), r.length) << r.most;
+}
+
+TEST(GridPicture, UnitsInTheLegendAndTheTooltipsOnlyWhenGiven) {
+  const GridPlan plan = small_grid();
+  PictureOptions options;
+  options.units = Units{"kN", "m"};
+  const XmlNode root = parsed(draw_grid_picture(plan, "GRADE.DAT", options));
+  const auto legend = with_class(root, "legend");
+  bool area = false;
+  for (const XmlNode* l : legend) {
+    for (const XmlNode& t : l->children) {
+      area = area || t.text.find("AREA 1.2 m\xC2\xB2 | I FLEXAO 0.45 m\xE2\x81\xB4") !=
+                         std::string::npos;
+    }
+  }
+  EXPECT_TRUE(area);
+  EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("UNIDADES: kN, m"), std::string::npos);
+  const auto supports = with_class(root, "support");
+  EXPECT_NE(supports.at(1)->children.at(0).text.find("MOLA 2E+05 kN/m"), std::string::npos);
+  const XmlNode bare = parsed(draw_grid_picture(plan, "GRADE.DAT"));
+  EXPECT_EQ(with_class(bare, "subtitle").at(0)->text.find("UNIDADES"), std::string::npos);
+  EXPECT_NE(with_class(bare, "support").at(1)->children.at(0).text.find("MOLA 2E+05,"),
+            std::string::npos);
+}
+
+// A grid of more bars than the detailed form takes: one path per property
+// set, the nodes in one path, a few node numbers spread apart, no bar
+// numbers, no tooltip per bar.
+TEST(GridPicture, ALargeGridInAFewPathsWithItsNumbersThinned) {
+  GridPlan plan;
+  plan.grid_name = "GRANDE";
+  const int side = 40;  // 40 x 40 nodes, 3120 bars
+  for (int j = 0; j < side; ++j) {
+    for (int i = 0; i < side; ++i) {
+      PlanNode n;
+      n.x = i;
+      n.y = j;
+      plan.nodes.push_back(n);
+    }
+  }
+  const auto id = [&](int i, int j) { return static_cast<int32_t>(j * side + i + 1); };
+  for (int j = 0; j < side; ++j) {
+    for (int i = 0; i < side; ++i) {
+      if (i + 1 < side) plan.bars.push_back({id(i, j), id(i + 1, j), false, false, 1, 1.0f});
+      if (j + 1 < side) plan.bars.push_back({id(i, j), id(i, j + 1), false, false, 2, 1.0f});
+    }
+  }
+  plan.properties = {{1, 1.0f, 1.0f, 1.0f, 1.0f}, {1, 1.0f, 2.0f, 1.0f, 1.0f}};
+  ASSERT_GT(plan.bar_count(), kDetailedBarLimit);
+  const XmlNode root = parsed(draw_grid_picture(plan, "GRANDE.DAT"));
+  EXPECT_TRUE(with_class(root, "bar").empty());
+  EXPECT_EQ(with_class(root, "bar-set").size(), 2u);
+  EXPECT_EQ(with_class(root, "node-dots").size(), 1u);
+  EXPECT_TRUE(with_class(root, "bar-number").empty());
+  const auto numbers = with_class(root, "node-number");
+  EXPECT_GT(numbers.size(), 4u);
+  EXPECT_LT(numbers.size(), static_cast<size_t>(side * side) / 10);
+  EXPECT_TRUE(testing::named(root, "title").empty());
 }
 
 TEST(PropertyStroke, ElevenSetsStayDistinct) {

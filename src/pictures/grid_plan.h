@@ -47,11 +47,19 @@ struct PlanProperty {
   float height = 0.0f;
 };
 
+struct PlanMaterial {
+  float long_modulus = 0.0f;  // Young's modulus
+  float shear_modulus = 0.0f;
+  float unit_weight = 0.0f;
+  float thermal_coeff = 0.0f;
+};
+
 struct GridPlan {
   std::string grid_name;                 // 20 characters as read
   std::vector<PlanNode> nodes;           // node n at index n - 1
   std::vector<PlanBar> bars;             // bar b at index b - 1
   std::vector<PlanProperty> properties;  // property set p at index p - 1
+  std::vector<PlanMaterial> materials;   // material m at index m - 1
 
   int32_t node_count() const { return static_cast<int32_t>(nodes.size()); }
   int32_t bar_count() const { return static_cast<int32_t>(bars.size()); }

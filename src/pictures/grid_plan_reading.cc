@@ -48,6 +48,11 @@ GridPlan plan_of(const GeometryTables& t, const GeometryCounts& counts,
          t.prop_bending_inertia[static_cast<size_t>(p)],
          t.prop_torsion_inertia[static_cast<size_t>(p)], t.prop_height[static_cast<size_t>(p)]});
   }
+  for (int32_t m = 1; m <= counts.material_count; ++m) {
+    const auto k = static_cast<size_t>(m);
+    plan.materials.push_back({t.mat_long_modulus[k], t.mat_shear_modulus[k], t.mat_unit_weight[k],
+                              t.mat_thermal_coeff[k]});
+  }
   return plan;
 }
 
@@ -65,6 +70,8 @@ GridReading read_grid(const std::string& path) {
   result.warning_count = reading.state.warning_count;
   if (result.error_count > 0) return result;
   result.plan = plan_of(reading.state.tables, reading.counts, reading.headings.grid_name);
+  result.project = reading.headings.project;
+  result.client = reading.headings.client;
   result.case_names = read_load_case_names(*io.data);
   return result;
 }

@@ -17,6 +17,8 @@ struct GridReading {
   int32_t error_count = 0;              // "***ERRO" messages of the geometry
   int32_t warning_count = 0;            // "ATENCAO" messages
   std::vector<std::string> case_names;  // 8 characters each, file order
+  std::string project;                  // the heading records, 60 characters each
+  std::string client;
 };
 
 // Reads the data file at path.  A file that cannot be read, a field that

@@ -37,7 +37,7 @@ std::string card(const std::string& label, std::initializer_list<long> ints,
 // NOGP (nodes 1-3 at x = 0, 4-6 at x = 3, 7-9 at x = 6) and BARG; node 5
 // redefined before the bars; cross bars 7 and 8 with their own property
 // set, bar 7 hinged at its initial end; node 1 clamped, nodes 7 to 9 on
-// vertical springs with the torsion held.
+// vertical springs with the twist held.
 std::string grid_data(bool with_error) {
   std::string d = "PROJETO DE TESTE\nCLIENTE\nGRADE DE TESTE\n";
   d += "NOGP\n";
@@ -108,7 +108,14 @@ TEST_F(GridReadingTest, TheModelTheAnalysisUses) {
   ASSERT_EQ(p.properties.size(), 2u);
   EXPECT_EQ(p.properties[1].area, 0.4f);
   EXPECT_EQ(p.properties[0].bending_inertia, 0.45f);
+  ASSERT_EQ(p.materials.size(), 1u);
+  EXPECT_EQ(p.materials[0].long_modulus, 3.0e7f);
+  EXPECT_EQ(p.materials[0].shear_modulus, 1.25e7f);
+  EXPECT_EQ(p.materials[0].unit_weight, 25.0f);
+  EXPECT_EQ(p.materials[0].thermal_coeff, 1.0e-5f);
   EXPECT_EQ(r.case_names, (std::vector<std::string>{"CASO A  ", "VENTO   "}));
+  EXPECT_EQ(r.project.substr(0, 17), "PROJETO DE TESTE ");
+  EXPECT_EQ(r.client.substr(0, 8), "CLIENTE ");
 }
 
 TEST_F(GridReadingTest, AGeometryWithErrorsGivesNoModel) {

@@ -79,7 +79,10 @@ std::string with_card_after(std::string text, const std::string& marker, const s
 TEST(SvgTool, HelpShowsTheUsage) {
   const ToolRun r = run_tool({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("Usage: grelha-svg DATAFILE [--out DIR]\n", 0), 0u);
+  EXPECT_EQ(r.out.rfind("Usage: grelha-svg DATAFILE [--out DIR] [--html] [--units FORCE,LENGTH] "
+                        "[--bars WHICH]\n",
+                        0),
+            0u);
   EXPECT_EQ(r.err, "");
 }
 
@@ -96,6 +99,23 @@ TEST(SvgTool, BadArgumentsGiveOneLineAndStatus2) {
        "usage)\n"},
       {{"A.DAT", "--out"},
        "grelha-svg: --out needs a directory (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--out="},
+       "grelha-svg: --out needs a directory (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--units"},
+       "grelha-svg: --units needs a force and a length such as kN,m (grelha-svg --help shows "
+       "the usage)\n"},
+      {{"A.DAT", "--units=kN"},
+       "grelha-svg: --units wants a force and a length such as kN,m (letters, digits, '.', '_' "
+       "or '-'), not 'kN' (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--units", "kN,<m>"},
+       "grelha-svg: --units wants a force and a length such as kN,m (letters, digits, '.', '_' "
+       "or '-'), not 'kN,<m>' (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--bars", "z"},
+       "grelha-svg: --bars wants all, x, y or prop= and property sets such as prop=1,2, not "
+       "'z' (grelha-svg --help shows the usage)\n"},
+      {{"A.DAT", "--bars=prop=1,,2"},
+       "grelha-svg: --bars wants all, x, y or prop= and property sets such as prop=1,2, not "
+       "'prop=1,,2' (grelha-svg --help shows the usage)\n"},
   };
   for (const Row& row : rows) {
     const ToolRun r = run_tool(row.args);

@@ -140,15 +140,21 @@ std::string xml_number(double value, int decimals) {
   return s;
 }
 
-XmlWriter::XmlWriter() { out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
+XmlWriter::XmlWriter() : XmlWriter("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") {}
+
+XmlWriter::XmlWriter(std::string_view prolog) {
+  out_ = prolog;
+  out_ += '\n';
+}
 
 void XmlWriter::indent() { out_.append(2 * open_.size(), ' '); }
 
-void XmlWriter::start_tag(std::string_view name, XmlAttributes attributes) {
+void XmlWriter::start_tag(std::string_view name, const XmlAttribute* attributes, size_t count) {
   indent();
   out_ += '<';
   out_ += name;
-  for (const XmlAttribute& a : attributes) {
+  for (size_t k = 0; k < count; ++k) {
+    const XmlAttribute& a = attributes[k];
     out_ += ' ';
     out_ += a.first;
     out_ += "=\"";
@@ -158,19 +164,24 @@ void XmlWriter::start_tag(std::string_view name, XmlAttributes attributes) {
 }
 
 void XmlWriter::open(std::string_view name, XmlAttributes attributes) {
-  start_tag(name, attributes);
+  start_tag(name, attributes.begin(), attributes.size());
   out_ += ">\n";
   open_.emplace_back(name);
 }
 
 void XmlWriter::leaf(std::string_view name, XmlAttributes attributes) {
-  start_tag(name, attributes);
+  start_tag(name, attributes.begin(), attributes.size());
   out_ += "/>\n";
 }
 
 void XmlWriter::text_element(std::string_view name, XmlAttributes attributes,
                              std::string_view text) {
-  start_tag(name, attributes);
+  text_element(name, std::vector<XmlAttribute>(attributes), text);
+}
+
+void XmlWriter::text_element(std::string_view name, const std::vector<XmlAttribute>& attributes,
+                             std::string_view text) {
+  start_tag(name, attributes.data(), attributes.size());
   out_ += '>';
   out_ += xml_escape_text(text);
   out_ += "</";
@@ -184,6 +195,21 @@ void XmlWriter::close() {
   open_.pop_back();
   indent();
   out_ += "</" + name + ">\n";
+}
+
+void XmlWriter::raw(std::string_view markup) {
+  out_ += markup;
+  if (!markup.empty() && markup.back() != '\n') out_ += '\n';
+}
+
+void XmlWriter::raw_element(std::string_view name, XmlAttributes attributes,
+                            std::string_view content) {
+  start_tag(name, attributes.begin(), attributes.size());
+  out_ += '>';
+  out_ += content;
+  out_ += "</";
+  out_ += name;
+  out_ += ">\n";
 }
 
 const std::string& XmlWriter::document() const {

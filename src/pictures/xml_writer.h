@@ -34,6 +34,9 @@ class XmlWriter {
  public:
   // Starts the document with the XML declaration.
   XmlWriter();
+  // Starts the document with the prolog given ("<!DOCTYPE html>"), which
+  // is written as it is.
+  explicit XmlWriter(std::string_view prolog);
 
   // <name attributes>, left open for children.
   void open(std::string_view name, XmlAttributes attributes = {});
@@ -41,15 +44,22 @@ class XmlWriter {
   void leaf(std::string_view name, XmlAttributes attributes = {});
   // <name attributes>text</name> on one line.
   void text_element(std::string_view name, XmlAttributes attributes, std::string_view text);
+  void text_element(std::string_view name, const std::vector<XmlAttribute>& attributes,
+                    std::string_view text);
   // Closes the innermost open element.
   void close();
+  // Markup made elsewhere (a picture inside a page), written as it is.
+  void raw(std::string_view markup);
+  // <name attributes>content</name> with the content as it is: the style
+  // sheet of a page, which has no markup and must not be escaped.
+  void raw_element(std::string_view name, XmlAttributes attributes, std::string_view content);
 
   size_t depth() const { return open_.size(); }
   // The whole document; every element must have been closed.
   const std::string& document() const;
 
  private:
-  void start_tag(std::string_view name, XmlAttributes attributes);
+  void start_tag(std::string_view name, const XmlAttribute* attributes, size_t count);
   void indent();
 
   std::string out_;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "results/report_layouts.h"
 #include "run/check.h"
 #include "run/layout_writer.h"
 
@@ -77,14 +78,12 @@ EndForces bar_end_forces(const BasicStiffness& b, const ModeMatrix& m,
 }
 
 void write_end_forces_heading(OutputUnit* listing) {
-  write_layout(listing,
-               "(/,/,/,5X,75('='),/,5X,'ESFORCOS NAS EXTREMIDADES DAS BARRAS',/,/,5X,'BARRA',10X,'NO',10X,'CORTANTE',12X,' M FLETOR',10X,' M TORCOR',/,5X,75('='),/)");
+  write_layout(listing, kEndForcesHeading);
 }
 
 void write_end_forces(OutputUnit* listing, int32_t bar, int32_t i, int32_t j,
                       const EndForces& e) {
-  write_layout(listing,
-               "(5X,I4,9X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/,18X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/)",
+  write_layout(listing, kEndForcesLines,
                {bar, i, e[0], e[1], e[2], j, e[3], e[4], e[5]});
 }
 

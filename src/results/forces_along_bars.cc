@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "results/report_layouts.h"
 #include "run/check.h"
 #include "run/layout_writer.h"
 
@@ -60,7 +61,7 @@ void write_bar_stations(OutputUnit* listing, int32_t bar, const BarDiagrams& d) 
   write_layout(listing, "(' ')");
   for (int k = 1; k <= kStationCount; ++k) {
     const size_t at = BarDiagrams::at(bar, k);
-    write_layout(listing, "(5X,I4,9X,I2,'/10',7X,F11.3,9X,F11.3,8X,F11.3)",
+    write_layout(listing, kStationLine,
                  {bar, k - 1, d.shear[at], d.moment[at], d.torque[at]});
   }
 }
@@ -83,7 +84,7 @@ void write_bar_diagrams(OutputUnit* listing, DirectFile& plo, int32_t diagram_fl
                         const std::vector<float>& bar_length,
                         const BarDiagrams& diagrams) {
   if (diagram_flag != 0) {
-    write_layout(listing, "(/,/,/,5X,75('='),/,5X,'ESFORCOS AO LONGO DAS BARRAS',/,/,5X,'BARRA',6X,'REL X/L',10X,'CORTANTE',11X,' M FLETOR',10X,' M TORCOR',/,5X,75('='))");
+    write_layout(listing, kStationsHeading);
   }
   const int32_t bar_count = static_cast<int32_t>(bar_length.size());
   for (int32_t b = 1; b <= bar_count; ++b) {

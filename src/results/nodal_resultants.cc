@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "loading/load_files.h"
+#include "results/report_layouts.h"
 #include "run/check.h"
 #include "run/layout_writer.h"
 
@@ -62,7 +63,7 @@ void zero_small_resultants(std::vector<float>& nodal_resultant) {
 
 float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
                               const std::vector<float>& nodal_resultant) {
-  write_layout(listing, "(/,/,/,5X,75('='),/,5X,'RESULTANTES NODAIS',/,/,5X,'NO',16X,'FORCA Z',16X,'MOMENTO X',16X,'MOMENTO Y',/,5X,75('='),/)");
+  write_layout(listing, kResultantHeading);
   float reaction_sum = 0.0f;
   const size_t nodes = nodal_resultant.size() / 3;
   for (size_t k = 0; k < nodes; ++k) {
@@ -73,7 +74,7 @@ float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
     r.moment_y = nodal_resultant[3 * k + 2];
     write_resultant_record(rea, r);
     reaction_sum = reaction_sum + r.force_z;
-    write_layout(listing, "(4X,I4,11X,F11.3,14X,F11.3,14X,F11.3)",
+    write_layout(listing, kResultantLine,
                  {r.node, r.force_z, r.moment_x, r.moment_y});
   }
   return reaction_sum;
@@ -90,7 +91,7 @@ void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum,
   // An exact balance under a downward load sum is 0 / negative = -0.0,
   // which the F edit would print with a minus sign: the error is nil.
   if (percent_error == 0.0f) percent_error = 0.0f;
-  write_layout(listing, "(/,5X,'SOMATORIO DAS REACOES TRANSVERSAIS ',27('.'),F13.3,/,5X,'SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES ',19('.'),F13.3,/,5X,'ERRO PERCENTUAL ',46('.'),F11.7,' %',/)",
+  write_layout(listing, kEquilibriumCheck,
                {reaction_sum, transverse_load_sum, percent_error});
 }
 

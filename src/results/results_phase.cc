@@ -16,6 +16,7 @@
 #include "results/case_csv_files.h"
 #include "results/forces_along_bars.h"
 #include "results/nodal_resultants.h"
+#include "results/report_layouts.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
 #include "solver/displacement_file.h"
@@ -95,9 +96,9 @@ void report_displacements(RunIo& io, const ResultsInput& input, OutputUnit* list
     write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
                  {Value::chars(case_name)});
   }
-  write_layout(listing, "(/,5X,75('='),/,5X,'CARREGAMENTO: ',8A1,'     (GRELHA: ',A20,' )',/,5X,75('='))",
+  write_layout(listing, kCaseHeading,
                {Value::chars(case_name), fixed_width(input.model.grid_name, 20)});
-  write_layout(listing, "(/,/,/,5X,75('='),/,5X,'DESLOCAMENTOS NODAIS',/,/,5X,'NO',15X,'DESLOC Z',16X,'ROTACAO X',16X,'ROTACAO Y',/,5X,75('='),/)");
+  write_layout(listing, kDisplacementHeading);
   size_t index = 0;
   for (int32_t n = 1; n <= rc.model.node_count; ++n) {
     std::array<float, 3> value;
@@ -105,7 +106,7 @@ void report_displacements(RunIo& io, const ResultsInput& input, OutputUnit* list
       value[d - 1] = 0.0f;
       if (rc.model.dof(n, d) != 0) value[d - 1] = rc.displacements[index++];
     }
-    write_layout(listing, "(4X,I4,11X,F11.7,14X,F11.7,14X,F11.7)",
+    write_layout(listing, kDisplacementLine,
                  {n, value[0], value[1], value[2]});
     if (rc.csv) rc.csv->add_displacements(n, value);
   }

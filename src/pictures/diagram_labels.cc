@@ -1,0 +1,156 @@
+// Placing the reactions and the extreme values of a force diagram.
+#include "pictures/diagram_labels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pictures/force_extremes.h"
+#include "pictures/value_text.h"
+
+namespace grelha {
+namespace {
+
+// The label of a value at the tip of its ordinate, set just beyond the tip
+// on the side the ordinate points to.
+Label place_label(const PageBar& g, double value, int32_t bar, int station, double factor) {
+  Label l;
+  l.value = value;
+  l.bar = bar;
+  l.station = station;
+  const double t = static_cast<double>(station) / (kStationCount - 1);
+  const PagePoint tip = g.tip(t, value * factor);
+  const double out_x = value > 0.0 ? g.nx : -g.nx;
+  const double out_y = value > 0.0 ? g.ny : -g.ny;
+  const PagePoint a{tip.x + 4.0 * out_x, tip.y + 4.0 * out_y};
+  const size_t characters = format_value(value).size();
+  if (out_y <= -0.5) {  // above the tip
+    l.place = text_place(a, TextAnchor::kMiddle, kDiagramLabelSize, characters);
+  } else if (out_y >= 0.5) {  // below it
+    l.place = text_place({a.x, a.y + 0.8 * kDiagramLabelSize}, TextAnchor::kMiddle,
+                         kDiagramLabelSize, characters);
+  } else {  // beside it
+    l.place = text_place({a.x, a.y + 0.35 * kDiagramLabelSize},
+                         out_x > 0.0 ? TextAnchor::kStart : TextAnchor::kEnd, kDiagramLabelSize,
+                         characters);
+  }
+  return l;
+}
+
+}  // namespace
+
+std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& results, ForceKind kind,
+                                  const std::vector<PageBar>& bars, double factor,
+                                  const std::vector<bool>& drawn) {
+  std::vector<PagePoint> occupied(plan.nodes.size());
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    if (!drawn[static_cast<size_t>(b - 1)]) continue;
+    const PageBar& g = bars[static_cast<size_t>(b - 1)];
+    const auto& values = force_values(results.stations[static_cast<size_t>(b - 1)], kind);
+    const double ends[] = {static_cast<double>(values.front()) * factor,
+                           static_cast<double>(values.back()) * factor};
+    const int32_t nodes[] = {plan.bar(b).start, plan.bar(b).end};
+    for (size_t k = 0; k < 2; ++k) {
+      PagePoint& o = occupied[static_cast<size_t>(nodes[k] - 1)];
+      o.x += g.nx * ends[k];
+      o.y += g.ny * ends[k];
+    }
+  }
+  return occupied;
+}
+
+std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPlan& plan,
+                                           const CaseResults& results, const NodeDirections& room,
+                                           const std::vector<PagePoint>& occupied,
+                                           const Units& units) {
+  std::vector<ReactionBlock> blocks;
+  for (int32_t n = 1; n <= plan.node_count(); ++n) {
+    const PlanNode& node = plan.node(n);
+    if (!node.supported()) continue;
+    const ResultantRecord& r = results.resultants[static_cast<size_t>(n - 1)];
+    ReactionBlock block;
+    block.node = n;
+    const char* names[] = {"Fz", "Mx", "My"};
+    const Dimension quantities[] = {Dimension::kForce, Dimension::kMoment, Dimension::kMoment};
+    const float values[] = {r.force_z, r.moment_x, r.moment_y};
+    for (size_t k = 0; k < 3; ++k) {
+      if (node.support[k] == Support::kFree) continue;
+      block.lines.push_back(std::string(names[k]) + " = " +
+                            format_value(static_cast<double>(values[k])) +
+                            units.after_value(quantities[k]));
+    }
+    // Of the two widest rooms, the one the diagrams at the node point
+    // away from.  Read from the top down; a block above the node ends next
+    // to it.
+    const auto free = room.free(n);
+    const PagePoint o = occupied[static_cast<size_t>(n - 1)];
+    const double toward_first = free[0].x * o.x + free[0].y * o.y;
+    const double toward_second = free[1].x * o.x + free[1].y * o.y;
+    const PagePoint d = toward_second < toward_first - 1.0 ? free[1] : free[0];  // 1 page unit
+    const PagePoint at = frame.node(plan, n);
+    const double first = d.y < -0.3 ? -12.0 * static_cast<double>(block.lines.size() - 1) : 0.0;
+    for (size_t k = 0; k < block.lines.size(); ++k) {
+      const double shift = first + 12.0 * static_cast<double>(k);
+      block.places.push_back(place_towards({at.x, at.y + shift}, d, 3.0 * kDiagramSymbolUnit,
+                                           kReactionSize, block.lines[k].size()));
+    }
+    const bool covers = std::any_of(blocks.begin(), blocks.end(), [&](const ReactionBlock& other) {
+      return std::any_of(other.places.begin(), other.places.end(), [&](const TextPlace& p) {
+        return std::any_of(block.places.begin(), block.places.end(),
+                           [&](const TextPlace& q) { return p.overlaps(q); });
+      });
+    });
+    if (covers) block.places.clear();
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+std::vector<Label> place_extreme_labels(const GridPlan& plan, const CaseResults& results,
+                                        ForceKind kind, const std::vector<PageBar>& bars,
+                                        double factor, double magnitude,
+                                        const std::vector<ReactionBlock>& reactions,
+                                        const std::vector<bool>& drawn) {
+  std::vector<Label> candidates;
+  const double noise = std::max(kPrintedZero, 0.005 * magnitude);
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    if (!drawn[static_cast<size_t>(b - 1)]) continue;
+    const auto& values = force_values(results.stations[static_cast<size_t>(b - 1)], kind);
+    const PageBar& g = bars[static_cast<size_t>(b - 1)];
+    for (bool largest : {true, false}) {
+      const int k = extreme_station(values, largest);
+      const double v = static_cast<double>(values[static_cast<size_t>(k)]);
+      if (largest ? v >= noise : v <= -noise) candidates.push_back(place_label(g, v, b, k, factor));
+    }
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [](const Label& a, const Label& b) {
+    return std::fabs(a.value) > std::fabs(b.value);
+  });
+  std::vector<TextPlace> taken;
+  for (const ReactionBlock& r : reactions)
+    taken.insert(taken.end(), r.places.begin(), r.places.end());
+  const size_t reaction_places = taken.size();
+  std::vector<Label> written;
+  for (const Label& l : candidates) {
+    const auto from = &l == &candidates.front() ? taken.begin() + static_cast<long>(reaction_places)
+                                                : taken.begin();
+    const bool covered =
+        std::any_of(from, taken.end(), [&](const TextPlace& t) { return t.overlaps(l.place); });
+    if (covered) continue;
+    taken.push_back(l.place);
+    written.push_back(l);
+  }
+  return written;
+}
+
+std::vector<Label> place_grid_extreme_labels(const std::vector<PageBar>& bars, double factor,
+                                             const Extremes& extremes) {
+  std::vector<Label> labels;
+  for (const Extreme* e : {&extremes.largest, &extremes.smallest}) {
+    if (e->bar == 0) continue;
+    labels.push_back(
+        place_label(bars[static_cast<size_t>(e->bar - 1)], e->value, e->bar, e->station, factor));
+  }
+  return labels;
+}
+
+}  // namespace grelha

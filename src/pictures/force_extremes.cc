@@ -1,0 +1,65 @@
+// Finding the extreme values of a force along the bars.
+#include "pictures/force_extremes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "pictures/value_text.h"
+
+namespace grelha {
+
+double Extremes::magnitude() const { return std::max(largest.value, -smallest.value); }
+
+int extreme_station(const std::array<float, kStationCount>& values, bool largest) {
+  int best = 0;
+  for (int k = 1; k < kStationCount; ++k) {
+    const float v = values[static_cast<size_t>(k)];
+    const float b = values[static_cast<size_t>(best)];
+    if (largest ? v > b : v < b) best = k;
+  }
+  const double extreme = static_cast<double>(values[static_cast<size_t>(best)]);
+  const int middle = (kStationCount - 1) / 2;
+  for (int k = 0; k < kStationCount; ++k) {
+    const double v = static_cast<double>(values[static_cast<size_t>(k)]);
+    const bool same = std::fabs(v - extreme) <= 1e-6 * std::fabs(extreme);
+    if (same && std::abs(k - middle) < std::abs(best - middle)) best = k;
+  }
+  return best;
+}
+
+Extremes find_extremes(const CaseResults& results, ForceKind kind, const std::vector<bool>& drawn) {
+  Extremes e;
+  for (size_t b = 0; b < results.stations.size(); ++b) {
+    if (!drawn[b]) continue;
+    const auto& values = force_values(results.stations[b], kind);
+    const int high = extreme_station(values, true);
+    const int low = extreme_station(values, false);
+    const double vh = static_cast<double>(values[static_cast<size_t>(high)]);
+    const double vl = static_cast<double>(values[static_cast<size_t>(low)]);
+    const auto bar = static_cast<int32_t>(b + 1);
+    if (vh >= kPrintedZero && vh > e.largest.value) e.largest = {vh, bar, high};
+    if (vl <= -kPrintedZero && vl < e.smallest.value) e.smallest = {vl, bar, low};
+  }
+  return e;
+}
+
+std::string station_text(int k) { return std::to_string(k) + "/10"; }
+
+std::string extremes_text(const Extremes& e, const std::string& unit) {
+  if (e.largest.bar == 0 && e.smallest.bar == 0) return "TODOS OS VALORES NULOS";
+  const std::string after = unit.empty() ? "" : " " + unit;
+  std::string t;
+  if (e.largest.bar != 0) {
+    t += "MAXIMO " + format_value(e.largest.value) + after + " (BARRA " +
+         std::to_string(e.largest.bar) + ", " + station_text(e.largest.station) + ")";
+  }
+  if (e.smallest.bar != 0) {
+    if (!t.empty()) t += " | ";
+    t += "MINIMO " + format_value(e.smallest.value) + after + " (BARRA " +
+         std::to_string(e.smallest.bar) + ", " + station_text(e.smallest.station) + ")";
+  }
+  return t;
+}
+
+}  // namespace grelha

@@ -1,0 +1,48 @@
+// The extreme values of a force over the bars of a load case: per bar the
+// station of its largest and of its most negative value, over the grid the
+// largest positive and the most negative value with their bar and station.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pictures/case_results.h"
+#include "pictures/force_kind.h"
+
+namespace grelha {
+
+// Half a unit of the listing's third decimal: a smaller value prints 0.000.
+inline constexpr double kPrintedZero = 0.0005;
+
+struct Extreme {
+  double value = 0.0;
+  int32_t bar = 0;
+  int station = 0;  // from 0 (0/10) to 10 (10/10)
+};
+
+struct Extremes {
+  Extreme largest;   // the largest positive value, bar 0 if none
+  Extreme smallest;  // the most negative value, bar 0 if none
+  double magnitude() const;
+};
+
+// The station of the largest (or the most negative) value of a bar; of
+// stations that hold the same value (a constant torque, say), the one
+// nearest the middle of the bar.
+int extreme_station(const std::array<float, kStationCount>& values, bool largest);
+
+// The extremes over the bars drawn (bar b at b - 1); values that the
+// listing prints as 0.000 count as none, so that the rounding residue of a
+// force the structure does not carry is not blown up to the full scale.
+Extremes find_extremes(const CaseResults& results, ForceKind kind, const std::vector<bool>& drawn);
+
+// "k/10", the listing's name of station k.
+std::string station_text(int k);
+
+// The subtitle's summary: "MAXIMO v (BARRA b, k/10) | MINIMO ...", or
+// "TODOS OS VALORES NULOS"; unit after the values, when one was given.
+std::string extremes_text(const Extremes& e, const std::string& unit);
+
+}  // namespace grelha

@@ -1,0 +1,33 @@
+// The report of a run as one page an engineer opens in a browser: the
+// model (the grid picture, the counts, the property sets and materials),
+// then per load case the extremes with where they occur, the reactions
+// against the applied load, the three diagrams, and the full result tables
+// folded until asked for.  Every number is printed as the listing prints
+// it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pictures/case_report.h"
+#include "pictures/case_results.h"
+#include "pictures/grid_plan_reading.h"
+#include "pictures/listing_results.h"
+#include "pictures/picture_options.h"
+
+namespace grelha {
+
+struct ReportInput {
+  const GridReading& grid;
+  std::string source;        // the data file's name
+  std::string listing_name;  // the listing file's name
+  const std::vector<CaseResults>& results;  // per case, in file order
+  const std::vector<PrintedCase>& printed;
+  const std::vector<CaseReport>& reports;
+  const PictureOptions& options;
+};
+
+// The whole HTML document.
+std::string write_report_page(const ReportInput& in);
+
+}  // namespace grelha
