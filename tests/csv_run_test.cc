@@ -15,9 +15,9 @@
 #include "loading/fixed_end_actions.h"
 #include "loading/plo_file.h"
 #include "loading/rea_file.h"
-#include "results/results_test_files.h"
+#include "tests/support/results_test_files.h"
 #include "run/layout_writer.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/run_harness.h"
 
 namespace grelha::testing {

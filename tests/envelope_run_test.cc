@@ -30,16 +30,9 @@ struct EnvelopeRun {
 // the test sees whether the run's private directory went away.
 EnvelopeRun run_envelope(const std::string& arguments) {
   fs::create_directories("tmp");
-  const std::string command = "TMPDIR=\"$PWD/tmp\" '" + std::string(GRELHA_ENVELOPE_EXE) + "' " +
-                              arguments + " > tool.out 2> tool.err";
-  const int raw = std::system(command.c_str());
-  EnvelopeRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = read_file("tool.out");
-  r.err = read_file("tool.err");
-  fs::remove("tool.out");
-  fs::remove("tool.err");
-  return r;
+  const RunResult r =
+      run_captured("TMPDIR=\"$PWD/tmp\" '" + std::string(GRELHA_ENVELOPE_EXE) + "' " + arguments);
+  return {r.status, r.console, r.errors};
 }
 
 bool tmp_is_empty() { return fs::is_empty("tmp"); }

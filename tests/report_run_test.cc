@@ -11,12 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <sstream>
 
 #include "pictures/grid_plan_reading.h"
-#include "pictures/svg_test_support.h"
 #include "tests/run_harness.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha::testing {
 namespace {
@@ -98,10 +97,7 @@ XmlNode page(const fs::path& path) {
   std::string text = read_file(path);
   EXPECT_EQ(text.rfind("<!DOCTYPE html>\n", 0), 0u);
   text.erase(0, text.find('\n') + 1);
-  XmlReader reader(text);
-  std::optional<XmlNode> root = reader.parse();
-  EXPECT_TRUE(root) << path << ": " << reader.error();
-  return root ? *root : XmlNode{};
+  return parsed(text, path.string());
 }
 
 const XmlNode* with_id(const XmlNode& root, const std::string& id) {

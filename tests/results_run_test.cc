@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "loading/load_files.h"
-#include "results/results_test_files.h"
 #include "run/fatal_error.h"
 #include "tests/run_harness.h"
+#include "tests/support/results_test_files.h"
 
 namespace grelha::testing {
 namespace {
@@ -126,6 +126,8 @@ TEST(ResultsRun, CantileverTipLoadGivesTheBeamFormulasAndBalances) {
 TEST(ResultsRun, CantileverSideFilesHoldTheResultantsAndTheResultsForm) {
   ScratchDir dir;
   run_case_file("cantilever.dat");
+  // L = 4, P = -10 at the tip: the clamp holds -P and PL = -40, the moment
+  // is PL / 2 half way along the bar, and there is no torque.
   // REA: the negated loads of the case, then one record per node.
   SequentialFile rea(12, "PONTA.REA");
   rea.open_update();

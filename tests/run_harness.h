@@ -7,12 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "run/scratch_dir.h"
+#include "tests/support/case_files.h"
+#include "tests/support/records.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha::testing {
 
@@ -21,22 +21,6 @@ struct RunResult {
   std::string console;  // standard output
   std::string errors;   // standard error
 };
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-inline std::string case_text(const std::string& name) {
-  return read_file(std::filesystem::path(GRELHA_CASES) / name);
-}
 
 // Copies a data file of tests/cases or examples into the current directory.
 inline void copy_case(const std::string& name, const std::string& as = "") {
@@ -93,27 +77,7 @@ inline std::string answers(const std::string& file, const std::string& unit = ""
   return file + "\n" + unit + "\n" + reports + "\n" + annul + "\n";
 }
 
-inline bool work_files_left() {
-  for (const char* f : {"CG1.ARQ", "CAR.ARQ", "ESF.ARQ", "DES.ARQ"}) {
-    if (std::filesystem::exists(f)) return true;
-  }
-  return false;
-}
-
-// Splits a listing into its lines, checking that each ends with CR LF.
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+// The records of a listing or a console transcript (records_of).
+inline std::vector<std::string> lines_of(const std::string& text) { return records_of(text); }
 
 }  // namespace grelha::testing

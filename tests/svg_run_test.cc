@@ -10,21 +10,15 @@
 #include <filesystem>
 
 #include "loading/load_files.h"
-#include "pictures/svg_test_support.h"
 #include "tests/run_harness.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-XmlNode picture(const fs::path& path) {
-  const std::string text = read_file(path);
-  XmlReader reader(text);
-  std::optional<XmlNode> root = reader.parse();
-  EXPECT_TRUE(root) << path << ": " << reader.error();
-  return root ? *root : XmlNode{};
-}
+XmlNode picture(const fs::path& path) { return parsed(read_file(path), path.string()); }
 
 double text_value(const XmlNode* t) { return std::atof(t->text.c_str()); }
 

@@ -4,34 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/run_summary.h"
-#include "run/scratch_dir.h"
+#include "tests/support/case_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
-
-const std::filesystem::path kCases =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" / "cases";
-
-std::string case_text(const std::string& name) {
-  std::ifstream in(kCases / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool work_files_left() {
-  for (const char* f : {"CG1.ARQ", "CAR.ARQ", "ESF.ARQ", "DES.ARQ"}) {
-    if (std::filesystem::exists(f)) return true;
-  }
-  return false;
-}
 
 // A clamped-clamped beam (nodes 1 and 3 fixed) whose first case loads the
 // fixed node 1, a warning, and whose second loads the undefined bar 7, an

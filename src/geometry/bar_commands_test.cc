@@ -2,7 +2,7 @@
 // messages of rejected bars with their stand-in echo values.
 #include <gtest/gtest.h>
 
-#include "geometry/geometry_test_support.h"
+#include "tests/support/geometry_run.h"
 
 namespace grelha {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/geometry_reading.h"
-#include "geometry/geometry_test_support.h"
 #include "run/fatal_error.h"
+#include "tests/support/geometry_run.h"
 
 namespace grelha {
 namespace {

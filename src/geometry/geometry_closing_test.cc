@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/geometry_test_support.h"
+#include "tests/support/geometry_run.h"
 
 namespace grelha {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "geometry/geometry_model_writer.h"
 #include "geometry/geometry_tables.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

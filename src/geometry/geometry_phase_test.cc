@@ -5,24 +5,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "geometry/geometry_file.h"
 #include "geometry/geometry_phase.h"
-#include "geometry/geometry_test_support.h"
 #include "run/run_io.h"
-#include "run/scratch_dir.h"
+#include "tests/support/case_files.h"
+#include "tests/support/geometry_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
-
-const std::filesystem::path kCases =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" / "cases";
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The settings the dialogue gives for the data file GRADE.DAT.
 RunSettings settings(int32_t listing_unit, bool reports, bool annul_diagrams) {
@@ -179,7 +171,7 @@ std::vector<std::string> expected_grid_tail() {
 const RunSettings kFileAndReports = settings(3, true, false);
 
 TEST(GeometryPhase, ListingOfASmallGrid) {
-  PhaseRun run(read_file(kCases / "geometry_grid.dat"), kFileAndReports);
+  PhaseRun run(case_text("geometry_grid.dat"), kFileAndReports);
   EXPECT_EQ(run.outcome.error_count, 0);
   EXPECT_EQ(run.outcome.warning_count, 0);
   EXPECT_FALSE(run.outcome.stops_run());
@@ -221,7 +213,7 @@ TEST(GeometryPhase, ListingOfASmallGrid) {
 }
 
 TEST(GeometryPhase, WorkFileOfASmallGrid) {
-  PhaseRun run(read_file(kCases / "geometry_grid.dat"), kFileAndReports);
+  PhaseRun run(case_text("geometry_grid.dat"), kFileAndReports);
   const GeometryModel model = run.model();  // the rewind also flushes the file
   EXPECT_EQ(std::filesystem::file_size(run.dir.path() / "CG1.ARQ"),
             // Record 1, record 2 and seven bar records, each framed by two
@@ -269,7 +261,7 @@ TEST(GeometryPhase, WorkFileOfASmallGrid) {
 }
 
 TEST(GeometryPhase, DiagramsAnnulledAndNoConsistencyReports) {
-  PhaseRun run(read_file(kCases / "geometry_grid.dat"), settings(3, false, true));
+  PhaseRun run(case_text("geometry_grid.dat"), settings(3, false, true));
   EXPECT_EQ(run.outcome.error_count, 0);
   const std::vector<std::string> listing = run.listing();
   // Nothing of the reading: the listing opens with the final reports.
@@ -281,7 +273,7 @@ TEST(GeometryPhase, DiagramsAnnulledAndNoConsistencyReports) {
 }
 
 TEST(GeometryPhase, ListingOnTheScreen) {
-  PhaseRun run(read_file(kCases / "geometry_grid.dat"), settings(1, true, false));
+  PhaseRun run(case_text("geometry_grid.dat"), settings(1, true, false));
   EXPECT_EQ(run.outcome.error_count, 0);
   EXPECT_TRUE(run.listing().empty());  // created, and left empty
   const std::vector<std::string> console = run.console();
@@ -307,7 +299,7 @@ TEST(GeometryPhase, ListingOnTheScreen) {
 // With errors the consistency box is the last output: no final reports and
 // nothing in CG1.ARQ.
 TEST(GeometryPhase, ErrorsStopBeforeTheReports) {
-  PhaseRun run(read_file(kCases / "geometry_errors.dat"), kFileAndReports);
+  PhaseRun run(case_text("geometry_errors.dat"), kFileAndReports);
   EXPECT_EQ(run.outcome.error_count, 3);
   EXPECT_EQ(run.outcome.warning_count, 1);
   EXPECT_TRUE(run.outcome.stops_run());

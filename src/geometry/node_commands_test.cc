@@ -2,7 +2,7 @@
 // node series with their positions.
 #include <gtest/gtest.h>
 
-#include "geometry/geometry_test_support.h"
+#include "tests/support/geometry_run.h"
 
 namespace grelha {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/geometry_test_support.h"
 #include "run/fatal_error.h"
+#include "tests/support/geometry_run.h"
 
 namespace grelha {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

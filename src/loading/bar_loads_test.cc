@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "loading/loading_test_fixture.h"
+#include "tests/support/loading_test_fixture.h"
 
 namespace grelha {
 namespace {

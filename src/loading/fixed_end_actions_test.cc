@@ -13,21 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/model_builders.h"
+
 namespace grelha {
 namespace {
 
 constexpr float kLength = 10.0f;
-
-BarRecord bar_between(int32_t start, int32_t end, float length, float cx, float cy) {
-  BarRecord bar;
-  bar.bar_start = start;
-  bar.bar_end = end;
-  bar.bar_prop = 1;
-  bar.bar_length = length;
-  bar.bar_cos = cx;
-  bar.bar_sin = cy;
-  return bar;
-}
 
 struct Section {
   float inertia = 0.0f, modulus = 0.0f, alpha = 0.0f, height = 0.0f;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "loading/loading_state.h"
-#include "loading/loading_test_fixture.h"
+#include "tests/support/loading_test_fixture.h"
 
 namespace grelha {
 namespace {

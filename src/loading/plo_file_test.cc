@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

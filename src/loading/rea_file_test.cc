@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "run/fatal_error.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "pictures/printed_fields.h"
-#include "pictures/svg_test_support.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"
+#include "tests/support/beam_plan.h"
 
 namespace grelha {
 namespace {

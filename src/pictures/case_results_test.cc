@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "pictures/svg_test_support.h"
 #include "run/fatal_error.h"
-#include "run/scratch_dir.h"
+#include "tests/support/beam_plan.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

@@ -8,20 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 
 #include "pictures/diagram_scale.h"
-#include "pictures/svg_test_support.h"
+#include "tests/support/beam_plan.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha {
 namespace {
 
 using testing::beam_plan;
 using testing::named;
+using testing::parsed;
+using testing::path_numbers;
+using testing::Segment;
+using testing::segment_of;
 using testing::with_class;
 using testing::XmlNode;
-using testing::XmlReader;
 
 constexpr Support F = Support::kFree;
 constexpr Support X = Support::kFixed;
@@ -56,34 +58,6 @@ CaseResults beam_results(const GridPlan& plan, double moment_sign = 1.0) {
   return r;
 }
 
-XmlNode parsed(const std::string& svg) {
-  XmlReader reader(svg);
-  std::optional<XmlNode> root = reader.parse();
-  EXPECT_TRUE(root) << reader.error();
-  return root ? *root : XmlNode{};
-}
-
-// The numbers of a path's "d", in order.
-std::vector<double> path_numbers(const XmlNode& path) {
-  std::string d = path.attribute("d");
-  for (char& c : d) {
-    if (c == 'M' || c == 'L' || c == 'Z') c = ' ';
-  }
-  std::istringstream in(d);
-  std::vector<double> v;
-  for (double x; in >> x;) v.push_back(x);
-  return v;
-}
-
-struct PagePointPair {
-  double x1, y1, x2, y2;
-};
-PagePointPair bar_ends(const XmlNode& bar) {
-  PagePointPair p{};
-  std::sscanf(bar.attribute("d").c_str(), "M %lf %lf L %lf %lf", &p.x1, &p.y1, &p.x2, &p.y2);
-  return p;
-}
-
 const XmlNode* extreme_with_value(const XmlNode& root, double value) {
   for (const XmlNode* t : with_class(root, "extreme")) {
     if (std::fabs(std::atof(t->text.c_str()) - value) < 0.0005) return t;
@@ -107,8 +81,8 @@ TEST_P(SimpleBeamMoment, PeakAtMidspanWithWL2Over8WrittenBesideIt) {
 
   const auto bars = with_class(root, "bar");
   ASSERT_EQ(bars.size(), static_cast<size_t>(c.bars));
-  const PagePointPair first = bar_ends(*bars.front());
-  const PagePointPair last = bar_ends(*bars.back());
+  const Segment first = segment_of(*bars.front());
+  const Segment last = segment_of(*bars.back());
   const double axis_y = first.y1;
   const double mid_x = (first.x1 + last.x2) / 2.0;
 
@@ -246,7 +220,7 @@ TEST_P(TurnedBeam, OrdinatesStayPerpendicularToTheBar) {
   plan.nodes[1].y = kSpan * std::sin(angle);
   const XmlNode root =
       parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT"));
-  const PagePointPair ends = bar_ends(*with_class(root, "bar").at(0));
+  const Segment ends = segment_of(*with_class(root, "bar").at(0));
   const double ux = (ends.x2 - ends.x1) / std::hypot(ends.x2 - ends.x1, ends.y2 - ends.y1);
   const double uy = (ends.y2 - ends.y1) / std::hypot(ends.x2 - ends.x1, ends.y2 - ends.y1);
   // Outline: axis at 0/10, tips 0/10 to 10/10, axis at 10/10.

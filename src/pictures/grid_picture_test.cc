@@ -7,20 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 
 #include "pictures/plan_axes.h"
-#include "pictures/svg_test_support.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha {
 namespace {
 
+using testing::parsed;
+using testing::Segment;
+using testing::segment_of;
 using testing::with_class;
 using testing::with_class_inside;
 using testing::XmlNode;
-using testing::XmlReader;
 
 constexpr Support F = Support::kFree;
 constexpr Support X = Support::kFixed;
@@ -74,23 +75,6 @@ GridPlan small_grid() {
   plan.properties.push_back({1, 1.2f, 0.45f, 0.05f, 1.5f});
   plan.properties.push_back({1, 0.4f, 0.05f, 0.01f, 1.0f});
   return plan;
-}
-
-XmlNode parsed(const std::string& svg) {
-  XmlReader reader(svg);
-  std::optional<XmlNode> root = reader.parse();
-  EXPECT_TRUE(root) << reader.error();
-  return root ? *root : XmlNode{};
-}
-
-// The end points of a path "M x y L x y".
-struct Segment {
-  double x1, y1, x2, y2;
-};
-Segment segment_of(const XmlNode& path) {
-  Segment s{};
-  std::sscanf(path.attribute("d").c_str(), "M %lf %lf L %lf %lf", &s.x1, &s.y1, &s.x2, &s.y2);
-  return s;
 }
 
 class GridPictureTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pictures/svg_test_support.h"
+#include "tests/support/beam_plan.h"
 
 namespace grelha {
 namespace {

@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
-#include "pictures/svg_test_support.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha {
 namespace {
@@ -18,13 +17,9 @@ using testing::with_class;
 using testing::XmlNode;
 
 std::vector<PagePoint> path_points(const XmlNode& path) {
-  std::string d = path.attribute("d");
-  for (char& c : d) {
-    if (c == 'M' || c == 'L' || c == 'Z') c = ' ';
-  }
-  std::istringstream in(d);
+  const std::vector<double> v = testing::path_numbers(path);
   std::vector<PagePoint> points;
-  for (double x, y; in >> x >> y;) points.push_back({x, y});
+  for (size_t k = 0; k + 1 < v.size(); k += 2) points.push_back({v[k], v[k + 1]});
   return points;
 }
 
@@ -33,11 +28,7 @@ XmlNode symbol(const PlanNode& node, PagePoint direction) {
   svg.open("svg");
   draw_support(svg, {100.0, 100.0}, node, 7, 6.0, direction, "NO 7");
   svg.close();
-  std::string text = svg.document();
-  testing::XmlReader reader(text);
-  const auto root = reader.parse();
-  EXPECT_TRUE(root) << reader.error();
-  return root ? *root : XmlNode{};
+  return testing::parsed(svg.document());
 }
 
 // Whether a path, read along the line from its first to its last point,

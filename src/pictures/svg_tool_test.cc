@@ -14,8 +14,8 @@
 
 #include "loading/load_files.h"
 #include "pictures/grid_plan_reading.h"
-#include "pictures/svg_test_support.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha {
 namespace {
@@ -137,15 +137,9 @@ TEST(SvgTool, WritesTheGridAndThreeDiagramsPerCase) {
   std::set<std::string> written;
   for (const auto& e : fs::directory_iterator("pics/out")) {
     written.insert(e.path().filename().string());
-    std::ifstream in(e.path());
-    std::stringstream svg;
-    svg << in.rdbuf();
-    const std::string text = svg.str();
-    testing::XmlReader reader(text);
-    const auto root = reader.parse();
-    ASSERT_TRUE(root) << e.path() << ": " << reader.error();
-    EXPECT_EQ(testing::with_class(*root, "bar").size(), 2u) << e.path();
-    EXPECT_EQ(testing::with_class(*root, "support").size(), 2u) << e.path();
+    const testing::XmlNode root = testing::parsed(read_file(e.path()), e.path().string());
+    EXPECT_EQ(testing::with_class(root, "bar").size(), 2u) << e.path();
+    EXPECT_EQ(testing::with_class(root, "support").size(), 2u) << e.path();
   }
   EXPECT_EQ(written,
             (std::set<std::string>{"VIGA-grid.svg", "VIGA-UNIFORME-M.svg", "VIGA-UNIFORME-V.svg",

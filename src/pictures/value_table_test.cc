@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pictures/svg_test_support.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha {
 namespace {
@@ -16,10 +16,7 @@ using testing::XmlNode;
 XmlNode parsed(const XmlWriter& page) {
   std::string text = page.document();
   text.erase(0, text.find('\n') + 1);  // the prolog
-  testing::XmlReader reader(text);
-  const auto root = reader.parse();
-  EXPECT_TRUE(root) << reader.error();
-  return root ? *root : XmlNode{};
+  return testing::parsed(text);
 }
 
 ValueTable sample(size_t rows) {

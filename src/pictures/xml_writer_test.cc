@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pictures/svg_test_support.h"
+#include "tests/support/xml_reader.h"
 
 namespace grelha {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "results/results_test_files.h"
+#include "tests/support/results_test_files.h"
 #include "run/fatal_error.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

@@ -11,7 +11,7 @@
 #include <limits>
 #include <sstream>
 
-#include "results/results_test_files.h"
+#include "tests/support/results_test_files.h"
 
 namespace grelha {
 namespace {

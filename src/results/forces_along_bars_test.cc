@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "results/results_test_files.h"
-#include "run/scratch_dir.h"
+#include "tests/support/results_test_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

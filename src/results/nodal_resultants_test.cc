@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "loading/load_files.h"
-#include "results/results_test_files.h"
-#include "run/scratch_dir.h"
+#include "tests/support/results_test_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "results/csv_writer.h"
-#include "results/results_test_files.h"
 #include "run/fatal_error.h"
-#include "run/scratch_dir.h"
+#include "tests/support/results_test_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
@@ -132,33 +132,6 @@ TEST(ResultsPhase, CantileverTipLoadListsShearPMomentPLAndBalances) {
   };
   EXPECT_EQ(split_lines(run.listing()), expected);
   EXPECT_EQ(run.console(), "\r\n     - Relatorios finais do carregamento PONTA   \r\n\r\n");
-}
-
-TEST(ResultsPhase, CantileverSideFilesHoldTheResultantsAndTheResultsForm) {
-  ScratchDir dir;
-  { HandRun run(cantilever(), {tip_load()}); }
-  // REA: the negated loads, then one record per node.
-  SequentialFile rea(12, "PONTA.REA");
-  rea.open_update();
-  EXPECT_EQ(read_real_vector(rea, 6), (std::vector<float>{0, 0, 0, 3.0f, 0, 0}));
-  const ResultantRecord n1 = read_resultant_record(rea);
-  const ResultantRecord n2 = read_resultant_record(rea);
-  EXPECT_EQ(n1.node, 1);
-  EXPECT_EQ(n1.force_z, 3.0f);
-  EXPECT_EQ(n1.moment_y, -6.0f);
-  EXPECT_EQ(n2.node, 2);
-  EXPECT_EQ(n2.force_z, 0.0f);
-  EXPECT_THROW(rea.read(), FatalError);  // nothing after the last node
-  // PLO: one record of 544 bytes, length, shear, moment, torque.
-  EXPECT_EQ(std::filesystem::file_size("PONTA.PLO"), kResultStationBytes);
-  DirectFile plo(11, "PONTA.PLO");
-  plo.open(kResultStationBytes);
-  const ResultStations s = read_result_stations(plo, 1);
-  EXPECT_EQ(s.length, 2.0f);
-  EXPECT_EQ(s.shear[10], 3.0f);
-  EXPECT_EQ(s.moment[0], -6.0f);
-  EXPECT_NEAR(s.moment[5], -3.0f, 1e-6f);
-  EXPECT_EQ(s.torque[4], 0.0f);
 }
 
 TEST(ResultsPhase, RightAngleGridTurnsTheBendingOfOneBarIntoTorqueInTheOther) {

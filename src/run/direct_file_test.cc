@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "run/fatal_error.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

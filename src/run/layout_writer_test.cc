@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run/layout.h"
+#include "run/run_io.h"
 
 namespace grelha {
 namespace {
@@ -325,8 +327,20 @@ TEST(WriteLayout, RecordsEndWithCarriageReturnAndLineFeed) {
 }
 
 TEST(WriteLayout, UnitZeroWritesNothing) {
-  write_layout(nullptr, "(4X,I4)", {7});
-  write_layout(nullptr, "(4X,I4)", std::vector<Value>{7});
+  // Reports that are not wanted go to unit 0: a run has no unit of that
+  // number, and a write to it reaches neither the console nor the listing,
+  // whichever form of the values it is given.
+  std::istringstream no_input;
+  RunIo io(no_input);
+  ASSERT_EQ(io.unit(0), nullptr);
+  write_layout(io.unit(0), "(4X,I4)", {7});
+  write_layout(io.unit(0), "(4X,I4)", std::vector<Value>{7});
+  EXPECT_EQ(io.console.contents(), "");
+  EXPECT_EQ(io.listing.contents(), "");
+  write_layout(io.unit(kScreenUnit), "(4X,I4)", {8});
+  write_layout(io.unit(kListingFileUnit), "(4X,I4)", std::vector<Value>{9});
+  EXPECT_EQ(io.console.contents(), "       8\r\n");
+  EXPECT_EQ(io.listing.contents(), "       9\r\n");
 }
 
 TEST(WritePrompt, LeavesTheLastRecordOpen) {

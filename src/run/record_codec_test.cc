@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "run/fatal_error.h"
-#include "run/scratch_dir.h"
 #include "run/sequential_file.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

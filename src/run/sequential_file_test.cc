@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "run/fatal_error.h"
-#include "run/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {

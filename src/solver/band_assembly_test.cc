@@ -10,28 +10,11 @@
 
 #include "geometry/geometry_file.h"
 #include "solver/equation_numbering.h"
+#include "tests/support/bar_section.h"
+#include "tests/support/model_builders.h"
 
 namespace grelha {
 namespace {
-
-constexpr float kE = 2.1e7f, kG = 8.0e6f, kI = 4.0e-4f, kJ = 6.0e-4f;
-
-BarRecord bar(int32_t start, int32_t end, float length, float c, float s) {
-  BarRecord b;
-  b.bar_start = start;
-  b.bar_end = end;
-  b.bar_prop = 1;
-  b.bar_length = length;
-  b.bar_cos = c;
-  b.bar_sin = s;
-  return b;
-}
-
-ElementStiffness stiffness_of(const BarRecord& b) {
-  return element_stiffness(
-      basic_stiffness(b.bar_start, b.bar_end, b.bar_length, kE, kG, kI, kJ),
-      mode_matrix(b.bar_length, b.bar_cos, b.bar_sin));
-}
 
 BandMatrix assemble(const std::vector<int32_t>& dof_code, int32_t band_width,
                     const std::vector<BarRecord>& bars,
@@ -60,8 +43,8 @@ double at_position(const BandMatrix& band, size_t p) {
 TEST(BandAssembly, ThreeNodeChainLandsWhereTheHandCountSays) {
   // Nodes 1, 2, 3 along X, two equal bars, all free: 9 equations,
   // band width 3 x 1 + 3 = 6; U(r, c) at r + 9 (c - r).
-  const BarRecord b1 = bar(1, 2, 2.0f, 1.0f, 0.0f);
-  const BarRecord b2 = bar(2, 3, 2.0f, 1.0f, 0.0f);
+  const BarRecord b1 = bar_between(1, 2, 2.0f, 1.0f, 0.0f);
+  const BarRecord b2 = bar_between(2, 3, 2.0f, 1.0f, 0.0f);
   const ElementStiffness k = stiffness_of(b1);
   const BandMatrix band = assemble(std::vector<int32_t>(9, 1), 6, {b1, b2});
   ASSERT_EQ(band.terms().size(), 54u);
@@ -101,8 +84,8 @@ TEST(BandAssembly, BarEnteredFromTheHigherNodeEqualsTheBarReversed) {
   // Nodes 1 and 3 joined past node 2, whose rotation X is fixed; the bar
   // is hinged at node 3 and lies at an angle.  Band width 3 x 2 + 3 = 9.
   const std::vector<int32_t> dof_code = {1, 1, 1, 1, 0, 1, 1, 1, 1};
-  const BandMatrix forward = assemble(dof_code, 9, {bar(1, -3, 5.0f, 0.6f, 0.8f)});
-  const BandMatrix reversed = assemble(dof_code, 9, {bar(-3, 1, -5.0f, -0.6f, -0.8f)});
+  const BandMatrix forward = assemble(dof_code, 9, {bar_between(1, -3, 5.0f, 0.6f, 0.8f)});
+  const BandMatrix reversed = assemble(dof_code, 9, {bar_between(-3, 1, -5.0f, -0.6f, -0.8f)});
   ASSERT_EQ(forward.terms().size(), reversed.terms().size());
   const std::vector<double> d = band_diagonal(forward);
   for (int32_t r = 1; r <= forward.equation_count(); ++r) {
@@ -115,7 +98,7 @@ TEST(BandAssembly, BarEnteredFromTheHigherNodeEqualsTheBarReversed) {
   }
   // The coupling of node 1 (equations 1-3) with node 3 (equations 6-8)
   // is there, in the rows of node 1; node 2 (equations 4-5) has nothing.
-  const ElementStiffness k = stiffness_of(bar(1, -3, 5.0f, 0.6f, 0.8f));
+  const ElementStiffness k = stiffness_of(bar_between(1, -3, 5.0f, 0.6f, 0.8f));
   EXPECT_NE(reversed.at(1, 6), 0.0);
   EXPECT_NEAR(reversed.at(1, 6), k[0][3], 1e-12 * std::fabs(k[0][3]));
   EXPECT_NEAR(reversed.at(3, 8), k[2][5], 1e-12 * std::fabs(k[2][5]));
@@ -125,7 +108,7 @@ TEST(BandAssembly, BarEnteredFromTheHigherNodeEqualsTheBarReversed) {
 
 TEST(BandAssembly, BarWithAFullyFixedEndAddsOnlyItsOtherEnd) {
   // The band width of a bar with a fully fixed end is 3.
-  const BarRecord b = bar(1, 2, 3.0f, 0.6f, 0.8f);
+  const BarRecord b = bar_between(1, 2, 3.0f, 0.6f, 0.8f);
   const ElementStiffness k = stiffness_of(b);
   struct Case {
     std::vector<int32_t> dof_code;
@@ -155,7 +138,7 @@ TEST(BandAssembly, SpringsGoOnTheDiagonalOfTheirEquation) {
   EXPECT_EQ(band_diagonal(alone), (std::vector<double>{250.0, 0.0, 0.0, 75.5}));
 
   // With a bar the constant adds to the bar's term.
-  const BarRecord b = bar(1, 2, 2.0f, 1.0f, 0.0f);
+  const BarRecord b = bar_between(1, 2, 2.0f, 1.0f, 0.0f);
   const ElementStiffness k = stiffness_of(b);
   const BandMatrix band = assemble(dof_code, 6, {b}, springs);
   EXPECT_EQ(band.at(1, 1), k[0][0] + 250.0);

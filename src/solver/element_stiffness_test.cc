@@ -8,13 +8,11 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/bar_section.h"
+#include "tests/support/model_builders.h"
+
 namespace grelha {
 namespace {
-
-constexpr float kE = 2.1e7f;
-constexpr float kG = 8.0e6f;
-constexpr float kI = 4.0e-4f;
-constexpr float kJ = 6.0e-4f;
 
 enum class Hinges { kNone, kInitial, kFinal, kBoth };
 
@@ -71,23 +69,11 @@ ElementStiffness closed_form(Hinges h, double l, double c, double s) {
   return k;
 }
 
+// Bar 4-7 with its hinges.
 BarRecord bar_record(Hinges h, float length, float c, float s) {
-  BarRecord bar;
   const bool initial = h == Hinges::kInitial || h == Hinges::kBoth;
   const bool final_end = h == Hinges::kFinal || h == Hinges::kBoth;
-  bar.bar_start = initial ? -4 : 4;
-  bar.bar_end = final_end ? -7 : 7;
-  bar.bar_prop = 1;
-  bar.bar_length = length;
-  bar.bar_cos = c;
-  bar.bar_sin = s;
-  return bar;
-}
-
-ElementStiffness stiffness_of(const BarRecord& bar) {
-  return element_stiffness(
-      basic_stiffness(bar.bar_start, bar.bar_end, bar.bar_length, kE, kG, kI, kJ),
-      mode_matrix(bar.bar_length, bar.bar_cos, bar.bar_sin));
+  return bar_between(initial ? -4 : 4, final_end ? -7 : 7, length, c, s);
 }
 
 struct Direction {

@@ -16,17 +16,15 @@
 #include "loading/load_files.h"
 #include "run/fatal_error.h"
 #include "run/run_io.h"
-#include "run/scratch_dir.h"
 #include "solver/displacement_file.h"
 #include "solver/solution_phase.h"
+#include "tests/support/bar_section.h"
+#include "tests/support/model_builders.h"
+#include "tests/support/records.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
-
-constexpr float kE = 2.1e7f;
-constexpr float kG = 8.0e6f;
-constexpr float kI = 4.0e-4f;
-constexpr float kJ = 6.0e-4f;
 
 using Codes = std::array<int32_t, 3>;  // dof_code Z X Y
 const Codes kFree = {1, 1, 1};
@@ -80,7 +78,16 @@ struct Grid {
   }
 
   void write(SequentialFile& file) const {
-    GeometryHeader h;
+    SectionValues section;
+    section.area = 0.12f;
+    section.bending_inertia = kI;
+    section.torsion_inertia = kJ;
+    section.height = 0.6f;
+    section.long_modulus = kE;
+    section.shear_modulus = kG;
+    section.unit_weight = 25.0f;
+    section.thermal_coeff = 1.0e-5f;
+    GeometryHeader h = one_section_header(section);
     h.report_unit = 0;
     h.listing_unit = 3;
     h.file_name = "TESTE.L";
@@ -90,18 +97,6 @@ struct Grid {
     h.equation_count = equation_count();
     h.band_width = band_width();
     h.dof_code = dof_code();
-    h.prop_material.fill(0);
-    h.prop_area.fill(1.0E38f);
-    h.mat_long_modulus.fill(1.0E38f);
-    h.prop_material[0] = 1;
-    h.prop_area[0] = 0.12f;
-    h.prop_bending_inertia[0] = kI;
-    h.prop_torsion_inertia[0] = kJ;
-    h.prop_height[0] = 0.6f;
-    h.mat_long_modulus[0] = kE;
-    h.mat_shear_modulus[0] = kG;
-    h.mat_unit_weight[0] = 25.0f;
-    h.mat_thermal_coeff[0] = 1.0e-5f;
     std::vector<float> springs;
     for (const Node& n : nodes) {
       for (int d = 0; d < 3; ++d) {
@@ -117,14 +112,8 @@ struct Grid {
       const Node& to = nodes[static_cast<size_t>(std::abs(b.end) - 1)];
       const float dx = to.x - from.x, dy = to.y - from.y;
       const float length = std::sqrt(dx * dx + dy * dy);
-      BarRecord r;
-      r.bar_start = b.start;
-      r.bar_end = b.end;
-      r.bar_prop = 1;
-      r.bar_length = b.diagram ? -length : length;
-      r.bar_cos = dx / length;
-      r.bar_sin = dy / length;
-      write_bar_record(file, r);
+      write_bar_record(file, bar_between(b.start, b.end, b.diagram ? -length : length,
+                                         dx / length, dy / length));
     }
   }
 
@@ -186,14 +175,8 @@ class SolutionPhase : public ::testing::Test {
   // The console without its blank records.
   std::vector<std::string> console_lines() const {
     std::vector<std::string> lines;
-    const std::string& all = io.console.contents();
-    size_t start = 0;
-    while (start < all.size()) {
-      size_t end = all.find("\r\n", start);
-      if (end == std::string::npos) end = all.size();
-      const std::string line = all.substr(start, end - start);
+    for (const std::string& line : records_of(io.console.contents())) {
       if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
-      start = end + 2;
     }
     return lines;
   }
@@ -264,82 +247,135 @@ TEST_F(SolutionPhase, CantileverTipMovesAsBeamTheoryPredicts) {
                                                        case_line(3)}));
 }
 
-TEST_F(SolutionPhase, CantileverAlongYBendsAboutX) {
-  // Along +Y bending is about X and rotation X is +dw/dy; the tip force
-  // does not twist the bar, so rotation Y stays 0.
-  const double l = 3.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
-  Grid grid;
-  grid.node(0.0f, 0.0f, kFixed);
-  grid.node(0.0f, 3.0f);
-  grid.bar(1, 2);
-  const auto records = run(grid, {grid.load_vector({{2, 1, -6.0f}})});
+// One force in Z at node 2 of a small grid, and node 2's displacements
+// (equations 1 to 3 when node 1 is fixed) against mechanics.
+struct Expected {
+  size_t equation;
+  double value;
+  double tolerance;  // absolute; 0: exactly
+};
+Expected relative(size_t equation, double value) {
+  return {equation, value, 2e-5 * std::fabs(value)};
+}
+Expected exactly(size_t equation, double value) { return {equation, value, 0.0}; }
+
+const double kEI = static_cast<double>(kE) * static_cast<double>(kI);
+
+struct ClosedFormCase {
+  const char* name;
+  Grid (*grid)();
+  float load;
+  std::vector<Expected> node_two;
+};
+
+class ClosedForm : public SolutionPhase,
+                   public ::testing::WithParamInterface<ClosedFormCase> {};
+
+TEST_P(ClosedForm, NodeTwoMovesAsMechanicsSays) {
+  const ClosedFormCase& c = GetParam();
+  const Grid grid = c.grid();
+  const auto records = run(grid, {grid.load_vector({{2, 1, c.load}})});
+  EXPECT_EQ(error_count, 0);
   ASSERT_EQ(records.size(), 1u);
-  expect_relative(records[0][0], -6.0 * l * l * l / (3 * ei));
-  expect_relative(records[0][1], -6.0 * l * l / (2 * ei));
-  EXPECT_EQ(records[0][2], 0.0f);
+  for (const Expected& e : c.node_two) {
+    EXPECT_NEAR(static_cast<double>(records[0].at(e.equation)), e.value, e.tolerance)
+        << "equation " << e.equation + 1;
+  }
 }
 
-TEST_F(SolutionPhase, HingeReleasesTheBendingOfItsBar) {
-  // Nodes 1 and 3 built in, node 2 between them.  Bar 1 is hinged at
-  // node 2 and acts on it as a propped cantilever (3EI/L^3); bar 2 holds
-  // the rotation of node 2 alone and acts as a cantilever (3EI/L^3).
-  const double l = 2.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
+// Nodes 1 (built in), 2 and 3 two apart along X, two bars 1-2 and 2-3
+// (hinged at node 2 when hinged is set).
+Grid two_bars_between_clamps(bool hinged) {
   Grid grid;
   grid.node(0.0f, 0.0f, kFixed);
   grid.node(2.0f, 0.0f);
   grid.node(4.0f, 0.0f, kFixed);
-  grid.bar(1, -2);
+  grid.bar(1, hinged ? -2 : 2);
   grid.bar(2, 3);
-  const auto records = run(grid, {grid.load_vector({{2, 1, 9.0f}})});
-  ASSERT_EQ(records.size(), 1u);
-  expect_relative(records[0][0], 9.0 * l * l * l / (6 * ei));
-  EXPECT_EQ(records[0][1], 0.0f);
+  return grid;
 }
 
-TEST_F(SolutionPhase, BeamBuiltInAtBothEndsTakesACentralLoad) {
-  // The same two bars without the hinge: P (2L)^3 / 192EI at the middle.
-  const double l = 2.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
+// The spring under the cantilever tip is as stiff as the beam, 3EI/L^3.
+const double kTipSpring = 3 * kEI / (2.0 * 2.0 * 2.0);
+
+const ClosedFormCase kClosedForms[] = {
+    // Along +Y bending is about X and rotation X is +dw/dy; the tip force
+    // does not twist the bar, so rotation Y stays 0.  L = 3.
+    {"CantileverAlongYBendsAboutX",
+     [] {
+       Grid grid;
+       grid.node(0.0f, 0.0f, kFixed);
+       grid.node(0.0f, 3.0f);
+       grid.bar(1, 2);
+       return grid;
+     },
+     -6.0f,
+     {relative(0, -6.0 * 3 * 3 * 3 / (3 * kEI)), relative(1, -6.0 * 3 * 3 / (2 * kEI)),
+      exactly(2, 0.0)}},
+    // Bar 1 is hinged at node 2 and acts on it as a propped cantilever
+    // (3EI/L^3); bar 2 holds the rotation of node 2 alone and acts as a
+    // cantilever (3EI/L^3).  L = 2.
+    {"HingeReleasesTheBendingOfItsBar", [] { return two_bars_between_clamps(true); }, 9.0f,
+     {relative(0, 9.0 * 2 * 2 * 2 / (6 * kEI)), exactly(1, 0.0)}},
+    // The same two bars without the hinge: P (2L)^3 / 192EI at the middle,
+    // no rotation by symmetry.
+    {"BeamBuiltInAtBothEndsTakesACentralLoad", [] { return two_bars_between_clamps(false); },
+     9.0f, {relative(0, 9.0 * 4 * 4 * 4 / (192 * kEI)), {2, 0.0, 1e-12}}},
+    // Tip on a spring k: the tip stiffness is 3EI/L^3 + k.  L = 2.
+    {"SpringUnderACantileverTipSharesTheLoad",
+     [] {
+       Grid grid;
+       grid.node(0.0f, 0.0f, kFixed);
+       grid.node(2.0f, 0.0f, {-1, 1, 1}, {static_cast<float>(kTipSpring), 0.0f, 0.0f});
+       grid.bar(1, 2);
+       return grid;
+     },
+     8.0f, {relative(0, 8.0 / (2 * kTipSpring))}},
+};
+
+INSTANTIATE_TEST_SUITE_P(SolutionPhase, ClosedForm, ::testing::ValuesIn(kClosedForms),
+                         [](const ::testing::TestParamInfo<ClosedFormCase>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
+
+// One node on a spring in Z, held in X and Y: equation_count 1, the
+// displacement of each case is its load divided by the single pivot.
+struct SpringAloneCase {
+  const char* name;
+  float spring;
+  std::vector<float> loads;  // one case each
+};
+
+class SpringAlone : public SolutionPhase,
+                    public ::testing::WithParamInterface<SpringAloneCase> {};
+
+TEST_P(SpringAlone, MovesByTheLoadOverItsConstant) {
+  const SpringAloneCase& c = GetParam();
   Grid grid;
-  grid.node(0.0f, 0.0f, kFixed);
-  grid.node(2.0f, 0.0f);
-  grid.node(4.0f, 0.0f, kFixed);
-  grid.bar(1, 2);
-  grid.bar(2, 3);
-  const auto records = run(grid, {grid.load_vector({{2, 1, 9.0f}})});
-  ASSERT_EQ(records.size(), 1u);
-  expect_relative(records[0][0], 9.0 * (2 * l) * (2 * l) * (2 * l) / (192 * ei));
-  EXPECT_NEAR(static_cast<double>(records[0][2]), 0.0, 1e-12);  // by symmetry
+  grid.node(0.0f, 0.0f, {-1, 0, 0}, {c.spring, 0.0f, 0.0f});
+  std::vector<std::vector<float>> cases;
+  std::vector<std::string> console = {kAssembly, kTriangularisation};
+  for (float load : c.loads) {
+    cases.push_back(grid.load_vector({{1, 1, load}}));
+    console.push_back(case_line(static_cast<int>(cases.size())));
+  }
+  const auto records = run(grid, cases);
+  EXPECT_EQ(error_count, 0);
+  ASSERT_EQ(records.size(), c.loads.size());
+  for (size_t k = 0; k < c.loads.size(); ++k) {
+    const double want = static_cast<double>(c.loads[k]) / static_cast<double>(c.spring);
+    EXPECT_EQ(records[k], (std::vector<float>{static_cast<float>(want)})) << "case " << k + 1;
+  }
+  EXPECT_EQ(console_lines(), console);
 }
 
-TEST_F(SolutionPhase, SpringAloneMovesByTheLoadOverItsConstant) {
-  // One node on a spring in Z, held in X and Y: equation_count 1, the
-  // displacement is the load divided by the single pivot.
-  Grid grid;
-  grid.node(0.0f, 0.0f, {-1, 0, 0}, {400.0f, 0.0f, 0.0f});
-  const auto records =
-      run(grid, {grid.load_vector({{1, 1, 10.0f}}), grid.load_vector({{1, 1, -3.0f}}),
-                 grid.load_vector({})});
-  ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(records[0], (std::vector<float>{static_cast<float>(10.0 / 400.0)}));
-  EXPECT_EQ(records[1], (std::vector<float>{static_cast<float>(-3.0 / 400.0)}));
-  EXPECT_EQ(records[2], (std::vector<float>{0.0f}));
-  EXPECT_EQ(console_lines(), (std::vector<std::string>{kAssembly, kTriangularisation,
-                                                       case_line(1), case_line(2),
-                                                       case_line(3)}));
-}
-
-TEST_F(SolutionPhase, SpringUnderACantileverTipSharesTheLoad) {
-  // Tip on a spring k: the tip stiffness is 3EI/L^3 + k.
-  const double l = 2.0, ei = static_cast<double>(kE) * static_cast<double>(kI);
-  const double k = 3 * ei / (l * l * l);  // the spring as stiff as the beam
-  Grid grid;
-  grid.node(0.0f, 0.0f, kFixed);
-  grid.node(2.0f, 0.0f, {-1, 1, 1}, {static_cast<float>(k), 0.0f, 0.0f});
-  grid.bar(1, 2);
-  const auto records = run(grid, {grid.load_vector({{2, 1, 8.0f}})});
-  ASSERT_EQ(records.size(), 1u);
-  expect_relative(records[0][0], 8.0 / (2 * k));
-}
+INSTANTIATE_TEST_SUITE_P(
+    SolutionPhase, SpringAlone,
+    ::testing::Values(SpringAloneCase{"ThreeCases", 400.0f, {10.0f, -3.0f, 0.0f}},
+                      SpringAloneCase{"SoftSpring", 2.0f, {1.0f}}),
+    [](const ::testing::TestParamInfo<SpringAloneCase>& case_info) {
+      return std::string(case_info.param.name);
+    });
 
 TEST_F(SolutionPhase, EveryDirectionRestrainedGivesEmptyRecords) {
   Grid grid;
@@ -351,15 +387,6 @@ TEST_F(SolutionPhase, EveryDirectionRestrainedGivesEmptyRecords) {
   EXPECT_TRUE(records[0].empty());
   EXPECT_TRUE(records[1].empty());
   EXPECT_EQ(error_count, 0);
-}
-
-TEST_F(SolutionPhase, ANodeOnASpringAloneMovesByTheLoadOverTheSpring) {
-  Grid grid;
-  grid.node(0.0f, 0.0f, {-1, 0, 0}, {2.0f, 0.0f, 0.0f});
-  const auto records = run(grid, {grid.load_vector({{1, 1, 1.0f}})});
-  EXPECT_EQ(error_count, 0);
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0], (std::vector<float>{0.5f}));
 }
 
 TEST_F(SolutionPhase, ZeroDiagonalsAreReportedInEquationOrderAndStopTheRun) {
@@ -396,6 +423,21 @@ TEST_F(SolutionPhase, ZeroDiagonalNamesNodesPastTheFirstThousand) {
   EXPECT_EQ(lines[3], "              VERIFIQUE RESTRICAO SEGUNDO X DO NO NUM. 1203***");
 }
 
+// A square of four bars of 3, node 1 with the given codes at (0, 0), the
+// others free.
+Grid square(Codes first) {
+  Grid grid;
+  grid.node(0.0f, 0.0f, first);
+  grid.node(3.0f, 0.0f);
+  grid.node(3.0f, 3.0f);
+  grid.node(0.0f, 3.0f);
+  grid.bar(1, 2);
+  grid.bar(2, 3);
+  grid.bar(3, 4);
+  grid.bar(4, 1);
+  return grid;
+}
+
 struct MechanismCase {
   const char* name;
   Codes support;  // codes of node 1; the others are free
@@ -410,15 +452,7 @@ TEST_P(Mechanism, IsReportedAndStopsBeforeAnyCase) {
   // A square of four bars: every assembled diagonal is nonzero, yet the
   // grid can move as a rigid body.
   const MechanismCase& c = GetParam();
-  Grid grid;
-  grid.node(0.0f, 0.0f, c.support);
-  grid.node(3.0f, 0.0f);
-  grid.node(3.0f, 3.0f);
-  grid.node(0.0f, 3.0f);
-  grid.bar(1, 2);
-  grid.bar(2, 3);
-  grid.bar(3, 4);
-  grid.bar(4, 1);
+  const Grid grid = square(c.support);
   const auto records = run(grid, {grid.load_vector({{3, 1, 1.0f}})});
   EXPECT_TRUE(records.empty());
   EXPECT_EQ(error_count, 1);
@@ -441,15 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SolutionPhase, SupportedSquareIsNoMechanism) {
   // The same square fully fixed at one corner: a sound structure.
-  Grid grid;
-  grid.node(0.0f, 0.0f, kFixed);
-  grid.node(3.0f, 0.0f);
-  grid.node(3.0f, 3.0f);
-  grid.node(0.0f, 3.0f);
-  grid.bar(1, 2);
-  grid.bar(2, 3);
-  grid.bar(3, 4);
-  grid.bar(4, 1);
+  const Grid grid = square(kFixed);
   const auto records = run(grid, {grid.load_vector({{3, 1, 1.0f}})});
   EXPECT_EQ(error_count, 0);
   ASSERT_EQ(records.size(), 1u);

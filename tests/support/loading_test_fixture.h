@@ -20,32 +20,15 @@
 
 #include "geometry/geometry_file.h"
 #include "loading/load_files.h"
-#include "run/fatal_error.h"
 #include "loading/loading_phase.h"
+#include "run/fatal_error.h"
 #include "run/run_io.h"
-#include "run/scratch_dir.h"
+#include "tests/support/cards.h"
+#include "tests/support/model_builders.h"
+#include "tests/support/records.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
-
-// Card-image fields: an I5 and an F10.0 field.
-inline std::string i5(int v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%5d", v);
-  return b;
-}
-inline std::string f10(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%10.4f", v);
-  return b;
-}
-// A data record: blank columns 1 to 4, then the fields.
-inline std::string data(std::initializer_list<std::string> fields) {
-  std::string r = "    ";
-  for (const std::string& f : fields) r += f;
-  return r + "\n";
-}
-
-inline std::string dots(size_t n) { return std::string(n, '.'); }
 
 // Each entry within 1e-4 of the wanted value (relative above 1).
 inline void expect_floats(const std::vector<float>& got, const std::vector<float>& want,
@@ -70,6 +53,16 @@ class LoadingPhaseTest : public ::testing::Test {
   static constexpr int32_t kEquations = 8;
 
   LoadingPhaseTest() {
+    SectionValues section;
+    section.area = 0.12f;
+    section.bending_inertia = 0.0016f;
+    section.torsion_inertia = 0.002f;
+    section.height = 0.4f;
+    section.long_modulus = 2.0e7f;
+    section.shear_modulus = 8.0e6f;
+    section.unit_weight = 25.0f;
+    section.thermal_coeff = 1.0e-5f;
+    header = one_section_header(section);
     header.report_unit = 1;
     header.listing_unit = 1;
     header.file_name = "TESTE.L       ";
@@ -79,24 +72,6 @@ class LoadingPhaseTest : public ::testing::Test {
     header.equation_count = kEquations;
     header.band_width = 6;
     header.dof_code = {0, 0, 0, 1, 1, 1, -1, 1, 1, 0, 1, 1};
-    header.prop_material.fill(0);
-    header.prop_area.fill(kUndefined);
-    header.prop_bending_inertia.fill(kUndefined);
-    header.prop_torsion_inertia.fill(kUndefined);
-    header.prop_height.fill(kUndefined);
-    header.mat_long_modulus.fill(kUndefined);
-    header.mat_shear_modulus.fill(kUndefined);
-    header.mat_unit_weight.fill(kUndefined);
-    header.mat_thermal_coeff.fill(kUndefined);
-    header.prop_material[0] = 1;
-    header.prop_area[0] = 0.12f;
-    header.prop_bending_inertia[0] = 0.0016f;
-    header.prop_torsion_inertia[0] = 0.002f;
-    header.prop_height[0] = 0.4f;
-    header.mat_long_modulus[0] = 2.0e7f;
-    header.mat_shear_modulus[0] = 8.0e6f;
-    header.mat_unit_weight[0] = 25.0f;
-    header.mat_thermal_coeff[0] = 1.0e-5f;
     header.spring_flag = 1;
     springs.assign(3 * kNodes, 0.0f);
     springs[6] = 500.0f;
@@ -104,14 +79,7 @@ class LoadingPhaseTest : public ::testing::Test {
   }
 
   static BarRecord bar(int32_t start, int32_t end, float length) {
-    BarRecord b;
-    b.bar_start = start;
-    b.bar_end = end;
-    b.bar_prop = 1;
-    b.bar_length = length;
-    b.bar_cos = 1.0f;
-    b.bar_sin = 0.0f;
-    return b;
+    return bar_between(start, end, length, 1.0f, 0.0f);
   }
 
   // Runs the phase on the loading section `loading`, after a geometry part
@@ -190,13 +158,9 @@ class LoadingPhaseTest : public ::testing::Test {
   // The consistency report as lines (report unit 1 is the console).
   std::vector<std::string> report_lines() const { return split(io.console.contents()); }
   static std::vector<std::string> split(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2) {
-      lines.push_back(text.substr(from, at - from));
-    }
-    EXPECT_EQ(from, text.size()) << "every record ends with CR LF";
-    return lines;
+    const bool ended = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    EXPECT_TRUE(text.empty() || ended) << "every record ends with CR LF";
+    return records_of(text);
   }
   int count_lines(const std::string& prefix) const {
     int n = 0;
@@ -209,8 +173,6 @@ class LoadingPhaseTest : public ::testing::Test {
     }
     return false;
   }
-
-  static constexpr float kUndefined = 1.0e38f;
 
   ScratchDir dir;
   std::istringstream console_input;

@@ -20,10 +20,11 @@
 #include "results/results_phase.h"
 #include "run/run_io.h"
 #include "solver/displacement_file.h"
+#include "tests/support/model_builders.h"
+#include "tests/support/records.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha::testing {
-
-inline constexpr float kUndefinedReal = 1.0e38f;
 
 // One property set (1) of one material (1); dof_code 3 per node.
 struct HandModel {
@@ -59,7 +60,14 @@ struct HandCase {
 };
 
 inline GeometryHeader hand_header(const HandModel& m) {
-  GeometryHeader h;
+  SectionValues section;
+  section.area = 1.0f;
+  section.bending_inertia = m.bending_inertia;
+  section.torsion_inertia = m.torsion_inertia;
+  section.height = 1.0f;
+  section.long_modulus = m.long_modulus;
+  section.shear_modulus = m.shear_modulus;
+  GeometryHeader h = one_section_header(section);
   h.report_unit = 0;
   h.listing_unit = m.listing_unit;
   h.file_name = "TESTE.L";
@@ -69,24 +77,6 @@ inline GeometryHeader hand_header(const HandModel& m) {
   h.equation_count = m.equation_count();
   h.band_width = 6;
   h.dof_code = m.dof_code;
-  h.prop_material.fill(0);
-  h.prop_area.fill(kUndefinedReal);
-  h.prop_bending_inertia.fill(kUndefinedReal);
-  h.prop_torsion_inertia.fill(kUndefinedReal);
-  h.prop_height.fill(kUndefinedReal);
-  h.mat_long_modulus.fill(kUndefinedReal);
-  h.mat_shear_modulus.fill(kUndefinedReal);
-  h.mat_unit_weight.fill(kUndefinedReal);
-  h.mat_thermal_coeff.fill(kUndefinedReal);
-  h.prop_material[0] = 1;
-  h.prop_area[0] = 1.0f;
-  h.prop_bending_inertia[0] = m.bending_inertia;
-  h.prop_torsion_inertia[0] = m.torsion_inertia;
-  h.prop_height[0] = 1.0f;
-  h.mat_long_modulus[0] = m.long_modulus;
-  h.mat_shear_modulus[0] = m.shear_modulus;
-  h.mat_unit_weight[0] = 0.0f;
-  h.mat_thermal_coeff[0] = 0.0f;
   h.spring_flag = m.springs.empty() ? 0 : 1;
   return h;
 }
@@ -171,17 +161,10 @@ struct HandRun {
   const std::string& console() const { return io.console.contents(); }
 };
 
-inline std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+// The records of a listing (records_of) and a side file's bytes, under the
+// names these tests use.
+inline std::vector<std::string> split_lines(const std::string& text) { return records_of(text); }
+using grelha::file_bytes;
 
 // The numbers of a report line, in order ("3/10" gives 3 and 10).
 inline std::vector<double> numbers_of(const std::string& line) {
@@ -198,11 +181,6 @@ inline std::vector<double> numbers_of(const std::string& line) {
     if (end != word.c_str() && *end == '\0') out.push_back(v);
   }
   return out;
-}
-
-inline std::vector<unsigned char> file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A CSV table as its rows of fields, the header row first; an empty table

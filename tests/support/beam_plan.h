@@ -1,0 +1,15 @@
+// Tests only: the grid of the pictures built in memory as a straight beam.
+#pragma once
+
+#include <array>
+
+#include "pictures/grid_plan.h"
+
+namespace grelha::testing {
+
+// A straight beam along X of `bars` equal bars over `span`, nodes 1 to
+// bars + 1, property set 1, with the given supports at its two ends.
+GridPlan beam_plan(int bars, double span, std::array<Support, 3> first,
+                   std::array<Support, 3> last);
+
+}  // namespace grelha::testing
