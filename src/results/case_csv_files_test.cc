@@ -13,11 +13,6 @@
 namespace grelha {
 namespace {
 
-std::string text_of(const std::string& path) {
-  const std::vector<unsigned char> bytes = testing::file_bytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::array<std::string, 4> names_for(const std::string& stem, const std::string& case_name) {
   std::array<std::string, 4> names;
   for (size_t k = 0; k < 4; ++k) names[k] = case_csv_name(stem, case_name, kCaseCsvTables[k]);
@@ -56,11 +51,11 @@ TEST(CaseCsvFiles, EachTableHasItsHeaderAndOneRowPerItem) {
     csv.add_forces_along_bars({-2.0f}, d);
     csv.close();
   }
-  EXPECT_EQ(text_of(names[0]), "node,w,rotation_x,rotation_y\n1,0,0,0\n2,-4,0.1,3\n");
-  EXPECT_EQ(text_of(names[1]),
+  EXPECT_EQ(read_file(names[0]), "node,w,rotation_x,rotation_y\n1,0,0,0\n2,-4,0.1,3\n");
+  EXPECT_EQ(read_file(names[1]),
             "bar,end,node,shear,bending_moment,torque\n"
             "1,initial,1,3,-6,0.5\n1,final,2,3,0,0.5\n");
-  EXPECT_EQ(text_of(names[2]),
+  EXPECT_EQ(read_file(names[2]),
             "node,force_z,moment_x,moment_y,supported\n"
             "1,3,0,-6,yes\n2,0,0,0,no\n3,1.5,0,0,yes\n");
   // Every bar has its eleven stations, at x/L 0 to 1 and x = x/L |L|.
@@ -70,7 +65,7 @@ TEST(CaseCsvFiles, EachTableHasItsHeaderAndOneRowPerItem) {
   for (int k = 0; k < 11; ++k) {
     stations += std::string("1,") + at[k] + ",3," + (k == 10 ? "0" : "-1") + ",0.25\n";
   }
-  EXPECT_EQ(text_of(names[3]), stations);
+  EXPECT_EQ(read_file(names[3]), stations);
 }
 
 TEST(CaseCsvFiles, AFileThatCannotBeCreatedIsFatalAndNamed) {
