@@ -2,8 +2,9 @@
 // meets them.  Every entry states what it must end in: either a data
 // message in the listing and the normal end (status 1 after an error, with
 // its one-line count on standard error), or one fatal line on standard
-// error, status 2, the work files gone, no time line and nothing written
-// past the point of failure.  The base model
+// error, status 2, the work files gone, no time line, no file of the run
+// left behind, and (with the listing on the screen) nothing listed past
+// the point of failure.  The base model
 // (cases/bad_base.dat) uses every command of both phases once, so a fault
 // can be planted in each kind of record by replacing one line.
 #include <gtest/gtest.h>
@@ -82,6 +83,19 @@ bool work_file_left() {
   return false;
 }
 
+// Files a failed run must not leave: its outputs, their temporaries, its
+// manifest and its lock.  `expected` are those the test put there itself.
+void expect_no_output_left(const std::string& what, const std::vector<std::string>& expected = {}) {
+  for (const auto& e : fs::directory_iterator(".")) {
+    const std::string n = e.path().filename().string();
+    if (n == kDataName || n == "answers.txt" || n == "console.txt" || n == "errors.txt" ||
+        std::find(expected.begin(), expected.end(), n) != expected.end()) {
+      continue;
+    }
+    ADD_FAILURE() << what << ": left " << n;
+  }
+}
+
 // What every fatal end must look like.
 void expect_fatal_end(const RunResult& r, const std::string& what) {
   EXPECT_EQ(r.status, 2) << what << "\n" << r.errors;
@@ -89,6 +103,14 @@ void expect_fatal_end(const RunResult& r, const std::string& what) {
   EXPECT_EQ(r.errors.rfind("grelha: ", 0), 0u) << what << ": " << r.errors;
   EXPECT_EQ(r.console.find("TEMPO TOTAL"), std::string::npos) << what;
   EXPECT_FALSE(work_file_left()) << what;
+}
+
+// The listing of a run with the listing on the screen: the console after
+// the last prompt.
+std::string screen_listing(const std::string& console) {
+  const std::string last_prompt = "Deseja anular as opcoes de diagramas ? (S/N) > ";
+  const size_t at = console.find(last_prompt);
+  return at == std::string::npos ? "" : console.substr(at + last_prompt.size());
 }
 
 void expect_stage(const std::string& listing, Stage stage, const std::string& what) {
@@ -248,12 +270,15 @@ TEST(BadInput, EveryFaultyFieldOrEarlyEndIsOneFatalLine) {
     ScratchDir dir;
     const auto [text, record] = apply(f);
     write_file(kDataName, text);
-    RunResult r = run_grelha(answers(kDataName));
+    // The listing on the screen shows how far the run got; a failed run
+    // leaves no listing file.
+    RunResult r = run_grelha(answers(kDataName, "1"));
     expect_fatal_end(r, f.what);
     EXPECT_EQ(r.errors, "grelha: BASE.DAT (unit 6), record " + std::to_string(record) + ": " +
                             f.diagnostic + "\n")
         << f.what;
-    expect_stage(read_file(kListingName), f.stage, f.what);
+    expect_stage(screen_listing(r.console), f.stage, f.what);
+    expect_no_output_left(f.what);
   }
 }
 
@@ -471,7 +496,7 @@ TEST(BadInput, BandBeyondTheMachinesMemoryIsRefusedBeforeItIsTouched) {
   const std::string bar = "        1    1    2    1    0";
   data.replace(data.find(bar), bar.size(), "        1    299999    1    0");
   write_file("VIGA.DAT", data);
-  RunResult r = run_grelha(answers("VIGA.DAT", "", "N"));
+  RunResult r = run_grelha(answers("VIGA.DAT", "1", "N"));
   expect_fatal_end(r, "band too large");
   EXPECT_TRUE(std::regex_search(
       r.errors, std::regex("^grelha: memory: not enough memory for the stiffness "
@@ -481,8 +506,10 @@ TEST(BadInput, BandBeyondTheMachinesMemoryIsRefusedBeforeItIsTouched) {
   struct rusage usage {};
   getrusage(RUSAGE_CHILDREN, &usage);
   EXPECT_LT(usage.ru_maxrss, 1L << 20) << "kB at most: the band was not touched";
-  // The geometry was complete: its final reports are listed.
-  EXPECT_NE(read_file("VIGA.L").find("CARACTERISTICAS DAS BARRAS"), std::string::npos);
+  // The geometry was complete: its final reports are listed (on the
+  // screen; a failed run leaves no listing file).
+  EXPECT_NE(screen_listing(r.console).find("CARACTERISTICAS DAS BARRAS"), std::string::npos);
+  EXPECT_FALSE(fs::exists("VIGA.L"));
 }
 
 // ---------------------------------------------------------------------------
@@ -507,11 +534,11 @@ TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
        "grelha: BASE.L (unit 3): cannot write the file: No space left on device\n",
        Stage::kDialogue},
       {"REA file name is a directory", "CASO1.REA", false,
-       "grelha: CASO1.REA (unit 12): cannot open the file: Is a directory\n",
+       "grelha: CASO1.REA (unit 12): cannot create the file: Is a directory\n",
        Stage::kGeometryDone},
       {"REA file on a full disk", "CASO1.REA", true, "", Stage::kLoading},
       {"PLO file name is a directory", "CASO1.PLO", false,
-       "grelha: CASO1.PLO (unit 11): cannot open the file: Is a directory\n",
+       "grelha: CASO1.PLO (unit 11): cannot create the file: Is a directory\n",
        Stage::kGeometryDone},
       {"PLO file on a full disk", "CASO1.PLO", true, "", Stage::kLoading},
       {"work file name is a directory", "CG1.ARQ", false,
@@ -527,7 +554,10 @@ TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
     } else {
       fs::create_directory(c.name);
     }
-    RunResult r = run_grelha(answers(kDataName));
+    // The listing on the screen shows how far the run got, but for the
+    // listing file's own faults.
+    const bool listing_fault = std::string(c.name) == kListingName;
+    RunResult r = run_grelha(answers(kDataName, listing_fault ? "" : "1"));
     expect_fatal_end(r, c.what);
     if (c.diagnostic[0] != '\0') {
       EXPECT_EQ(r.errors, c.diagnostic) << c.what;
@@ -541,9 +571,8 @@ TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
     // name is a work file and goes with the others.
     const bool work_file = std::string(c.name) == "CG1.ARQ";
     EXPECT_EQ(fs::exists(fs::symlink_status(c.name)), !(work_file && c.full_disk)) << c.what;
-    if (fs::is_regular_file(kListingName) && fs::file_size(kListingName) > 0) {
-      expect_stage(read_file(kListingName), c.stage, c.what);
-    }
+    expect_no_output_left(c.what, {c.name});
+    expect_stage(screen_listing(r.console), c.stage, c.what);
   }
 }
 

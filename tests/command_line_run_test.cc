@@ -22,11 +22,18 @@ namespace fs = std::filesystem;
 
 const char* const kExamples[] = {"VIGA3.DAT", "LAJE.DAT", "PONTE.DAT"};
 
-// Every file of a directory with its contents.
+// Every file of a directory with its contents; the manifest without the
+// date of its run.
 std::map<std::string, std::string> files_of(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path());
+    if (!e.is_regular_file()) continue;
+    std::string text = read_file(e.path());
+    if (e.path().extension() == ".MAN") {
+      const size_t date = text.find("\ndate ");
+      if (date != std::string::npos) text.erase(date + 1, text.find('\n', date + 1) - date);
+    }
+    files[e.path().filename().string()] = text;
   }
   return files;
 }

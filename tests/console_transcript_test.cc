@@ -106,7 +106,7 @@ TEST(ConsoleTranscript, WithTheListingFileTheConsoleHoldsOnlyPromptsAndProgress)
 // prompts, the listing file's text of the run above, with 23 blank lines
 // instead of the page line before the final geometry reports and the
 // solution phase's progress lines between the loading and the results; the
-// listing file is created empty.
+// listing file of the run above stays as it was.
 TEST(ConsoleTranscript, WithTheListingOnTheScreenTheConsoleHoldsTheListing) {
   ScratchDir dir;
   copy_example("VIGA3.DAT");
@@ -117,7 +117,7 @@ TEST(ConsoleTranscript, WithTheListingOnTheScreenTheConsoleHoldsTheListing) {
   RunResult to_screen = run_grelha(answers("VIGA3.DAT", "1", "S", "N"));
   EXPECT_EQ(to_screen.status, 0);
   EXPECT_EQ(to_screen.errors, "");
-  EXPECT_EQ(read_file("VIGA3.L"), "");
+  EXPECT_EQ(read_file("VIGA3.L"), listing);
   EXPECT_FALSE(work_files_left());
 
   const size_t final_reports = listing.find("\r\n     VELMAR INFORMATICA S/C LTDA\r\n");

@@ -270,14 +270,24 @@ TEST(ReportPage, StandsAloneAndClaimsNoUnitUnlessGiven) {
 }
 
 TEST(ReportFailures, ListingMissingOnTheScreenOrOfAnotherRun) {
+  // Each told by the manifest of the run, and by the report's own checks
+  // where there is no manifest (a run of an earlier grelha).
   struct Row {
     const char* what;
+    bool manifest;
     const char* message;
   };
   const Row rows[] = {
-      {"missing", "VIGA.L (unit 3): the listing is missing"},
-      {"screen", "VIGA.L (unit 3): holds no results of load case UNIFORME"},
-      {"another run", "the listing and the side files are not of one run of grelha"},
+      {"missing", true, "VIGA.L (unit 3): missing, though VIGA.MAN names it; run grelha on "
+                        "VIGA.DAT again"},
+      {"screen", true, "VIGA.L (unit 3): not written by the run that VIGA.MAN records: its "
+                       "listing went to the screen; run grelha on VIGA.DAT with the listing to "
+                       "its file"},
+      {"another run", true, "UNIFORME.REA (unit 12): changed since the run that VIGA.MAN "
+                            "records; run grelha on VIGA.DAT again"},
+      {"missing", false, "VIGA.L (unit 3): the listing is missing"},
+      {"screen", false, "VIGA.L (unit 3): holds no results of load case UNIFORME"},
+      {"another run", false, "the listing and the side files are not of one run of grelha"},
   };
   for (const Row& row : rows) {
     ScratchDir dir;
@@ -298,6 +308,7 @@ TEST(ReportFailures, ListingMissingOnTheScreenOrOfAnotherRun) {
       write_file("UNIFORME.REA", side_rea);
       write_file("UNIFORME.PLO", side_plo);
     }
+    if (!row.manifest) fs::remove("VIGA.MAN");
     const RunResult r = run_svg("VIGA.DAT --html");
     EXPECT_EQ(r.status, 2) << row.what;
     EXPECT_NE(r.errors.find(row.message), std::string::npos) << row.what << ": " << r.errors;

@@ -2,9 +2,11 @@
 #include "driver/command_settings.h"
 
 #include <filesystem>
+#include <string>
 
 #include "driver/data_directory.h"
 #include "driver/dialogue.h"
+#include "loading/load_files.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -19,8 +21,11 @@ RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
   // As the dialogue reads the name typed: its first 12 characters.
   s.file_name = path.name.substr(0, 12);
   s.file_name.resize(14, ' ');
+  const std::string listing = listing_file_name(s.file_name);
+  // The directory checked and locked, no file of the run the data file.
+  io.start_run_files(path.name, trimmed_name(listing));
   s.listing_unit = cl.screen ? kScreenUnit : kListingFileUnit;
-  open_listing(io, s);
+  open_listing(io, s, listing);
   s.report_unit = cl.reports ? s.listing_unit : 0;
   s.diagrams_annulled = cl.no_diagrams ? 1 : 0;
   s.csv = cl.csv;

@@ -2,7 +2,7 @@
 // name.
 #include "driver/dialogue.h"
 
-#include <sys/stat.h>
+#include <algorithm>
 
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
@@ -29,15 +29,6 @@ std::string answer_line(RunIo& io) {
   return line;
 }
 
-// Whether two names reach one file (also through a link or another
-// spelling of the path).
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 Fields answer(RunIo& io, std::string_view input_layout) {
   std::string line = answer_line(io);
   return decode_record(line, input_layout, io.console_reader.unit(),
@@ -46,22 +37,24 @@ Fields answer(RunIo& io, std::string_view input_layout) {
 
 }  // namespace
 
-void open_listing(RunIo& io, RunSettings& s) {
-  s.file_name = listing_file_name(s.file_name);
-  // A data file named as its own listing (VIGA.L) would be emptied by the
-  // listing's creation before a record of it is read.
-  if (same_file(io.data_path, trim_right(s.file_name))) {
-    fatal(kListingFileUnit, trim_right(s.file_name), 0,
-          "the listing file would overwrite the data file");
-  }
-  io.listing.open_file(trim_right(s.file_name));
+void open_listing(RunIo& io, RunSettings& s, const std::string& listing) {
+  s.file_name = listing;
+  // Written under a temporary name; with the screen an old listing file
+  // stays as it is.
+  io.listing.open_file(
+      io.outputs.stage_listing(trim_right(listing), s.listing_unit == kScreenUnit),
+      trim_right(listing));
 }
 
 std::string listing_file_name(const std::string& file_name) {
+  // The rule works on the name after its folder: sub/VIGA.DAT gives
+  // sub/VIGA.L, beside the data file.
+  const size_t slash = trim_right(file_name).rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
   std::string name = file_name;
-  name.resize(14, ' ');
-  size_t p = 8;  // 0-based position 8 is position 9
-  for (size_t k = 0; k < 8; ++k) {
+  name.resize(std::max(name.size(), base + 12), ' ');
+  size_t p = base + 8;  // position 9 of the name
+  for (size_t k = base; k < base + 8; ++k) {
     if (name[k] == ' ' || name[k] == '.') {
       p = k;
       break;
@@ -71,6 +64,9 @@ std::string listing_file_name(const std::string& file_name) {
   name[p + 1] = 'L';
   name[p + 2] = ' ';
   name[p + 3] = ' ';
+  // Never longer than 14 characters but for blanks: the name typed has 12.
+  name = trim_right(name);
+  name.resize(14, ' ');
   return name;
 }
 
@@ -97,6 +93,11 @@ RunSettings ask_run_settings(RunIo& io) {
   s.file_name = name.a(0);
   s.file_name.resize(14, ' ');
   io.open_data_file(trim_right(s.file_name));
+  // The directory of the data file takes all of the run's files: it is
+  // checked and locked before the other questions, and no file of the run
+  // may be the data file.
+  const std::string listing = listing_file_name(s.file_name);
+  io.start_run_files(trim_right(s.file_name), trim_right(listing));
 
   write_prompt(io.console,
                "(/,/,/,5X,'Unidade de saida dos resultados',/,5X,'           ( 1      : tela  "
@@ -105,7 +106,7 @@ RunSettings ask_run_settings(RunIo& io) {
   // Only the screen (1) and the listing file (3) are prepared.
   if (s.listing_unit != kScreenUnit) s.listing_unit = kListingFileUnit;
 
-  open_listing(io, s);
+  open_listing(io, s, listing);
 
   write_prompt(io.console, "(/,/,5X,'Deseja relatorios de consistencia ? (S/N) > ',:)");
   s.report_unit = answer(io, "(A1)").a(0) == "S" ? s.listing_unit : 0;

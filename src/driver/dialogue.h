@@ -17,10 +17,10 @@ namespace grelha {
 // that would be the data file itself.
 RunSettings ask_run_settings(RunIo& io);
 
-// The listing file named after s.file_name (the data file name, 14
-// characters, rewritten in place into the listing name) and opened on unit
-// 3.  Fatal when the listing would be the data file itself.
-void open_listing(RunIo& io, RunSettings& s);
+// The listing `listing` (14 characters) opened on unit 3 under a temporary
+// name, and s.file_name set to it; s.listing_unit says whether the
+// listing goes to the screen.
+void open_listing(RunIo& io, RunSettings& s, const std::string& listing);
 
 // The listing file name built in place from the data file name (14
 // characters in, 14 out): VIGA.DAT and VIGA give VIGA.L.

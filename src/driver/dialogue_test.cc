@@ -1,4 +1,4 @@
-// The listing file name built in place from the data file name.
+// The listing file name built in place from the data file name, beside it.
 #include "driver/dialogue.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,14 @@ TEST(ListingFileName, IsBuiltInPlaceFromTheDataFileName) {
       {"AB.DATAX1", "AB.L  AX1     "},
       {"ABCDEFGH", "ABCDEFGH.L    "},
       {".DAT", ".L          "},
+      // A folder is kept and the rule applies to the name after it, so
+      // that the listing stands beside the data file.
+      {"sub/VIGA.DAT", "sub/VIGA.L"},
+      {"ab/VIGA.DAT", "ab/VIGA.L"},
+      {"./VIGA.DAT", "./VIGA.L"},
+      {"a.b/VIGA", "a.b/VIGA.L"},
+      {"x/LONGNAMES", "x/LONGNAME.L"},
+      {"abcdefghij/X", "abcdefghij/X.L"},
   };
   for (const auto& c : cases) {
     std::string name = std::string(c.data).substr(0, 12);

@@ -1,5 +1,6 @@
-// The run: work files opened, the dialogue, the four phases in order with
-// the error stop, work files deleted, the total-time line on the console.
+// The run: the dialogue, the work files opened beside the data file, the
+// four phases in order with the error stop, work files deleted, the outputs
+// replaced together, the total-time line on the console.
 #include "driver/run_driver.h"
 
 #include <optional>
@@ -35,6 +36,12 @@ void finish_quietly(RunIo& io) {
     // The run is ending on an earlier failure; that one is reported.
   }
   io.delete_work_files();
+  // The earlier run's files stay as they were.
+  io.outputs.abandon();
+}
+
+RunAnswers answers_of(const RunSettings& s) {
+  return RunAnswers{s.listing_unit, s.report_unit != 0, s.diagrams_annulled != 0};
 }
 
 }  // namespace
@@ -47,7 +54,8 @@ RunOutcome run_analysis(RunIo& io, const RunStart& start) {
   RunOutcome run;
   // The data file is checked first: one that cannot be read (a FIFO that
   // would wait forever among them) ends the run before the work files
-  // exist.
+  // exist, which are opened once the directory of the data file is known
+  // and locked.
   run.settings = start.settings(io);
   io.open_work_files();
   // The elapsed time leaves out the time the user took to answer.
@@ -60,6 +68,9 @@ RunOutcome run_analysis(RunIo& io, const RunStart& start) {
   // be written ends the run here, before the time line would tell the user
   // that all went well.
   io.listing.close();
+  // The run ended normally: its outputs replace the old ones together,
+  // before the time line tells the user that all went well.
+  run.notices = io.outputs.finish(answers_of(run.settings), exit_status(run));
 
   run.elapsed = elapsed_time(start_time, read_clock());
   write_layout(&io.console,
@@ -79,6 +90,7 @@ int run_program(RunIo& io, std::ostream& err, const RunStart& start) {
     if (!io.data && !start.usage_hint.empty()) err << start.usage_hint << '\n' << std::flush;
     return status;
   }
+  for (const std::string& line : run.notices) err << line << '\n';
   for (const std::string& line : run_summary(run, start.reports_hint)) {
     err << "grelha: " << line << '\n';
   }

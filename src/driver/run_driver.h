@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "geometry/geometry_phase.h"
 #include "loading/loading_phase.h"
@@ -29,6 +30,9 @@ struct RunOutcome {
   std::optional<SolutionOutcome> solution;
   std::optional<ResultsOutcome> results;
   ElapsedTime elapsed;  // as the time line shows it
+  // Lines for standard error: side files of another data file's run that
+  // this run replaced.
+  std::vector<std::string> notices;
 };
 
 // How a run gets its settings (the four questions, or the command line),
@@ -49,10 +53,11 @@ RunStart dialogue_start();
 // escapes as a FatalError (or std::bad_alloc).
 RunOutcome run_analysis(RunIo& io, const RunStart& start = dialogue_start());
 
-// run_analysis and its status (run_summary.h): after data errors, and
-// after warnings that the consistency reports did not show, the summary
-// lines "grelha: ..." on err.  A failure outside the data ends the run
-// with its work files removed, one line "grelha: ..." on err and status 2.
+// run_analysis and its status (run_summary.h), with its notices on err,
+// then, after data errors and after warnings that the consistency reports
+// did not show, the summary lines "grelha: ...".  A failure outside the
+// data ends the run with its work files and temporaries removed (the
+// earlier run's files stay), one line "grelha: ..." on err and status 2.
 int run_program(RunIo& io, std::ostream& err, const RunStart& start = dialogue_start());
 
 }  // namespace grelha

@@ -127,6 +127,14 @@ std::vector<float> build_load_vector(const LoadingState& state) {
   return load_vector;
 }
 
+// The path a side file of the case is written under: in the directory of
+// the data file, under the temporary that replaces the old file at the
+// end of the run.
+std::string stage_side_file(LoadingState& state, const std::string& name, int unit) {
+  return state.io.outputs.stage_side_file(state.case_number, state.case_name, trimmed_name(name),
+                                          unit);
+}
+
 void end_case(LoadingState& state, SequentialFile& rea, DirectFile& plo) {
   report_loading_statistics(state);
   write_real_vector(rea, state.tables.direct_load_record);
@@ -164,12 +172,14 @@ bool run_load_case(LoadingState& state) {
 
   clear_case(state);
   state.rea_name = side_file_name(state.case_name, "REA");
-  SequentialFile rea(kReaUnit, trimmed_name(state.rea_name));
+  SequentialFile rea(kReaUnit, stage_side_file(state, state.rea_name, kReaUnit),
+                     state.io.outputs.path_of(trimmed_name(state.rea_name)));
   rea.create();
   state.plo_name.assign(14, ' ');
   state.tables.clear_station_tables();
   state.plo_name = side_file_name(state.case_name, "PLO");
-  DirectFile plo(kPloUnit, trimmed_name(state.plo_name));
+  DirectFile plo(kPloUnit, stage_side_file(state, state.plo_name, kPloUnit),
+                 state.io.outputs.path_of(trimmed_name(state.plo_name)));
   // Emptied, not only reused: the records of a larger model written by an
   // earlier run would otherwise stay behind the ones of this case.
   plo.create(kLoadingStationBytes);

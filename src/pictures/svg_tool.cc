@@ -17,6 +17,7 @@
 #include "pictures/grid_picture.h"
 #include "pictures/grid_plan_reading.h"
 #include "pictures/listing_results.h"
+#include "pictures/manifest_check.h"
 #include "pictures/report_page.h"
 #include "run/fatal_error.h"
 
@@ -36,6 +37,8 @@ constexpr const char* kUsage =
     "side files (CASE.REA, CASE.PLO) that a finished run of grelha left in the\n"
     "directory of the data file, and the report takes the displacements, the\n"
     "end forces and the equilibrium check from the run's listing (NAME.L).\n"
+    "Where the run left its manifest (NAME.MAN), the files are checked against\n"
+    "it first.\n"
     "\n"
     "Writes into DIR (default: the current directory), NAME being the data file\n"
     "name without its extension and CASE the side files' name:\n"
@@ -61,7 +64,8 @@ constexpr const char* kUsage =
     "  --help                show this text\n"
     "\n"
     "Exit status: 0 when every file was written; 2 when the data file has\n"
-    "geometry errors, a side file or the listing is missing, left by a run that\n"
+    "geometry errors or changed since the run, a side file or the listing is\n"
+    "missing, changed, written by another model's run, left by a run that\n"
     "stopped early or does not match the grid, an option is wrong, or a file\n"
     "cannot be written (then none is).\n";
 
@@ -151,6 +155,14 @@ struct Output {
   std::string text;
 };
 
+// The listing of the run, beside the data file.
+fs::path listing_path(const std::string& data_file) {
+  const fs::path data_path(data_file);
+  std::string name = listing_file_name(data_path.filename().string());
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return data_path.parent_path() / name;
+}
+
 // The grid of the data file, checked: no geometry errors, no two cases
 // sharing their side files, a bar selection that fits it.
 GridReading checked_grid(const Arguments& a) {
@@ -176,6 +188,16 @@ GridReading checked_grid(const Arguments& a) {
     }
     rea_names.push_back(rea);
   }
+  // The side files (and the listing, for the report) those of the run
+  // that the manifest records.
+  std::vector<SideFile> side_files;
+  for (const std::string& case_name : grid.case_names) {
+    side_files.push_back({trimmed_name(side_file_name(case_name, "REA")), 12});
+    side_files.push_back({trimmed_name(side_file_name(case_name, "PLO")), 11});
+  }
+  const std::optional<std::string> listing =
+      a.html ? std::optional<std::string>(listing_path(a.data_file).string()) : std::nullopt;
+  check_files_against_manifest(a.data_file, side_files, listing);
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
   return grid;
@@ -205,9 +227,8 @@ std::vector<Output> draw_pictures(const Arguments& a, const GridReading& grid) {
 Output write_report(const Arguments& a, const GridReading& grid) {
   const fs::path data_path(a.data_file);
   const fs::path side_dir = data_path.parent_path();
-  std::string listing_name = listing_file_name(data_path.filename().string());
-  while (!listing_name.empty() && listing_name.back() == ' ') listing_name.pop_back();
-  const fs::path listing = side_dir / listing_name;
+  const fs::path listing = listing_path(a.data_file);
+  const std::string listing_name = listing.filename().string();
   std::vector<CaseResults> results;
   for (const std::string& case_name : grid.case_names) {
     results.push_back(read_case_results(side_dir, case_name, grid.plan));

@@ -48,7 +48,7 @@ std::string fixed_width(std::string text, size_t width) {
 void check_count(const SequentialFile& file, const char* what, int32_t found,
                  int32_t expected) {
   if (found == expected) return;
-  fatal(file.unit(), file.path(), file.record_number(),
+  fatal(file.unit(), file.name(), file.record_number(),
         std::string(what) + " " + std::to_string(found) + " where the run has " +
             std::to_string(expected));
 }
@@ -162,7 +162,8 @@ void run_results_case(RunIo& io, const ResultsInput& input) {
   rc.actions = read_action_record(io.action_file);
   check_count(io.action_file, "bar count", rc.actions.bar_count, bar_count);
   rc.bar_length.assign(static_cast<size_t>(bar_count), 0.0f);
-  DirectFile plo(11, trimmed_name(rc.actions.plo_name));
+  const std::string plo_name = io.outputs.path_of(trimmed_name(rc.actions.plo_name));
+  DirectFile plo(11, io.outputs.side_file_path(trimmed_name(rc.actions.plo_name)), plo_name);
   read_case_inputs(io, node_count, bar_count, plo, rc);
   if (input.settings.csv) {
     rc.csv = open_case_csv(input.settings.csv_stem, rc.actions.case_name);
@@ -170,7 +171,8 @@ void run_results_case(RunIo& io, const ResultsInput& input) {
   OutputUnit* listing = io.unit(input.settings.listing_unit);
   report_displacements(io, input, listing, rc);
 
-  SequentialFile rea(12, trimmed_name(rc.actions.rea_name));
+  const std::string rea_name = io.outputs.path_of(trimmed_name(rc.actions.rea_name));
+  SequentialFile rea(12, io.outputs.side_file_path(trimmed_name(rc.actions.rea_name)), rea_name);
   rea.open_update();
   rc.nodal_resultant = read_real_vector(rea, 3 * static_cast<size_t>(node_count));
 

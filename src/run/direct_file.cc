@@ -62,7 +62,7 @@ std::vector<unsigned char> DirectFile::read(long n) {
   return data;
 }
 
-RecordParser DirectFile::record(long n) { return RecordParser(read(n), unit(), path(), n); }
+RecordParser DirectFile::record(long n) { return RecordParser(read(n), unit(), name(), n); }
 
 void DirectFile::close() {
   if (!is_open()) return;

@@ -16,8 +16,9 @@ namespace grelha {
 
 class DirectFile : private FileUnit {
  public:
-  using FileUnit::FileUnit;  // (unit, path); nothing opened yet
+  using FileUnit::FileUnit;  // (unit, path) or (unit, path, name); nothing opened yet
   using FileUnit::is_open;
+  using FileUnit::name;
   using FileUnit::path;
   using FileUnit::unit;
 

@@ -10,7 +10,6 @@ namespace grelha {
 // or another control byte would garble or hide it.  Such bytes are written
 // as C escapes, so that the diagnostic is always one printable line.
 std::string visible(std::string_view s) {
-  static const char kHex[] = "0123456789abcdef";
   std::string out;
   for (char c : s) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -21,14 +20,17 @@ std::string visible(std::string_view s) {
     } else if (c == '\n') {
       out += "\\n";
     } else if (u < 0x20 || u == 0x7f) {
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
+      out += hex_escape(u);
     } else {
       out += c;
     }
   }
   return out;
+}
+
+std::string hex_escape(unsigned char byte) {
+  static const char kHex[] = "0123456789abcdef";
+  return {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
 }
 
 void fatal(int unit, std::string_view file, long record, std::string_view what) {

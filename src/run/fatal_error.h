@@ -47,6 +47,10 @@ std::optional<std::string> catch_fatal(Body&& body) {
   return std::nullopt;
 }
 
+// "\xHH", two lower-case hexadecimal digits: a byte of a name or a field
+// that cannot be shown as it is (in a message, in the manifest).
+std::string hex_escape(unsigned char byte);
+
 // "<program>: <text>" as one line on err; returns kFatalStatus.
 int report_fatal(std::ostream& err, std::string_view program, std::string_view text);
 

@@ -16,7 +16,15 @@ constexpr size_t kStreamBuffer = 1 << 16;
 
 }  // namespace
 
-FileUnit::FileUnit(int unit, std::string path) : unit_(unit), path_(std::move(path)) {}
+FileUnit::FileUnit(int unit, std::string path) : unit_(unit), path_(path), name_(std::move(path)) {}
+
+FileUnit::FileUnit(int unit, std::string path, std::string name)
+    : unit_(unit), path_(std::move(path)), name_(std::move(name)) {}
+
+void FileUnit::set_path(std::string path) {
+  path_ = path;
+  name_ = std::move(path);
+}
 
 FileUnit::~FileUnit() { drop_stream(); }
 
@@ -43,7 +51,7 @@ void FileUnit::drop_stream() {
 }
 
 void FileUnit::fail(long record, std::string_view what) const {
-  fatal(unit_, path_, record, what);
+  fatal(unit_, name_, record, what);
 }
 
 void FileUnit::fail_system(long record, std::string_view what) const {

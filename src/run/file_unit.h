@@ -13,6 +13,9 @@ namespace grelha {
 class FileUnit {
  public:
   FileUnit(int unit, std::string path);
+  // A file written under `path` that its messages call `name`: a temporary
+  // that stands for the file it will replace.
+  FileUnit(int unit, std::string path, std::string name);
   ~FileUnit();  // closes an open stream without checks
   FileUnit(const FileUnit&) = delete;
   FileUnit& operator=(const FileUnit&) = delete;
@@ -20,6 +23,10 @@ class FileUnit {
   bool is_open() const { return stream_ != nullptr; }
   int unit() const { return unit_; }
   const std::string& path() const { return path_; }
+  const std::string& name() const { return name_; }
+  // Another place for a file not yet open (a work file beside the data
+  // file); the messages name it there.
+  void set_path(std::string path);
 
  protected:
   // Opens the stream in the fopen mode, or in the fallback mode when that
@@ -39,6 +46,7 @@ class FileUnit {
  private:
   int unit_;
   std::string path_;
+  std::string name_;  // in the messages
   std::FILE* stream_ = nullptr;
   std::vector<char> buffer_;  // the stream's buffer, alive while it is open
 };

@@ -26,14 +26,14 @@ OutputUnit::~OutputUnit() {
   if (owns_stream_ && stream_ != nullptr) std::fclose(stream_);
 }
 
-void OutputUnit::open_file(const std::string& path) {
+void OutputUnit::open_file(const std::string& path, const std::string& name) {
   if (stream_ != nullptr) close();
   in_memory_ = false;
   buffer_.clear();
-  name_ = path;
+  name_ = name.empty() ? path : name;
   stream_ = std::fopen(path.c_str(), "wb");
   if (stream_ == nullptr) {
-    fatal(unit_, path, 0, std::string("cannot create the file: ") + std::strerror(errno));
+    fatal(unit_, name_, 0, std::string("cannot create the file: ") + std::strerror(errno));
   }
   owns_stream_ = true;
 }

@@ -19,7 +19,9 @@ class OutputUnit {
   OutputUnit& operator=(const OutputUnit&) = delete;
 
   // Creates the file, or rewrites it from its start.  Fatal on failure.
-  void open_file(const std::string& path);
+  // The messages name the file `name` (a temporary stands for the file it
+  // will replace), or `path` when no name is given.
+  void open_file(const std::string& path, const std::string& name = "");
 
   void write_record(std::string_view text);  // text, then CR LF
   void write_text(std::string_view text);    // text alone (a prompt)

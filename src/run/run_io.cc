@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "run/fatal_error.h"
 
@@ -65,7 +66,6 @@ void RunIo::open_data_file(const std::string& path, const std::string& shown) {
   if (!*file) fatal(6, shown, 0, "cannot open the data file");
   data_stream = std::move(file);
   data = std::make_unique<RecordReader>(*data_stream, 6, shown);
-  data_path = path;
 }
 
 void RunIo::use_data_text(const std::string& text, const std::string& name) {
@@ -73,8 +73,19 @@ void RunIo::use_data_text(const std::string& text, const std::string& name) {
   data = std::make_unique<RecordReader>(*data_stream, 6, name);
 }
 
+void RunIo::start_run_files(const std::string& data_path, const std::string& listing_path) {
+  std::vector<RunOutputs::FileOfRun> work_files;
+  for (const SequentialFile* f : {&geometry_file, &load_file, &action_file, &displacement_file}) {
+    work_files.push_back({f->path(), f->unit()});
+  }
+  outputs.start(data_path, listing_path, work_files);
+}
+
 void RunIo::open_work_files() {
-  work_files_made = true;
+  work_files_opened = true;
+  for (SequentialFile* f : {&geometry_file, &load_file, &action_file, &displacement_file}) {
+    f->set_path(outputs.work_file_path(std::filesystem::path(f->path()).filename().string()));
+  }
   geometry_file.create();
   load_file.create();
   action_file.create();
@@ -82,11 +93,12 @@ void RunIo::open_work_files() {
 }
 
 void RunIo::delete_work_files() {
-  if (!work_files_made) return;
+  if (!work_files_opened) return;
   geometry_file.close_delete();
   load_file.close_delete();
   action_file.close_delete();
   displacement_file.close_delete();
+  outputs.work_files_deleted();
 }
 
 }  // namespace grelha

@@ -13,6 +13,7 @@
 
 #include "run/output_unit.h"
 #include "run/record_reader.h"
+#include "run/run_outputs.h"
 #include "run/work_file.h"
 
 namespace grelha {
@@ -30,6 +31,10 @@ struct RunIo {
   // for 1, the listing file for any other number.
   OutputUnit* unit(int32_t number);
 
+  // The run's files in the directory of its data file.  First, so that the
+  // lock it holds is given back after everything else of the run is gone.
+  RunOutputs outputs;
+
   // Opens the data file on unit 6.  Fatal when it cannot be read or is not
   // a regular file (or a link to one): a directory, a FIFO or a device is
   // refused before anything waits on it.
@@ -45,20 +50,23 @@ struct RunIo {
   RecordReader console_reader;
   std::unique_ptr<std::istream> data_stream;
   std::unique_ptr<RecordReader> data;  // unit 6, once opened
-  std::string data_path;               // the path it was opened by
 
   SequentialFile geometry_file{7, "CG1.ARQ"};
   SequentialFile load_file{8, "CAR.ARQ"};
   SequentialFile action_file{9, "ESF.ARQ"};
   SequentialFile displacement_file{10, "DES.ARQ"};
+  bool work_files_opened = false;
 
-  // Opens the four work files, each created or emptied.
+  // Starts the run's files (RunOutputs::start) for the data file open
+  // under `data_path` and the listing `listing_path`.
+  void start_run_files(const std::string& data_path, const std::string& listing_path);
+  // Opens the four work files beside the data file, each created or
+  // emptied.
   void open_work_files();
-  // Closes and removes the four work files, once open_work_files has been
-  // called (also when it failed part way); before that, files of those
-  // names belong to someone else and stay.
+  // Closes and removes the four work files, once open_work_files() was
+  // called: a file of a work file's name that this run did not open is
+  // none of its business (it may be the data file).
   void delete_work_files();
-  bool work_files_made = false;
 };
 
 }  // namespace grelha

@@ -87,7 +87,7 @@ std::vector<unsigned char> SequentialFile::read() {
 
 RecordParser SequentialFile::next_record() {
   std::vector<unsigned char> data = read();
-  return RecordParser(std::move(data), unit(), path(), record_number_);
+  return RecordParser(std::move(data), unit(), name(), record_number_);
 }
 
 void SequentialFile::close() {

@@ -17,9 +17,11 @@ inline constexpr uintmax_t kFrameBytes = 8;
 
 class SequentialFile : private FileUnit {
  public:
-  using FileUnit::FileUnit;  // (unit, path); nothing opened yet
+  using FileUnit::FileUnit;  // (unit, path) or (unit, path, name); nothing opened yet
   using FileUnit::is_open;
+  using FileUnit::name;
   using FileUnit::path;
+  using FileUnit::set_path;
   using FileUnit::unit;
 
   // Creates the file, or empties an existing one; positioned at its start.

@@ -130,6 +130,9 @@ inline std::string check_run(const uint8_t* data, size_t size) {
                           name == "DES.ARQ")) {
       fault = "work file left: " + name;
     }
+    if (fault.empty() && (name == "GRELHA.LCK" || name.find(".grelha-") != std::string::npos)) {
+      fault = "lock file or temporary left: " + name;
+    }
     if (fault.empty() && !e.is_regular_file()) fault = "not a plain file: " + name;
     std::error_code ec;
     fs::remove_all(e.path(), ec);

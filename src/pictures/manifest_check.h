@@ -1,0 +1,27 @@
+// The side files of a data file (and its listing, for the report) checked
+// against the manifest its last run of grelha left beside it, before any
+// of them is read: the data file must be the one that run analysed, and
+// every side file of its load cases the one that run wrote (not missing,
+// not changed since, not replaced by the run of another model of the
+// directory), the listing the one it wrote to its file.  Without a
+// manifest (a run of an earlier grelha) nothing is checked here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grelha {
+
+struct SideFile {
+  std::string name;  // in the directory of the data file
+  int unit;          // for the messages: 12 the REA file, 11 the PLO file
+};
+
+// Fatal with one line naming the file and what is wrong.
+void check_files_against_manifest(const std::string& data_path,
+                                  const std::vector<SideFile>& side_files,
+                                  const std::optional<std::string>& listing_path = std::nullopt);
+
+}  // namespace grelha

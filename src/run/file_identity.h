@@ -1,0 +1,30 @@
+// Which file a path reaches: its device and inode, so that a hard link, a
+// symbolic link or another spelling of the path count as the same file.
+// The run uses it to keep every file it writes off its own data file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace grelha {
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode;
+  }
+};
+
+// The file that `path` reaches (through symbolic links), or nothing when
+// there is none.
+std::optional<FileIdentity> identity_of(const std::string& path);
+
+// Fatal "PATH (unit N): the WHAT would overwrite the data file" when path
+// reaches the data file; nothing when it does not, or no longer exists.
+void refuse_data_file(const std::optional<FileIdentity>& data, const std::string& path,
+                      int unit, const std::string& what);
+
+}  // namespace grelha

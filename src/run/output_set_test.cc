@@ -1,0 +1,185 @@
+// Outputs replaced all or none: a commit renames every temporary over its
+// old file; a discard, a failure or a signal leaves the old files byte for
+// byte and no temporary behind.
+#include "run/output_set.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run/fatal_error.h"
+#include "tests/support/directory_listing.h"
+#include "tests/support/scratch_dir.h"
+#include "run/signal_cleanup.h"
+
+namespace grelha {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace grelha::testing;
+
+mode_t mode_of(const fs::path& p) {
+  struct stat info {};
+  ::stat(p.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(OutputSet, CommitReplacesOldFilesAndCreatesNewOnes) {
+  ScratchDir dir;
+  fs::create_directory("sub");
+  write_file("sub/VIGA.L", "old listing");
+  ::chmod("sub/VIGA.L", 0640);
+  {
+    OutputSet set;
+    const std::string listing = set.stage("sub/VIGA.L", 3, "listing file");
+    const std::string rea = set.stage("sub/PESO.REA", 12, "side file");
+    EXPECT_EQ(set.stage("sub/VIGA.L", 3, "listing file"), listing);  // staged once
+    EXPECT_EQ(*set.temporary_of("sub/PESO.REA"), rea);
+    EXPECT_EQ(set.temporary_of("sub/PESO.PLO"), nullptr);
+    // The temporaries are beside their files; nothing final changed yet.
+    EXPECT_EQ(fs::path(listing).parent_path(), "sub");
+    EXPECT_EQ(read_file("sub/VIGA.L"), "old listing");
+    EXPECT_FALSE(fs::exists("sub/PESO.REA"));
+    write_file(listing, "new listing");
+    write_file(rea, "new side file");
+    set.commit();
+    EXPECT_TRUE(set.empty());
+  }
+  EXPECT_EQ(directory_names("sub"), "PESO.REA VIGA.L ");
+  EXPECT_EQ(read_file("sub/PESO.REA"), "new side file");
+  EXPECT_EQ(read_file("sub/VIGA.L"), "new listing");
+  EXPECT_EQ(mode_of("sub/VIGA.L"), 0640u);  // the old file's mode
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(mode_of("sub/PESO.REA"), 0666u & ~mask);
+}
+
+TEST(OutputSet, DiscardLeavesTheOldFilesAsTheyWere) {
+  ScratchDir dir;
+  write_file("VIGA.L", "old listing");
+  write_file("PESO.REA", std::string("old\0side", 8));
+  const std::string before = directory_state();
+  {
+    OutputSet set;
+    write_file(set.stage("VIGA.L", 3, "listing file"), "partial");
+    write_file(set.stage("PESO.REA", 12, "side file"), "partial");
+    set.stage("PESO.PLO", 11, "side file");
+    set.discard();
+    EXPECT_EQ(directory_state(), before);
+    write_file(set.stage("VIGA.L", 3, "listing file"), "partial");
+  }  // the destructor discards too
+  EXPECT_EQ(directory_state(), before);
+}
+
+TEST(OutputSet, KeepLeavesAnOldFileAndCreatesAMissingOne) {
+  ScratchDir dir;
+  write_file("VIGA.L", "listing of the earlier run");
+  {
+    OutputSet set;
+    set.stage("VIGA.L", 3, "listing file", OutputSet::Existing::kKeep);
+    set.stage("PONTE.L", 3, "listing file", OutputSet::Existing::kKeep);
+    set.commit();
+  }
+  EXPECT_EQ(directory_names(), "PONTE.L VIGA.L ");
+  EXPECT_EQ(read_file("PONTE.L"), "");
+  EXPECT_EQ(read_file("VIGA.L"), "listing of the earlier run");
+}
+
+TEST(OutputSet, ALinkIsReplacedThroughIt) {
+  ScratchDir dir;
+  fs::create_directory("store");
+  write_file("store/VIGA.L", "old");
+  fs::create_symlink("store/VIGA.L", "VIGA.L");
+  OutputSet set;
+  const std::string t = set.stage("VIGA.L", 3, "listing file");
+  EXPECT_EQ(fs::path(t).parent_path().filename(), "store");
+  write_file(t, "new");
+  set.commit();
+  EXPECT_TRUE(fs::is_symlink("VIGA.L"));
+  EXPECT_EQ(directory_names("store"), "VIGA.L ");
+  EXPECT_EQ(read_file("store/VIGA.L"), "new");
+
+  // A link to a device is written through in place, never replaced.
+  fs::create_symlink("/dev/null", "PONTE.L");
+  OutputSet devices;
+  EXPECT_EQ(devices.stage("PONTE.L", 3, "listing file"), "/dev/null");
+  devices.commit();
+  EXPECT_TRUE(fs::is_symlink("PONTE.L"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(OutputSet, RefusesTheDataFileADirectoryAndAFailedRename) {
+  ScratchDir dir;
+  write_file("PONTA.REA", "data");
+  fs::create_hard_link("PONTA.REA", "LINK.REA");
+  fs::create_directory("CASO.PLO");
+  OutputSet set(identity_of("PONTA.REA"));
+  EXPECT_EQ(fatal_text([&] { set.stage("PONTA.REA", 12, "side file"); }),
+            "PONTA.REA (unit 12): the side file would overwrite the data file");
+  EXPECT_EQ(fatal_text([&] { set.stage("./LINK.REA", 12, "side file"); }),
+            "./LINK.REA (unit 12): the side file would overwrite the data file");
+  EXPECT_EQ(fatal_text([&] { set.stage("CASO.PLO", 11, "side file"); }),
+            "CASO.PLO (unit 11): cannot create the file: Is a directory");
+  EXPECT_TRUE(set.empty());
+
+  // A directory made under an output's name after it was staged: the
+  // rename fails, named; the outputs after it are not renamed.
+  write_file(set.stage("CASO.REA", 12, "side file"), "new");
+  write_file(set.stage("CASO.L", 3, "listing file"), "new");
+  fs::create_directory("CASO.REA");
+  EXPECT_EQ(fatal_text([&] { set.commit(); }),
+            "CASO.REA (unit 12): cannot replace the file: Is a directory");
+  set.discard();
+  EXPECT_FALSE(fs::exists("CASO.L"));
+  EXPECT_EQ(directory_names(), "CASO.PLO CASO.REA LINK.REA PONTA.REA ");
+  EXPECT_EQ(read_file("PONTA.REA"), "data");
+}
+
+// A signal while outputs are staged: the handler removes the temporaries
+// and the process ends by the signal; the old files stay.
+TEST(OutputSet, ASignalRemovesTheTemporaries) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+    ScratchDir dir;
+    write_file("VIGA.L", "old listing");
+    const std::string before = directory_state();
+    EXPECT_EXIT(
+        {
+          install_signal_cleanup();
+          OutputSet set;
+          write_file(set.stage("VIGA.L", 3, "listing file"), "partial");
+          write_file(set.stage("PESO.REA", 12, "side file"), "partial");
+          ::raise(signal_number);
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(signal_number), "")
+        << strsignal(signal_number);
+    EXPECT_EQ(directory_state(), before) << strsignal(signal_number);
+  }
+}
+
+// An old file this process may not write stays protected as a rewrite in
+// place would keep it: checked as an ordinary user (root writes anything).
+TEST(OutputSet, AnOldFileThatMayNotBeWrittenIsRefused) {
+  ScratchDir dir;
+  ::chmod(".", 0777);
+  write_file("VIGA.L", "signed listing");
+  ::chmod("VIGA.L", 0444);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        OutputSet set;
+        const std::string text = fatal_text([&] { set.stage("VIGA.L", 3, "listing file"); });
+        std::_Exit(text == "VIGA.L (unit 3): cannot create the file: Permission denied" ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(directory_names(), "VIGA.L ");
+  EXPECT_EQ(read_file("VIGA.L"), "signed listing");
+}
+
+}  // namespace
+}  // namespace grelha

@@ -1,0 +1,173 @@
+// The files of one run.
+#include "run/run_outputs.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "run/fatal_error.h"
+#include "run/signal_cleanup.h"
+
+namespace grelha {
+namespace {
+
+std::string base_name(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string without_trailing_blanks(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+RunOutputs::RunOutputs() = default;
+
+RunOutputs::~RunOutputs() { abandon(); }
+
+void RunOutputs::start(const std::string& data_path, const std::string& listing_path,
+                       const std::vector<FileOfRun>& work_files) {
+  data_path_ = data_path;
+  const size_t slash = data_path.rfind('/');
+  dir_ = slash == std::string::npos ? "" : data_path.substr(0, slash == 0 ? 1 : slash);
+  data_identity_ = identity_of(data_path);
+  refuse_data_file(data_identity_, listing_path, 3, "listing file");
+  refuse_data_file(data_identity_, manifest_path(data_path), 0, "manifest");
+  for (const FileOfRun& f : work_files) {
+    refuse_data_file(data_identity_, path_of(f.name), f.unit, "work file");
+  }
+  lock_ = std::make_unique<DirectoryLock>(dir_, data_identity_);
+  const std::optional<FileDigest> digest = digest_file(data_path);
+  if (!digest) fatal(6, data_path, 0, std::string("cannot read the data file: ") + std::strerror(errno));
+  data_digest_ = *digest;
+  set_ = std::make_unique<OutputSet>(data_identity_);
+}
+
+std::string RunOutputs::path_of(const std::string& name) const { return path_in(dir_, name); }
+
+std::string RunOutputs::stage_listing(const std::string& path, bool on_screen) {
+  listing_path_ = path;
+  listing_on_screen_ = on_screen;
+  if (!started()) return path;
+  return set_->stage(path, 3, "listing file",
+                     on_screen ? OutputSet::Existing::kKeep : OutputSet::Existing::kReplace);
+}
+
+std::string RunOutputs::stage_side_file(int32_t case_number, const std::string& case_name,
+                                        const std::string& file_name, int unit) {
+  const std::string path = path_of(file_name);
+  if (!started()) return path;
+  if (cases_.empty() || cases_.back().number != case_number) {
+    cases_.push_back({case_number, without_trailing_blanks(case_name), {}});
+  }
+  cases_.back().side_files.push_back(file_name);
+  return set_->stage(path, unit, "side file");
+}
+
+std::string RunOutputs::side_file_path(const std::string& file_name) const {
+  const std::string path = path_of(file_name);
+  if (!started()) return path;
+  const std::string* temporary = set_->temporary_of(path);
+  return temporary != nullptr ? *temporary : path;
+}
+
+std::string RunOutputs::work_file_path(const std::string& name) {
+  const std::string path = path_of(name);
+  if (!started()) return path;
+  add_cleanup_path(path);
+  work_files_.push_back(path);
+  return path;
+}
+
+void RunOutputs::work_files_deleted() {
+  for (const std::string& path : work_files_) remove_cleanup_path(path);
+  work_files_.clear();
+}
+
+std::vector<std::string> RunOutputs::replacement_notices() const {
+  std::vector<std::string> notices;
+  const std::string data_name = base_name(data_path_);
+  for (const ManifestInDirectory& other : manifests_in(dir_)) {
+    if (other.manifest.data.name == data_name) continue;
+    std::string replaced;
+    for (const StagedCase& c : cases_) {
+      for (const std::string& f : c.side_files) {
+        // Only the other run's file as it wrote it counts: one this
+        // model's earlier run replaced already was told then.
+        const ManifestFile* theirs = find_side_file(other.manifest, f);
+        if (theirs == nullptr || digest_file(path_of(f)) != theirs->digest) continue;
+        replaced += (replaced.empty() ? "" : ", ") + f;
+      }
+    }
+    if (!replaced.empty()) {
+      notices.push_back("grelha: this run replaces " + replaced + ", side files of the run of " +
+                        other.manifest.data.name + " (" + other.path + ")");
+    }
+  }
+  return notices;
+}
+
+Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status) const {
+  Manifest m;
+  m.data = {base_name(data_path_), data_digest_};
+  m.data_answer = data_path_;
+  m.listing_unit = answers.listing_unit;
+  m.consistency_reports = answers.consistency_reports;
+  m.diagrams_annulled = answers.diagrams_annulled;
+  m.listing_name = base_name(listing_path_);
+
+  // Every staged file hashed at once, side by side.  A device or a pipe
+  // written in place has no contents to name: a listing sent there is
+  // recorded as one on the screen, a side file there is left out.
+  const bool listing_hashed = !listing_on_screen_ && !set_->written_in_place(listing_path_);
+  auto hashed = [&](const std::string& f) { return !set_->written_in_place(path_of(f)); };
+  std::vector<std::string> temporaries;
+  if (listing_hashed) temporaries.push_back(*set_->temporary_of(listing_path_));
+  for (const StagedCase& c : cases_) {
+    for (const std::string& f : c.side_files) {
+      if (hashed(f)) temporaries.push_back(side_file_path(f));
+    }
+  }
+  const std::vector<std::optional<FileDigest>> digests = digest_files(temporaries);
+  size_t next = 0;
+  auto digest_of = [&](const std::string& shown) {
+    const std::optional<FileDigest>& d = digests[next++];
+    if (!d) fatal(0, shown, 0, std::string("cannot read the file back: ") + std::strerror(errno));
+    return *d;
+  };
+  if (listing_hashed) m.listing = digest_of(listing_path_);
+  for (const StagedCase& c : cases_) {
+    ManifestCase mc{c.number, c.name, {}};
+    for (const std::string& f : c.side_files) {
+      if (hashed(f)) mc.side_files.push_back({f, digest_of(path_of(f))});
+    }
+    m.cases.push_back(std::move(mc));
+  }
+  m.exit_status = exit_status;
+  m.date = utc_date_now();
+  return m;
+}
+
+std::vector<std::string> RunOutputs::finish(const RunAnswers& answers, int exit_status) {
+  if (!started()) return {};
+  const Manifest m = manifest_of_run(answers, exit_status);
+  const std::vector<std::string> told = replacement_notices();
+  const std::string manifest = manifest_path(data_path_);
+  {
+    const std::string& temporary = set_->stage(manifest, 0, "manifest");
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    write_manifest(out, m);
+    out.close();
+    if (!out) fatal(0, manifest, 0, std::string("cannot write the file: ") + std::strerror(errno));
+  }
+  set_->commit();
+  return told;
+}
+
+void RunOutputs::abandon() {
+  if (set_) set_->discard();
+}
+
+}  // namespace grelha

@@ -1,0 +1,45 @@
+// The files a run must not leave behind when a signal ends it (SIGINT,
+// SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ): the temporaries of its outputs, its
+// work files and its directory lock.  The handler removes them with
+// async-signal-safe calls on paths prepared when they were registered,
+// then ends the process as the signal would have.
+//
+// The list is the one piece of process-wide mutable state: a signal
+// handler has no other way to reach it.  It is lock-free (atomic pointers,
+// entries never freed while the process lives), so a handler that
+// interrupts a registration, in any thread, still reads whole entries.
+#pragma once
+
+#include <signal.h>
+
+#include <string>
+
+namespace grelha {
+
+// Installs the handler for the five signals, except for those ignored when
+// the program started (`nohup` keeps SIGHUP ignored, a shell ignoring
+// SIGPIPE gets EPIPE write failures instead).
+void install_signal_cleanup();
+
+// Adds a path (made absolute here) to the files the handler removes, or
+// takes it off again.  The first path registered (the directory lock)
+// stays the last one the handler removes, so that no other run can start
+// in the directory before the cleanup is done.
+void add_cleanup_path(const std::string& path);
+void remove_cleanup_path(const std::string& path);
+
+// The five signals held back for the life of the object (the renames that
+// replace a run's outputs happen together); one that arrives meanwhile is
+// delivered when the object goes.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace grelha
