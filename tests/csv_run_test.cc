@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "loading/fixed_end_actions.h"
 #include "loading/plo_file.h"
 #include "loading/rea_file.h"
+#include "results/case_csv_files.h"
+#include "run/manifest.h"
 #include "tests/support/results_test_files.h"
 #include "run/layout_writer.h"
 #include "tests/support/scratch_dir.h"
@@ -226,6 +229,55 @@ TEST(CsvRun, TablesOfAHingedGridOnSpringsGiveTheListingAndTheSideFiles) {
   float sum = 0.0f;
   for (size_t k = 1; k < r.size(); ++k) sum += csv_float(r[k][1]);
   EXPECT_NEAR(sum, 50.0f, 1e-4f);
+}
+
+// The tables are outputs of the run: the manifest names each with its size
+// and hash under its case, and a run that fails leaves those of the
+// earlier run as they were, with no temporary left.
+TEST(CsvRun, TablesAreNamedInTheManifestAndReplacedWithTheOtherOutputs) {
+  ScratchDir dir;
+  copy_example("VIGA3.DAT");
+  ASSERT_EQ(run_grelha_args({"--csv", "VIGA3.DAT"}).status, 0);
+  std::ifstream in("VIGA3.MAN", std::ios::binary);
+  const Manifest m = read_manifest(in, "VIGA3.MAN");
+  ASSERT_EQ(m.cases.size(), 2u);
+  std::vector<std::string> earlier;
+  for (const ManifestCase& c : m.cases) {
+    ASSERT_EQ(c.tables.size(), 4u) << c.name;
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(c.tables[k].name, "VIGA3-" + c.name + "-" + kCaseCsvTables[k].name + ".csv");
+      EXPECT_EQ(digest_file(c.tables[k].name), c.tables[k].digest) << c.tables[k].name;
+      earlier.push_back(read_file(c.tables[k].name));
+    }
+  }
+  // Without --csv the manifest names no table, and the old tables stay.
+  ASSERT_EQ(run_grelha_args({"VIGA3.DAT"}).status, 0);
+  std::ifstream again("VIGA3.MAN", std::ios::binary);
+  for (const ManifestCase& c : read_manifest(again, "VIGA3.MAN").cases) {
+    EXPECT_TRUE(c.tables.empty()) << c.name;
+  }
+
+  // Another load, and a directory where the last table of the last case
+  // goes: the run fails and every table is still the first run's.
+  std::string data = read_file("VIGA3.DAT");
+  data.replace(data.find("     -10.0"), 10, "     -12.0");
+  write_file("VIGA3.DAT", data);
+  fs::remove("VIGA3-CONCENTR-forces-along-bars.csv");
+  fs::create_directory("VIGA3-CONCENTR-forces-along-bars.csv");
+  const RunResult failed = run_grelha_args({"--csv", "VIGA3.DAT"});
+  EXPECT_EQ(failed.status, 2) << failed.errors;
+  size_t k = 0;
+  for (const ManifestCase& c : m.cases) {
+    for (const ManifestFile& t : c.tables) {
+      if (t.name != "VIGA3-CONCENTR-forces-along-bars.csv") {
+        EXPECT_EQ(read_file(t.name), earlier[k]) << t.name;
+      }
+      ++k;
+    }
+  }
+  for (const auto& e : fs::directory_iterator(".")) {
+    EXPECT_EQ(e.path().filename().string().find(".grelha-"), std::string::npos) << e.path();
+  }
 }
 
 }  // namespace

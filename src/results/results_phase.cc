@@ -142,20 +142,25 @@ void report_bar_end_forces(RunIo& io, OutputUnit* listing, ResultsCase& rc) {
   }
 }
 
-// The case's CSV tables beside its side files, named after the data file.
-std::unique_ptr<CaseCsvFiles> open_case_csv(const std::string& data_stem,
+// The CSV tables of case `case_number` beside its side files, named after
+// the data file, written as outputs of the run (named in its manifest).
+std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
+                                            const std::string& data_stem,
                                             const std::string& case_name) {
   std::array<std::string, 4> names;
+  std::array<std::string, 4> paths;
   for (size_t k = 0; k < names.size(); ++k) {
-    names[k] = case_csv_name(data_stem, case_name, kCaseCsvTables[k]);
+    const std::string name = case_csv_name(data_stem, case_name, kCaseCsvTables[k]);
+    names[k] = io.outputs.path_of(name);
+    paths[k] = io.outputs.stage_table(case_number, name);
   }
-  return std::make_unique<CaseCsvFiles>(names, names);
+  return std::make_unique<CaseCsvFiles>(names, paths);
 }
 
 // One load case after its case record: inputs, displacements, end forces,
 // resultants and equilibrium, forces along bars, then CG1.ARQ rewound for
 // the next case and the side files closed.
-void run_results_case(RunIo& io, const ResultsInput& input) {
+void run_results_case(RunIo& io, const ResultsInput& input, int32_t case_number) {
   const int32_t node_count = input.model.node_count;
   const int32_t bar_count = input.model.bar_count;
   ResultsCase rc;
@@ -166,7 +171,7 @@ void run_results_case(RunIo& io, const ResultsInput& input) {
   DirectFile plo(11, io.outputs.side_file_path(trimmed_name(rc.actions.plo_name)), plo_name);
   read_case_inputs(io, node_count, bar_count, plo, rc);
   if (input.settings.csv) {
-    rc.csv = open_case_csv(input.settings.csv_stem, rc.actions.case_name);
+    rc.csv = open_case_csv(io, case_number, input.settings.csv_stem, rc.actions.case_name);
   }
   OutputUnit* listing = io.unit(input.settings.listing_unit);
   report_displacements(io, input, listing, rc);
@@ -204,8 +209,9 @@ ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   io.displacement_file.rewind();
 
   ResultsOutcome outcome;
-  while (read_case_number(io.action_file) != 0) {
-    run_results_case(io, input);
+  for (int32_t number = read_case_number(io.action_file); number != 0;
+       number = read_case_number(io.action_file)) {
+    run_results_case(io, input, number);
     ++outcome.case_count;
   }
 
