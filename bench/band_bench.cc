@@ -1,11 +1,15 @@
 // Benchmarks of the solution of large grillages: the reduction of the
 // stiffness band in the literal loop order (the reference), in the
-// program's own vectorised loops and in LAPACK's dpbtrf; the two
-// substitutions; and the layout writer that prints the listing.  The bands
-// are the assembled stiffness of data files given on the command line:
-//   grelha_bench [--benchmark_... flags] G30X30.DAT G100X100.DAT ...
+// program's own loops on each instruction set and thread count, and in
+// LAPACK's dpbtrf; the substitutions of the three load cases; and the
+// layout writer that prints the listing.  The bands are the assembled
+// stiffness of data files given on the command line:
+//   grelha_bench [--benchmark_... flags] [--threads=1,2,4,8,15] G30X30.DAT ...
 // run in a scratch directory (the geometry phase leaves its listing there).
+// Which LAPACK runs dpbtrf is the dynamic loader's choice of liblapack.so.3
+// (LD_LIBRARY_PATH); its file is reported with the figure.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +28,10 @@
 #include "geometry/geometry_phase.h"
 #include "solver/band_assembly.h"
 #include "solver/band_matrix.h"
+#include "solver/band_reference.h"
 #include "solver/band_solver.h"
 #include "solver/element_stiffness.h"
-#include "solver/fast_band_solver.h"
+#include "solver/solver_threads.h"
 
 #ifdef GRELHA_BENCH_LAPACK
 extern "C" void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab,
@@ -49,7 +54,7 @@ struct Grid {
   BandMatrix assembled{0, 0};
   BandTerms literal_factor;  // column after column
   BandMatrix fast_factor{0, 0};
-  std::vector<float> literal_solution;
+  std::vector<std::vector<float>> literal_solution;
 
   int32_t n() const { return assembled.equation_count(); }
   int32_t w() const { return assembled.band_width(); }
@@ -76,26 +81,14 @@ BandMatrix assembled_band(const std::string& data_file) {
     fatal(6, data_file, 0, "the geometry has errors");
   }
   io.geometry_file.rewind();
-  const GeometryHeader h = read_geometry_header(io.geometry_file);
-  std::vector<float> springs;
-  if (h.spring_flag != 0) springs = read_spring_record(io.geometry_file, h.node_count);
-  const std::vector<int32_t> offsets = node_equation_offsets(h.dof_code);
-  BandMatrix band(h.equation_count, h.band_width);
-  for (int32_t b = 1; b <= h.bar_count; ++b) {
-    const BarRecord bar = read_bar_record(io.geometry_file);
-    const ElementStiffness k = element_stiffness(
-        basic_stiffness(bar, h), mode_matrix(bar.bar_length, bar.bar_cos, bar.bar_sin));
-    add_bar_stiffness(band, bar, k, h.dof_code, offsets);
-  }
-  if (h.spring_flag != 0) add_spring_stiffness(band, springs, h.dof_code, offsets);
+  BandMatrix band = assemble_band(io.geometry_file);
   io.listing.close();
   io.delete_work_files();
   return band;
 }
 
 // The band column after column, in memory allocated as the program's own
-// band is (large pages where the system has them), so that both layouts
-// are measured on equal terms.
+// band is, so that both layouts are measured on equal terms.
 BandTerms column_copy(const BandMatrix& band) {
   const int32_t n = band.equation_count();
   const int32_t w = band.band_width();
@@ -145,7 +138,7 @@ void reduce_literal_rows(benchmark::State& state, Grid* g) {
   for (auto _ : state) {
     BandMatrix work = g->assembled;
     const Clock::time_point start = Clock::now();
-    reduce_band(work);
+    reference_reduce_band(work);
     state.SetIterationTime(seconds_since(start));
     identical = std::min(identical, same_bits(g->literal_factor, work));
   }
@@ -153,19 +146,20 @@ void reduce_literal_rows(benchmark::State& state, Grid* g) {
   state.counters["identical"] = identical;
 }
 
-void reduce_fast(benchmark::State& state, Grid* g) {
+void reduce_fast(benchmark::State& state, Grid* g, BandKernel kernel, int32_t threads) {
   double identical = 1.0;
   for (auto _ : state) {
     BandMatrix work = g->assembled;
     const Clock::time_point start = Clock::now();
-    fast_reduce_band(work);
+    reduce_band_rows(work.data(), work.equation_count(), work.band_width(), threads, kernel);
     state.SetIterationTime(seconds_since(start));
     identical = std::min(identical, same_bits(g->literal_factor, work));
     g->fast_factor = std::move(work);
   }
   set_size_counters(state, *g);
   state.counters["identical"] = identical;
-  state.SetLabel(band_kernel_name(band_kernel()));
+  state.counters["threads"] = threads;
+  state.SetLabel(band_kernel_name(kernel));
 }
 
 #ifdef GRELHA_BENCH_LAPACK
@@ -195,46 +189,61 @@ void reduce_dpbtrf(benchmark::State& state, Grid* g) {
   }
   set_size_counters(state, *g);
   state.counters["info"] = info;
+  Dl_info where;
+  if (dladdr(reinterpret_cast<void*>(&dpbtrf_), &where) != 0 && where.dli_fname != nullptr) {
+    state.SetLabel(where.dli_fname);
+  }
 }
 #endif
 
-// Loads of a uniform deck: a force on every equation, alternating sign on
-// the rotations.
-std::vector<float> deck_loads(int32_t n) {
-  std::vector<float> f(static_cast<size_t>(n));
-  for (size_t e = 0; e < f.size(); ++e) {
-    f[e] = e % 3 == 0 ? -10.0f : (e % 2 == 0 ? 0.5f : -0.5f);
+// Loads of a uniform deck, three cases as the benchmark grids have: a
+// force on every equation, alternating sign on the rotations, in three
+// proportions.
+std::vector<std::vector<float>> deck_loads(int32_t n) {
+  std::vector<std::vector<float>> cases(3, std::vector<float>(static_cast<size_t>(n)));
+  for (size_t c = 0; c < cases.size(); ++c) {
+    for (size_t e = 0; e < cases[c].size(); ++e) {
+      const float f = e % 3 == 0 ? -10.0f : (e % 2 == 0 ? 0.5f : -0.5f);
+      cases[c][e] = f * static_cast<float>(c + 1);
+    }
   }
-  return f;
+  return cases;
 }
 
+// The three cases one after another in the literal loops.
 void solve_literal(benchmark::State& state, Grid* g) {
   for (auto _ : state) {
-    std::vector<float> x = deck_loads(g->n());
+    std::vector<std::vector<float>> x = deck_loads(g->n());
     const Clock::time_point start = Clock::now();
-    forward_substitution(g->fast_factor, x);
-    backward_substitution(g->fast_factor, x);
+    for (std::vector<float>& c : x) {
+      reference_forward_substitution(g->fast_factor, c);
+      reference_backward_substitution(g->fast_factor, c);
+    }
     state.SetIterationTime(seconds_since(start));
     g->literal_solution = std::move(x);
   }
   set_size_counters(state, *g);
 }
 
+// The three cases side by side, as the solution phase runs them.
 void solve_fast(benchmark::State& state, Grid* g) {
   double identical = 1.0;
   for (auto _ : state) {
-    std::vector<float> x = deck_loads(g->n());
+    std::vector<std::vector<float>> x = deck_loads(g->n());
     const Clock::time_point start = Clock::now();
-    fast_forward_substitution(g->fast_factor, x);
-    fast_backward_substitution(g->fast_factor, x);
+    solve_cases(g->fast_factor, x);
     state.SetIterationTime(seconds_since(start));
-    if (x.size() != g->literal_solution.size() ||
-        std::memcmp(x.data(), g->literal_solution.data(), x.size() * sizeof(float)) != 0) {
-      identical = 0.0;
+    if (x.size() != g->literal_solution.size()) identical = 0.0;
+    for (size_t c = 0; c < x.size() && identical == 1.0; ++c) {
+      const size_t bytes = x[c].size() * sizeof(float);
+      if (std::memcmp(x[c].data(), g->literal_solution[c].data(), bytes) != 0) {
+        identical = 0.0;
+      }
     }
   }
   set_size_counters(state, *g);
   state.counters["identical"] = identical;
+  state.SetLabel(band_kernel_name(band_kernel()));
 }
 
 // The layout writer on the two commonest lines of the results: the nodal
@@ -268,11 +277,11 @@ void write_listing_lines(benchmark::State& state, bool end_forces) {
 
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-void register_grid(Grid* g) {
+void register_grid(Grid* g, const std::vector<int32_t>& thread_counts) {
   const std::string& f = g->file;
   const int repetitions = g->repetitions();
   auto add = [&](const std::string& name, auto fn) {
-    benchmark::RegisterBenchmark(name.c_str(), fn, g)
+    benchmark::RegisterBenchmark(name.c_str(), fn)
         ->UseManualTime()
         ->Iterations(1)
         ->Repetitions(repetitions)
@@ -280,14 +289,44 @@ void register_grid(Grid* g) {
         ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMillisecond);
   };
-  add("reduce/literal_columns/" + f, reduce_literal_columns);
-  add("reduce/literal_rows/" + f, reduce_literal_rows);
-  add("reduce/fast/" + f, reduce_fast);
+  add("reduce/literal_columns/" + f, [g](benchmark::State& s) { reduce_literal_columns(s, g); });
+  add("reduce/literal_rows/" + f, [g](benchmark::State& s) { reduce_literal_rows(s, g); });
+  // Every instruction set on one thread, then the widest on each count.
+  for (BandKernel kernel : supported_band_kernels()) {
+    add("reduce/" + std::string(band_kernel_name(kernel)) + "-t1/" + f,
+        [g, kernel](benchmark::State& s) { reduce_fast(s, g, kernel, 1); });
+  }
+  for (int32_t t : thread_counts) {
+    if (t == 1) continue;
+    const std::string widest = band_kernel_name(band_kernel());
+    add("reduce/" + widest + "-t" + std::to_string(t) + "/" + f,
+        [g, t](benchmark::State& s) { reduce_fast(s, g, band_kernel(), t); });
+  }
 #ifdef GRELHA_BENCH_LAPACK
-  add("reduce/dpbtrf/" + f, reduce_dpbtrf);
+  add("reduce/dpbtrf/" + f, [g](benchmark::State& s) { reduce_dpbtrf(s, g); });
 #endif
-  add("solve/literal/" + f, solve_literal);
-  add("solve/fast/" + f, solve_fast);
+  add("solve/literal/" + f, [g](benchmark::State& s) { solve_literal(s, g); });
+  add("solve/fast/" + f, [g](benchmark::State& s) { solve_fast(s, g); });
+}
+
+// --threads=1,2,4 (default 1, 2, 4, 8 and the CPUs of the process).
+std::vector<int32_t> thread_counts(int& argc, char** argv) {
+  std::vector<int32_t> counts = {1, 2, 4, 8, available_cpus()};
+  int out = 1;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if (arg.rfind("--threads=", 0) != 0) {
+      argv[out++] = argv[a];
+      continue;
+    }
+    counts.clear();
+    std::stringstream list(arg.substr(10));
+    for (std::string item; std::getline(list, item, ',');) counts.push_back(std::stoi(item));
+  }
+  argc = out;
+  std::sort(counts.begin(), counts.end());
+  counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+  return counts;
 }
 
 }  // namespace
@@ -295,6 +334,7 @@ void register_grid(Grid* g) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const std::vector<int32_t> threads = grelha::thread_counts(argc, argv);
   std::vector<std::unique_ptr<grelha::Grid>> grids;
   try {
     for (int a = 1; a < argc; ++a) {
@@ -307,7 +347,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "grelha_bench: %s\n", e.what());
     return 2;
   }
-  for (auto& g : grids) grelha::register_grid(g.get());
+  for (auto& g : grids) grelha::register_grid(g.get(), threads);
   benchmark::RegisterBenchmark("listing/displacement_lines", grelha::write_listing_lines,
                                false);
   benchmark::RegisterBenchmark("listing/end_force_lines", grelha::write_listing_lines, true);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "run/check.h"
+#include "solver/equation_numbering.h"
 
 namespace grelha {
 namespace {
@@ -83,6 +84,28 @@ void add_spring_stiffness(BandMatrix& band, const std::vector<float>& springs,
       band.at(count, count) += static_cast<double>(springs[3 * n + d]);
     }
   }
+}
+
+void add_structure_stiffness(BandMatrix& band, SequentialFile& geometry_file,
+                             const GeometryHeader& h, const std::vector<float>& springs,
+                             const std::vector<int32_t>& offsets) {
+  for (int32_t b = 1; b <= h.bar_count; ++b) {
+    const BarRecord bar = read_bar_record(geometry_file);
+    const ElementStiffness k = element_stiffness(
+        basic_stiffness(bar, h), mode_matrix(bar.bar_length, bar.bar_cos, bar.bar_sin));
+    add_bar_stiffness(band, bar, k, h.dof_code, offsets);
+  }
+  if (h.spring_flag != 0) add_spring_stiffness(band, springs, h.dof_code, offsets);
+}
+
+BandMatrix assemble_band(SequentialFile& geometry_file) {
+  const GeometryHeader h = read_geometry_header(geometry_file);
+  std::vector<float> springs;
+  if (h.spring_flag != 0) springs = read_spring_record(geometry_file, h.node_count);
+  const std::vector<int32_t> offsets = node_equation_offsets(h.dof_code);
+  BandMatrix band(h.equation_count, h.band_width);
+  add_structure_stiffness(band, geometry_file, h, springs, offsets);
+  return band;
 }
 
 }  // namespace grelha

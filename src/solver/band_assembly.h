@@ -25,4 +25,16 @@ void add_spring_stiffness(BandMatrix& band, const std::vector<float>& springs,
                           const std::vector<int32_t>& dof_code,
                           const std::vector<int32_t>& offsets);
 
+// Adds every bar of the geometry work file, read from its next bar record
+// on, then the springs (empty when the model has none): the assembly of
+// the solution phase.
+void add_structure_stiffness(BandMatrix& band, SequentialFile& geometry_file,
+                             const GeometryHeader& header, const std::vector<float>& springs,
+                             const std::vector<int32_t>& offsets);
+
+// The band of the structure held in the geometry work file, read from its
+// first record: every bar's stiffness, then the springs, in the order of
+// the solution phase.  For the benchmarks and the tests on real bands.
+BandMatrix assemble_band(SequentialFile& geometry_file);
+
 }  // namespace grelha

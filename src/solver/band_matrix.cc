@@ -30,13 +30,16 @@ namespace {
 
 }  // namespace
 
-void prefer_large_pages(void* block, size_t bytes) {
-  constexpr uintptr_t kLargePage = uintptr_t{1} << 21;
-  if (bytes < 4 * kLargePage) return;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kLargePage - 1);
-#ifdef MADV_HUGEPAGE
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+void back_with_pages(void* block, size_t bytes) {
+  constexpr size_t kLargeBlock = size_t{1} << 22;
+  if (bytes < kLargeBlock) return;
+  const long page = sysconf(_SC_PAGE_SIZE);
+  if (page <= 0) return;
+  const uintptr_t mask = static_cast<uintptr_t>(page) - 1;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + mask) & ~mask;
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~mask;
+#ifdef MADV_POPULATE_WRITE
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #else
   static_cast<void>(begin);
   static_cast<void>(end);

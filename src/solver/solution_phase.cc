@@ -14,9 +14,8 @@
 #include "solver/band_matrix.h"
 #include "solver/band_solver.h"
 #include "solver/displacement_file.h"
-#include "solver/element_stiffness.h"
-#include "solver/fast_band_solver.h"
 #include "solver/equation_numbering.h"
+#include "solver/solver_threads.h"
 
 namespace grelha {
 namespace {
@@ -39,20 +38,6 @@ SolutionModel read_model_header(RunIo& io) {
   // of the model.
   model.offsets = node_equation_offsets(model.header.dof_code);
   return model;
-}
-
-void assemble(RunIo& io, const SolutionModel& model, BandMatrix& band) {
-  const GeometryHeader& h = model.header;
-  for (int32_t b = 1; b <= h.bar_count; ++b) {
-    const BarRecord bar = read_bar_record(io.geometry_file);
-    const ElementStiffness k =
-        element_stiffness(basic_stiffness(bar, h),
-                          mode_matrix(bar.bar_length, bar.bar_cos, bar.bar_sin));
-    add_bar_stiffness(band, bar, k, h.dof_code, model.offsets);
-  }
-  if (h.spring_flag != 0) {
-    add_spring_stiffness(band, model.springs, h.dof_code, model.offsets);
-  }
 }
 
 // One console message per zero diagonal, in equation order.  True when
@@ -85,24 +70,32 @@ bool pivots_are_sound(RunIo& io, const SolutionModel& model, const BandMatrix& r
   return false;
 }
 
-// The load cases of CAR.ARQ up to its case record 0, each solved on the
-// reduced band into one DES.ARQ record.  Returns how many there were.
+// The load cases of CAR.ARQ up to its case record 0, solved on the reduced
+// band a group at a time (the substitutions of a group run side by side,
+// each case with its own bits), each into one DES.ARQ record, in order.
+// Returns how many there were.
 int32_t solve_load_cases(RunIo& io, const BandMatrix& reduced) {
   const size_t equation_count = static_cast<size_t>(reduced.equation_count());
   int32_t solved = 0;
-  for (;;) {
-    const int32_t case_number = read_case_number(io.load_file);
-    if (case_number == 0) return solved;
-    std::vector<float> case_vector = read_real_vector(io.load_file, equation_count);
-    write_layout(&io.console,
-                 "(/,5X,'- Resolucao do sistema de equacoes (carregamento ',I3,')',/)",
-                 {case_number});
-    io.console.flush();  // progress shows while the case is solved
-    fast_forward_substitution(reduced, case_vector);
-    fast_backward_substitution(reduced, case_vector);
-    write_displacements(io.displacement_file, case_vector);
-    ++solved;
+  for (bool more = true; more;) {
+    std::vector<std::vector<float>> group;
+    while (group.size() < static_cast<size_t>(kCaseGroup)) {
+      const int32_t case_number = read_case_number(io.load_file);
+      if (case_number == 0) {
+        more = false;
+        break;
+      }
+      group.push_back(read_real_vector(io.load_file, equation_count));
+      write_layout(&io.console,
+                   "(/,5X,'- Resolucao do sistema de equacoes (carregamento ',I3,')',/)",
+                   {case_number});
+      io.console.flush();  // progress shows while the cases are solved
+    }
+    solve_cases(reduced, group);
+    for (const std::vector<float>& x : group) write_displacements(io.displacement_file, x);
+    solved += static_cast<int32_t>(group.size());
   }
+  return solved;
 }
 
 }  // namespace
@@ -118,7 +111,7 @@ SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
   write_layout(&io.console, "(/,5X,'- Montagem da matriz de rigidez',/)");
   io.console.flush();  // progress shows while the work is done
   BandMatrix band(model.header.equation_count, model.header.band_width);
-  assemble(io, model, band);
+  add_structure_stiffness(band, io.geometry_file, model.header, model.springs, model.offsets);
 
   write_layout(&io.console, "(/,5X,'- Triangularizacao da matriz de rigidez',/)");
   io.console.flush();
@@ -130,8 +123,9 @@ SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
   // The reduction overwrites the diagonal; the pivot test compares with
   // the assembled terms.
   const std::vector<double> assembled_diagonal = band_diagonal(band);
-  // The vectorised loops give the bits of the literal reduce_band.
-  fast_reduce_band(band);
+  // The vectorised, threaded loops give the bits of the literal
+  // reference_reduce_band.
+  reduce_band(band, solver_threads_now());
   if (!pivots_are_sound(io, model, band, assembled_diagonal)) {
     outcome.singular = true;
     outcome.error_count = 1;

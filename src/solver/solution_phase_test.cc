@@ -222,10 +222,16 @@ TEST_F(SolutionPhase, CantileverTipMovesAsBeamTheoryPredicts) {
   grid.bar(1, 2);
   grid.bar(3, 2, true);
   const float p = 10.0f, t = 3.0f, m = 5.0f;
-  const auto records = run(grid, {grid.load_vector({{3, 1, p}}),
-                                  grid.load_vector({{3, 2, t}}),
-                                  grid.load_vector({{3, 3, m}})});
-  ASSERT_EQ(records.size(), 3u);
+  // A force, a torque and a moment, then tip forces of 4 p to 11 p: more
+  // cases than the eight solved side by side, each in its own record.
+  std::vector<std::vector<float>> cases = {grid.load_vector({{3, 1, p}}),
+                                           grid.load_vector({{3, 2, t}}),
+                                           grid.load_vector({{3, 3, m}})};
+  for (int k = 4; k <= 11; ++k) {
+    cases.push_back(grid.load_vector({{3, 1, static_cast<float>(k) * p}}));
+  }
+  const auto records = run(grid, cases);
+  ASSERT_EQ(records.size(), 11u);
   // Equations 1-3 at node 2, 4-6 at node 3 (Z, rotation X, rotation Y).
   const std::vector<float>& force = records[0];
   expect_relative(force[3], static_cast<double>(p) * l * l * l / (3 * ei));
@@ -241,10 +247,15 @@ TEST_F(SolutionPhase, CantileverTipMovesAsBeamTheoryPredicts) {
   expect_relative(records[2][5], static_cast<double>(m) * l / ei);
   expect_relative(records[2][3], -static_cast<double>(m) * l * l / (2 * ei));
 
+  for (size_t k = 4; k <= records.size(); ++k) {
+    expect_relative(records[k - 1][3],
+                    static_cast<double>(k) * static_cast<double>(p) * l * l * l / (3 * ei));
+  }
+
   EXPECT_EQ(error_count, 0);
-  EXPECT_EQ(console_lines(), (std::vector<std::string>{kAssembly, kTriangularisation,
-                                                       case_line(1), case_line(2),
-                                                       case_line(3)}));
+  std::vector<std::string> console = {kAssembly, kTriangularisation};
+  for (int k = 1; k <= 11; ++k) console.push_back(case_line(k));
+  EXPECT_EQ(console_lines(), console);
 }
 
 // One force in Z at node 2 of a small grid, and node 2's displacements
