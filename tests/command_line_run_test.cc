@@ -84,6 +84,9 @@ const Form kForms[] = {
     {{"--screen"}, "1", "N", "N"},
     {{"--no-diagrams"}, "", "N", "S"},
     {{"--screen", "--reports", "--no-diagrams"}, "1", "S", "S"},
+    // Any count of threads gives the same bits.
+    {{"--threads", "1"}, "", "N", "N"},
+    {{"--threads=3", "--reports"}, "", "S", "N"},
 };
 
 TEST(CommandLineRun, GivesTheDialoguesListingSideFilesAndConsole) {
@@ -196,6 +199,8 @@ TEST(CommandLineRun, MistakesAreOneLineAndTheUsageHint) {
       {{"VIGA.DAT", "-x"}, "grelha: unknown option '-x'"},
       {{"VIGA.DAT", "PONTE.DAT"}, "grelha: more than one data file: 'VIGA.DAT' and 'PONTE.DAT'"},
       {{"--csv"}, "grelha: the options need a data file"},
+      {{"--threads", "0", "VIGA.DAT"}, "grelha: --threads needs a whole number from 1 to 1024: "
+                                       "'0'"},
       {{"NADA.DAT"}, "grelha: NADA.DAT (unit 6): cannot open the data file: No such file or "
                      "directory"},
       {{"nada/VIGA.DAT"}, "grelha: nada/VIGA.DAT (unit 6): cannot open the data file: No such "

@@ -6,6 +6,7 @@
 #include "driver/run_driver.h"
 #include "run/fatal_error.h"
 #include "run/version.h"
+#include "solver/solver_threads.h"
 
 namespace grelha {
 namespace {
@@ -25,7 +26,7 @@ int run_command(RunIo& io, const std::vector<std::string>& args, std::ostream& o
                 std::ostream& err) {
   CommandLine cl;
   try {
-    cl = parse_command_line(args);
+    cl = parse_command_line(args, kMaxSolverThreads);
   } catch (const UsageError& e) {
     // The arguments are the user's typing: shown as one line.
     err << "grelha: " << visible(e.what()) << '\n' << kUsageHint << '\n';

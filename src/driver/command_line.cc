@@ -16,24 +16,55 @@ constexpr FlagOption kFlagOptions[] = {
     {"--csv", &CommandLine::csv},
 };
 
-// Reads the option arg; returns false when it is not an option of a run.
-bool read_run_option(const std::string& arg, CommandLine& cl) {
+int32_t thread_count(const std::string& text, int32_t max_threads) {
+  int32_t value = 0;
+  bool digits = !text.empty();
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > max_threads) {
+      digits = false;
+      break;
+    }
+    value = value * 10 + (c - '0');
+  }
+  if (!digits || value < 1 || value > max_threads) {
+    throw UsageError("--threads needs a whole number from 1 to " + std::to_string(max_threads) +
+                     ": '" + text + "'");
+  }
+  return value;
+}
+
+// Reads the option args[k] (and its value), advancing k past what it used.
+// Returns false when args[k] is not an option of a run.
+bool read_run_option(const std::vector<std::string>& args, size_t& k, int32_t max_threads,
+                     CommandLine& cl) {
+  const std::string& arg = args[k];
   for (const FlagOption& f : kFlagOptions) {
     if (arg == f.name) {
       cl.*f.flag = true;
       return true;
     }
   }
+  const std::string threads = "--threads";
+  if (arg == threads) {
+    if (k + 1 == args.size()) throw UsageError("--threads needs a number of threads");
+    cl.threads = thread_count(args[++k], max_threads);
+    return true;
+  }
+  if (arg.compare(0, threads.size() + 1, threads + "=") == 0) {
+    cl.threads = thread_count(arg.substr(threads.size() + 1), max_threads);
+    return true;
+  }
   return false;
 }
 
 }  // namespace
 
-CommandLine parse_command_line(const std::vector<std::string>& args) {
+CommandLine parse_command_line(const std::vector<std::string>& args, int32_t max_threads) {
   CommandLine cl;
   bool options_done = false;
   bool any_option = false;
-  for (const std::string& arg : args) {
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
     const bool is_option = !options_done && arg.size() > 1 && arg[0] == '-';
     if (!is_option) {
       if (!cl.data_path.empty()) {
@@ -49,7 +80,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     } else if (arg == "--version") {
       cl.action = CommandLine::Action::kVersion;
       return cl;
-    } else if (read_run_option(arg, cl)) {
+    } else if (read_run_option(args, k, max_threads, cl)) {
       any_option = true;
     } else {
       throw UsageError("unknown option '" + arg + "'");
@@ -86,6 +117,7 @@ std::string usage_text() {
          "                 NAME-CASE-displacements.csv, -end-forces.csv, -resultants.csv\n"
          "                 and -forces-along-bars.csv, NAME being the data file's name\n"
          "                 without its extension\n"
+         "  --threads N    solve the stiffness matrix with N threads (as GRELHA_THREADS)\n"
          "  -h, --help     show this text and exit\n"
          "  --version      show the version and exit\n"
          "  --             the end of the options (for a data file named -...)\n"

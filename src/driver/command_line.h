@@ -4,6 +4,7 @@
 // mistake.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct CommandLine {
   bool reports = false;      // --reports: as the answer S to the reports
   bool no_diagrams = false;  // --no-diagrams: as the answer S to the diagrams
   bool csv = false;          // --csv: the CSV tables of every case
+  int32_t threads = 0;       // --threads N; 0: the solver's own choice
 };
 
 // A mistake in the arguments; what() is the one line that tells it.
@@ -34,8 +36,9 @@ class UsageError : public std::runtime_error {
 // The arguments after the program name.  Options and the data file may
 // come in any order; `--` ends the options, so that a data file whose
 // name begins with '-' can be given.  Throws UsageError for an unknown
-// option, a second data file, and options without a data file.
-CommandLine parse_command_line(const std::vector<std::string>& args);
+// option, a --threads without a whole number from 1 to max_threads, a
+// second data file, and options without a data file.
+CommandLine parse_command_line(const std::vector<std::string>& args, int32_t max_threads);
 
 // The text of --help: the forms, every option, the outputs and the exit
 // statuses.

@@ -6,7 +6,11 @@
 namespace grelha {
 namespace {
 
-CommandLine parsed(const std::vector<std::string>& args) { return parse_command_line(args); }
+constexpr int32_t kMaxThreads = 1024;
+
+CommandLine parsed(const std::vector<std::string>& args) {
+  return parse_command_line(args, kMaxThreads);
+}
 
 TEST(CommandLine, NoArgumentsAsksTheQuestions) {
   const CommandLine cl = parsed({});
@@ -18,12 +22,15 @@ TEST(CommandLine, OptionsInAnyOrderAroundTheDataFile) {
   const struct {
     std::vector<std::string> args;
     bool screen, reports, no_diagrams, csv;
+    int32_t threads;
   } rows[] = {
-      {{"VIGA.DAT"}, false, false, false, false},
-      {{"--screen", "VIGA.DAT"}, true, false, false, false},
-      {{"VIGA.DAT", "--reports"}, false, true, false, false},
-      {{"--no-diagrams", "VIGA.DAT", "--csv"}, false, false, true, true},
-      {{"VIGA.DAT", "--screen", "--reports", "--no-diagrams", "--csv"}, true, true, true, true},
+      {{"VIGA.DAT"}, false, false, false, false, 0},
+      {{"--screen", "VIGA.DAT"}, true, false, false, false, 0},
+      {{"VIGA.DAT", "--reports"}, false, true, false, false, 0},
+      {{"--no-diagrams", "VIGA.DAT", "--csv"}, false, false, true, true, 0},
+      {{"--threads", "4", "VIGA.DAT"}, false, false, false, false, 4},
+      {{"VIGA.DAT", "--threads=1024", "--screen", "--reports", "--no-diagrams", "--csv"},
+       true, true, true, true, 1024},
   };
   for (const auto& r : rows) {
     const CommandLine cl = parsed(r.args);
@@ -34,6 +41,7 @@ TEST(CommandLine, OptionsInAnyOrderAroundTheDataFile) {
     EXPECT_EQ(cl.reports, r.reports) << what;
     EXPECT_EQ(cl.no_diagrams, r.no_diagrams) << what;
     EXPECT_EQ(cl.csv, r.csv) << what;
+    EXPECT_EQ(cl.threads, r.threads) << what;
   }
 }
 
@@ -64,6 +72,15 @@ TEST(CommandLine, MistakesAreOneLine) {
       {{"A.DAT", "B.DAT"}, "more than one data file: 'A.DAT' and 'B.DAT'"},
       {{"--csv"}, "the options need a data file"},
       {{""}, "an empty data file name"},
+      {{"VIGA.DAT", "--threads"}, "--threads needs a number of threads"},
+      {{"--threads", "0", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: '0'"},
+      {{"--threads", "1025", "VIGA.DAT"},
+       "--threads needs a whole number from 1 to 1024: '1025'"},
+      {{"--threads=99999999999", "VIGA.DAT"},
+       "--threads needs a whole number from 1 to 1024: '99999999999'"},
+      {{"--threads", "-2", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: '-2'"},
+      {{"--threads=", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: ''"},
+      {{"--threads", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: 'VIGA.DAT'"},
   };
   for (const auto& r : rows) {
     try {
@@ -77,7 +94,7 @@ TEST(CommandLine, MistakesAreOneLine) {
 
 TEST(CommandLine, HelpNamesEveryOptionAndEveryExitStatus) {
   const std::string text = usage_text();
-  for (const char* option : {"--screen", "--reports", "--no-diagrams", "--csv",
+  for (const char* option : {"--screen", "--reports", "--no-diagrams", "--csv", "--threads N",
                              "-h, --help", "--version", "  0  ", "  1  ", "  2  "}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }

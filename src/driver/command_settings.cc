@@ -30,6 +30,7 @@ RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
   s.diagrams_annulled = cl.no_diagrams ? 1 : 0;
   s.csv = cl.csv;
   s.csv_stem = std::filesystem::path(path.name).stem().string();
+  s.solver_threads = cl.threads;
   return s;
 }
 

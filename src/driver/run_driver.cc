@@ -21,7 +21,8 @@ void run_later_phases(RunIo& io, RunOutcome& run) {
   run.loading = loading_phase(io, LoadingInput{run.settings, run.geometry.model});
   io.console.flush();
   if (run.loading->stops_run()) return;
-  run.solution = solution_phase(io, SolutionInput{run.geometry.model});
+  run.solution =
+      solution_phase(io, SolutionInput{run.geometry.model, run.settings.solver_threads});
   io.console.flush();
   if (run.solution->stops_run()) return;
   run.results = results_phase(io, ResultsInput{run.settings, run.geometry.model});

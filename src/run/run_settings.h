@@ -18,6 +18,7 @@ struct RunSettings {
   // file's own name without its extension: VIGA for VIGA.DAT).
   bool csv = false;
   std::string csv_stem;
+  int32_t solver_threads = 0;  // threads of the solver; 0: its own choice
 };
 
 }  // namespace grelha
