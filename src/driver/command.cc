@@ -6,7 +6,6 @@
 #include "driver/run_driver.h"
 #include "run/fatal_error.h"
 #include "run/version.h"
-#include "solver/solver_threads.h"
 
 namespace grelha {
 namespace {
@@ -26,7 +25,7 @@ int run_command(RunIo& io, const std::vector<std::string>& args, std::ostream& o
                 std::ostream& err) {
   CommandLine cl;
   try {
-    cl = parse_command_line(args, kMaxSolverThreads);
+    cl = parse_command_line(args);
   } catch (const UsageError& e) {
     // The arguments are the user's typing: shown as one line.
     err << "grelha: " << visible(e.what()) << '\n' << kUsageHint << '\n';

@@ -1,6 +1,8 @@
 // Reading the command line, and the usage text.
 #include "driver/command_line.h"
 
+#include "solver/solver_threads.h"
+
 namespace grelha {
 namespace {
 
@@ -16,27 +18,19 @@ constexpr FlagOption kFlagOptions[] = {
     {"--csv", &CommandLine::csv},
 };
 
-int32_t thread_count(const std::string& text, int32_t max_threads) {
-  int32_t value = 0;
-  bool digits = !text.empty();
-  for (char c : text) {
-    if (c < '0' || c > '9' || value > max_threads) {
-      digits = false;
-      break;
-    }
-    value = value * 10 + (c - '0');
+// The count of --threads, read as GRELHA_THREADS is.
+int32_t thread_count(const std::string& text) {
+  const int32_t count = parse_thread_count(text.c_str());
+  if (count < 1) {
+    throw UsageError("--threads needs a whole number from 1 to " +
+                     std::to_string(kMaxSolverThreads) + ": '" + text + "'");
   }
-  if (!digits || value < 1 || value > max_threads) {
-    throw UsageError("--threads needs a whole number from 1 to " + std::to_string(max_threads) +
-                     ": '" + text + "'");
-  }
-  return value;
+  return count;
 }
 
 // Reads the option args[k] (and its value), advancing k past what it used.
 // Returns false when args[k] is not an option of a run.
-bool read_run_option(const std::vector<std::string>& args, size_t& k, int32_t max_threads,
-                     CommandLine& cl) {
+bool read_run_option(const std::vector<std::string>& args, size_t& k, CommandLine& cl) {
   const std::string& arg = args[k];
   for (const FlagOption& f : kFlagOptions) {
     if (arg == f.name) {
@@ -47,11 +41,11 @@ bool read_run_option(const std::vector<std::string>& args, size_t& k, int32_t ma
   const std::string threads = "--threads";
   if (arg == threads) {
     if (k + 1 == args.size()) throw UsageError("--threads needs a number of threads");
-    cl.threads = thread_count(args[++k], max_threads);
+    cl.threads = thread_count(args[++k]);
     return true;
   }
   if (arg.compare(0, threads.size() + 1, threads + "=") == 0) {
-    cl.threads = thread_count(arg.substr(threads.size() + 1), max_threads);
+    cl.threads = thread_count(arg.substr(threads.size() + 1));
     return true;
   }
   return false;
@@ -59,7 +53,7 @@ bool read_run_option(const std::vector<std::string>& args, size_t& k, int32_t ma
 
 }  // namespace
 
-CommandLine parse_command_line(const std::vector<std::string>& args, int32_t max_threads) {
+CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine cl;
   bool options_done = false;
   bool any_option = false;
@@ -80,7 +74,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args, int32_t max
     } else if (arg == "--version") {
       cl.action = CommandLine::Action::kVersion;
       return cl;
-    } else if (read_run_option(args, k, max_threads, cl)) {
+    } else if (read_run_option(args, k, cl)) {
       any_option = true;
     } else {
       throw UsageError("unknown option '" + arg + "'");

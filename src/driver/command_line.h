@@ -36,9 +36,9 @@ class UsageError : public std::runtime_error {
 // The arguments after the program name.  Options and the data file may
 // come in any order; `--` ends the options, so that a data file whose
 // name begins with '-' can be given.  Throws UsageError for an unknown
-// option, a --threads without a whole number from 1 to max_threads, a
-// second data file, and options without a data file.
-CommandLine parse_command_line(const std::vector<std::string>& args, int32_t max_threads);
+// option, a --threads without a whole number from 1 to the solver's
+// largest count, a second data file, and options without a data file.
+CommandLine parse_command_line(const std::vector<std::string>& args);
 
 // The text of --help: the forms, every option, the outputs and the exit
 // statuses.

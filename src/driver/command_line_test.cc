@@ -6,11 +6,7 @@
 namespace grelha {
 namespace {
 
-constexpr int32_t kMaxThreads = 1024;
-
-CommandLine parsed(const std::vector<std::string>& args) {
-  return parse_command_line(args, kMaxThreads);
-}
+CommandLine parsed(const std::vector<std::string>& args) { return parse_command_line(args); }
 
 TEST(CommandLine, NoArgumentsAsksTheQuestions) {
   const CommandLine cl = parsed({});
