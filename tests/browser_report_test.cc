@@ -1,5 +1,6 @@
 // The report in a real browser: headless Chromium opens the report page of
-// each example and of a generated 30 x 30 grid, writes no console message
+// each example and of a generated 30 x 30 grid, and the page of the
+// envelopes of the bridge-deck example (PONTE.ENV), writes no console message
 // (the page has no script, and a load its security policy refuses is
 // reported there), and its screenshot, kept in the build tree, shows drawn
 // content, not a blank page.  Skipped, with a message, on a machine without
@@ -106,12 +107,18 @@ TEST_P(ReportInBrowser, OpensWithoutAConsoleMessageAndShowsDrawnContent) {
                                  quoted((fs::path(GRELHA_BENCH) / "generate_grid.py").string()) +
                                  " 30 30 G30X30.DAT";
     ASSERT_EQ(std::system(generate.c_str()), 0);
-  } else {
-    copy_example(name + ".DAT");
   }
-  ASSERT_EQ(run_grelha(answers(name + ".DAT", "", "N")).status, 0);
-  const RunResult report = run_svg(name + ".DAT --html --units kN,m");
-  ASSERT_EQ(report.status, 0) << report.errors;
+  if (name == "PONTE-envelope") {
+    copy_example("PONTE.DAT");
+    copy_example("PONTE.ENV");
+    const RunResult report = run_envelope("PONTE.DAT PONTE.ENV --html --units kN,m");
+    ASSERT_EQ(report.status, 0) << report.errors;
+  } else {
+    if (name != "G30X30") copy_example(name + ".DAT");
+    ASSERT_EQ(run_grelha(answers(name + ".DAT", "", "N")).status, 0);
+    const RunResult report = run_svg(name + ".DAT --html --units kN,m");
+    ASSERT_EQ(report.status, 0) << report.errors;
+  }
 
   const fs::path shots(GRELHA_BROWSER_SHOTS);
   fs::create_directories(shots);
@@ -143,7 +150,8 @@ TEST_P(ReportInBrowser, OpensWithoutAConsoleMessageAndShowsDrawnContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportInBrowser,
-                         ::testing::Values("VIGA3", "LAJE", "PONTE", "G30X30"));
+                         ::testing::Values("VIGA3", "LAJE", "PONTE", "G30X30",
+                                           "PONTE-envelope"));
 
 }  // namespace
 }  // namespace grelha::testing

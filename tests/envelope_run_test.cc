@@ -13,6 +13,7 @@
 
 #include "loading/load_files.h"
 #include "tests/run_harness.h"
+#include "tests/support/directory_listing.h"
 
 #ifdef GRELHA_ENVELOPE_EXE
 
@@ -20,20 +21,6 @@ namespace grelha::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct EnvelopeRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// The tool in the current directory, with TMPDIR pointing at ./tmp so that
-// the test sees whether the run's private directory went away.
-EnvelopeRun run_envelope(const std::string& arguments) {
-  fs::create_directories("tmp");
-  const RunResult r =
-      run_captured("TMPDIR=\"$PWD/tmp\" '" + std::string(GRELHA_ENVELOPE_EXE) + "' " + arguments);
-  return {r.status, r.console, r.errors};
-}
 
 bool tmp_is_empty() { return fs::is_empty("tmp"); }
 
@@ -67,22 +54,22 @@ double number(const std::map<std::string, std::string>& row, const std::string& 
   return it == row.end() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
 }
 
-class EnvelopeRunTest : public ::testing::Test {
+class RunResultTest : public ::testing::Test {
  protected:
   ScratchDir dir;
 };
 
 // One wheel P = 10 over a simple span L = 10 and two wheels 2 m apart.
-class BeamTest : public EnvelopeRunTest {
+class BeamTest : public RunResultTest {
  protected:
   void SetUp() override {
     copy_case("envelope_beam.dat", "VIGA.DAT");
     copy_case("envelope_beam.env", "VIGA.ENV");
     run = run_envelope("VIGA.DAT VIGA.ENV --out out");
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.errors;
   }
   static constexpr double P = 10.0, L = 10.0, kStep = 0.1;
-  EnvelopeRun run;
+  RunResult run;
 };
 
 // grelha keeps the displacements in 4 bytes: a bar's forces are differences
@@ -92,7 +79,7 @@ constexpr double kForce = 5e-5;
 TEST_F(BeamTest, OneWheelGivesTheMomentAndShearEnvelopesOfTheClosedForms) {
   // The trailing wheel of M2 stands off the deck at its first positions,
   // the leading one at its last.
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(run.errors,
             "grelha-envelope: note: moving load M2: 40 wheel loads off the deck left out at 40 "
             "of 121 positions (see VIGA-envelope.L)\n");
   EXPECT_TRUE(tmp_is_empty());
@@ -203,13 +190,13 @@ CaseValues read_case(const std::string& name, int bars, int nodes) {
 }
 
 // The deck: 27 bars, 18 nodes, supports at nodes 1-3 and 16-18.
-class DeckTest : public EnvelopeRunTest {
+class DeckTest : public RunResultTest {
  protected:
   void SetUp() override {
     copy_example("PONTE.DAT");
     copy_case("envelope_ponte.env", "PONTE.ENV");
     run = run_envelope("PONTE.DAT PONTE.ENV --out out");
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(tmp_is_empty());
   }
 
@@ -271,7 +258,7 @@ class DeckTest : public EnvelopeRunTest {
     }
   }
 
-  EnvelopeRun run;
+  RunResult run;
 };
 
 TEST_F(DeckTest, ACombinationEqualsOneCaseHoldingTheLoadsTimesTheirFactors) {
@@ -332,12 +319,12 @@ TEST_F(DeckTest, AVehicleParkedAtOnePositionEqualsThatPositionsCase) {
   EXPECT_EQ(number(positions[0], "load_on_deck"), 6 * 75.0 + 5.0 * 20.0);
 }
 
-TEST_F(EnvelopeRunTest, TheExampleRunsClean) {
+TEST_F(RunResultTest, TheExampleRunsClean) {
   copy_example("PONTE.DAT");
   copy_example("PONTE.ENV");
-  const EnvelopeRun r = run_envelope("PONTE.DAT PONTE.ENV --out out");
+  const RunResult r = run_envelope("PONTE.DAT PONTE.ENV --out out");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");  // no wheel off the deck
+  EXPECT_EQ(r.errors, "");  // no wheel off the deck
   EXPECT_TRUE(tmp_is_empty());
   const auto positions = read_csv("out/PONTE-positions.csv");
   ASSERT_EQ(positions.size(), 2u * 69u);
@@ -351,7 +338,7 @@ TEST_F(EnvelopeRunTest, TheExampleRunsClean) {
 
 // Bad input in the tool's file: one line naming the line, status 2, no
 // output and no private directory left.
-TEST_F(EnvelopeRunTest, BadInputIsOneLineWithItsLineNumberAndNothingWritten) {
+TEST_F(RunResultTest, BadInputIsOneLineWithItsLineNumberAndNothingWritten) {
   copy_example("PONTE.DAT");
   const std::string head = "VEHICLE V\nWHEEL 0 0 10\n";
   const struct {
@@ -373,23 +360,23 @@ TEST_F(EnvelopeRunTest, BadInputIsOneLineWithItsLineNumberAndNothingWritten) {
   };
   for (const auto& c : cases) {
     write_file("T.ENV", c.input);
-    const EnvelopeRun r = run_envelope("PONTE.DAT T.ENV --out out");
+    const RunResult r = run_envelope("PONTE.DAT T.ENV --out out");
     EXPECT_EQ(r.status, 2) << c.input;
-    EXPECT_EQ(r.err, "grelha-envelope: " + c.message + "\n") << c.input;
+    EXPECT_EQ(r.errors, "grelha-envelope: " + c.message + "\n") << c.input;
     EXPECT_FALSE(fs::exists("out")) << c.input;
     EXPECT_TRUE(tmp_is_empty()) << c.input;
   }
 }
 
-TEST_F(EnvelopeRunTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
+TEST_F(RunResultTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   std::string data = read_file(fs::path(GRELHA_EXAMPLES) / "PONTE.DAT");
   data.replace(data.find("        2    1     -75.0"), 9, "       99");
   write_file("BAD.DAT", data);
   write_file("T.ENV", "VEHICLE V\nWHEEL 0 0 10\nLANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
                       "MOVING M VEHICLE V LANE L\nENVELOPE E M PESO\n");
-  const EnvelopeRun bad = run_envelope("BAD.DAT T.ENV --out out");
+  const RunResult bad = run_envelope("BAD.DAT T.ENV --out out");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err,
+  EXPECT_EQ(bad.errors,
             "grelha-envelope: BAD.DAT: grelha finds errors in the data, the first in load case "
             "TREM: ***ERRO: BARRA   99 NAO DEFINIDA***; run grelha on it with consistency "
             "reports to see them all\n");
@@ -397,43 +384,41 @@ TEST_F(EnvelopeRunTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   EXPECT_TRUE(tmp_is_empty());
 
   copy_example("PONTE.DAT");
-  const EnvelopeRun missing = run_envelope("--grelha ./no-such-grelha PONTE.DAT T.ENV --out out");
+  const RunResult missing = run_envelope("--grelha ./no-such-grelha PONTE.DAT T.ENV --out out");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.err.find("cannot run grelha: No such file or directory"), std::string::npos)
-      << missing.err;
+  EXPECT_NE(missing.errors.find("cannot run grelha: No such file or directory"), std::string::npos)
+      << missing.errors;
   EXPECT_FALSE(fs::exists("out"));
   EXPECT_TRUE(tmp_is_empty());
 
   // An output that cannot take its place: none of them is written.
   fs::create_directories("out/T-E-T.svg");
-  const EnvelopeRun blocked = run_envelope("PONTE.DAT T.ENV --out out");
+  const RunResult blocked = run_envelope("PONTE.DAT T.ENV --out out");
   EXPECT_EQ(blocked.status, 2);
-  EXPECT_NE(blocked.err.find("out/T-E-T.svg"), std::string::npos) << blocked.err;
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator("out")) left.push_back(e.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"T-E-T.svg"});
+  EXPECT_NE(blocked.errors.find("out/T-E-T.svg"), std::string::npos) << blocked.errors;
+  EXPECT_EQ(directory_names("out"), "T-E-T.svg ");
   EXPECT_TRUE(tmp_is_empty());
 
-  const EnvelopeRun help = run_envelope("--help");
+  const RunResult help = run_envelope("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.compare(0, 23, "Usage: grelha-envelope "), 0);
+  EXPECT_EQ(help.console.compare(0, 23, "Usage: grelha-envelope "), 0);
 }
 
-TEST_F(EnvelopeRunTest, AnInterruptStopsGrelhaAndRemovesTheRunsDirectory) {
+TEST_F(RunResultTest, AnInterruptStopsGrelhaAndRemovesTheRunsDirectory) {
   copy_example("PONTE.DAT");
   write_file("T.ENV", "COMBINATION C PESO\n");
   // A stand-in for grelha that has the tool interrupted while it waits.
   write_file("stand-in.sh", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 30\n");
   fs::permissions("stand-in.sh", fs::perms::owner_all);
-  const EnvelopeRun r = run_envelope("--grelha ./stand-in.sh PONTE.DAT T.ENV --out out");
+  const RunResult r = run_envelope("--grelha ./stand-in.sh PONTE.DAT T.ENV --out out");
   EXPECT_EQ(r.status, 128 + SIGTERM);  // as the shell reports a process the signal ended
   // The shell that ran the tool adds its own "Terminated".
-  EXPECT_EQ(r.err.rfind("grelha-envelope: interrupted; nothing written\n", 0), 0u) << r.err;
+  EXPECT_EQ(r.errors.rfind("grelha-envelope: interrupted; nothing written\n", 0), 0u) << r.errors;
   EXPECT_FALSE(fs::exists("out"));
   EXPECT_TRUE(tmp_is_empty());
 }
 
-TEST_F(EnvelopeRunTest, WheelsOffTheDeckAreLeftOutAndNoted) {
+TEST_F(RunResultTest, WheelsOffTheDeckAreLeftOutAndNoted) {
   copy_example("PONTE.DAT");
   // Wheels 1 m to either side of y = 4.5: the left one falls off the deck.
   write_file("T.ENV", "VEHICLE V\nWHEEL 0 1 10\nWHEEL 0 -1 10\n"
@@ -441,9 +426,9 @@ TEST_F(EnvelopeRunTest, WheelsOffTheDeckAreLeftOutAndNoted) {
                       "LANE K START 6 4.5 DIRECTION 1 0 FROM 0 TO 0 STEP 2\n"
                       "MOVING M VEHICLE V LANE L\nMOVING N VEHICLE V LANE K\n"
                       "ENVELOPE E M\nENVELOPE F N\n");
-  const EnvelopeRun r = run_envelope("PONTE.DAT T.ENV --out out");
+  const RunResult r = run_envelope("PONTE.DAT T.ENV --out out");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err,
+  EXPECT_EQ(r.errors,
             "grelha-envelope: note: moving load M: 3 wheel loads off the deck left out at 3 of 3 "
             "positions (see T-envelope.L)\n"
             "grelha-envelope: note: moving load N: 1 wheel load off the deck left out at 1 of 1 "

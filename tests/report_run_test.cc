@@ -15,7 +15,7 @@
 
 #include "pictures/grid_plan_reading.h"
 #include "tests/run_harness.h"
-#include "tests/support/xml_reader.h"
+#include "tests/support/report_page_reader.h"
 
 namespace grelha::testing {
 namespace {
@@ -40,13 +40,6 @@ std::string every_bar_printed(const std::string& data) {
   return out;
 }
 
-std::vector<std::string> tokens(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> t;
-  for (std::string w; in >> w;) t.push_back(w);
-  return t;
-}
-
 bool is_integer(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -64,7 +57,7 @@ std::vector<ScannedCase> scan_listing(const std::string& listing) {
   std::vector<ScannedCase> cases;
   std::string section;
   for (const std::string& line : lines_of(listing)) {
-    const std::vector<std::string> t = tokens(line);
+    const std::vector<std::string> t = words(line);
     if (line.find("CARREGAMENTO: ") != std::string::npos &&
         line.find("(GRELHA: ") != std::string::npos && line.find("GERACAO") == std::string::npos) {
       cases.emplace_back();
@@ -90,40 +83,6 @@ std::vector<ScannedCase> scan_listing(const std::string& listing) {
     }
   }
   return cases;
-}
-
-// The page parsed (its first line, the doctype, is not XML).
-XmlNode page(const fs::path& path) {
-  std::string text = read_file(path);
-  EXPECT_EQ(text.rfind("<!DOCTYPE html>\n", 0), 0u);
-  text.erase(0, text.find('\n') + 1);
-  return parsed(text, path.string());
-}
-
-const XmlNode* with_id(const XmlNode& root, const std::string& id) {
-  std::vector<const XmlNode*> found;
-  collect(root, [&](const XmlNode& n) { return n.attribute("id") == id; }, found);
-  return found.size() == 1 ? found[0] : nullptr;
-}
-
-// The rows of the table inside the element of the id, as texts; a table
-// written as text gives its lines split at blanks.
-std::vector<std::vector<std::string>> table_rows(const XmlNode& root, const std::string& id) {
-  std::vector<std::vector<std::string>> rows;
-  const XmlNode* section = with_id(root, id);
-  if (section == nullptr) return rows;
-  for (const XmlNode* body : named(*section, "tbody")) {
-    for (const XmlNode& tr : body->children) {
-      std::vector<std::string> cells;
-      for (const XmlNode& td : tr.children) cells.push_back(td.text);
-      rows.push_back(cells);
-    }
-  }
-  for (const XmlNode* pre : with_class(*section, "values-text")) {
-    std::istringstream in(pre->text);
-    for (std::string line; std::getline(in, line);) rows.push_back(tokens(line));
-  }
-  return rows;
 }
 
 double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
@@ -160,7 +119,7 @@ TEST_P(ReportOfExample, EveryExtremeIsTheListingsWithItsNodeBarAndStation) {
   const RunResult r = run_svg(name + ".DAT --html --units kN,m --out report");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.errors, "");
-  const XmlNode root = page("report/" + name + ".html");
+  const XmlNode root = parsed_page("report/" + name + ".html");
   const std::vector<ScannedCase> listing = scan_listing(read_file(name + ".L"));
   const GridReading grid = read_grid(name + ".DAT");
   ASSERT_EQ(listing.size(), grid.case_names.size());

@@ -70,6 +70,15 @@ inline RunResult run_svg(const std::string& arguments) {
   return run_captured(std::string("'") + GRELHA_SVG_EXE + "' " + arguments);
 }
 
+// Runs grelha-envelope in the current directory with the arguments given,
+// TMPDIR pointing at ./tmp so that a test sees whether the run's private
+// directory went away.
+inline RunResult run_envelope(const std::string& arguments) {
+  std::filesystem::create_directories("tmp");
+  return run_captured("TMPDIR=\"$PWD/tmp\" '" + std::string(GRELHA_ENVELOPE_EXE) + "' " +
+                      arguments);
+}
+
 // The four answers: data file, unit, consistency reports, annul diagrams.
 inline std::string answers(const std::string& file, const std::string& unit = "",
                            const std::string& reports = "S",

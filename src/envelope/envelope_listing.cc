@@ -1,10 +1,7 @@
 // Writing the tool's listing through the program's layout writer.
 #include "envelope/envelope_listing.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "pictures/value_text.h"
+#include "envelope/envelope_lines.h"
 #include "run/layout_writer.h"
 #include "run/output_unit.h"
 
@@ -13,14 +10,6 @@ namespace {
 
 constexpr const char* kRule = "(5X,75('-'))";
 constexpr const char* kDoubleRule = "(5X,75('='))";
-
-const char* const kQuantityTitles[kQuantityCount] = {"ESFORCO CORTANTE", "MOMENTO FLETOR",
-                                                     "MOMENTO TORCOR"};
-const char* const kResultantNames[kResultantCount] = {"FORCA Z", "MOMENTO X", "MOMENTO Y"};
-
-std::string left(const std::string& text, size_t width) {
-  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
 
 void section(OutputUnit& out, const std::string& title) {
   write_layout(&out, "(/,/)");
@@ -71,17 +60,9 @@ void write_positions(OutputUnit& out, const EnvelopeReport& report) {
                        "'RODAS',2X,'DISTRIB.',4X,'CARGA NO')");
     write_layout(&out, "(47X,'TABULEIRO',4X,'FORA',6X,'FORA',3X,'TABULEIRO')");
     for (size_t k = 0; k < m.positions.size(); ++k) {
-      const VehiclePosition& p = m.positions[k];
-      write_layout(&out, "(5X,I7,3(F11.3),I11,I8,F10.3,F12.3)",
-                   {static_cast<long>(k + 1), p.distance, p.reference.x, p.reference.y,
-                    p.wheels_on, p.wheels_off, p.uniform_off, p.load_on_deck});
+      write_layout(&out, kPositionLine, position_values(m.positions[k], k + 1));
     }
   }
-}
-
-std::string term_text(double factor, const std::string& name, bool first) {
-  std::string sign = factor < 0.0 ? "- " : (first ? "" : "+ ");
-  return sign + format_value(std::fabs(factor)) + " x " + name;
 }
 
 void write_definitions(OutputUnit& out, const EnvelopeInput& input) {
@@ -89,37 +70,16 @@ void write_definitions(OutputUnit& out, const EnvelopeInput& input) {
     section(out, "COMBINACOES");
     write_layout(&out, "(' ')");
     for (const Combination& c : input.combinations) {
-      std::string text = c.name + " =";
-      for (size_t k = 0; k < c.terms.size(); ++k) {
-        text += " " + term_text(c.terms[k].factor, c.terms[k].name, k == 0);
-      }
-      write_layout(&out, "(5X,A)", {text});
+      write_layout(&out, "(5X,A)", {combination_text(c)});
     }
   }
   if (!input.envelopes.empty()) {
     section(out, "ENVOLTORIAS");
     write_layout(&out, "(' ')");
     for (const EnvelopeSet& e : input.envelopes) {
-      std::string text = e.name + ":";
-      for (const std::string& m : e.members) text += " " + m;
-      write_layout(&out, "(5X,A)", {text});
+      write_layout(&out, "(5X,A)", {envelope_text(e)});
     }
   }
-}
-
-// The width of the origin columns of a set: its longest origin text.
-size_t origin_width(const EnvelopeReport& report, size_t set) {
-  size_t width = 6;  // "ORIGEM"
-  for (size_t i = 0; i < report.layout.size(); ++i) {
-    for (bool largest : {true, false}) {
-      width = std::max(width, origin(report.sets, set, i, largest).size());
-    }
-  }
-  return width;
-}
-
-const char* set_kind_title(const ResultSet& s) {
-  return s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA " : "COMBINACAO ";
 }
 
 // The first columns of the heading (15 characters) stand over the bar and
@@ -139,37 +99,27 @@ void extremes_heading(OutputUnit& out, const std::string& title, const char* fir
 
 void write_set(OutputUnit& out, const EnvelopeReport& report, size_t set) {
   const ResultSet& s = report.sets[set];
-  const size_t width = origin_width(report, set);
-  const std::string w = std::to_string(width);
-  const std::string bar_line = "(5X,I4,5X,I2,'/10',F14.3,2X,A" + w + ",F14.3,2X,A" + w + ")";
+  const SetLines lines(report, set);
   const EntryLayout& layout = report.layout;
   for (int q = 0; q < kQuantityCount; ++q) {
     extremes_heading(out,
                      set_kind_title(s) + s.name + ": " + kQuantityTitles[q] +
                          " AO LONGO DAS BARRAS",
-                     "BARRA   REL X/L", width);
+                     "BARRA   REL X/L", lines.origin_width());
     for (int32_t b = 1; b <= layout.bar_count; ++b) {
       write_layout(&out, "(' ')");
       for (int k = 0; k < kStationCount; ++k) {
-        const size_t i = layout.bar(b, static_cast<Quantity>(q), k);
-        write_layout(&out, bar_line,
-                     {b, k, s.largest[i], left(origin(report.sets, set, i, true), width),
-                      s.smallest[i], left(origin(report.sets, set, i, false), width)});
+        write_layout(&out, lines.bar_layout(), lines.bar_values(b, static_cast<Quantity>(q), k));
       }
     }
   }
   extremes_heading(out, set_kind_title(s) + s.name + ": RESULTANTES NODAIS NOS APOIOS",
-                   "  NO RESULTANTE", width);
-  const std::string node_line = "(5X,I4,3X,A9,F12.3,2X,A" + w + ",F14.3,2X,A" + w + ")";
+                   "  NO RESULTANTE", lines.origin_width());
   for (int32_t n = 1; n <= layout.node_count; ++n) {
     if (!report.plan->node(n).supported()) continue;
     write_layout(&out, "(' ')");
     for (int c = 0; c < kResultantCount; ++c) {
-      const size_t i = layout.node(n, c);
-      write_layout(&out, node_line,
-                   {n, left(kResultantNames[c], 9), s.largest[i],
-                    left(origin(report.sets, set, i, true), width), s.smallest[i],
-                    left(origin(report.sets, set, i, false), width)});
+      write_layout(&out, lines.node_layout(), lines.node_values(n, c));
     }
   }
 }

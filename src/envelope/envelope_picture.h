@@ -1,15 +1,15 @@
 // The envelope of one force over the plan of the grid: along every bar the
 // curve of the largest value and the curve of the smallest, drawn
 // perpendicular to the bar to one scale for the whole grid with the band
-// between them shaded, on the page, bar axes, supports and hinges of the
-// pictures of grelha-svg.
+// between them shaded, on the diagram page of grelha-svg (its bar axes,
+// supports, hinges, extreme values, units, axes and length scale).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "envelope/envelope_report.h"
-#include "pictures/force_diagram.h"
+#include "pictures/force_kind.h"
 
 namespace grelha {
 

@@ -10,6 +10,7 @@
 #include "envelope/result_sets.h"
 #include "envelope/vehicle_positions.h"
 #include "pictures/grid_plan.h"
+#include "pictures/picture_options.h"
 
 namespace grelha {
 
@@ -28,6 +29,7 @@ struct EnvelopeReport {
   std::vector<MovingLoadRun> moving;
   std::vector<ResultSet> sets;
   std::vector<size_t> reported;  // the sets written out: combinations, then envelopes
+  PictureOptions options;        // the units of the pictures and the page
 };
 
 }  // namespace grelha

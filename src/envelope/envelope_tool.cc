@@ -16,6 +16,7 @@
 
 #include "envelope/envelope_csv.h"
 #include "envelope/envelope_listing.h"
+#include "envelope/envelope_page.h"
 #include "envelope/envelope_picture.h"
 #include "envelope/generated_data.h"
 #include "envelope/grelha_launch.h"
@@ -29,7 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "Usage: grelha-envelope [--out DIR] [--grelha PROGRAM] DATAFILE INPUT\n"
+    "Usage: grelha-envelope [--out DIR] [--grelha PROGRAM] [--html] [--units FORCE,LENGTH]\n"
+    "                       DATAFILE INPUT\n"
     "\n"
     "Moving vehicles, load combinations and envelopes for a grelha data file.\n"
     "INPUT describes vehicles (wheels, an optional uniform load), lanes, moving\n"
@@ -46,10 +48,19 @@ constexpr const char* kUsage =
     "                         every station of every bar, with what gives each\n"
     "  NAME-SET-reactions.csv the same for the resultants of the supported nodes\n"
     "  NAME-SET-M.svg, -V.svg, -T.svg  the envelope curves over the plan\n"
+    "and, with --html,\n"
+    "  NAME-envelope.html     the model, the positions of the moving loads, and per\n"
+    "                         combination and envelope its extremes with what\n"
+    "                         gives each, its pictures and its full tables\n"
+    "                         (folded); one file, no network\n"
     "\n"
     "Options:\n"
     "  --out DIR        write the outputs into DIR (created when missing)\n"
     "  --grelha PROGRAM the grelha executable (default: grelha beside this one)\n"
+    "  --html           write the report page too\n"
+    "  --units FORCE,LENGTH\n"
+    "                   the units of the data (e.g. kN,m), printed in the\n"
+    "                   pictures and the page; without it no unit is claimed\n"
     "  --help           show this text\n"
     "\n"
     "Exit status: 0 when every output was written; 1 when grelha finds errors in\n"
@@ -70,7 +81,9 @@ struct Interrupted {};
 
 struct Arguments {
   bool help = false;
+  bool html = false;
   std::string data_file, input_file, out_dir = ".", grelha;
+  PictureOptions options;
 };
 
 std::optional<Arguments> parse_arguments(const std::vector<std::string>& args,
@@ -83,12 +96,22 @@ std::optional<Arguments> parse_arguments(const std::vector<std::string>& args,
     const bool option = !files_only && arg.size() > 1 && arg[0] == '-';
     if (option && (arg == "--help" || arg == "-h")) {
       a.help = true;
+    } else if (option && arg == "--html") {
+      a.html = true;
     } else if (option && (arg == "--out" || arg == "--grelha")) {
       if (k + 1 >= args.size() || args[k + 1].empty()) {
         problem = arg + (arg == "--out" ? " needs a directory" : " needs a program");
         return std::nullopt;
       }
       (arg == "--out" ? a.out_dir : a.grelha) = args[++k];
+    } else if (option && arg == "--units") {
+      if (k + 1 >= args.size()) {
+        problem = "--units needs a force and a length such as kN,m";
+        return std::nullopt;
+      }
+      const std::optional<Units> units = parse_units(args[++k], problem);
+      if (!units) return std::nullopt;
+      a.options.units = *units;
     } else if (option && arg == "--") {
       files_only = true;
     } else if (option) {
@@ -379,19 +402,28 @@ struct Output {
   std::string text;
 };
 
-std::vector<Output> render_outputs(const EnvelopeReport& report, const std::string& name) {
+// Every output in memory; the page takes the pictures as they are written.
+std::vector<Output> render_outputs(const EnvelopeReport& report, const std::string& name,
+                                   bool html) {
   std::vector<Output> outputs;
-  outputs.push_back({name + "-envelope.L", envelope_listing(report)});
+  const std::string listing = name + "-envelope.L";
+  outputs.push_back({listing, envelope_listing(report)});
   if (!report.moving.empty()) outputs.push_back({name + "-positions.csv", positions_csv(report)});
   const std::string source = fs::path(report.data_file).filename().string();
+  std::vector<SetPictures> pictures;
   for (size_t set : report.reported) {
     const std::string stem = name + "-" + report.sets[set].name;
     outputs.push_back({stem + "-bars.csv", bars_csv(report, set)});
     outputs.push_back({stem + "-reactions.csv", reactions_csv(report, set)});
-    for (ForceKind kind : {ForceKind::kMoment, ForceKind::kShear, ForceKind::kTorque}) {
-      outputs.push_back({stem + "-" + force_letter(kind) + ".svg",
-                         draw_envelope_picture(report, set, kind, source)});
+    SetPictures drawn;
+    for (size_t f = 0; f < drawn.size(); ++f) {
+      drawn[f] = draw_envelope_picture(report, set, kForceKinds[f].kind, source);
+      outputs.push_back({stem + "-" + kForceKinds[f].letter + ".svg", drawn[f]});
     }
+    if (html) pictures.push_back(std::move(drawn));
+  }
+  if (html) {
+    outputs.push_back({name + "-envelope.html", write_envelope_page(report, listing, pictures)});
   }
   return outputs;
 }
@@ -499,10 +531,11 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   report.plan = &grid.plan;
   report.moving = std::move(runs);
   report.sets = std::move(c.sets);
+  report.options = a.options;
   report.reported = c.combination_sets;
   report.reported.insert(report.reported.end(), c.envelope_sets.begin(), c.envelope_sets.end());
   const std::string name = fs::path(a.input_file).stem().string();
-  const std::vector<Output> outputs = render_outputs(report, name);
+  const std::vector<Output> outputs = render_outputs(report, name, a.html);
   if (signals.pending()) throw Interrupted{};
   write_outputs(a.out_dir, outputs);
   note_off_deck(report.moving, name + "-envelope.L", err);

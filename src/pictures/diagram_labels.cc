@@ -38,14 +38,14 @@ Label place_label(const PageBar& g, double value, int32_t bar, int station, doub
 
 }  // namespace
 
-std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& results, ForceKind kind,
+std::vector<PagePoint> occupation(const GridPlan& plan, const StationCurves& curves,
                                   const std::vector<PageBar>& bars, double factor,
                                   const std::vector<bool>& drawn) {
   std::vector<PagePoint> occupied(plan.nodes.size());
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     if (!drawn[static_cast<size_t>(b - 1)]) continue;
     const PageBar& g = bars[static_cast<size_t>(b - 1)];
-    const auto& values = force_values(results.stations[static_cast<size_t>(b - 1)], kind);
+    const auto& values = curves.high(b);
     const double ends[] = {static_cast<double>(values.front()) * factor,
                            static_cast<double>(values.back()) * factor};
     const int32_t nodes[] = {plan.bar(b).start, plan.bar(b).end};
@@ -105,8 +105,8 @@ std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPla
   return blocks;
 }
 
-std::vector<Label> place_extreme_labels(const GridPlan& plan, const CaseResults& results,
-                                        ForceKind kind, const std::vector<PageBar>& bars,
+std::vector<Label> place_extreme_labels(const GridPlan& plan, const StationCurves& curves,
+                                        const std::vector<PageBar>& bars,
                                         double factor, double magnitude,
                                         const std::vector<ReactionBlock>& reactions,
                                         const std::vector<bool>& drawn) {
@@ -114,9 +114,9 @@ std::vector<Label> place_extreme_labels(const GridPlan& plan, const CaseResults&
   const double noise = std::max(kPrintedZero, 0.005 * magnitude);
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     if (!drawn[static_cast<size_t>(b - 1)]) continue;
-    const auto& values = force_values(results.stations[static_cast<size_t>(b - 1)], kind);
     const PageBar& g = bars[static_cast<size_t>(b - 1)];
     for (bool largest : {true, false}) {
+      const auto& values = largest ? curves.high(b) : curves.low(b);
       const int k = extreme_station(values, largest);
       const double v = static_cast<double>(values[static_cast<size_t>(k)]);
       if (largest ? v >= noise : v <= -noise) candidates.push_back(place_label(g, v, b, k, factor));

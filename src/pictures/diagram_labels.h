@@ -10,7 +10,6 @@
 
 #include "pictures/case_results.h"
 #include "pictures/force_extremes.h"
-#include "pictures/force_kind.h"
 #include "pictures/grid_plan.h"
 #include "pictures/node_directions.h"
 #include "pictures/page_bar.h"
@@ -36,7 +35,7 @@ struct ReactionBlock {
 
 // Where the diagrams stand at each node: the sum of the page ordinates of
 // the ends of the bars drawn there.
-std::vector<PagePoint> occupation(const GridPlan& plan, const CaseResults& results, ForceKind kind,
+std::vector<PagePoint> occupation(const GridPlan& plan, const StationCurves& curves,
                                   const std::vector<PageBar>& bars, double factor,
                                   const std::vector<bool>& drawn);
 
@@ -55,12 +54,13 @@ struct Label {
 };
 
 // The extreme values of every bar (its largest positive and its most
-// negative station) that are to be written, largest first: each where it
-// covers neither a value already placed nor a reaction; the largest value
-// of all even over a reaction.  Values that print as 0.000 or are lost in
-// the scale (under 0.5 % of magnitude) are left out.
-std::vector<Label> place_extreme_labels(const GridPlan& plan, const CaseResults& results,
-                                        ForceKind kind, const std::vector<PageBar>& bars,
+// negative station; of an envelope, of the largest and of the smallest
+// curve) that are to be written, largest first: each where it covers
+// neither a value already placed nor a reaction; the largest value of all
+// even over a reaction.  Values that print as 0.000 or are lost in the
+// scale (under 0.5 % of magnitude) are left out.
+std::vector<Label> place_extreme_labels(const GridPlan& plan, const StationCurves& curves,
+                                        const std::vector<PageBar>& bars,
                                         double factor, double magnitude,
                                         const std::vector<ReactionBlock>& reactions,
                                         const std::vector<bool>& drawn);

@@ -28,18 +28,26 @@ int extreme_station(const std::array<float, kStationCount>& values, bool largest
   return best;
 }
 
-Extremes find_extremes(const CaseResults& results, ForceKind kind, const std::vector<bool>& drawn) {
+StationCurves case_curves(const CaseResults& results, ForceKind kind) {
+  StationCurves c;
+  c.largest.reserve(results.stations.size());
+  for (const ResultStations& s : results.stations) c.largest.push_back(force_values(s, kind));
+  return c;
+}
+
+Extremes find_extremes(const StationCurves& curves, const std::vector<bool>& drawn) {
   Extremes e;
-  for (size_t b = 0; b < results.stations.size(); ++b) {
+  for (size_t b = 0; b < curves.largest.size(); ++b) {
     if (!drawn[b]) continue;
-    const auto& values = force_values(results.stations[b], kind);
-    const int high = extreme_station(values, true);
-    const int low = extreme_station(values, false);
-    const double vh = static_cast<double>(values[static_cast<size_t>(high)]);
-    const double vl = static_cast<double>(values[static_cast<size_t>(low)]);
     const auto bar = static_cast<int32_t>(b + 1);
-    if (vh >= kPrintedZero && vh > e.largest.value) e.largest = {vh, bar, high};
-    if (vl <= -kPrintedZero && vl < e.smallest.value) e.smallest = {vl, bar, low};
+    const auto& highs = curves.high(bar);
+    const auto& lows = curves.low(bar);
+    const int high = extreme_station(highs, true);
+    const int low = extreme_station(lows, false);
+    const double vh = static_cast<double>(highs[static_cast<size_t>(high)]);
+    const double vl = static_cast<double>(lows[static_cast<size_t>(low)]);
+    if (vh >= kPrintedZero && vh > e.largest.value) e.largest = {vh, bar, high, ""};
+    if (vl <= -kPrintedZero && vl < e.smallest.value) e.smallest = {vl, bar, low, ""};
   }
   return e;
 }
@@ -49,16 +57,14 @@ std::string station_text(int k) { return std::to_string(k) + "/10"; }
 std::string extremes_text(const Extremes& e, const std::string& unit) {
   if (e.largest.bar == 0 && e.smallest.bar == 0) return "TODOS OS VALORES NULOS";
   const std::string after = unit.empty() ? "" : " " + unit;
+  const auto text = [&](const char* what, const Extreme& x) {
+    return std::string(what) + format_value(x.value) + after + " (BARRA " +
+           std::to_string(x.bar) + ", " + station_text(x.station) +
+           (x.by.empty() ? "" : ", " + x.by) + ")";
+  };
   std::string t;
-  if (e.largest.bar != 0) {
-    t += "MAXIMO " + format_value(e.largest.value) + after + " (BARRA " +
-         std::to_string(e.largest.bar) + ", " + station_text(e.largest.station) + ")";
-  }
-  if (e.smallest.bar != 0) {
-    if (!t.empty()) t += " | ";
-    t += "MINIMO " + format_value(e.smallest.value) + after + " (BARRA " +
-         std::to_string(e.smallest.bar) + ", " + station_text(e.smallest.station) + ")";
-  }
+  if (e.largest.bar != 0) t += text("MAXIMO ", e.largest);
+  if (e.smallest.bar != 0) t += (t.empty() ? "" : " | ") + text("MINIMO ", e.smallest);
   return t;
 }
 

@@ -1,6 +1,9 @@
-// The extreme values of a force over the bars of a load case: per bar the
-// station of its largest and of its most negative value, over the grid the
-// largest positive and the most negative value with their bar and station.
+// The extreme values of a force along the bars: per bar the station of its
+// largest and of its most negative value, over the grid the largest
+// positive and the most negative value with their bar and station; for
+// the forces of a load case, or for an envelope, whose largest values
+// come from the curve of the largest and its most negative ones from the
+// curve of the smallest.
 #pragma once
 
 #include <array>
@@ -20,6 +23,7 @@ struct Extreme {
   double value = 0.0;
   int32_t bar = 0;
   int station = 0;  // from 0 (0/10) to 10 (10/10)
+  std::string by;   // an envelope's: what gives the value ("ELU TREM@37")
 };
 
 struct Extremes {
@@ -33,16 +37,35 @@ struct Extremes {
 // nearest the middle of the bar.
 int extreme_station(const std::array<float, kStationCount>& values, bool largest);
 
-// The extremes over the bars drawn (bar b at b - 1); values that the
-// listing prints as 0.000 count as none, so that the rounding residue of a
-// force the structure does not carry is not blown up to the full scale.
-Extremes find_extremes(const CaseResults& results, ForceKind kind, const std::vector<bool>& drawn);
+// The station values that a diagram draws along each bar (bar b at b - 1):
+// one set for a load case, the largest and the smallest for an envelope.
+struct StationCurves {
+  std::vector<std::array<float, kStationCount>> largest;
+  std::vector<std::array<float, kStationCount>> smallest;  // empty: the same values
+
+  const std::array<float, kStationCount>& high(int32_t b) const {
+    return largest[static_cast<size_t>(b - 1)];
+  }
+  const std::array<float, kStationCount>& low(int32_t b) const {
+    return (smallest.empty() ? largest : smallest)[static_cast<size_t>(b - 1)];
+  }
+  bool envelope() const { return !smallest.empty(); }
+};
+
+// The values of one force of a load case.
+StationCurves case_curves(const CaseResults& results, ForceKind kind);
+
+// The extremes over the bars drawn; values that the listing prints as
+// 0.000 count as none, so that the rounding residue of a force the
+// structure does not carry is not blown up to the full scale.
+Extremes find_extremes(const StationCurves& curves, const std::vector<bool>& drawn);
 
 // "k/10", the listing's name of station k.
 std::string station_text(int k);
 
 // The subtitle's summary: "MAXIMO v (BARRA b, k/10) | MINIMO ...", or
-// "TODOS OS VALORES NULOS"; unit after the values, when one was given.
+// "TODOS OS VALORES NULOS"; unit after the values, when one was given, and
+// what gives each after its station, when known.
 std::string extremes_text(const Extremes& e, const std::string& unit);
 
 }  // namespace grelha

@@ -18,14 +18,10 @@
 namespace grelha {
 namespace {
 
-constexpr double kDrawingWidth = 1000.0;
-constexpr double kDrawingHeight = 700.0;
 constexpr double kMargin = 60.0;
-constexpr double kHeader = 64.0;
 constexpr double kLegendRow = 18.0;
 constexpr double kAxesRow = 44.0;
 constexpr double kSymbolUnit = 9.0;
-constexpr double kMinPageWidth = 900.0;
 
 constexpr const char* kPalette[] = {"#1f4e9c", "#c0392b", "#1e8449", "#7d3c98", "#d35400",
                                     "#117a65", "#5d6d7e", "#9a7d0a", "#17202a", "#c2185b"};
@@ -255,9 +251,9 @@ std::string draw_grid_picture(const GridPlan& plan, std::string_view source,
                               const PictureOptions& options) {
   const Units& units = options.units;
   const bool compact = plan.bar_count() > kDetailedBarLimit;
-  PlanFrame frame = fit_plan(plan, kDrawingWidth, kDrawingHeight);
-  const double footer = kLegendRow * static_cast<double>(plan.properties.size()) + 56.0 + kAxesRow;
-  place_on_page(frame, kMargin, kHeader, footer, kMinPageWidth);
+  PlanFrame frame = fit_drawing(plan);
+  place_drawing(frame, kMargin,
+                kLegendRow * static_cast<double>(plan.properties.size()) + 56.0 + kAxesRow);
 
   XmlWriter svg;
   begin_page(svg, frame,

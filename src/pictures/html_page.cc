@@ -22,6 +22,7 @@ table.values th, table.values td { border: 1px solid #bbb; padding: 0.15em 0.6em
 table.values th { background: #eef2f8; }
 .num { text-align: right; white-space: nowrap; }
 .text { text-align: left; }
+td.text:not(:first-child) { white-space: nowrap; }
 pre.values-head, pre.values-text { margin: 0; font-size: 0.85em; }
 pre.values-head { font-weight: bold; background: #eef2f8; border-bottom: 1px solid #bbb; }
 details.table { margin: 0.5em 0; }

@@ -1,11 +1,9 @@
 // Writing the report page of a run.
 #include "pictures/report_page.h"
 
-#include "geometry/geometry_reports.h"
 #include "pictures/force_diagram.h"
-#include "pictures/grid_picture.h"
 #include "pictures/html_page.h"
-#include "pictures/printed_fields.h"
+#include "pictures/model_section.h"
 #include "pictures/value_table.h"
 #include "pictures/value_text.h"
 
@@ -13,10 +11,6 @@ namespace grelha {
 namespace {
 
 std::string case_id(size_t k) { return "caso-" + std::to_string(k + 1); }
-
-std::string heading(const char* text, Dimension q, const Units& units) {
-  return std::string(text) + units.bracketed(q);
-}
 
 void write_headings(XmlWriter& page, const ReportInput& in) {
   page.text_element("h1", {}, "GRELHA: " + trimmed_text(in.grid.plan.grid_name));
@@ -26,79 +20,12 @@ void write_headings(XmlWriter& page, const ReportInput& in) {
                     "ARQUIVO DE DADOS: " + in.source + " | LISTAGEM: " + in.listing_name);
   const Units& u = in.options.units;
   page.text_element("p", {{"class", "heading"}},
-                    u.given() ? "UNIDADES: " + u.force + ", " + u.length
-                              : "UNIDADES: NAO INFORMADAS (grelha-svg --units FORCA,COMPRIMENTO)");
+                    units_heading(u, "grelha-svg"));
   page.open("nav");
   page.text_element("a", {{"href", "#modelo"}}, "MODELO");
   for (size_t k = 0; k < in.reports.size(); ++k) {
     page.text_element("a", {{"href", "#" + case_id(k)}}, trimmed_text(in.reports[k].case_name));
   }
-  page.close();
-}
-
-ValueTable counts_table(const GridPlan& plan) {
-  int supports = 0, hinges = 0;
-  for (const PlanNode& n : plan.nodes) supports += n.supported() ? 1 : 0;
-  for (const PlanBar& b : plan.bars) hinges += (b.hinge_start ? 1 : 0) + (b.hinge_end ? 1 : 0);
-  ValueTable t;
-  t.id = "contagens";
-  t.caption = "CONTAGENS";
-  for (const char* c : {"NOS", "BARRAS", "APOIOS", "ROTULAS", "PROPRIEDADES", "MATERIAIS"}) {
-    t.columns.push_back({c, true});
-  }
-  t.rows.push_back({std::to_string(plan.defined_node_count()), std::to_string(plan.bar_count()),
-                    std::to_string(supports), std::to_string(hinges),
-                    std::to_string(plan.properties.size()), std::to_string(plan.materials.size())});
-  t.notes.push_back("APOIOS: NOS COM ALGUMA DIRECAO FIXA OU EM MOLA; ROTULAS: EXTREMIDADES DE "
-                    "BARRA ROTULADAS.");
-  return t;
-}
-
-ValueTable property_table(const GridPlan& plan, const Units& u) {
-  ValueTable t;
-  t.id = "propriedades";
-  t.caption = "PROPRIEDADES DAS BARRAS";
-  t.columns = {{"PROP", true},
-               {"MAT", true},
-               {heading("AREA", Dimension::kArea, u), true},
-               {heading("I FLEXAO", Dimension::kInertia, u), true},
-               {heading("I TORCAO", Dimension::kInertia, u), true},
-               {heading("ALTURA", Dimension::kLength, u), true}};
-  const FieldPrinter line(kPropertyLine);
-  for (size_t p = 0; p < plan.properties.size(); ++p) {
-    const PlanProperty& prop = plan.properties[p];
-    t.rows.push_back(line({static_cast<int>(p + 1), prop.material, prop.area,
-                           prop.bending_inertia, prop.torsion_inertia, prop.height}));
-  }
-  return t;
-}
-
-ValueTable material_table(const GridPlan& plan, const Units& u) {
-  ValueTable t;
-  t.id = "materiais";
-  t.caption = "PROPRIEDADES DOS MATERIAIS";
-  t.columns = {{"MAT", true},
-               {heading("MOD LONG", Dimension::kModulus, u), true},
-               {heading("MOD TRANS", Dimension::kModulus, u), true},
-               {heading("PESO ESP", Dimension::kUnitWeight, u), true},
-               {"COEF TERM", true}};
-  const FieldPrinter line(kMaterialLine);
-  for (size_t m = 0; m < plan.materials.size(); ++m) {
-    const PlanMaterial& mat = plan.materials[m];
-    t.rows.push_back(line({static_cast<int>(m + 1), mat.long_modulus, mat.shear_modulus,
-                           mat.unit_weight, mat.thermal_coeff}));
-  }
-  return t;
-}
-
-void write_model(HtmlPage& html, const ReportInput& in) {
-  XmlWriter& page = html.page();
-  page.open("section", {{"id", "modelo"}});
-  page.text_element("h2", {}, "MODELO");
-  html.picture(draw_grid_picture(in.grid.plan, in.source, in.options), "modelo-grelha");
-  write_table_section(page, counts_table(in.grid.plan), Fold::kOpen);
-  write_table_section(page, property_table(in.grid.plan, in.options.units), Fold::kOpen);
-  write_table_section(page, material_table(in.grid.plan, in.options.units), Fold::kOpen);
   page.close();
 }
 
@@ -115,7 +42,7 @@ ValueTable extremes_table(const CaseReport& r, const std::string& id, const Unit
   t.columns = {{"GRANDEZA", false}, {"MAXIMO", true},   {"ONDE", false}, {"SECAO", false},
                {"MINIMO", true},    {"ONDE", false},    {"SECAO", false}};
   for (const ExtremeRow& row : r.extremes) {
-    std::vector<std::string> cells{heading(row.quantity.c_str(), row.unit, u)};
+    std::vector<std::string> cells{column_heading(row.quantity.c_str(), row.unit, u)};
     for (const ExtremeEntry* e : {&row.largest, &row.smallest}) {
       for (std::string& c : extreme_cells(*e, row.by_bar)) cells.push_back(std::move(c));
     }
@@ -136,10 +63,10 @@ ValueTable equilibrium_table(const CaseReport& r, const PrintedCase& p, const st
   t.id = id + "-equilibrio";
   t.caption = "EQUILIBRIO";
   t.columns = {{"", false}, {"VALOR", true}};
-  t.rows.push_back({heading("SOMATORIO DAS REACOES TRANSVERSAIS", Dimension::kForce, u),
+  t.rows.push_back({column_heading("SOMATORIO DAS REACOES TRANSVERSAIS", Dimension::kForce, u),
                     r.reaction_sum});
   if (p.has_equilibrium) {
-    t.rows.push_back({heading("SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES", Dimension::kForce, u),
+    t.rows.push_back({column_heading("SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES", Dimension::kForce, u),
                       p.equilibrium[1]});
     t.rows.push_back({"ERRO PERCENTUAL [%]", p.equilibrium[2]});
   } else {
@@ -150,9 +77,9 @@ ValueTable equilibrium_table(const CaseReport& r, const PrintedCase& p, const st
 }
 
 std::vector<TableColumn> force_columns(const Units& u) {
-  return {{heading("CORTANTE", Dimension::kForce, u), true},
-          {heading("M FLETOR", Dimension::kMoment, u), true},
-          {heading("M TORCOR", Dimension::kMoment, u), true}};
+  return {{column_heading("CORTANTE", Dimension::kForce, u), true},
+          {column_heading("M FLETOR", Dimension::kMoment, u), true},
+          {column_heading("M TORCOR", Dimension::kMoment, u), true}};
 }
 
 ValueTable displacement_table(const PrintedCase& p, const std::string& id, const Units& u) {
@@ -160,9 +87,9 @@ ValueTable displacement_table(const PrintedCase& p, const std::string& id, const
   t.id = id + "-deslocamentos";
   t.caption = "DESLOCAMENTOS NODAIS";
   t.columns = {{"NO", true},
-               {heading("DESLOC Z", Dimension::kLength, u), true},
-               {heading("ROTACAO X", Dimension::kRotation, u), true},
-               {heading("ROTACAO Y", Dimension::kRotation, u), true}};
+               {column_heading("DESLOC Z", Dimension::kLength, u), true},
+               {column_heading("ROTACAO X", Dimension::kRotation, u), true},
+               {column_heading("ROTACAO Y", Dimension::kRotation, u), true}};
   for (size_t n = 0; n < p.displacements.size(); ++n) {
     const auto& d = p.displacements[n];
     t.rows.push_back({std::to_string(n + 1), d[0], d[1], d[2]});
@@ -191,9 +118,9 @@ ValueTable resultant_table(const CaseReport& r, const std::string& id, const Uni
   t.id = id + "-resultantes";
   t.caption = "RESULTANTES NODAIS";
   t.columns = {{"NO", true},
-               {heading("FORCA Z", Dimension::kForce, u), true},
-               {heading("MOMENTO X", Dimension::kMoment, u), true},
-               {heading("MOMENTO Y", Dimension::kMoment, u), true}};
+               {column_heading("FORCA Z", Dimension::kForce, u), true},
+               {column_heading("MOMENTO X", Dimension::kMoment, u), true},
+               {column_heading("MOMENTO Y", Dimension::kMoment, u), true}};
   for (size_t n = 0; n < r.resultants.size(); ++n) {
     const auto& v = r.resultants[n];
     t.rows.push_back({std::to_string(n + 1), v[0], v[1], v[2]});
@@ -243,7 +170,7 @@ void write_case(HtmlPage& html, const ReportInput& in, size_t k) {
 std::string write_report_page(const ReportInput& in) {
   HtmlPage html("GRELHA: " + trimmed_text(in.grid.plan.grid_name) + " - " + in.source);
   write_headings(html.page(), in);
-  write_model(html, in);
+  write_model_section(html, in.grid.plan, in.source, in.options);
   for (size_t k = 0; k < in.reports.size(); ++k) write_case(html, in, k);
   return html.finish();
 }

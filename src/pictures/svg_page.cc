@@ -6,6 +6,14 @@
 
 namespace grelha {
 
+PlanFrame fit_drawing(const GridPlan& plan) {
+  return fit_plan(plan, kDrawingWidth, kDrawingHeight);
+}
+
+void place_drawing(PlanFrame& frame, double margin, double footer) {
+  place_on_page(frame, margin, kTitleBand, footer, kMinPageWidth);
+}
+
 void begin_page(XmlWriter& svg, const PlanFrame& frame,
                 const std::vector<std::string>& title_lines) {
   const std::string w = xml_number(frame.page_width, 0);

@@ -23,6 +23,14 @@ namespace {
 
 long tenths(double v) { return std::lround(v * 10.0); }
 
+// The distance of p from the line through a and b (a when they meet).
+double off_line(PagePoint p, PagePoint a, PagePoint b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  if (length == 0.0) return std::hypot(p.x - a.x, p.y - a.y);
+  return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
+}
+
 }  // namespace
 
 // "12.3", "-0.5", "7", after a blank unless it starts with its sign.
@@ -54,6 +62,19 @@ void CompactPath::line_to(PagePoint p) {
   number(y - y_);
   x_ = x;
   y_ = y;
+}
+
+void CompactPath::line_through(const std::vector<PagePoint>& points) {
+  constexpr double kUnseen = 0.2;
+  if (points.empty()) return;
+  line_to(points.front());
+  PagePoint last = points.front();
+  for (size_t k = 1; k + 1 < points.size(); ++k) {
+    if (off_line(points[k], last, points[k + 1]) < kUnseen) continue;
+    line_to(points[k]);
+    last = points[k];
+  }
+  line_to(points.back());
 }
 
 void CompactPath::close() {

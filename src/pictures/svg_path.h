@@ -23,6 +23,10 @@ class CompactPath {
   void move_to(PagePoint p);
   // A step that rounds to no length is left out.
   void line_to(PagePoint p);
+  // Lines through the points in turn, leaving out a point that lies within
+  // a fifth of a page unit of the line from the last point drawn to the
+  // next one, which no eye sees at the scale of a large grid's picture.
+  void line_through(const std::vector<PagePoint>& points);
   void close();  // back to the point of the last move_to
   // A dot at p: a line of no length, drawn by a round line cap.
   void dot(PagePoint p);
