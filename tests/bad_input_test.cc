@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -351,6 +353,138 @@ TEST(BadInput, DataMistakesGiveTheProgramsMessageAndTheNormalEnd) {
   }
 }
 
+// Values no structure has: one record of the base model with one value made
+// negative.  Each is one error in the box of its phase, named by its
+// property, material or bar, and the run stops before the results.
+TEST(BadInput, NegativeSectionValuesModuliAndLoadedLengthsAreErrors) {
+  const std::string prop = "        1    1      0.12    0.0016    0.0032       0.4";
+  const std::string matl = "        1   2.0E+07   8.0E+06      25.0   1.0E-05";
+  const std::string cbr = "        1    1      -2.0       0.0       0.5";
+  const char* const geometry_box = "     I ACONTECERAM:   1 ERROS E   0 ADVERTENCIAS I";
+  const char* const loading_box = "     I  ACONTECERAM:   1 ERROS E   0 ADVERTENCIAS   I";
+  const struct {
+    const std::string& record;
+    std::string replacement;
+    const char* message;
+    const char* box;
+  } cases[] = {
+      {prop, "        1    1     -0.12    0.0016    0.0032       0.4",
+       "     ***ERRO: AREA NEGATIVA NA PROPRIEDADE NO.  1***", geometry_box},
+      {prop, "        1    1      0.12   -0.0016    0.0032       0.4",
+       "     ***ERRO: INERCIA A FLEXAO NEGATIVA NA PROPRIEDADE NO.  1***", geometry_box},
+      {prop, "        1    1      0.12    0.0016   -0.0032       0.4",
+       "     ***ERRO: INERCIA A TORCAO NEGATIVA NA PROPRIEDADE NO.  1***", geometry_box},
+      {prop, "        1    1      0.12    0.0016    0.0032      -0.4",
+       "     ***ERRO: ALTURA NEGATIVA NA PROPRIEDADE NO.  1***", geometry_box},
+      {matl, "        1  -2.0E+07   8.0E+06      25.0   1.0E-05",
+       "     ***ERRO: MODULO LONGITUDINAL NEGATIVO NO MATERIAL NO.  1***", geometry_box},
+      {matl, "        1   2.0E+07  -8.0E+06      25.0   1.0E-05",
+       "     ***ERRO: MODULO TRANSVERSAL NEGATIVO NO MATERIAL NO.  1***", geometry_box},
+      {cbr, "        1    1      -2.0      -0.5       0.5",
+       "     ***ERRO: RAZAO C/L MENOR QUE ZERO NA BARRA    1***", loading_box},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    std::vector<std::string> records = records_of(case_text("bad_base.dat"));
+    auto at = std::find(records.begin(), records.end(), c.record);
+    ASSERT_NE(at, records.end()) << c.record;
+    *at = c.replacement;
+    write_file(kDataName, joined(records));
+    RunResult r = run_grelha(answers(kDataName));
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.errors,
+              c.box == geometry_box
+                  ? "grelha: 1 error in the geometry; the run stopped after the geometry and "
+                    "analysed no load case\n"
+                  : "grelha: 1 error in load case 1 (CASO1); the run stopped after the load "
+                    "cases, the last one having errors, and analysed no load case\n")
+        << c.message;
+    EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos) << c.message;
+    EXPECT_FALSE(work_files_left()) << c.message;
+    const std::vector<std::string> lines = lines_of(read_file(kListingName));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.message), 1) << c.message;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.box), 1) << c.message;
+    EXPECT_EQ(r.console.find("- Relatorios finais do carregamento"), std::string::npos)
+        << c.message;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Numbers too large for the 4-byte reals of the analysis: finite loads and
+// coordinates whose results overflow.  The run stops before the results
+// with a message on the console (an overflow or a stiffness too small to
+// count) or in the geometry (a bar too long for its length to be held);
+// no NaN or Inf reaches the results.
+
+TEST(BadInput, HugeLoadsAndCoordinatesStopBeforeTheResults) {
+  const char* const kOverflow =
+      ": results that are not finite numbers, an overflow (the console names the load cases); "
+      "the run analysed no load case";
+  const char* const kUnsolvable =
+      ": the stiffness matrix could not be solved (the console names the node and the "
+      "direction); the run analysed no load case";
+  const char* const kGeometry =
+      " in the geometry; the run stopped after the geometry and analysed no load case";
+  const std::string tip_load = "        2     -10.0";
+  const std::string far_node = "        2       4.0       0.0";
+  const std::string overflow =
+      "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   1 (PONTA   ).\n"
+      "              VERIFIQUE A GRANDEZA DAS CARGAS E DAS COORDENADAS***";
+  const struct {
+    const char* what;
+    const std::string& record;
+    std::string replacement;
+    std::string console;  // consecutive lines of the console
+    const char* listing;  // a line of the listing, or none
+    const char* summary;  // the line on standard error, after "grelha: 1 error"
+  } cases[] = {
+      // The tip deflection PL^3/3EI = 2E35 fits; the end forces, formed
+      // from it through the stiffness, do not.
+      {"a tip load of 3E38", tip_load, "        2   -3.0E38", overflow, nullptr, kOverflow},
+      // wL/2 overflows in the fixed-end actions already.
+      {"a uniform load of 3E38", tip_load,
+       "        2     -10.0\nCBR\n        1    1   -3.0E38       1.0       0.0", overflow, nullptr,
+       kOverflow},
+      {"two nodal loads of 3E38 at one node", tip_load,
+       "        2   -3.0E38\n        2   -3.0E38", overflow, nullptr, kOverflow},
+      // 12EI/L^3 of a 400 km bar is 6E-12: held by the bar, but below the
+      // zero-diagonal threshold 1E-10.
+      {"a bar of 400 km", far_node, "        2     4.0E5       0.0",
+       "     ***ERRO: ELEMENTO DESPREZIVEL ( 0.600E-11) NA DIAGONAL DA MATRIZ DE RIGIDEZ.\n"
+       "              VERIFIQUE COORDENADAS E PROPRIEDADES SEGUNDO Z DO NO NUM.    2***",
+       nullptr, kUnsolvable},
+      // dx * dx overflows: the length is infinite in 4-byte reals.
+      {"a bar of 4E20", far_node, "        2    4.0E20       0.0", "",
+       "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***", kGeometry},
+      {"nodes 6E38 apart", far_node,
+       "        2    3.0E38       0.0\n        1   -3.0E38       0.0", "",
+       "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***", kGeometry},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    std::string data = case_text("cantilever.dat");
+    const size_t at = data.find(c.record + "\n");
+    ASSERT_NE(at, std::string::npos) << c.what;
+    data.replace(at, c.record.size(), c.replacement);
+    write_file("BALANCO.DAT", data);
+    RunResult r = run_grelha(answers("BALANCO.DAT"));
+    EXPECT_EQ(r.status, 1) << c.what << ": " << r.errors;
+    EXPECT_EQ(r.errors, std::string("grelha: 1 error") + c.summary + "\n") << c.what;
+    EXPECT_FALSE(work_files_left()) << c.what;
+    EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos) << c.what;
+    std::string console = r.console;
+    console.erase(std::remove(console.begin(), console.end(), '\r'), console.end());
+    EXPECT_NE(console.find(c.console), std::string::npos) << c.what << ":\n" << console;
+    const std::string listing = read_file("BALANCO.L");
+    if (c.listing != nullptr) {
+      const std::vector<std::string> lines = lines_of(listing);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), c.listing), 1) << c.what;
+    }
+    EXPECT_EQ(listing.find("DESLOCAMENTOS NODAIS"), std::string::npos) << c.what;
+    EXPECT_EQ(console.find("NaN"), std::string::npos) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Bad starts: the data file and the answers.
 
@@ -459,31 +593,135 @@ std::string long_beam(int32_t last_node) {
          "\nFIMC\nFIME\n";
 }
 
+// The integer that fills columns first to last (counted from 1) of a
+// report line with its last digit in the last column: a table's right
+// edge, where the number must stand however many digits it has.
+std::optional<long> number_in_columns(const std::string& line, size_t first, size_t last) {
+  if (line.size() < last || line[last - 1] < '0' || line[last - 1] > '9') return {};
+  std::istringstream in(line.substr(first - 1, last - first + 1));
+  long n = 0;
+  std::string extra;
+  if (!(in >> n) || (in >> extra)) return {};
+  return n;
+}
+
+std::vector<double> numbers_in(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<double> values;
+  for (double v; in >> v;) values.push_back(v);
+  return values;
+}
+
+// The rows of the report that starts at the heading, up to the next
+// heading, by the number that ends at the column (the rows of one node or
+// bar in ascending order).
+std::map<long, std::vector<double>> table_rows(const std::vector<std::string>& lines,
+                                               const char* heading, const char* next,
+                                               size_t column) {
+  std::map<long, std::vector<double>> rows;
+  auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(heading) != std::string::npos;
+  });
+  for (; at != lines.end() && at->find(next) == std::string::npos; ++at) {
+    if (const std::optional<long> n = number_in_columns(*at, 1, column)) {
+      EXPECT_EQ(rows.count(*n), 0u) << heading << ": " << *at;
+      rows[*n] = numbers_in(at->substr(column));
+    }
+  }
+  return rows;
+}
+
+// Node and bar numbers of five digits take the blanks before their four
+// columns: every table of the listing reads back by number.
 TEST(BadInput, NodeAndBarNumbersAt99999RunAndSolve) {
   ScratchDir dir;
   write_file("VIGA.DAT", long_beam(99999));
   RunResult r = run_grelha(answers("VIGA.DAT", "", "N"));
   ASSERT_EQ(r.status, 0) << r.errors;
-  // Node numbers from 10000 on do not fit the I4 of the displacement
-  // report: "****".  Nodes come in ascending order, so the last two such
-  // lines are nodes 99998 and 99999.
-  std::vector<std::array<double, 3>> far_end;
-  bool in_report = false;
-  for (const std::string& l : lines_of(read_file("VIGA.L"))) {
-    if (l.find("DESLOCAMENTOS NODAIS") != std::string::npos) in_report = true;
-    if (l.find("ESFORCOS NAS EXTREMIDADES") != std::string::npos) break;
-    if (!in_report || l.rfind("    ****", 0) != 0) continue;
-    std::istringstream in(l.substr(8));
-    std::array<double, 3> d{};
-    if (in >> d[0] >> d[1] >> d[2]) far_end.push_back(d);
+  const std::vector<std::string> lines = lines_of(read_file("VIGA.L"));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("****") != std::string::npos; }),
+            0);
+
+  // "(4X,I4,...)": node, x, y and the three restraint codes.
+  const auto nodes = table_rows(lines, "COORDENADAS E RESTRICOES NODAIS", "CARACTERISTICAS", 8);
+  ASSERT_EQ(nodes.size(), 99999u);
+  EXPECT_EQ(nodes.rbegin()->first, 99999);
+  EXPECT_EQ(nodes.at(99999), (std::vector<double>{99998.0, 0.0, 1.0, 0.0, 0.0}));
+  EXPECT_EQ(nodes.at(10000), (std::vector<double>{9999.0, 0.0, 1.0, 0.0, 0.0}));
+
+  // Bar k joins nodes k - 1 and k: "(6X,I4,5X,I4,6X,I1,5X,I4,...)" bar,
+  // initial node, hinge, final node.
+  const auto bars = table_rows(lines, "CARACTERISTICAS DAS BARRAS", "PROPRIEDADES DAS BARRAS", 10);
+  ASSERT_GE(bars.size(), 99999u);
+  for (long b : {10000L, 99999L}) {
+    ASSERT_GE(bars.at(b).size(), 3u);
+    EXPECT_EQ(bars.at(b)[0], static_cast<double>(b - 1)) << b;
+    EXPECT_EQ(bars.at(b)[2], static_cast<double>(b)) << b;
   }
-  ASSERT_GE(far_end.size(), 2u);
+
+  // Far from the clamp the end rotational stiffness of the beam is
+  // 2 sqrt(3) EI / L, and the rotation of each node is -(2 - sqrt(3))
+  // times that of the next one.
+  const auto displacements = table_rows(lines, "DESLOCAMENTOS NODAIS", "ESFORCOS NAS", 8);
+  ASSERT_EQ(displacements.size(), 99999u);
   const double ei = 2.0e7 * 0.0016;
-  const double theta = far_end.back()[2];
-  EXPECT_NEAR(theta, 1000.0 / (2.0 * std::sqrt(3.0) * ei), 2e-7);
-  EXPECT_NEAR(far_end[far_end.size() - 2][2], -(2.0 - std::sqrt(3.0)) * theta, 2e-7);
-  EXPECT_EQ(far_end.back()[0], 0.0);
-  EXPECT_EQ(far_end.back()[1], 0.0);
+  const double k = 2.0 - std::sqrt(3.0);
+  const std::vector<double>& last = displacements.at(99999);
+  ASSERT_EQ(last.size(), 3u);
+  EXPECT_EQ(last[0], 0.0);
+  EXPECT_EQ(last[1], 0.0);
+  EXPECT_NEAR(last[2], 1000.0 / (2.0 * std::sqrt(3.0) * ei), 2e-7);
+  EXPECT_NEAR(displacements.at(99998)[2], -k * last[2], 2e-7);
+
+  // The last span carries the moment M = 1000 at its far end and k M at
+  // its near end, so a shear of (1 + k) M; "(5X,I4,9X,I4,...)" gives the
+  // bar, its initial node and V M T; the next line the final node at the
+  // same right edge, then V M T.
+  std::map<long, std::vector<double>> end_forces;
+  for (size_t n = 0; n + 1 < lines.size(); ++n) {
+    const std::optional<long> bar = number_in_columns(lines[n], 1, 9);
+    const std::optional<long> initial = number_in_columns(lines[n], 10, 22);
+    const std::optional<long> final_node = number_in_columns(lines[n + 1], 1, 22);
+    if (!bar || !initial || !final_node) continue;
+    std::vector<double> row{static_cast<double>(*initial), static_cast<double>(*final_node)};
+    for (const std::string& l : {lines[n], lines[n + 1]}) {
+      for (double v : numbers_in(l.substr(22))) row.push_back(v);
+    }
+    end_forces[*bar] = row;
+  }
+  ASSERT_EQ(end_forces.size(), 99999u);
+  const std::vector<double>& span = end_forces.at(99999);
+  ASSERT_EQ(span.size(), 8u);
+  EXPECT_EQ(span[0], 99998.0);
+  EXPECT_EQ(span[1], 99999.0);
+  EXPECT_NEAR(std::fabs(span[2]), (1.0 + k) * 1000.0, 2e-3);  // V
+  EXPECT_NEAR(std::fabs(span[3]), k * 1000.0, 2e-3);          // M at 99998
+  EXPECT_NEAR(std::fabs(span[6]), 1000.0, 2e-3);              // M at 99999
+
+  // Reactions: node 99999 takes the shear of the last span, node 99998
+  // that and the shear of the span before, k times smaller.
+  const auto resultants = table_rows(lines, "RESULTANTES NODAIS", "SOMATORIO", 8);
+  ASSERT_EQ(resultants.size(), 99999u);
+  EXPECT_NEAR(resultants.at(99999)[0], (1.0 + k) * 1000.0, 2e-3);
+  EXPECT_NEAR(resultants.at(99998)[0], -(1.0 + k) * (1.0 + k) * 1000.0, 2e-3);
+}
+
+// A direction that nothing holds at node 99999 is named with its number.
+TEST(BadInput, ZeroDiagonalAtNode99999NamesIt) {
+  ScratchDir dir;
+  std::string data = long_beam(99999);
+  const std::string barg = "    2" + std::to_string(99999);
+  data.replace(data.find(barg), barg.size(), "    2" + std::to_string(99998));
+  write_file("VIGA.DAT", data);
+  RunResult r = run_grelha(answers("VIGA.DAT", "", "N"));
+  const std::vector<std::string> console = lines_of(r.console);
+  for (const char* letter : {"X", "Y"}) {
+    const std::string line =
+        std::string("              VERIFIQUE RESTRICAO SEGUNDO ") + letter + " DO NO NUM.99999***";
+    EXPECT_EQ(std::count(console.begin(), console.end(), line), 1) << line;
+  }
+  EXPECT_EQ(read_file("VIGA.L").find("DESLOCAMENTOS NODAIS"), std::string::npos);
 }
 
 // Node 2 joined to node 99999 by one bar (node 1 is clamped, and a bar
@@ -510,6 +748,85 @@ TEST(BadInput, BandBeyondTheMachinesMemoryIsRefusedBeforeItIsTouched) {
   // screen; a failed run leaves no listing file).
   EXPECT_NE(screen_listing(r.console).find("CARACTERISTICAS DAS BARRAS"), std::string::npos);
   EXPECT_FALSE(fs::exists("VIGA.L"));
+}
+
+// ---------------------------------------------------------------------------
+// Records without an end: a device that never ends a line, or a file of
+// one enormous line, is refused once a record passes 64 KiB, before the
+// line takes memory.  Runs with the address space limited (except under
+// AddressSanitizer, whose shadow memory needs more than the limit), and
+// the children's largest resident size is checked as well.
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+RunResult run_in_small_memory(const std::string& console_input) {
+  const std::string limit = kAddressSanitizer ? "" : "ulimit -v 262144 && ";
+  return run_captured(limit + "'" + GRELHA_EXE + "' < " + console_input);
+}
+
+TEST(BadInput, EndlessRecordIsRefusedBeforeMemoryGrows) {
+  const std::string headings = "PROJETO\nCLIENTE\nGRELHA\n";
+  const struct {
+    const char* what;
+    std::function<void()> prepare;  // makes DADOS and answers.txt
+    const char* diagnostic;         // the whole line, or its start
+    bool exact;
+  } cases[] = {
+      {"/dev/zero as the data file",
+       [] {
+         fs::create_symlink("/dev/zero", "DADOS");
+         write_file("answers.txt", answers("DADOS"));
+       },
+       "grelha: DADOS (unit 6)", false},
+      {"a data file of one 1 GiB line",
+       [] {
+         write_file("DADOS", "");
+         fs::resize_file("DADOS", 1UL << 30);  // sparse: no disk taken
+         write_file("answers.txt", answers("DADOS"));
+       },
+       "grelha: DADOS (unit 6), record 1: a record longer than 65536 characters\n", true},
+      {"a 1 GiB line after the headings",
+       [&headings] {
+         write_file("DADOS", headings);
+         fs::resize_file("DADOS", headings.size() + (1UL << 30));
+         write_file("answers.txt", answers("DADOS"));
+       },
+       "grelha: DADOS (unit 6), record 4: a record longer than 65536 characters\n", true},
+      {"a line just over the limit",
+       [&headings] {
+         write_file("DADOS", headings + std::string(65537, ' ') + "\nFIMG\n");
+         write_file("answers.txt", answers("DADOS"));
+       },
+       "grelha: DADOS (unit 6), record 4: a record longer than 65536 characters\n", true},
+      {"/dev/zero as the console",
+       [] { fs::create_symlink("/dev/zero", "answers.txt"); },
+       "grelha: console input (unit 5), record 1: a record longer than 65536 characters\n",
+       true},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    c.prepare();
+    const RunResult r = run_in_small_memory("answers.txt");
+    expect_fatal_end(r, c.what);
+    if (c.exact) {
+      EXPECT_EQ(r.errors, c.diagnostic) << c.what;
+    } else {
+      EXPECT_EQ(r.errors.rfind(c.diagnostic, 0), 0u) << c.what << ": " << r.errors;
+    }
+  }
+  struct rusage usage {};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 64L << 10) << "kB at most: no line was held in memory";
 }
 
 // ---------------------------------------------------------------------------

@@ -44,5 +44,53 @@ TEST(FuzzRegression, WholeRunCrashers) {
   }
 }
 
+// The run fuzzer's bound admits large numbers (five-digit nodes, the band
+// the program refuses unallocated) and keeps out what would take seconds:
+// long series, tables times many cases, a band of millions of terms.
+TEST(FuzzRegression, RunBoundAdmitsLargeNumbersButNotLongRuns) {
+  const std::string head = "P\nC\nG\n";
+  const std::string tail =
+      "PROP\n        1    1      0.12    0.0016    0.0032       0.4\n"
+      "MATL\n        1   2.0E+07   8.0E+06      25.0   1.0E-05\n"
+      "RES\n        1    1    1    1\nFIMG\nCASO\nFIMC\nFIME\n";
+  const auto beam = [&](const char* nodes, const char* bars) {
+    return head + "NOGL\n" + nodes + "\nBARG\n" + bars + "\n" + tail;
+  };
+  const std::string long_beam =
+      beam("        110500    1       0.0       0.0   10499.0       0.0",
+           "        110499    1    1    1    2    1    1    0");
+  std::string many_cases = long_beam;
+  for (int k = 0; k < 40; ++k) many_cases += "CASO\nFIMC\n";
+  const struct {
+    const char* what;
+    std::string text;
+    bool admitted;
+  } cases[] = {
+      {"a beam of 10500 nodes", long_beam, true},
+      {"a series of 99999 nodes",
+       beam("        199999    1       0.0       0.0   99998.0       0.0",
+            "        1    1    1    1    1    2    1    1    0"),
+       false},
+      {"a beam of 10500 nodes in 40 more cases", many_cases, false},
+      // 3000 nodes and a bar from the second to the last (the first is
+      // clamped, and a bar with a clamped end takes no part in the band):
+      // a band of about 9000 x 9000 terms, within the machine's memory.
+      {"a band of 80 million terms",
+       head + "NOGL\n        1 3000    1       0.0       0.0    2999.0       0.0\nBAR\n"
+              "        1    2 3000    1    0\n" + tail,
+       false},
+      // 49000 nodes and a bar from the second to the last: some 170 GB,
+      // refused by the program before any of it is allocated.
+      {"a band beyond the machine's memory",
+       head + "NOGL\n        149000    1       0.0       0.0   48999.0       0.0\nBAR\n"
+              "        1    249000    1    0\n" + tail,
+       true},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    EXPECT_EQ(fuzz::small_model(c.text), c.admitted) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace grelha::testing

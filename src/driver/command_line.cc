@@ -119,7 +119,7 @@ std::string usage_text() {
          "Exit status:\n"
          "  0  every load case was analysed from data without errors\n"
          "  1  the data had errors (in the geometry or in any load case), the stiffness\n"
-         "     matrix could not be solved, or a result is not a finite number; a line\n"
+         "     matrix could not be solved, or the results are not finite numbers; a line\n"
          "     on standard error says how many errors and where the run stopped\n"
          "  2  a failure outside the data: a missing or unreadable file, a field that is\n"
          "     not a number, a file that cannot be written, a mistake in the arguments;\n"

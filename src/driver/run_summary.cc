@@ -46,20 +46,34 @@ std::vector<Place> places(const RunOutcome& run, bool errors) {
   return found;
 }
 
+// The errors found after the data were read: the matrix that could not be
+// solved, results that are not finite.  Each is one error, told on the
+// console.
+std::vector<std::string> solution_errors(const RunOutcome& run) {
+  std::vector<std::string> items;
+  if (run.solution && run.solution->singular) {
+    items.push_back("the stiffness matrix could not be solved (the console names the node "
+                    "and the direction)");
+  }
+  if (run.results && run.results->error_count > 0) {
+    items.push_back("results that are not finite numbers, an overflow (the console names the "
+                    "load cases)");
+  }
+  return items;
+}
+
 // "3 errors in the geometry", "3 errors: 1 in load case 1 (A) and 2 in
-// load case 2 (B)", with the unsolvable matrix as one more item.
-std::string count_clause(const std::vector<Place>& found, bool singular, const char* word) {
-  int32_t total = singular ? 1 : 0;
+// load case 2 (B)", with the errors of the solution as more items.
+std::string count_clause(const std::vector<Place>& found, const std::vector<std::string>& more,
+                         const char* word) {
+  int32_t total = static_cast<int32_t>(more.size());
   std::vector<std::string> items;
   for (const Place& p : found) {
     total += p.count;
     items.push_back(std::to_string(p.count) + " in " + p.where);
   }
-  if (singular) {
-    items.push_back("the stiffness matrix could not be solved (the console names the node "
-                    "and the direction)");
-  }
-  if (items.size() == 1 && !singular) return counted(total, word) + " in " + found[0].where;
+  if (items.size() == 1 && more.empty()) return counted(total, word) + " in " + found[0].where;
+  items.insert(items.end(), more.begin(), more.end());
   return counted(total, word) + ": " + listed(items);
 }
 
@@ -76,7 +90,7 @@ std::string outcome_clause(const RunOutcome& run) {
                             : "a case repeating the side files of an earlier one,") +
            " and analysed no load case";
   }
-  if (run.solution && run.solution->singular) return "the run analysed no load case";
+  if (!solution_errors(run).empty()) return "the run analysed no load case";
   std::vector<std::string> incomplete;
   if (run.loading) {
     for (const CaseOutcome& c : run.loading->cases) {
@@ -87,8 +101,6 @@ std::string outcome_clause(const RunOutcome& run) {
          " analysed from incomplete data";
 }
 
-bool singular(const RunOutcome& run) { return run.solution && run.solution->singular; }
-
 }  // namespace
 
 int32_t data_error_count(const RunOutcome& run) {
@@ -96,8 +108,7 @@ int32_t data_error_count(const RunOutcome& run) {
   if (run.loading) {
     for (const CaseOutcome& c : run.loading->cases) count += c.error_count;
   }
-  if (singular(run)) ++count;
-  return count;
+  return count + static_cast<int32_t>(solution_errors(run).size());
 }
 
 int exit_status(const RunOutcome& run) {
@@ -108,16 +119,17 @@ std::vector<std::string> run_summary(const RunOutcome& run, const std::string& r
   std::vector<std::string> lines;
   const bool reports_off = run.settings.report_unit == 0;
   const std::vector<Place> errors = places(run, true);
-  if (!errors.empty() || singular(run)) {
-    std::string line = count_clause(errors, singular(run), "error") + "; " + outcome_clause(run);
-    // The matrix message is always on the console; the others only in the
-    // consistency reports.
+  const std::vector<std::string> more = solution_errors(run);
+  if (!errors.empty() || !more.empty()) {
+    std::string line = count_clause(errors, more, "error") + "; " + outcome_clause(run);
+    // The messages of the solution are always on the console; the others
+    // only in the consistency reports.
     if (reports_off && !errors.empty()) line += "; " + reports_hint + " to see the messages";
     lines.push_back(line);
   }
   const std::vector<Place> warnings = places(run, false);
   if (reports_off && !warnings.empty()) {
-    lines.push_back(count_clause(warnings, false, "warning") + "; " + reports_hint +
+    lines.push_back(count_clause(warnings, {}, "warning") + "; " + reports_hint +
                     " to see them");
   }
   return lines;

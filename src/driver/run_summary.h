@@ -1,7 +1,8 @@
 // What a run that reached its end tells on standard error, and its exit
 // status: the data errors counted over the whole run (the geometry, every
-// load case, an earlier case that did not stop the run included, and a
-// stiffness matrix that could not be solved), where the run stopped or
+// load case, an earlier case that did not stop the run included, a
+// stiffness matrix that could not be solved, results that are not finite),
+// where the run stopped or
 // which cases were analysed from incomplete data, and the warnings when
 // the consistency reports that show them were not asked for.
 #pragma once
@@ -16,8 +17,9 @@ namespace grelha {
 
 inline constexpr int kDataErrorStatus = 1;
 
-// The data errors of the run: the geometry's, every load case's, and 1 for
-// a stiffness matrix that could not be solved.
+// The data errors of the run: the geometry's, every load case's, 1 for a
+// stiffness matrix that could not be solved and 1 for results that are not
+// finite numbers.
 int32_t data_error_count(const RunOutcome& run);
 
 // 0 when every load case was analysed from data without errors, otherwise

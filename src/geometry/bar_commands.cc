@@ -82,14 +82,15 @@ void report_bar_out_of_range(GeometryState& s, int32_t b) {
 //   Algorithm: dx = x(nf) - x(ni) and dy likewise, rounded to 4-byte reals
 //   before they are squared; L = sqrt(dx dx + dy dy) in 4-byte reals;
 //   cos = dx / L, sin = dy / L.  bar_length(b) always receives L.
-//   Failure modes: L not above 0.00001 stores nothing else (the caller
-//   reports the zero length); returns whether the bar was stored.
+//   Failure modes: L not above 0.00001, or beyond the 4-byte reals (ends
+//   some 1.8E19 apart), stores nothing else (the caller reports it);
+//   returns whether the bar was stored.
 bool store_bar(GeometryTables& t, int32_t b, int32_t ni, int32_t nf, int32_t prop) {
   const float dx = t.node_x[nf] - t.node_x[ni];
   const float dy = t.node_y[nf] - t.node_y[ni];
   const float length = std::sqrt(dx * dx + dy * dy);
   t.bar_length[b] = length;
-  if (!(length > kShortestLength)) return false;
+  if (!(length > kShortestLength) || std::isinf(length)) return false;
   t.bar_start[b] = ni;
   t.bar_end[b] = nf;
   t.bar_prop[b] = prop;
@@ -98,8 +99,14 @@ bool store_bar(GeometryTables& t, int32_t b, int32_t ni, int32_t nf, int32_t pro
   return true;
 }
 
-void report_zero_length(GeometryState& s, int32_t b) {
-  report_error(s, "(/,5X,'***ERRO: BARRA ',I4,' POSSUI COMPRIMENTO NULO***',/)", {b});
+// A bar that store_bar refused: of zero length, or so long that its
+// stiffness would vanish from the matrix.
+void report_unusable_length(GeometryState& s, int32_t b) {
+  if (std::isinf(s.tables.bar_length[b])) {
+    report_error(s, "(/,5X,'***ERRO: BARRA ',I4,' POSSUI COMPRIMENTO EXCESSIVO***',/)", {b});
+  } else {
+    report_error(s, "(/,5X,'***ERRO: BARRA ',I4,' POSSUI COMPRIMENTO NULO***',/)", {b});
+  }
 }
 
 void apply_diagram_sign(GeometryState& s, int32_t b, const BarData& d) {
@@ -129,7 +136,7 @@ void define_single_bar(GeometryState& s, int32_t b, int32_t ni, int32_t nf,
   if (store_bar(t, b, ni, nf, d.prop)) {
     echo_bar(s, b, ni, nf, d, t.bar_length[b], t.bar_cos[b]);
   } else {
-    report_zero_length(s, b);
+    report_unusable_length(s, b);
     echo_bar(s, b, ni, nf, d, t.bar_length[b], kStandInCosine);
   }
   apply_diagram_sign(s, b, d);
@@ -154,7 +161,7 @@ void define_generated_bar(GeometryState& s, int32_t b, int64_t ni, int64_t nf,
   }
   if (!store_bar(t, b, static_cast<int32_t>(ni), static_cast<int32_t>(nf), d.prop)) {
     t.bar_cos[b] = kStandInCosine;
-    report_zero_length(s, b);
+    report_unusable_length(s, b);
     return;
   }
   echo_bar(s, b, ni, nf, d, t.bar_length[b], t.bar_cos[b]);

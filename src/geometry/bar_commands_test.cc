@@ -16,8 +16,10 @@ std::string bar_echo(const std::string& b, const std::string& ni, const std::str
                      const std::string& prop, const std::string& length,
                      const std::string& cosine, const std::string& opt,
                      const std::string& ident) {
-  return blanks(5) + b + blanks(5) + ni + blanks(4) + nf + blanks(5) + prop + blanks(4) +
-         length + blanks(5) + cosine + blanks(8) + opt + blanks(7) + ident;
+  // A number wider than its I2 or I1 takes the blanks before it.
+  return blanks(5) + b + blanks(5) + ni + blanks(4) + nf + blanks(7 - prop.size()) + prop +
+         blanks(4) + length + blanks(5) + cosine + blanks(9 - opt.size()) + opt + blanks(7) +
+         ident;
 }
 
 // The records from the first one holding the text on.
@@ -78,7 +80,7 @@ const DiagramCase kDiagramCases[] = {
     {"no_diagram", 0, 0, 5.0f, "0"},
     {"diagram", 1, 0, -5.0f, "1"},
     {"diagram_annulled", 1, 1, 5.0f, "1"},
-    {"any_nonzero_option", -2, 0, -5.0f, "*"},
+    {"any_nonzero_option", -2, 0, -5.0f, "-2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, DiagramSignTest, testing::ValuesIn(kDiagramCases),
@@ -161,7 +163,7 @@ TEST(BarCommand, BarNumberOutsideTheLimits) {
   EXPECT_EQ(lines_from(run, "ULTRAPASSOU", 3),
             (std::vector<std::string>{
                 "     ***ERRO:BARRA    0 ULTRAPASSOU LIMITES DO PROGRAMA***", "",
-                bar_echo("   0", "   1", " 250", "**", "  99999.992", " 9.9999", "1", "BAR ")}));
+                bar_echo("   0", "   1", " 250", "150", "  99999.992", " 9.9999", "1", "BAR ")}));
   EXPECT_EQ(run.state.error_count, 1);
 }
 
@@ -217,7 +219,7 @@ TEST(BarCommand, PropertyOutsideTheLimitsIsStoredWithTheBar) {
                   Card().i(2).i(1).i(4).i(0) + title("FIMG"));
   EXPECT_EQ(run.lines_with("PROP NO."),
             (std::vector<std::string>{
-                "     ***ERRO: PROP NO. ** ULTRAPASSOU LIMITES DO PROGRAMA***",
+                "     ***ERRO: PROP NO.150 ULTRAPASSOU LIMITES DO PROGRAMA***",
                 "     ***ERRO: PROP NO.  0 ULTRAPASSOU LIMITES DO PROGRAMA***"}));
   EXPECT_EQ(run.t().bar_prop[1], 150);
   EXPECT_EQ(run.t().bar_length[2], 10.0f);

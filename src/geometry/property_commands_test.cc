@@ -74,7 +74,7 @@ TEST_P(PropertyTablesTest, MessagesAndEntries) {
 const TableCase kTableCases[] = {
     {"property_above_the_limit",
      title("PROP") + Card().i(121).i(1).f("1") + Card().i(120).i(1).f("1"),
-     {"     ***ERRO: PROPRIEDADE ** ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {120}, {}},
+     {"     ***ERRO: PROPRIEDADE121 ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {120}, {}},
     // Stored all the same, with its material number.
     {"property_material_above_the_limit", title("PROP") + Card().i(5).i(11).f("1"),
      {"     ***ERRO: MATERIAL NO. 11ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {5}, {}},
@@ -91,6 +91,34 @@ const TableCase kTableCases[] = {
      {"     ATENCAO: MATERIAL NO.  2 REDEFINIDO"}, 0, 1, {}, {2}},
     // Only 1.0E38 marks a material as undefined.
     {"blank_modulus_defines_the_material", title("MATL") + Card().i(4), {}, 0, 0, {}, {4}},
+    // A negative section value or modulus is one error a value, in field
+    // order; the entry is still stored.  Zero (and -0) is no error.
+    {"negative_section_values",
+     title("PROP") + Card().i(7).i(1).f("-0.12").f("-0.0016").f("-0.0032").f("-0.4"),
+     {"     ***ERRO: AREA NEGATIVA NA PROPRIEDADE NO.  7***",
+      "     ***ERRO: INERCIA A FLEXAO NEGATIVA NA PROPRIEDADE NO.  7***",
+      "     ***ERRO: INERCIA A TORCAO NEGATIVA NA PROPRIEDADE NO.  7***",
+      "     ***ERRO: ALTURA NEGATIVA NA PROPRIEDADE NO.  7***"},
+     4, 0, {7}, {}},
+    {"one_negative_section_value_with_a_bad_material",
+     title("PROP") + Card().i(120).i(11).f("1").f("1").f("-1E-30"),
+     {"     ***ERRO: MATERIAL NO. 11ULTRAPASSOU LIMITES DO PROGRAMA***",
+      "     ***ERRO: INERCIA A TORCAO NEGATIVA NA PROPRIEDADE NO.120***"},
+     2, 0, {120}, {}},
+    {"zero_section_values_are_accepted",
+     title("PROP") + Card().i(1).i(1).f("0").f("-0").f("0.0").f("-0.0"), {}, 0, 0, {1}, {}},
+    {"property_out_of_range_hides_its_values",
+     title("PROP") + Card().i(0).i(1).f("-1").f("-1"),
+     {"     ***ERRO: PROPRIEDADE  0 ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {}, {}},
+    {"negative_moduli",
+     title("MATL") + Card().i(3).f("-2.1E7").f("-8.4E6").f("-25").f("-1E-5") +
+         Card().i(4).f("2.1E7").f("-1"),
+     {"     ***ERRO: MODULO LONGITUDINAL NEGATIVO NO MATERIAL NO.  3***",
+      "     ***ERRO: MODULO TRANSVERSAL NEGATIVO NO MATERIAL NO.  3***",
+      "     ***ERRO: MODULO TRANSVERSAL NEGATIVO NO MATERIAL NO.  4***"},
+     3, 0, {}, {3, 4}},
+    {"zero_moduli_and_a_negative_weight_are_accepted",
+     title("MATL") + Card().i(2).f("0").f("-0"), {}, 0, 0, {}, {2}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, PropertyTablesTest, testing::ValuesIn(kTableCases),

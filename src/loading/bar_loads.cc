@@ -44,6 +44,13 @@ void process_bar_load(LoadingState& state, int32_t bar, int32_t type, float p,
                  "(/,5X,'***ERRO:RAZAO C/L MAIOR QUE 1.0 NA BARRA ',I4,'***',/)",
                  {bar});
   }
+  // A negative loaded length would put the load off the bar (behind the
+  // support of a cantilever).
+  if (r < 0.0f) {
+    report_error(state,
+                 "(/,5X,'***ERRO: RAZAO C/L MENOR QUE ZERO NA BARRA ',I4,'***',/)",
+                 {bar});
+  }
   if (s > 1.0f || s < 0.0f) {
     report_error(state,
                  "(/,5X,'***ERRO: RAZAO I/L MENOR QUE ZERO OU MAIOR QUE 1 ',"

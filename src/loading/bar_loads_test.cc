@@ -107,6 +107,28 @@ TEST_F(LoadingPhaseTest, RatioTestsAreIndependentAndCountedPerBar) {
   EXPECT_EQ(cases[0].action.transverse_load_sum, 0.0f);
 }
 
+// A negative C/L is an error of its own, counted with the other tests of
+// the record; C/L = 0 (a concentrated load) is none.
+TEST_F(LoadingPhaseTest, NegativeLoadedLengthIsRejected) {
+  run("CASO1\nCBR\n" + data({i5(1), i5(1), f10(10.0), f10(-0.5), f10(0.0)}) +
+      data({i5(2), i5(1), f10(10.0), f10(-0.0), f10(1.0)}) + "CBRG\n" +
+      data({i5(2), i5(3), i5(1), i5(3), f10(1.0), f10(-2.0), f10(-0.1)}) + "FIMC\nFIME\n");
+  // Bar 1: C/L; bars 2 and 3: C/L and I/L each.
+  EXPECT_EQ(error_count, 5);
+  EXPECT_EQ(count_lines("     ***ERRO: RAZAO C/L MENOR QUE ZERO NA BARRA    1***"), 1);
+  EXPECT_EQ(count_lines("     ***ERRO: RAZAO C/L MENOR QUE ZERO NA BARRA    2***"), 1);
+  EXPECT_EQ(count_lines("     ***ERRO: RAZAO C/L MENOR QUE ZERO NA BARRA    3***"), 1);
+  EXPECT_EQ(count_lines("     ***ERRO: RAZAO I/L MENOR QUE ZERO OU MAIOR QUE 1 NA "
+                        "BARRA "),
+            2);
+  EXPECT_TRUE(has_line("     I  ACONTECERAM:   5 ERROS E   0 ADVERTENCIAS   I"));
+  EXPECT_TRUE(has_line(loaded_bars_line(3)));
+  bool terminated = true;
+  const std::vector<CaseOnFile> cases = read_cases(terminated);
+  ASSERT_EQ(cases.size(), 1u);
+  for (float v : cases[0].action.bar_end_actions) EXPECT_EQ(v, 0.0f);
+}
+
 // Type 4 needs a section that a bar-load record does not have.
 TEST_F(LoadingPhaseTest, TemperatureTypeOnBarLoadIsRejected) {
   run("CASO1\nCBR\n" + data({i5(1), i5(4), f10(10.0), f10(0.5), f10(0.0)}) +

@@ -61,10 +61,15 @@ void zero_small_resultants(std::vector<float>& nodal_resultant) {
   }
 }
 
+float reaction_sum(const std::vector<float>& nodal_resultant) {
+  float sum = 0.0f;
+  for (size_t k = 0; k < nodal_resultant.size() / 3; ++k) sum = sum + nodal_resultant[3 * k];
+  return sum;
+}
+
 float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
                               const std::vector<float>& nodal_resultant) {
   write_layout(listing, kResultantHeading);
-  float reaction_sum = 0.0f;
   const size_t nodes = nodal_resultant.size() / 3;
   for (size_t k = 0; k < nodes; ++k) {
     ResultantRecord r;
@@ -73,26 +78,32 @@ float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
     r.moment_x = nodal_resultant[3 * k + 1];
     r.moment_y = nodal_resultant[3 * k + 2];
     write_resultant_record(rea, r);
-    reaction_sum = reaction_sum + r.force_z;
     write_layout(listing, kResultantLine,
                  {r.node, r.force_z, r.moment_x, r.moment_y});
   }
-  return reaction_sum;
+  return reaction_sum(nodal_resultant);
 }
 
-void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum,
-                             float reaction_sum) {
+std::optional<float> equilibrium_error(float transverse_load_sum, float reaction_sum) {
   // Without transverse loads (moments, temperatures only) there is nothing
   // to compare the reactions with.  Written as a positive test so that a
-  // sum that is not a number prints no lines either.
-  if (!(std::fabs(transverse_load_sum) >= kResultantZero)) return;
+  // sum that is not a number gives none either.
+  if (!(std::fabs(transverse_load_sum) >= kResultantZero)) return std::nullopt;
   float percent_error =
       ((transverse_load_sum + reaction_sum) / transverse_load_sum) * 100.0f;
   // An exact balance under a downward load sum is 0 / negative = -0.0,
   // which the F edit would print with a minus sign: the error is nil.
   if (percent_error == 0.0f) percent_error = 0.0f;
+  return percent_error;
+}
+
+void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum,
+                             float reaction_sum) {
+  const std::optional<float> percent_error =
+      equilibrium_error(transverse_load_sum, reaction_sum);
+  if (!percent_error) return;
   write_layout(listing, kEquilibriumCheck,
-               {reaction_sum, transverse_load_sum, percent_error});
+               {reaction_sum, transverse_load_sum, *percent_error});
 }
 
 }  // namespace grelha

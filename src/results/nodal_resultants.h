@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "results/bar_end_forces.h"
@@ -29,12 +30,19 @@ void add_to_nodal_resultants(std::vector<float>& nodal_resultant, int32_t i,
 // a free node).
 void zero_small_resultants(std::vector<float>& nodal_resultant);
 
+// The sum of the Z forces (the reactions), node by node.
+float reaction_sum(const std::vector<float>& nodal_resultant);
+
 // The heading and one line per node; each node's record is appended to the
 // REA file.  Returns the sum of the Z forces (the reactions).
 float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
                               const std::vector<float>& nodal_resultant);
 
-// The three equilibrium lines, only when |transverse_load_sum| >= 0.001.
+// The percentage by which the reactions miss the transverse loads; none
+// when |transverse_load_sum| < 0.001 (nothing to compare with).
+std::optional<float> equilibrium_error(float transverse_load_sum, float reaction_sum);
+
+// The three equilibrium lines, only when there is an equilibrium error.
 void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum,
                              float reaction_sum);
 

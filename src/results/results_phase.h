@@ -18,11 +18,16 @@ struct ResultsInput {
 
 struct ResultsOutcome {
   int32_t case_count = 0;  // load cases reported
+  // 1 when the results of some case are not finite numbers (an overflow
+  // under huge loads or coordinates): a console message for each such case
+  // and nothing reported, like an unsolvable matrix.
+  int32_t error_count = 0;
 };
 
-// The case loop driven by ESF.ARQ, with CG1.ARQ, CAR.ARQ, DES.ARQ and the
-// side files of each case read in step: the result reports on the listing
-// and the final side files.
+// The results of every case computed and checked first; then the case
+// loop driven by ESF.ARQ, with CG1.ARQ, CAR.ARQ, DES.ARQ and the side files
+// of each case read in step: the result reports on the listing and the
+// final side files.
 ResultsOutcome results_phase(RunIo& io, const ResultsInput& input);
 
 }  // namespace grelha

@@ -20,27 +20,10 @@ namespace {
 using testing::HandCase;
 using testing::HandModel;
 using testing::HandRun;
+using testing::cantilever;
+using testing::tip_load;
 using testing::numbers_of;
 using testing::split_lines;
-
-// A cantilever along X from the clamped node 1 to node 2, diagram asked.
-HandModel cantilever() {
-  HandModel m;
-  m.dof_code = {0, 0, 0, 1, 1, 1};
-  m.bars = {{1, 2, 1, -2.0f, 1.0f, 0.0f}};
-  return m;
-}
-
-// Tip load -3: w = PL^3/3EI = -4, rotation Y = -PL^2/2EI = 3.
-HandCase tip_load(const std::string& name = "PONTA") {
-  HandCase c;
-  c.name = name;
-  c.transverse_load_sum = -3.0f;
-  c.diagram_flag = 1;
-  c.direct_loads = {0, 0, 0, 3.0f, 0, 0};
-  c.displacements = {-4.0f, 0.0f, 3.0f};
-  return c;
-}
 
 // The data lines under a report heading whose title line is title.
 std::vector<std::string> report(const std::vector<std::string>& lines,

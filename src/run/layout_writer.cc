@@ -31,6 +31,11 @@ void append_justified(std::string& out, std::string_view text, int width) {
   out.append(text.data(), text.size());
 }
 
+// Iw: a number wider than its field takes the blanks written just before
+// it in the record (a preceding nX, a literal's or a text's trailing
+// blanks), so that its right edge stays at the column's and it stays
+// readable: node 12345 in the I4 after 4X prints as "   12345".  Only
+// when too few blanks precede it is it w asterisks.
 void append_integer(std::string& out, long long value, int width) {
   char digits[24];
   char* end = digits + sizeof digits;
@@ -42,8 +47,18 @@ void append_integer(std::string& out, long long value, int width) {
     v /= 10;
   } while (v != 0);
   if (value < 0) *--p = '-';
-  append_justified(out, std::string_view(p, static_cast<size_t>(end - p)),
-                   width);
+  const std::string_view text(p, static_cast<size_t>(end - p));
+  const size_t w = static_cast<size_t>(width);
+  if (text.size() > w) {
+    const size_t wanted = text.size() - w;
+    const size_t blank_run = out.size() - (out.find_last_not_of(' ') + 1);
+    if (wanted <= blank_run) {
+      out.resize(out.size() - wanted);
+      out.append(text.data(), text.size());
+      return;
+    }
+  }
+  append_justified(out, text, width);
 }
 
 // NaN and infinities, which a sound analysis never prints, still get a

@@ -246,7 +246,7 @@ TEST(RenderLayout, RecordsOfTheReportLayouts) {
        {"", "", "     TEMPO TOTAL DE PROCESSAMENTO =  0: 1:15.50"}},
       {"(/,/,5X,'TEMPO TOTAL DE PROCESSAMENTO = ',I2,':',I2,':',F5.2)",
        {100, 0, 0.0f},
-       {"", "", "     TEMPO TOTAL DE PROCESSAMENTO = **: 0: 0.00"}},
+       {"", "", "     TEMPO TOTAL DE PROCESSAMENTO =100: 0: 0.00"}},
       {"(/,5X,'***ERRO: TITULO ',A4,' NAO PODE SER ESPECIFICADO','***',/)",
        {"XYZW"},
        {"", "     ***ERRO: TITULO XYZW NAO PODE SER ESPECIFICADO***", ""}},
@@ -264,6 +264,35 @@ TEST(RenderLayout, RecordsOfTheReportLayouts) {
         "     GERACAO DO CARREGAMENTO: CASO1        ( GRELHA: GRELHA A  "
         "           )",
         "     " + std::string(75, '-')}},
+  };
+  for (const LayoutCase& c : cases) {
+    EXPECT_EQ(render_layout(c.layout, c.values), c.expected) << c.layout;
+  }
+}
+
+// An integer wider than its field takes the blanks just before it in the
+// record, whatever wrote them, so that the column's right edge stays; with
+// too few blanks before it, asterisks as before.
+TEST(RenderLayout, WideIntegersTakeTheBlanksBeforeThem) {
+  const LayoutCase cases[] = {
+      {"(4X,I4,11X,F11.7)", {99999, 0.5f}, {"   99999" + sp(11) + "  0.5000000"}},
+      {"(4X,I4,11X,F11.7)", {-10000, 0.5f}, {"  -10000" + sp(11) + "  0.5000000"}},
+      // The blanks of 9X, then of the previous number's field are not
+      // blanks written before: 1X is all the second one has.
+      {"(5X,I4,9X,I4)", {10000, 12345}, {"    10000" + sp(8) + "12345"}},
+      {"(5X,I4,1X,I4)", {10000, 12345}, {"    10000" + std::string("12345")}},
+      {"(I4,I4)", {1, 12345}, {"   1****"}},
+      {"(I4)", {12345}, {"****"}},
+      // Blanks at the end of a literal or of a text count as well.
+      {"(5X,'VERIFIQUE RESTRICAO SEGUNDO ',A1,' DO NO',' NUM. ',I4,'***')", {"Z", 99999},
+       {"     VERIFIQUE RESTRICAO SEGUNDO Z DO NO NUM.99999***"}},
+      {"(A4,I2)", {"AB  ", 1234}, {"AB1234"}},
+      // Too few blanks for the digits: asterisks.
+      {"(1X,I2)", {1234}, {" **"}},
+      {"('X',I2)", {123}, {"X**"}},
+      // Numbers that fit are untouched, blanks before them or not.
+      {"(4X,I4)", {9999}, {"    9999"}},
+      {"(4X,I4)", {-999}, {"    -999"}},
   };
   for (const LayoutCase& c : cases) {
     EXPECT_EQ(render_layout(c.layout, c.values), c.expected) << c.layout;

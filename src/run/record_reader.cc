@@ -250,7 +250,20 @@ Fields RecordReader::read(std::string_view layout) {
 }
 
 bool RecordReader::read_line(std::string& line) {
-  if (!std::getline(*in_, line)) return false;
+  // getline into a buffer of fixed size stops at its end (failbit without
+  // eofbit) instead of growing; gcount keeps NUL bytes and counts the line
+  // feed when one was taken.
+  const size_t size = static_cast<size_t>(kLongestRecord) + 1;
+  if (!buffer_) buffer_.reset(new char[size]);
+  in_->getline(buffer_.get(), static_cast<std::streamsize>(size));
+  const std::streamsize taken = in_->gcount();
+  if (in_->fail()) {
+    if (in_->eof() && taken == 0) return false;
+    fatal(unit_, file_name_, record_number_ + 1,
+          "a record longer than " + std::to_string(kLongestRecord) + " characters");
+  }
+  const bool line_feed = !in_->eof();
+  line.assign(buffer_.get(), static_cast<size_t>(taken - (line_feed ? 1 : 0)));
   ++record_number_;
   // DOS line ends: the CR before the LF is not part of the record, nor are
   // the extra ones a file converted twice carries.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,11 @@ class Fields {
 Fields decode_record(std::string_view record, std::string_view layout,
                      int unit, std::string_view file, long record_number);
 
+// The longest record read: a card image has 80 columns, and a line a
+// thousand times longer is no data of the program's (a binary file, a
+// device such as /dev/zero, a file of one endless line).
+inline constexpr long kLongestRecord = 65536;
+
 class RecordReader {
  public:
   RecordReader(std::istream& in, int unit, std::string file_name);
@@ -47,6 +53,8 @@ class RecordReader {
   // The next record decoded by the layout; fatal at the end of the file.
   Fields read(std::string_view layout);
   // The next record as it stands (its line end removed); false at the end.
+  // A record longer than kLongestRecord is fatal, found as soon as the
+  // limit is passed: memory never grows with the line.
   bool read_line(std::string& line);
   void rewind();
 
@@ -59,6 +67,7 @@ class RecordReader {
   int unit_;
   std::string file_name_;
   long record_number_ = 0;
+  std::unique_ptr<char[]> buffer_;  // kLongestRecord + 1 characters, once reading starts
 };
 
 }  // namespace grelha

@@ -205,6 +205,50 @@ TEST_F(RecordReaderTest, BadFieldNamesTheRecordItIsIn) {
   }
 }
 
+// Records up to the limit are read whole, NUL bytes and all, with or
+// without a line end after them; one character more is fatal and names
+// the record.
+TEST(RecordLength, LimitIsExactAndNamesTheRecord) {
+  const std::string longest(static_cast<size_t>(kLongestRecord), 'x');
+  const std::string with_nul = std::string("NO  ") + '\0' + "7";
+  const struct {
+    const char* what;
+    std::string text;
+    long records_read;      // before the failure, or in all
+    std::string last_read;  // the last record read whole
+    bool fails;
+  } cases[] = {
+      {"longest with a line feed", "A\n" + longest + "\n", 2, longest, false},
+      {"longest at the end", "A\n" + longest, 2, longest, false},
+      {"longest with CR LF", "A\n" + longest + "\r\n", 1, "A", true},  // the CR counts
+      {"one more with a line feed", "A\n" + longest + "x\nB\n", 1, "A", true},
+      {"one more at the end", "A\n" + longest + "x", 1, "A", true},
+      {"far longer", "A\n" + std::string(3 * static_cast<size_t>(kLongestRecord), '\0'), 1,
+       "A", true},
+      {"NUL bytes kept", "A\n" + with_nul + "\n", 2, with_nul, false},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.text);
+    RecordReader reader(in, 6, "ZERO");
+    std::string line, last;
+    long count = 0;
+    try {
+      while (reader.read_line(line)) {
+        ++count;
+        last = line;
+      }
+      EXPECT_FALSE(c.fails) << c.what;
+    } catch (const FatalError& e) {
+      EXPECT_TRUE(c.fails) << c.what << ": " << e.what();
+      EXPECT_EQ(e.what(), "ZERO (unit 6), record " + std::to_string(count + 1) +
+                              ": a record longer than 65536 characters")
+          << c.what;
+    }
+    EXPECT_EQ(count, c.records_read) << c.what;
+    EXPECT_TRUE(last == c.last_read) << c.what;
+  }
+}
+
 TEST_F(RecordReaderTest, RewindStartsAgainAtTheFirstRecord) {
   std::string line;
   while (reader_.read_line(line)) {

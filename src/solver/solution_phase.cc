@@ -46,10 +46,22 @@ bool diagonal_is_sound(RunIo& io, const SolutionModel& model, const BandMatrix& 
   const std::vector<int32_t> zeros = zero_diagonal_equations(band);
   for (int32_t e : zeros) {
     const NodeDirection at = equation_location(model.header.dof_code, model.offsets, e);
-    write_layout(&io.console,
-                 "(/,5X,'***ERRO: ELEMENTO NULO NA DIAGONAL DA MATRIZ DE',' RIGIDEZ.',/,"
-                 "14X,'VERIFIQUE RESTRICAO SEGUNDO ',A1,' DO NO',' NUM. ',I4,'***',/)",
-                 {direction_letter(at.direction), at.node});
+    const double term = band.at(e, e);
+    if (term == 0.0) {
+      write_layout(&io.console,
+                   "(/,5X,'***ERRO: ELEMENTO NULO NA DIAGONAL DA MATRIZ DE',' RIGIDEZ.',/,"
+                   "14X,'VERIFIQUE RESTRICAO SEGUNDO ',A1,' DO NO',' NUM. ',I4,'***',/)",
+                   {direction_letter(at.direction), at.node});
+    } else {
+      // Bars do hold the direction, but too weakly to count: bars far too
+      // long for their sections (huge coordinates), or sections far too
+      // small.  Nothing is wrong with the restraints.
+      write_layout(&io.console,
+                   "(/,5X,'***ERRO: ELEMENTO DESPREZIVEL (',E10.3,') NA DIAGONAL DA',"
+                   "' MATRIZ DE RIGIDEZ.',/,14X,'VERIFIQUE COORDENADAS E PROPRIEDADES SEGUNDO ',"
+                   "A1,' DO NO',' NUM. ',I4,'***',/)",
+                   {term, direction_letter(at.direction), at.node});
+    }
   }
   return zeros.empty();
 }

@@ -139,6 +139,26 @@ inline void write_hand_inputs(RunIo& io, const HandModel& m,
   write_case_number(io.action_file, 0);
 }
 
+// A cantilever along X from the clamped node 1 to node 2 (L = 2, EI = 2,
+// GJ = 1), diagram asked.
+inline HandModel cantilever() {
+  HandModel m;
+  m.dof_code = {0, 0, 0, 1, 1, 1};
+  m.bars = {{1, 2, 1, -2.0f, 1.0f, 0.0f}};
+  return m;
+}
+
+// Tip load -3: w = PL^3/3EI = -4, rotation Y = -PL^2/2EI = 3.
+inline HandCase tip_load(const std::string& name = "PONTA") {
+  HandCase c;
+  c.name = name;
+  c.transverse_load_sum = -3.0f;
+  c.diagram_flag = 1;
+  c.direct_loads = {0, 0, 0, 3.0f, 0, 0};
+  c.displacements = {-4.0f, 0.0f, 3.0f};
+  return c;
+}
+
 // The phase run on hand-made inputs; the listing and the console kept in
 // memory.
 struct HandRun {
