@@ -3,7 +3,7 @@
 
 namespace grelha {
 
-std::string side_file_name(const std::string& case_name, const char* extension) {
+std::string side_file_stem(const std::string& case_name) {
   std::string name;
   for (size_t k = 0; k < 8 && k < case_name.size() && case_name[k] != ' '; ++k) {
     const char c = case_name[k];
@@ -11,6 +11,11 @@ std::string side_file_name(const std::string& case_name, const char* extension) 
     // name short, the REA and PLO names to one and the same file.
     name += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
   }
+  return name;
+}
+
+std::string side_file_name(const std::string& case_name, const char* extension) {
+  std::string name = side_file_stem(case_name);
   name += '.';
   name += extension;
   name.resize(14, ' ');
