@@ -59,7 +59,7 @@ int run(const std::string& data_file, const std::string& reports) {
       [&] { stops = loading_phase(io, LoadingInput{settings, g.model}).stops_run(); });
   if (stops) return 1;
   const double solution =
-      timed([&] { stops = solution_phase(io, SolutionInput{g.model}).stops_run(); });
+      timed([&] { stops = solution_phase(io, SolutionInput{g.model, 0}).stops_run(); });
   if (stops) return 1;
   const double results =
       timed([&] { results_phase(io, ResultsInput{settings, g.model}); });

@@ -1,13 +1,15 @@
 // The catalogue of bad inputs, run through the built program as a user
 // meets them.  Every entry states what it must end in: either a data
-// message in the listing and the normal end (status 0), or one fatal line
-// on standard error, status 2, the work files gone, no time line, no file
-// of the run left behind, and (with the listing on the screen) nothing
-// listed past the point of failure.  The base model
+// message in the listing and the normal end (status 1 after an error, with
+// its one-line count on standard error), or one fatal line on standard
+// error, status 2, the work files gone, no time line, no file of the run
+// left behind, and (with the listing on the screen) nothing listed past
+// the point of failure.  The base model
 // (cases/bad_base.dat) uses every command of both phases once, so a fault
 // can be planted in each kind of record by replacing one line.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -292,22 +294,30 @@ struct DataMessage {
   const char* replacement;
   const char* message;  // a line of the listing
   bool run_stops;       // the error stops the run before the results
+  int status;           // 1 after an error, 0 when the record was sound
+  const char* summary;  // the line on standard error, after "grelha: "
 };
 
 const DataMessage kDataMessages[] = {
     {"title in lower case", "NOGL", "nogl",
-     "     ***ERRO: TITULO nogl NAO PODE SER ESPECIFICADO***", true},
+     "     ***ERRO: TITULO nogl NAO PODE SER ESPECIFICADO***", true, 1,
+     "1 error in the geometry; the run stopped after the geometry and analysed no load case"},
     {"blank node number", "        1       0.0       0.0", "                0.0       0.0",
-     "     ***ERRO:NO    0 ULTRAPASSOU LIMITES DO PROGRAMA***", true},
+     "     ***ERRO:NO    0 ULTRAPASSOU LIMITES DO PROGRAMA***", true, 1,
+     "3 errors in the geometry; the run stopped after the geometry and analysed no load case"},
     {"text after a keyword beyond the converted columns", "FIMG",
      "FIMG                          fim da geometria", "     I ACONTECERAM:   0 ERROS E   0 "
-     "ADVERTENCIAS I", false},
+     "ADVERTENCIAS I", false, 0, ""},
     {"load keyword outside the table", "TPT", "TPX",
-     "     ***ERRO: TITULO TPX  NAO PODE SER ESPECIFICADO***", false},
+     "     ***ERRO: TITULO TPX  NAO PODE SER ESPECIFICADO***", false, 1,
+     "1 error in load case 1 (CASO1); load case 1 (CASO1) was analysed from incomplete data"},
     {"case ended by a stray keyword", "FIMC", "FIM",
-     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", true},
+     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", true, 1,
+     "1 error in load case 1 (CASO1); the run stopped after the load cases, the last one "
+     "having errors, and analysed no load case"},
     {"FIM after a command other than TPTG", "CBR", "FIM",
-     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", false},
+     "     ***ERRO: TITULO FIM  NAO PODE SER ESPECIFICADO***", false, 1,
+     "1 error in load case 1 (CASO1); load case 1 (CASO1) was analysed from incomplete data"},
 };
 
 TEST(BadInput, DataMistakesGiveTheProgramsMessageAndTheNormalEnd) {
@@ -319,13 +329,22 @@ TEST(BadInput, DataMistakesGiveTheProgramsMessageAndTheNormalEnd) {
     *at = m.replacement;
     write_file(kDataName, joined(records));
     RunResult r = run_grelha(answers(kDataName));
-    EXPECT_EQ(r.status, 0) << m.what << ": " << r.errors;
-    EXPECT_EQ(r.errors, "") << m.what;
+    EXPECT_EQ(r.status, m.status) << m.what << ": " << r.errors;
+    EXPECT_EQ(r.errors, m.status == 0 ? std::string() : "grelha: " + std::string(m.summary) + "\n")
+        << m.what;
     EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos) << m.what;
     EXPECT_FALSE(work_files_left()) << m.what;
-    const std::vector<std::string> lines = lines_of(read_file(kListingName));
+    const std::string listing = read_file(kListingName);
+    const std::vector<std::string> lines = lines_of(listing);
     EXPECT_NE(std::find(lines.begin(), lines.end(), m.message), lines.end())
         << m.what << ": no line '" << m.message << "'";
+    // The count on standard error is the number of error messages listed.
+    size_t listed = 0;
+    for (size_t e = listing.find("***ERRO"); e != std::string::npos;
+         e = listing.find("***ERRO", e + 1)) {
+      ++listed;
+    }
+    EXPECT_EQ(listed, m.status == 0 ? 0u : std::stoul(m.summary)) << m.what;
     // An error in the geometry or in the last load case stops the run
     // before the results; one in an earlier case does not.
     EXPECT_EQ(r.console.find("- Relatorios finais do carregamento") == std::string::npos,
@@ -372,7 +391,14 @@ TEST(BadInput, NegativeSectionValuesModuliAndLoadedLengthsAreErrors) {
     *at = c.replacement;
     write_file(kDataName, joined(records));
     RunResult r = run_grelha(answers(kDataName));
-    EXPECT_EQ(r.errors, "") << c.message;
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.errors,
+              c.box == geometry_box
+                  ? "grelha: 1 error in the geometry; the run stopped after the geometry and "
+                    "analysed no load case\n"
+                  : "grelha: 1 error in load case 1 (CASO1); the run stopped after the load "
+                    "cases, the last one having errors, and analysed no load case\n")
+        << c.message;
     EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos) << c.message;
     EXPECT_FALSE(work_files_left()) << c.message;
     const std::vector<std::string> lines = lines_of(read_file(kListingName));
@@ -391,6 +417,14 @@ TEST(BadInput, NegativeSectionValuesModuliAndLoadedLengthsAreErrors) {
 // no NaN or Inf reaches the results.
 
 TEST(BadInput, HugeLoadsAndCoordinatesStopBeforeTheResults) {
+  const char* const kOverflow =
+      ": results that are not finite numbers, an overflow (the console names the load cases); "
+      "the run analysed no load case";
+  const char* const kUnsolvable =
+      ": the stiffness matrix could not be solved (the console names the node and the "
+      "direction); the run analysed no load case";
+  const char* const kGeometry =
+      " in the geometry; the run stopped after the geometry and analysed no load case";
   const std::string tip_load = "        2     -10.0";
   const std::string far_node = "        2       4.0       0.0";
   const std::string overflow =
@@ -402,27 +436,29 @@ TEST(BadInput, HugeLoadsAndCoordinatesStopBeforeTheResults) {
     std::string replacement;
     std::string console;  // consecutive lines of the console
     const char* listing;  // a line of the listing, or none
+    const char* summary;  // the line on standard error, after "grelha: 1 error"
   } cases[] = {
       // The tip deflection PL^3/3EI = 2E35 fits; the end forces, formed
       // from it through the stiffness, do not.
-      {"a tip load of 3E38", tip_load, "        2   -3.0E38", overflow, nullptr},
+      {"a tip load of 3E38", tip_load, "        2   -3.0E38", overflow, nullptr, kOverflow},
       // wL/2 overflows in the fixed-end actions already.
       {"a uniform load of 3E38", tip_load,
-       "        2     -10.0\nCBR\n        1    1   -3.0E38       1.0       0.0", overflow, nullptr},
+       "        2     -10.0\nCBR\n        1    1   -3.0E38       1.0       0.0", overflow, nullptr,
+       kOverflow},
       {"two nodal loads of 3E38 at one node", tip_load,
-       "        2   -3.0E38\n        2   -3.0E38", overflow, nullptr},
+       "        2   -3.0E38\n        2   -3.0E38", overflow, nullptr, kOverflow},
       // 12EI/L^3 of a 400 km bar is 6E-12: held by the bar, but below the
       // zero-diagonal threshold 1E-10.
       {"a bar of 400 km", far_node, "        2     4.0E5       0.0",
        "     ***ERRO: ELEMENTO DESPREZIVEL ( 0.600E-11) NA DIAGONAL DA MATRIZ DE RIGIDEZ.\n"
        "              VERIFIQUE COORDENADAS E PROPRIEDADES SEGUNDO Z DO NO NUM.    2***",
-       nullptr},
+       nullptr, kUnsolvable},
       // dx * dx overflows: the length is infinite in 4-byte reals.
       {"a bar of 4E20", far_node, "        2    4.0E20       0.0", "",
-       "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***"},
+       "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***", kGeometry},
       {"nodes 6E38 apart", far_node,
        "        2    3.0E38       0.0\n        1   -3.0E38       0.0", "",
-       "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***"},
+       "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***", kGeometry},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -432,8 +468,8 @@ TEST(BadInput, HugeLoadsAndCoordinatesStopBeforeTheResults) {
     data.replace(at, c.record.size(), c.replacement);
     write_file("BALANCO.DAT", data);
     RunResult r = run_grelha(answers("BALANCO.DAT"));
-    EXPECT_NE(r.status, 2) << c.what << ": " << r.errors;
-    EXPECT_EQ(r.errors, "") << c.what;
+    EXPECT_EQ(r.status, 1) << c.what << ": " << r.errors;
+    EXPECT_EQ(r.errors, std::string("grelha: 1 error") + c.summary + "\n") << c.what;
     EXPECT_FALSE(work_files_left()) << c.what;
     EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos) << c.what;
     std::string console = r.console;
@@ -463,6 +499,12 @@ TEST(BadInput, BadDataFileOrAnswerIsOneFatalLine) {
        "grelha: NADA.DAT (unit 6): cannot open the data file: No such file or directory\n"},
       {"directory given as the data file", [] { fs::create_directory("DADOS"); },
        answers("DADOS"), "grelha: DADOS (unit 6): the data file is a directory\n"},
+      // Refused at once: the pre-scan rewinds the data file, and a FIFO
+      // would wait for a writer.
+      {"FIFO given as the data file", [] { ::mkfifo("FILA.DAT", 0600); }, answers("FILA.DAT"),
+       "grelha: FILA.DAT (unit 6): the data file is a FIFO, not a regular file\n"},
+      {"device given as the data file", [] {}, answers("/dev/null"),
+       "grelha: /dev/null (unit 6): the data file is a device, not a regular file\n"},
       {"empty name", [] {}, answers(""),
        "grelha: (no name) (unit 6): no data file name was given\n"},
       {"blank name", [] {}, answers("   "),
@@ -918,7 +960,10 @@ TEST(BadInput, CasesWhoseSafeNamesClashAreAnError) {
   records.insert(records.end() - 1, {"A\\B", "FIMC"});
   write_file(kDataName, joined(records));
   RunResult r = run_grelha(answers(kDataName));
-  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.status, 1) << r.errors;
+  EXPECT_EQ(r.errors,
+            "grelha: 1 error in load case 2 (A\\B); the run stopped after the load cases, the "
+            "last one having errors, and analysed no load case\n");
   EXPECT_FALSE(work_files_left());
   const std::string listing = read_file(kListingName);
   EXPECT_NE(listing.find("***ERRO: CARREGAMENTO A\\B      REPETE ARQUIVOS DE CARREGAMENTO "

@@ -185,7 +185,7 @@ std::string run_beam() {
   return read_file("VIGA3.L");
 }
 
-TEST(ContinuousBeam, SupportMomentsReactionsAndSpanMomentsFollowTheThreeMomentEquation) {
+TEST(ContinuousBeam, FollowsTheThreeMomentEquation) {
   ScratchDir dir;
   const std::vector<std::string> lines = lines_of(run_beam());
   // The hand values of the comment at the top.

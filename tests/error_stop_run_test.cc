@@ -2,7 +2,9 @@
 // the geometry (its consistency box is the last thing listed), after the
 // loading when its last case has errors, and after the assembly when a
 // diagonal term of the stiffness is zero (a console message per zero).
-// Every stop is a normal end: status 0, the time line, no work file left.
+// Every stop ends the run normally (the time line, no work file left) with
+// status 1 and one line on standard error that counts the errors and says
+// where the run stopped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,9 +55,12 @@ std::string after_dialogue(const RunResult& r) {
   return r.console.substr(from, to - from);
 }
 
-void expect_normal_end(const RunResult& r) {
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.errors, "");
+constexpr char kReportsHint[] =
+    "; answer S to the consistency reports question to see the messages";
+
+void expect_error_end(const RunResult& r, const std::string& summary) {
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors, "grelha: " + summary + "\n");
   EXPECT_NE(r.console.find("TEMPO TOTAL DE PROCESSAMENTO"), std::string::npos);
   EXPECT_FALSE(work_files_left());
 }
@@ -70,7 +75,9 @@ TEST(ErrorStop, GeometryErrorListsOnlyTheGeometryAndItsBox) {
     ScratchDir dir;
     copy_case("stop_geometry.dat", "VIGA.DAT");
     RunResult r = run_grelha(answers("VIGA.DAT", "", reports, "N"));
-    expect_normal_end(r);
+    expect_error_end(r, std::string("1 error in the geometry; the run stopped after the "
+                                    "geometry and analysed no load case") +
+                            (std::string(reports) == "N" ? kReportsHint : ""));
     std::string progress;
     for (int k = 0; k < 22; ++k) progress += "\r\n";
     EXPECT_EQ(after_dialogue(r), progress + "     - Geracao dos dados da geometria \r\n\r\n");
@@ -105,13 +112,19 @@ TEST(ErrorStop, OnlyAnErrorInTheLastLoadCaseStopsTheRun) {
   const struct {
     const char* data;
     bool completes;
-  } runs[] = {{"stop_last_case.dat", false}, {"early_case_error.dat", true}};
+    const char* summary;
+  } runs[] = {{"stop_last_case.dat", false,
+               "1 error in load case 2 (RUIM); the run stopped after the load cases, the last "
+               "one having errors, and analysed no load case"},
+              {"early_case_error.dat", true,
+               "1 error in load case 1 (RUIM); load case 1 (RUIM) was analysed from incomplete "
+               "data"}};
   for (const auto& run : runs) {
     SCOPED_TRACE(run.data);
     ScratchDir dir;
     copy_case(run.data, "VIGA.DAT");
     RunResult r = run_grelha(answers("VIGA.DAT", "", "S", "N"));
-    expect_normal_end(r);
+    expect_error_end(r, run.summary);
     const std::string listing = read_file("VIGA.L");
     EXPECT_EQ(count_of(listing, "\r\n     ***ERRO: BARRA    7 NAO DEFINIDA***\r\n"), 1);
     EXPECT_EQ(count_of(listing, "ACONTECERAM:   1 ERROS E   0 ADVERTENCIAS"), 1);
@@ -155,7 +168,8 @@ TEST(ErrorStop, ZeroDiagonalIsNamedOnTheConsoleAndNothingIsSolved) {
   ScratchDir dir;
   copy_case("zero_diagonal.dat", "ROTULA.DAT");
   RunResult r = run_grelha(answers("ROTULA.DAT", "", "S", "N"));
-  expect_normal_end(r);
+  expect_error_end(r, "1 error: the stiffness matrix could not be solved (the console names "
+                      "the node and the direction); the run analysed no load case");
   std::string messages;
   for (const char* at : {"Y DO NO NUM.    2", "Z DO NO NUM.    4", "X DO NO NUM.    4",
                          "Y DO NO NUM.    4"}) {

@@ -47,8 +47,12 @@ TEST(RunsStartedTogether, NeverCrossAndTheSecondStopsWithOneLine) {
   const std::regex busy(
       "grelha: .*/w: another grelha run( \\(process [0-9]+\\))? is using this directory; run "
       "one analysis per directory at a time\n");
+  // The warnings of the models' nodal loads on held directions are counted
+  // after that, the consistency reports being off.
   const std::regex told("(grelha: this run replaces [A-Z., ]+, side files of the run of "
-                        "(VIGA|OUTRO)\\.DAT \\((VIGA|OUTRO)\\.MAN\\)\n)?");
+                        "(VIGA|OUTRO)\\.DAT \\((VIGA|OUTRO)\\.MAN\\)\n)?"
+                        "grelha: [0-9]+ warnings in load case 1 \\(NODAL\\); answer S to the "
+                        "consistency reports question to see them\n");
   // Offsets in milliseconds; -1: the first run waits at its second
   // question (holding the directory) until the second has stopped; -2: the
   // second starts after the first has ended.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/case_files.h"
 #include "tests/support/records.h"
@@ -29,6 +30,13 @@ inline void copy_example(const std::string& name) {
   write_file(name, read_file(std::filesystem::path(GRELHA_EXAMPLES) / name));
 }
 
+// A word for the shell, as it is.
+inline std::string shell_quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
 // Runs a command line in the current directory, its standard output and
 // error captured.
 inline RunResult run_captured(const std::string& command) {
@@ -42,13 +50,20 @@ inline RunResult run_captured(const std::string& command) {
   return r;
 }
 
-// Runs grelha in the current directory with the given console input.
-inline RunResult run_grelha(const std::string& input) {
+// Runs grelha in the current directory with the given arguments and
+// console input.
+inline RunResult run_grelha_args(const std::vector<std::string>& args,
+                                 const std::string& input = "") {
   write_file("answers.txt", input);
-  const RunResult r = run_captured(std::string("'") + GRELHA_EXE + "' < answers.txt");
+  std::string command = shell_quoted(GRELHA_EXE);
+  for (const std::string& a : args) command += " " + shell_quoted(a);
+  const RunResult r = run_captured(command + " < answers.txt");
   std::filesystem::remove("answers.txt");
   return r;
 }
+
+// Runs grelha in the current directory with the given console input.
+inline RunResult run_grelha(const std::string& input) { return run_grelha_args({}, input); }
 
 // Runs grelha-svg in the current directory with the arguments given.
 inline RunResult run_svg(const std::string& arguments) {

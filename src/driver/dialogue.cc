@@ -37,6 +37,15 @@ Fields answer(RunIo& io, std::string_view input_layout) {
 
 }  // namespace
 
+void open_listing(RunIo& io, RunSettings& s, const std::string& listing) {
+  s.file_name = listing;
+  // Written under a temporary name; with the screen an old listing file
+  // stays as it is.
+  io.listing.open_file(
+      io.outputs.stage_listing(trim_right(listing), s.listing_unit == kScreenUnit),
+      trim_right(listing));
+}
+
 std::string listing_file_name(const std::string& file_name) {
   // The rule works on the name after its folder: sub/VIGA.DAT gives
   // sub/VIGA.L, beside the data file.
@@ -97,12 +106,7 @@ RunSettings ask_run_settings(RunIo& io) {
   // Only the screen (1) and the listing file (3) are prepared.
   if (s.listing_unit != kScreenUnit) s.listing_unit = kListingFileUnit;
 
-  s.file_name = listing;
-  // Written under a temporary name; with the screen an old listing file
-  // stays as it is.
-  io.listing.open_file(
-      io.outputs.stage_listing(trim_right(listing), s.listing_unit == kScreenUnit),
-      trim_right(listing));
+  open_listing(io, s, listing);
 
   write_prompt(io.console, "(/,/,5X,'Deseja relatorios de consistencia ? (S/N) > ',:)");
   s.report_unit = answer(io, "(A1)").a(0) == "S" ? s.listing_unit : 0;

@@ -17,6 +17,11 @@ namespace grelha {
 // that would be the data file itself.
 RunSettings ask_run_settings(RunIo& io);
 
+// The listing `listing` (14 characters) opened on unit 3 under a temporary
+// name, and s.file_name set to it; s.listing_unit says whether the
+// listing goes to the screen.
+void open_listing(RunIo& io, RunSettings& s, const std::string& listing);
+
 // The listing file name built in place from the data file name (14
 // characters in, 14 out): VIGA.DAT and VIGA give VIGA.L.
 std::string listing_file_name(const std::string& file_name);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/dialogue.h"
+#include "driver/run_summary.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
 
@@ -20,7 +21,8 @@ void run_later_phases(RunIo& io, RunOutcome& run) {
   run.loading = loading_phase(io, LoadingInput{run.settings, run.geometry.model});
   io.console.flush();
   if (run.loading->stops_run()) return;
-  run.solution = solution_phase(io, SolutionInput{run.geometry.model});
+  run.solution =
+      solution_phase(io, SolutionInput{run.geometry.model, run.settings.solver_threads});
   io.console.flush();
   if (run.solution->stops_run()) return;
   run.results = results_phase(io, ResultsInput{run.settings, run.geometry.model});
@@ -45,10 +47,17 @@ RunAnswers answers_of(const RunSettings& s) {
 
 }  // namespace
 
-RunOutcome run_analysis(RunIo& io) {
+RunStart dialogue_start() {
+  return RunStart{ask_run_settings, "answer S to the consistency reports question", ""};
+}
+
+RunOutcome run_analysis(RunIo& io, const RunStart& start) {
   RunOutcome run;
-  run.settings = ask_run_settings(io);
-  // Opened once the directory of the data file is known and locked.
+  // The data file is checked first: one that cannot be read (a FIFO that
+  // would wait forever among them) ends the run before the work files
+  // exist, which are opened once the directory of the data file is known
+  // and locked.
+  run.settings = start.settings(io);
   io.open_work_files();
   // The elapsed time leaves out the time the user took to answer.
   const ClockTime start_time = read_clock();
@@ -72,17 +81,22 @@ RunOutcome run_analysis(RunIo& io) {
   return run;
 }
 
-int exit_status(const RunOutcome&) { return 0; }
-
-int run_program(RunIo& io, std::ostream& err) {
+int run_program(RunIo& io, std::ostream& err, const RunStart& start) {
   RunOutcome run;
-  const std::optional<std::string> failure = catch_fatal([&] { run = run_analysis(io); });
-  if (!failure) {
-    for (const std::string& line : run.notices) err << line << "\n";
-    return exit_status(run);
+  const std::optional<std::string> failure =
+      catch_fatal([&] { run = run_analysis(io, start); });
+  if (failure) {
+    finish_quietly(io);
+    const int status = report_fatal(err, "grelha", *failure);
+    if (!io.data && !start.usage_hint.empty()) err << start.usage_hint << '\n' << std::flush;
+    return status;
   }
-  finish_quietly(io);
-  return report_fatal(err, "grelha", *failure);
+  for (const std::string& line : run.notices) err << line << '\n';
+  for (const std::string& line : run_summary(run, start.reports_hint)) {
+    err << "grelha: " << line << '\n';
+  }
+  err.flush();
+  return exit_status(run);
 }
 
 }  // namespace grelha

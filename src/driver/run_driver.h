@@ -4,6 +4,7 @@
 // whole run.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -34,17 +35,29 @@ struct RunOutcome {
   std::vector<std::string> notices;
 };
 
-// The whole run as the user meets it, up to the time line.  A failure
-// outside the data escapes as a FatalError (or std::bad_alloc).
-RunOutcome run_analysis(RunIo& io);
+// How a run gets its settings (the four questions, or the command line),
+// and how its end-of-run lines tell the user to ask for the consistency
+// reports.  The settings come with the data file and the listing open.
+struct RunStart {
+  std::function<RunSettings(RunIo&)> settings;
+  std::string reports_hint;
+  // A line after the diagnostic of a data file that could not be opened
+  // (the usage of the command line); none when empty.
+  std::string usage_hint;
+};
+// The four questions.
+RunStart dialogue_start();
 
-// The exit status of a run that reached its end: 0, also after data errors
-// or an unsolvable matrix (the run stopped normally, and said why).
-int exit_status(const RunOutcome& outcome);
+// The whole run as the user meets it, up to the time line; the work files
+// are created once the data file is open.  A failure outside the data
+// escapes as a FatalError (or std::bad_alloc).
+RunOutcome run_analysis(RunIo& io, const RunStart& start = dialogue_start());
 
-// run_analysis and its status, with its notices on err; a failure outside
-// the data ends the run with its work files and temporaries removed (the
+// run_analysis and its status (run_summary.h), with its notices on err,
+// then, after data errors and after warnings that the consistency reports
+// did not show, the summary lines "grelha: ...".  A failure outside the
+// data ends the run with its work files and temporaries removed (the
 // earlier run's files stay), one line "grelha: ..." on err and status 2.
-int run_program(RunIo& io, std::ostream& err);
+int run_program(RunIo& io, std::ostream& err, const RunStart& start = dialogue_start());
 
 }  // namespace grelha

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/run_summary.h"
 #include "tests/support/case_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -36,13 +37,15 @@ struct OutcomeRow {
   std::vector<std::pair<int32_t, int32_t>> cases;
   std::optional<bool> singular;         // absent: no solution phase
   std::optional<int32_t> results_cases;  // absent: no results phase
+  int status;
+  std::vector<std::string> summary;  // the end-of-run lines, reports off
 };
 
 void PrintTo(const OutcomeRow& row, std::ostream* os) { *os << row.name; }
 
 class RunOutcomes : public ::testing::TestWithParam<OutcomeRow> {};
 
-TEST_P(RunOutcomes, EveryPhaseThatRanLeavesItsCounts) {
+TEST_P(RunOutcomes, CountsStatusAndSummary) {
   const OutcomeRow& row = GetParam();
   ScratchDir dir;
   std::ofstream("DADOS.DAT", std::ios::binary) << row.data;
@@ -74,22 +77,36 @@ TEST_P(RunOutcomes, EveryPhaseThatRanLeavesItsCounts) {
   if (run.results) {
     EXPECT_EQ(run.results->case_count, *row.results_cases);
   }
-  EXPECT_EQ(exit_status(run), 0);
+  EXPECT_EQ(exit_status(run), row.status);
+  EXPECT_EQ(data_error_count(run) > 0, row.status == 1);
+  EXPECT_EQ(run_summary(run, "answer S"), row.summary);
   EXPECT_FALSE(work_files_left());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Driver, RunOutcomes,
     ::testing::Values(
-        OutcomeRow{"Clean", case_text("cantilever.dat"), 0, 0, true, {{0, 0}}, false, 1},
-        OutcomeRow{"GeometryErrors", case_text("geometry_errors.dat"), 3, 1, false, {}, {}, {}},
-        // An error in an earlier case does not stop the run.
+        OutcomeRow{"Clean", case_text("cantilever.dat"), 0, 0, true, {{0, 0}}, false, 1, 0, {}},
+        OutcomeRow{"GeometryErrors", case_text("geometry_errors.dat"), 3, 1, false, {}, {}, {}, 1,
+                   {"3 errors in the geometry; the run stopped after the geometry and analysed "
+                    "no load case; answer S to see the messages",
+                    "1 warning in the geometry; answer S to see them"}},
+        // An error in an earlier case does not stop the run, but the case
+        // was analysed without the load that was refused.
         OutcomeRow{"ErrorInTheFirstCase", case_text("early_case_error.dat"), 0, 0, true,
-                   {{1, 0}, {0, 0}}, false, 2},
+                   {{1, 0}, {0, 0}}, false, 2, 1,
+                   {"1 error in load case 1 (RUIM); load case 1 (RUIM) was analysed from "
+                    "incomplete data; answer S to see the messages"}},
         OutcomeRow{"WarningThenErrorInTheLastCase", warning_then_error(), 0, 0, true,
-                   {{0, 1}, {1, 0}}, {}, {}},
+                   {{0, 1}, {1, 0}}, {}, {}, 1,
+                   {"1 error in load case 2 (RUIM); the run stopped after the load cases, the "
+                    "last one having errors, and analysed no load case; answer S to see the "
+                    "messages",
+                    "1 warning in load case 1 (BOM); answer S to see them"}},
         OutcomeRow{"ZeroDiagonal", case_text("zero_diagonal.dat"), 0, 0, true, {{0, 0}}, true,
-                   {}}),
+                   {}, 1,
+                   {"1 error: the stiffness matrix could not be solved (the console names the "
+                    "node and the direction); the run analysed no load case"}}),
     [](const ::testing::TestParamInfo<OutcomeRow>& row_info) {
       return std::string(row_info.param.name);
     });

@@ -339,8 +339,13 @@ std::optional<ListedError> first_listed_error(const fs::path& path) {
 // came in), or a matrix that cannot be solved.
 void check_run(const fs::path& dir, const Arguments& a, int status, const CaseNamer& namer) {
   const std::string errors = file_text_if_any(dir / kErrorFile, 0);
-  if (const auto line = line_with(errors, "grelha")) {
-    throw FatalError("grelha stopped with status " + std::to_string(status) + ": " + *line);
+  // grelha's line on standard error tells a failure outside the data
+  // (status 2); after errors in the data (status 1) it only counts them,
+  // and the listing and the console say what they are.
+  const auto grelha_line = line_with(errors, "grelha");
+  if (status != 0 && status != 1 && grelha_line) {
+    throw FatalError("grelha stopped with status " + std::to_string(status) + ": " +
+                     *grelha_line);
   }
   if (const auto error = first_listed_error(dir / kRunListingName)) {
     if (namer.owns(error->case_name)) {
@@ -358,7 +363,10 @@ void check_run(const fs::path& dir, const Arguments& a, int status, const CaseNa
       throw DataError(a.data_file + ": grelha cannot solve the stiffness matrix: " + *line);
     }
   }
-  if (status != 0) throw FatalError("grelha stopped with status " + std::to_string(status));
+  if (status != 0) {
+    throw FatalError("grelha stopped with status " + std::to_string(status) +
+                     (grelha_line ? ": " + *grelha_line : std::string()));
+  }
 }
 
 // The cases that are used and every position of every moving load, from

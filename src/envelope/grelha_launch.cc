@@ -29,11 +29,11 @@ PrivateDir::~PrivateDir() {
 }
 
 GrelhaRequest grelha_request(const std::string& data_name) {
-  // The four questions: the data file, the listing to its file (Enter),
-  // consistency reports (their ***ERRO lines are how a data error shows),
-  // and the diagram options annulled: the PLO files hold every bar's
-  // forces anyway, and printing them would only lengthen the listing.
-  return {{}, data_name + "\n\nS\nS\n"};
+  // The command-line form: the listing to its file, consistency reports
+  // (their ***ERRO lines are how a data error shows), and the diagram
+  // options annulled: the PLO files hold every bar's forces anyway, and
+  // printing them would only lengthen the listing.  Nothing is typed.
+  return {{"--reports", "--no-diagrams", data_name}, ""};
 }
 
 fs::path grelha_beside_this_program() {

@@ -101,7 +101,7 @@ struct SeriesCase {
 
 class NodeSeriesTest : public testing::TestWithParam<SeriesCase> {};
 
-TEST_P(NodeSeriesTest, GeneratesTheNumbersInOrderAndPlacesThem) {
+TEST_P(NodeSeriesTest, NumbersInOrderAndPlaces) {
   const SeriesCase& c = GetParam();
   GeometryRun run(c.body + title("FIMG"));
   std::vector<int> order;

@@ -50,7 +50,7 @@ struct TableCase {
 
 class PropertyTablesTest : public testing::TestWithParam<TableCase> {};
 
-TEST_P(PropertyTablesTest, MessagesAndDefinedEntries) {
+TEST_P(PropertyTablesTest, MessagesAndEntries) {
   const TableCase& c = GetParam();
   GeometryRun run(c.body + title("FIMG"));
   std::vector<std::string> messages = run.lines_with("***ERRO");
@@ -76,14 +76,14 @@ const TableCase kTableCases[] = {
      title("PROP") + Card().i(121).i(1).f("1") + Card().i(120).i(1).f("1"),
      {"     ***ERRO: PROPRIEDADE121 ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {120}, {}},
     // Stored all the same, with its material number.
-    {"material_of_a_property_above_the_limit", title("PROP") + Card().i(5).i(11).f("1"),
+    {"property_material_above_the_limit", title("PROP") + Card().i(5).i(11).f("1"),
      {"     ***ERRO: MATERIAL NO. 11ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {5}, {}},
     {"property_zero_hides_its_material", title("PROP") + Card().i(0).i(11).f("1"),
      {"     ***ERRO: PROPRIEDADE  0 ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {}, {}},
     {"property_given_twice",
      title("PROP") + Card().i(3).i(1).f("1") + Card().i(3).i(2).f("2"),
      {"     ATENCAO: PROPRIEDADE NO.  3 REDEFINIDA"}, 0, 1, {3}, {}},
-    {"area_of_the_sentinel_leaves_it_undefined", title("PROP") + Card().i(2).i(1).f("1.0E38"),
+    {"sentinel_area_leaves_it_undefined", title("PROP") + Card().i(2).i(1).f("1.0E38"),
      {}, 0, 0, {}, {}},
     {"material_above_the_limit", title("MATL") + Card().i(11).f("1") + Card().i(10).f("1"),
      {"     ***ERRO: MATERIAL NO. 11ULTRAPASSOU LIMITES DO PROGRAMA***"}, 1, 0, {}, {10}},

@@ -10,6 +10,11 @@
 #include "run/check.h"
 
 namespace grelha {
+
+float station_x(int k, float length) {
+  return static_cast<float>(k - 1) * length / 10.0f;
+}
+
 namespace {
 
 /*
@@ -62,11 +67,6 @@ Stretch stretch_of(float length, float p, float r, float s) {
   st.x2 = st.a + st.c / 2.0f;
   st.w = st.c > 0.0f ? st.c * p : p;
   return st;
-}
-
-// Distance of station k (1 to 11) from the initial node.
-float station_x(int k, float length) {
-  return static_cast<float>(k - 1) * length / 10.0f;
 }
 
 // A hinged end cannot hold a bending moment: half of it is carried to the

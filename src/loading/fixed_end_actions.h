@@ -18,6 +18,10 @@ inline constexpr int32_t kBendingMoment = 3;
 inline constexpr int32_t kTemperature = 4;
 inline constexpr int32_t kUniformForce = 5;
 
+// Distance of station k (1 to 11) from the initial node of a bar of the
+// given length, in 4-byte reals.
+float station_x(int k, float length);
+
 // Adds action t on bar n (1 to bars.size(), a defined bar) to the tables.
 //   t = 1, 2, 3: force, torque, bending moment of intensity p, uniform over
 //       the stretch from s L to (s + r) L when r > 0, concentrated at s L

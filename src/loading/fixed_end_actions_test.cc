@@ -212,7 +212,7 @@ TEST_P(WorkedCaseTest, EndActionsStationsAndSum) {
       << "bar actions are not nodal loads";
 }
 
-TEST_P(WorkedCaseTest, EquivalentNodalLoadsBalanceTheAction) {
+TEST_P(WorkedCaseTest, NodalLoadsBalanceTheAction) {
   const WorkedCase& c = GetParam();
   CaseTables tables(2, 1);
   run_case(c, tables);
@@ -223,7 +223,7 @@ TEST_P(WorkedCaseTest, EquivalentNodalLoadsBalanceTheAction) {
   EXPECT_NEAR(got.my, want.my, 1e-4 * std::max(1.0, std::fabs(want.my)));
 }
 
-INSTANTIATE_TEST_SUITE_P(BarOfLengthTen, WorkedCaseTest,
+INSTANTIATE_TEST_SUITE_P(Bar10, WorkedCaseTest,
                          ::testing::ValuesIn(worked_cases()),
                          [](const auto& p) { return p.param.name; });
 
@@ -312,7 +312,7 @@ void PrintTo(const Distributed& d, std::ostream* os) { *os << d.name; }
 
 class DistributedTest : public ::testing::TestWithParam<Distributed> {};
 
-TEST_P(DistributedTest, MatchesTheSumOfConcentratedPieces) {
+TEST_P(DistributedTest, SumOfConcentratedPieces) {
   const Distributed& d = GetParam();
   const std::vector<BarRecord> bars = {d.bar};
   CaseTables spread(2, 1);

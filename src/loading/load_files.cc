@@ -5,7 +5,7 @@
 
 namespace grelha {
 
-std::string side_file_name(const std::string& case_name, const char* extension) {
+std::string side_file_stem(const std::string& case_name) {
   std::string name;
   for (size_t k = 0; k < 8 && k < case_name.size() && case_name[k] != ' '; ++k) {
     const char c = case_name[k];
@@ -14,6 +14,11 @@ std::string side_file_name(const std::string& case_name, const char* extension) 
     // names hold still fewer characters.
     name += (c == '\\' || !platform::can_stand_in_file_name(c)) ? '_' : c;
   }
+  return name;
+}
+
+std::string side_file_name(const std::string& case_name, const char* extension) {
+  std::string name = side_file_stem(case_name);
   name += '.';
   name += extension;
   name.resize(14, ' ');

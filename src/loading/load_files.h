@@ -22,6 +22,9 @@ namespace grelha {
 // does a NUL, which no file name can hold, and on Windows any other
 // character that its file names cannot hold (platform/file_system.h).
 std::string side_file_name(const std::string& case_name, const char* extension);
+// The case's part of its file names: the case name up to its first blank,
+// with / \ and NUL made '_' (CASO/1 gives CASO_1).
+std::string side_file_stem(const std::string& case_name);
 // The name without its blank padding, as a path to open.
 std::string trimmed_name(const std::string& padded);
 

@@ -29,7 +29,7 @@ void record_run(const std::string& dir, const std::string& data,
   // The listing VIGA.L as it is now, or on the screen when there is none.
   m.listing_name = "VIGA.L";
   if (fs::exists(dir + "/VIGA.L")) m.listing = *digest_file(dir + "/VIGA.L");
-  ManifestCase c{1, "PESO", {}};
+  ManifestCase c{1, "PESO", {}, {}};
   for (const std::string& s : sides) c.side_files.push_back({s, *digest_file(dir + "/" + s)});
   m.cases.push_back(c);
   m.date = "2026-12-25T00:00:00Z";

@@ -8,14 +8,9 @@
 #include <optional>
 #include <string>
 
-namespace grelha::platform {
+#include "platform/file_system.h"
 
-struct PathKind {
-  enum Kind { kNone, kRegular, kDirectory, kOther } kind = kNone;  // kOther: a device, a pipe
-  unsigned mode = 0;                                               // the permission bits (POSIX)
-};
-// What `path` reaches, through symbolic links.
-PathKind kind_of(const std::string& path);
+namespace grelha::platform {
 
 // The file a symbolic link `path` leads to (made absolute), or `path`
 // itself when it is no link or leads nowhere (Windows: `path`).

@@ -3,10 +3,19 @@
 // that fopen takes, and whether files can be made in a directory.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace grelha::platform {
+
+// What stands at a path, through symbolic links.
+struct PathKind {
+  enum Kind { kNone, kRegular, kDirectory, kFifo, kDevice, kSocket, kOther } kind = kNone;
+  unsigned mode = 0;   // the permission bits (POSIX)
+  std::string reason;  // for kNone: the system's ("No such file or directory")
+};
+PathKind kind_of(const std::string& path);
 
 // Removes the file `path`; a directory of that name is left alone.  False
 // when nothing was removed.
@@ -14,6 +23,15 @@ bool remove_file(const std::string& path);
 
 // Whether c separates the parts of a path: '/', and on Windows '\\' too.
 bool is_path_separator(char c);
+
+// The length of the root that begins `path`, 0 for a relative one.  POSIX:
+// "/".  Windows: C:\ (or C:/), C: (that drive's current directory),
+// \\server\share\, or a lone separator (the current drive's root).
+size_t path_root_length(const std::string& path);
+
+// Makes `dir` the current directory (chdir; SetCurrentDirectoryA); false,
+// with the system's reason, when it cannot.
+bool change_directory(const std::string& dir, std::string& reason);
 
 // Whether c can stand as itself in the name of a file in a directory.
 // POSIX: any byte but '/' and NUL.  Windows: neither \ / : * ? " < > | nor

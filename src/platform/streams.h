@@ -17,6 +17,11 @@ namespace grelha::platform {
 // read from CON waits for the keyboard.
 std::FILE* open_file(const std::string& path, const char* mode, std::string& reason);
 
+// Why a stream of the C++ library could not open `path` (errno `error`,
+// 0 when it set none), in the words open_file uses: "Is a directory" on
+// both systems where Windows says "Permission denied".
+std::string open_failure_reason(const std::string& path, int error);
+
 // Opens `path` for reading when it is a regular file; null otherwise,
 // without blocking on a pipe or opening a device (a hash of /dev/zero
 // would never end).

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "results/csv_writer.h"
 #include "run/fatal_error.h"
 #include "tests/support/results_test_files.h"
 #include "tests/support/scratch_dir.h"
@@ -302,6 +304,95 @@ TEST(ResultsPhase, EachCaseReadsItsOwnRecordsInStep) {
       EXPECT_EQ(read_resultant_record(rea).node, 2) << rea_name;
       EXPECT_THROW(rea.read(), FatalError) << rea_name;
     }
+  }
+}
+
+// The CSV tables of a case hold the bits the phase printed and wrote to
+// the side files: the displacements as given, the end forces, the
+// resultants of the REA file (spring node supported), the stations of the
+// PLO file for every bar, the hinged one included.
+TEST(ResultsPhase, CsvTablesHoldTheValuesOfTheListingAndTheSideFiles) {
+  ScratchDir dir;
+  HandModel m;
+  m.dof_code = {0, 0, 0, 1, 1, 1, -1, 1, 1};
+  m.springs = {1e37f, 1e37f, 1e37f, 0, 0, 0, 0.75f, 1e37f, 1e37f};
+  m.bars = {{1, 2, 1, -2.0f, 1.0f, 0.0f}, {-2, 3, 1, 2.0f, 1.0f, 0.0f}};
+  HandCase c;
+  c.name = "MOLA/1";
+  c.transverse_load_sum = -3.0f;
+  c.diagram_flag = 1;
+  c.direct_loads = {0, 0, 0, 3.0f, 0, 0, 0, 0, 0};
+  c.displacements = {-2.1f, 0.3f, 1.7f, -0.7f, 0.01f, 0.2f};
+  HandRun run(m, {c}, "GRADE");
+  const auto displacements = testing::read_csv("GRADE-MOLA_1-displacements.csv");
+  const auto ends = testing::read_csv("GRADE-MOLA_1-end-forces.csv");
+  const auto resultants = testing::read_csv("GRADE-MOLA_1-resultants.csv");
+  const auto stations = testing::read_csv("GRADE-MOLA_1-forces-along-bars.csv");
+  ASSERT_EQ(displacements.size(), 4u);
+  ASSERT_EQ(ends.size(), 5u);
+  ASSERT_EQ(resultants.size(), 4u);
+  ASSERT_EQ(stations.size(), 23u);
+  using testing::csv_float;
+
+  EXPECT_EQ(displacements[1], (std::vector<std::string>{"1", "0", "0", "0"}));
+  EXPECT_EQ(displacements[2], (std::vector<std::string>{"2", "-2.1", "0.3", "1.7"}));
+  EXPECT_EQ(displacements[3], (std::vector<std::string>{"3", "-0.7", "0.01", "0.2"}));
+
+  // The end forces as printed (three decimals) and in full.
+  const std::vector<std::string> lines = split_lines(run.listing());
+  const std::vector<std::string> printed = report(lines, "ESFORCOS NAS EXTREMIDADES DAS BARRAS", 6);
+  for (size_t row_k = 1; row_k < ends.size(); ++row_k) {
+    const std::vector<std::string>& r = ends[row_k];
+    ASSERT_EQ(r.size(), 6u);
+    const size_t bar = (row_k - 1) / 2;
+    const bool initial = (row_k - 1) % 2 == 0;
+    EXPECT_EQ(r[0], std::to_string(bar + 1));
+    EXPECT_EQ(r[1], initial ? "initial" : "final");
+    const std::vector<double> line = row(printed, 3 * bar + (initial ? 0 : 1));
+    ASSERT_EQ(line.size(), initial ? 5u : 4u);
+    const size_t first = initial ? 1 : 0;  // the bar number opens the first line
+    EXPECT_EQ(std::stod(r[2]), line[first]);
+    for (size_t v = 0; v < 3; ++v) {
+      EXPECT_NEAR(csv_float(r[3 + v]), line[first + 1 + v], 0.0005) << row_k << " " << v;
+    }
+  }
+  // The hinged end of bar 2 holds no moment.
+  EXPECT_EQ(ends[3][4], "0");
+
+  SequentialFile rea(12, "MOLA_1.REA");
+  rea.open_update();
+  read_real_vector(rea, 9);
+  const char* supported[] = {"yes", "no", "yes"};
+  for (size_t n = 1; n <= 3; ++n) {
+    const ResultantRecord r = read_resultant_record(rea);
+    EXPECT_EQ(resultants[n], (std::vector<std::string>{
+                                 std::to_string(r.node), csv_real(r.force_z),
+                                 csv_real(r.moment_x), csv_real(r.moment_y),
+                                 supported[n - 1]}));
+  }
+
+  DirectFile plo(11, "MOLA_1.PLO");
+  plo.open(kResultStationBytes);
+  for (int32_t b = 1; b <= 2; ++b) {
+    const ResultStations s = read_result_stations(plo, b);
+    for (size_t k = 0; k < 11; ++k) {
+      const std::vector<std::string>& r = stations[1 + 11 * static_cast<size_t>(b - 1) + k];
+      ASSERT_EQ(r.size(), 6u);
+      EXPECT_EQ(r[0], std::to_string(b));
+      EXPECT_EQ(csv_float(r[1]), static_cast<float>(k) / 10.0f);
+      EXPECT_EQ(csv_float(r[2]), static_cast<float>(k) * s.length / 10.0f);
+      EXPECT_EQ(csv_float(r[3]), s.shear[k]) << b << " " << k;
+      EXPECT_EQ(csv_float(r[4]), s.moment[k]) << b << " " << k;
+      EXPECT_EQ(csv_float(r[5]), s.torque[k]) << b << " " << k;
+    }
+  }
+}
+
+TEST(ResultsPhase, NoCsvTablesUnlessAsked) {
+  ScratchDir dir;
+  { HandRun run(cantilever(), {tip_load()}); }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_NE(entry.path().extension(), ".csv") << entry.path();
   }
 }
 

@@ -4,7 +4,6 @@
 #include <ostream>
 
 namespace grelha {
-namespace {
 
 // File names and field texts come from the user's typing and the data
 // file: a NUL would cut the message short where it is printed, a tab, a CR
@@ -28,8 +27,6 @@ std::string visible(std::string_view s) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string hex_escape(unsigned char byte) {
   static const char kHex[] = "0123456789abcdef";

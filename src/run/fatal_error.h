@@ -21,6 +21,11 @@ class FatalError : public std::runtime_error {
   explicit FatalError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// The text with its control bytes (a tab, a CR, a NUL) written as C
+// escapes (\t, \r, \x00), so that a name from the data or the user's
+// typing prints as one readable line.
+std::string visible(std::string_view s);
+
 // "CG1.ARQ (unit 7), record 3: <what>"; unit 0 leaves the unit out (memory),
 // record 0 the record.
 [[noreturn]] void fatal(int unit, std::string_view file, long record,

@@ -135,7 +135,7 @@ class ManifestParser {
   static bool known(const std::string& keyword) {
     for (const char* k : {"data", "answer-data-file", "answer-listing-unit",
                           "answer-consistency-reports", "answer-annul-diagrams", "listing", "case",
-                          "side", "status", "date", "end"}) {
+                          "side", "table", "status", "date", "end"}) {
       if (keyword == k) return true;
     }
     return false;
@@ -201,6 +201,9 @@ void write_manifest(std::ostream& out, const Manifest& m) {
     for (const ManifestFile& f : c.side_files) {
       out << "side " << digest_fields(f.digest) << " " << escaped(f.name) << "\n";
     }
+    for (const ManifestFile& f : c.tables) {
+      out << "table " << digest_fields(f.digest) << " " << escaped(f.name) << "\n";
+    }
   }
   out << "status " << m.exit_status << "\n";
   out << "date " << m.date << "\n";
@@ -237,6 +240,10 @@ Manifest read_manifest(std::istream& in, const std::string& file_name) {
     while (p.peek()[0] == "side") {
       f = p.next("side", 3);
       c.side_files.push_back({p.name(f[3]), p.digest(f[1], f[2])});
+    }
+    while (p.peek()[0] == "table") {
+      f = p.next("table", 3);
+      c.tables.push_back({p.name(f[3]), p.digest(f[1], f[2])});
     }
     m.cases.push_back(std::move(c));
   }

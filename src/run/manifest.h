@@ -38,6 +38,7 @@ struct ManifestCase {
   int32_t number = 0;
   std::string name;                     // the case name, trailing blanks dropped
   std::vector<ManifestFile> side_files;  // the REA file, then the PLO file
+  std::vector<ManifestFile> tables;      // its CSV tables, when the run wrote them
 };
 
 struct Manifest {

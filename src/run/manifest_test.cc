@@ -26,9 +26,10 @@ Manifest sample() {
   m.consistency_reports = true;
   m.listing_name = "VIGA.L";
   m.listing = digest(5678, 'b');
-  m.cases.push_back({1, "PESO", {{"PESO.REA", digest(104, 'c')}, {"PESO.PLO", digest(1088, 'd')}}});
-  m.cases.push_back({2, "A B\\\"\t\x7f\xc3\xa7", {{"A.REA", digest(0, 'e')}}});
-  m.cases.push_back({3, "", {}});
+  m.cases.push_back({1, "PESO", {{"PESO.REA", digest(104, 'c')}, {"PESO.PLO", digest(1088, 'd')}},
+                     {}});
+  m.cases.push_back({2, "A B\\\"\t\x7f\xc3\xa7", {{"A.REA", digest(0, 'e')}}, {}});
+  m.cases.push_back({3, "", {}, {}});
   m.exit_status = 0;
   m.date = "2025-01-31T12:34:56Z";
   return m;
@@ -52,6 +53,11 @@ void expect_same(const Manifest& a, const Manifest& b) {
       EXPECT_EQ(a.cases[k].side_files[j].name, b.cases[k].side_files[j].name);
       EXPECT_EQ(a.cases[k].side_files[j].digest, b.cases[k].side_files[j].digest);
     }
+    ASSERT_EQ(a.cases[k].tables.size(), b.cases[k].tables.size());
+    for (size_t j = 0; j < a.cases[k].tables.size(); ++j) {
+      EXPECT_EQ(a.cases[k].tables[j].name, b.cases[k].tables[j].name);
+      EXPECT_EQ(a.cases[k].tables[j].digest, b.cases[k].tables[j].digest);
+    }
   }
   EXPECT_EQ(a.exit_status, b.exit_status);
   EXPECT_EQ(a.date, b.date);
@@ -59,12 +65,18 @@ void expect_same(const Manifest& a, const Manifest& b) {
 
 TEST(Manifest, ReadsBackWhatWasWritten) {
   Manifest m = sample();
+  m.cases[0].tables = {{"VIGA-PESO-displacements.csv", digest(90, 'f')},
+                       {"VIGA-PESO-end-forces.csv", digest(200, '0')}};
   std::ostringstream out;
   write_manifest(out, m);
   const std::string text = out.str();
   // One item a line, names escaped into one field.
   EXPECT_EQ(text.substr(0, text.find("answer-data")),
             "grelha-manifest 1\ndata 812 " + std::string(64, 'a') + " VIGA.DAT\n");
+  // The tables of a case after its side files.
+  EXPECT_NE(text.find(" PESO.PLO\ntable 90 " + std::string(64, 'f') +
+                      " VIGA-PESO-displacements.csv\ntable 200 "),
+            std::string::npos);
   EXPECT_NE(text.find("\ncase 2 A\\x20B\\x5c\\x22\\x09\\x7f\xc3\xa7\n"), std::string::npos);
   EXPECT_NE(text.find("\ncase 3 \"\"\nstatus 0\ndate 2025-01-31T12:34:56Z\nend\n"),
             std::string::npos);

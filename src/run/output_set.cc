@@ -65,7 +65,7 @@ const std::string& OutputSet::stage(const std::string& final_path, int unit,
     if (old.kind == platform::PathKind::kDirectory) {
       fatal(unit, final_path, 0, "cannot create the file: Is a directory");
     }
-    if (old.kind == platform::PathKind::kOther) {
+    if (old.kind != platform::PathKind::kRegular) {
       // A device or a pipe (a listing sent to /dev/null) is written in
       // place: there is no file to replace, and renaming over it would
       // take its name away.

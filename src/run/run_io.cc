@@ -1,15 +1,45 @@
 // The units of a run.
 #include "run/run_io.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "platform/file_system.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
+namespace {
+
+// What a data file that is not a regular file is instead.  The data file
+// is read twice (the pre-scan rewinds it), and opening a FIFO would wait
+// for a writer that may never come.
+const char* non_regular_kind(platform::PathKind::Kind kind) {
+  static const struct {
+    platform::PathKind::Kind kind;
+    const char* text;
+  } kKinds[] = {
+      {platform::PathKind::kDirectory, "a directory"},
+      {platform::PathKind::kFifo, "a FIFO, not a regular file"},
+      {platform::PathKind::kDevice, "a device, not a regular file"},
+      {platform::PathKind::kSocket, "a socket, not a regular file"},
+  };
+  for (const auto& k : kKinds) {
+    if (k.kind == kind) return k.text;
+  }
+  return kind == platform::PathKind::kRegular ? nullptr : "not a regular file";
+}
+
+void check_data_file(const std::string& path, const std::string& shown) {
+  if (path.empty()) fatal(6, "(no name)", 0, "no data file name was given");
+  const platform::PathKind found = platform::kind_of(path);
+  if (found.kind == platform::PathKind::kNone) {
+    fatal(6, shown, 0, "cannot open the data file: " + found.reason);
+  }
+  if (const char* kind = non_regular_kind(found.kind)) {
+    fatal(6, shown, 0, std::string("the data file is ") + kind);
+  }
+}
+
+}  // namespace
 
 RunIo::RunIo(std::istream& console_input)
     : console(kScreenUnit, "console"),
@@ -27,17 +57,12 @@ OutputUnit* RunIo::unit(int32_t number) {
   return &listing;
 }
 
-void RunIo::open_data_file(const std::string& path) {
-  struct stat info {};
-  if (path.empty()) fatal(6, "(no name)", 0, "no data file name was given");
-  if (::stat(path.c_str(), &info) != 0) {
-    fatal(6, path, 0, std::string("cannot open the data file: ") + std::strerror(errno));
-  }
-  if (S_ISDIR(info.st_mode)) fatal(6, path, 0, "the data file is a directory");
+void RunIo::open_data_file(const std::string& path, const std::string& shown) {
+  check_data_file(path, shown);
   auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-  if (!*file) fatal(6, path, 0, "cannot open the data file");
+  if (!*file) fatal(6, shown, 0, "cannot open the data file");
   data_stream = std::move(file);
-  data = std::make_unique<RecordReader>(*data_stream, 6, path);
+  data = std::make_unique<RecordReader>(*data_stream, 6, shown);
 }
 
 void RunIo::use_data_text(const std::string& text, const std::string& name) {

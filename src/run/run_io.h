@@ -35,8 +35,13 @@ struct RunIo {
   // lock it holds is given back after everything else of the run is gone.
   RunOutputs outputs;
 
-  // Opens the data file on unit 6 (fatal when it cannot be read).
-  void open_data_file(const std::string& path);
+  // Opens the data file on unit 6.  Fatal when it cannot be read or is not
+  // a regular file (or a link to one): a directory, a FIFO or a device is
+  // refused before anything waits on it.
+  // Messages about its records name it `shown` (the path the user gave,
+  // where the run opens it from another directory).
+  void open_data_file(const std::string& path) { open_data_file(path, path); }
+  void open_data_file(const std::string& path, const std::string& shown);
   // Gives unit 6 a data file held in a string (tests).
   void use_data_text(const std::string& text, const std::string& name);
 

@@ -60,10 +60,19 @@ std::string RunOutputs::stage_side_file(int32_t case_number, const std::string& 
   const std::string path = path_of(file_name);
   if (!started()) return path;
   if (cases_.empty() || cases_.back().number != case_number) {
-    cases_.push_back({case_number, without_trailing_blanks(case_name), {}});
+    cases_.push_back({case_number, without_trailing_blanks(case_name), {}, {}});
   }
   cases_.back().side_files.push_back(file_name);
   return set_->stage(path, unit, "side file");
+}
+
+std::string RunOutputs::stage_table(int32_t case_number, const std::string& file_name) {
+  const std::string path = path_of(file_name);
+  if (!started()) return path;
+  for (StagedCase& c : cases_) {
+    if (c.number == case_number) c.tables.push_back(file_name);
+  }
+  return set_->stage(path, 0, "CSV table");
 }
 
 std::string RunOutputs::side_file_path(const std::string& file_name) const {
@@ -129,6 +138,9 @@ Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status)
     for (const std::string& f : c.side_files) {
       if (hashed(f)) temporaries.push_back(side_file_path(f));
     }
+    for (const std::string& f : c.tables) {
+      if (hashed(f)) temporaries.push_back(side_file_path(f));
+    }
   }
   const std::vector<std::optional<FileDigest>> digests = digest_files(temporaries);
   size_t next = 0;
@@ -139,9 +151,12 @@ Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status)
   };
   if (listing_hashed) m.listing = digest_of(listing_path_);
   for (const StagedCase& c : cases_) {
-    ManifestCase mc{c.number, c.name, {}};
+    ManifestCase mc{c.number, c.name, {}, {}};
     for (const std::string& f : c.side_files) {
       if (hashed(f)) mc.side_files.push_back({f, digest_of(path_of(f))});
+    }
+    for (const std::string& f : c.tables) {
+      if (hashed(f)) mc.tables.push_back({f, digest_of(path_of(f))});
     }
     m.cases.push_back(std::move(mc));
   }

@@ -61,6 +61,9 @@ class RunOutputs {
   // the data file; returns the path the writer opens.
   std::string stage_side_file(int32_t case_number, const std::string& case_name,
                               const std::string& file_name, int unit);
+  // A CSV table of load case `case_number` (whose side files were staged)
+  // staged beside them; returns the path the writer opens.
+  std::string stage_table(int32_t case_number, const std::string& file_name);
   // The path a side file staged earlier in the run is written under.
   std::string side_file_path(const std::string& file_name) const;
   // A work file's path, put on the signal cleanup list;
@@ -82,6 +85,7 @@ class RunOutputs {
     int32_t number;
     std::string name;
     std::vector<std::string> side_files;  // names in the directory
+    std::vector<std::string> tables;      // names in the directory
   };
   // The manifest of the staged files, hashed side by side.
   Manifest manifest_of_run(const RunAnswers& answers, int exit_status) const;

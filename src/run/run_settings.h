@@ -14,6 +14,11 @@ struct RunSettings {
   int32_t listing_unit = 0;       // 1: the screen; 3: the listing file
   int32_t report_unit = 0;        // consistency reports: listing_unit, or 0 for none
   int32_t diagrams_annulled = 0;  // 1: the diagram options of the bar records are ignored
+  // The CSV tables of every load case, named after csv_stem (the data
+  // file's own name without its extension: VIGA for VIGA.DAT).
+  bool csv = false;
+  std::string csv_stem;
+  int32_t solver_threads = 0;  // threads of the solver; 0: its own choice
 };
 
 }  // namespace grelha

@@ -137,7 +137,7 @@ SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
   const std::vector<double> assembled_diagonal = band_diagonal(band);
   // The vectorised, threaded loops give the bits of the literal
   // reference_reduce_band.
-  reduce_band(band, solver_threads_now());
+  reduce_band(band, input.threads > 0 ? input.threads : solver_threads_now());
   if (!pivots_are_sound(io, model, band, assembled_diagonal)) {
     outcome.singular = true;
     outcome.error_count = 1;

@@ -12,6 +12,8 @@ namespace grelha {
 
 struct SolutionInput {
   ModelSummary model;
+  // Threads of the reduction; 0: solver_threads_now() (solver_threads.h).
+  int32_t threads = 0;
 };
 
 struct SolutionOutcome {

@@ -211,12 +211,18 @@ inline std::string check_run(const uint8_t* data, size_t size) {
   if (!fatal_message.empty() && fatal_message.back() == '\n') fatal_message.pop_back();
 
   // Status 1 (data errors, an unsolvable matrix, results that are not
-  // finite) ends the run normally as well.
+  // finite) ends the run normally as well, with one line that counts the
+  // errors; status 0, the reports being on, with none.
   std::string fault;
   if (status == 0 || status == 1) {
-    if (!fatal_message.empty()) fault = "normal end with a diagnostic";
-    else if (!ends_with_time_line(console)) fault = "normal end without the time line last";
-    else if (results_hold_non_finite(console) || results_hold_non_finite(listing)) {
+    if (status == 0 && !fatal_message.empty()) {
+      fault = "status 0 with a diagnostic";
+    } else if (status == 1 && (!printable_line(fatal_message) ||
+                               fatal_message.rfind("grelha: ", 0) != 0)) {
+      fault = "error count not one printable line of the program: " + fatal_message;
+    } else if (!ends_with_time_line(console)) {
+      fault = "normal end without the time line last";
+    } else if (results_hold_non_finite(console) || results_hold_non_finite(listing)) {
       fault = "NaN or Inf in the results";
     }
   } else if (status == 2) {

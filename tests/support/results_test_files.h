@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,10 +166,15 @@ struct HandRun {
   RunIo io{console_input};
   ResultsOutcome outcome;
 
-  HandRun(const HandModel& m, const std::vector<HandCase>& cases) {
+  // csv_stem: the CSV tables named after it, or none when empty.
+  HandRun(const HandModel& m, const std::vector<HandCase>& cases,
+          const std::string& csv_stem = "") {
     io.open_work_files();
     write_hand_inputs(io, m, cases);
-    outcome = results_phase(io, hand_input(m));
+    ResultsInput input = hand_input(m);
+    input.settings.csv = !csv_stem.empty();
+    input.settings.csv_stem = csv_stem;
+    outcome = results_phase(io, input);
   }
   // The listing file's text, or the console's when the listing is unit 1.
   const std::string& listing() const { return io.listing.contents(); }
@@ -194,6 +201,42 @@ inline std::vector<double> numbers_of(const std::string& line) {
     if (end != word.c_str() && *end == '\0') out.push_back(v);
   }
   return out;
+}
+
+// A CSV table as its rows of fields, the header row first; an empty table
+// when the file is missing.  Rows end with LF alone.
+inline std::vector<std::vector<std::string>> read_csv(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+      if (c == ',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// The bits of a 4-byte real, to compare values exactly (a -0 with a 0
+// too).
+inline uint32_t float_bits(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// A field of a CSV table read back as a 4-byte real, as a script does.
+inline float csv_float(const std::string& field) {
+  char* end = nullptr;
+  const float v = std::strtof(field.c_str(), &end);
+  // Unreadable: NaN, which equals no value a test expects.
+  return (end != field.c_str() && *end == '\0') ? v : std::numeric_limits<float>::quiet_NaN();
 }
 
 }  // namespace grelha::testing

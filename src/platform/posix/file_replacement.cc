@@ -13,17 +13,6 @@
 
 namespace grelha::platform {
 
-PathKind kind_of(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return {};
-  PathKind k;
-  k.kind = S_ISREG(info.st_mode)   ? PathKind::kRegular
-           : S_ISDIR(info.st_mode) ? PathKind::kDirectory
-                                   : PathKind::kOther;
-  k.mode = info.st_mode & 07777;
-  return k;
-}
-
 std::string link_target(const std::string& path) {
   struct stat link_info {};
   if (::lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return path;

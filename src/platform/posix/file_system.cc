@@ -10,9 +10,35 @@
 
 namespace grelha::platform {
 
+PathKind kind_of(const std::string& path) {
+  struct stat info {};
+  PathKind k;
+  if (::stat(path.c_str(), &info) != 0) {
+    k.reason = std::strerror(errno);
+    return k;
+  }
+  const mode_t m = info.st_mode;
+  k.kind = S_ISREG(m)                 ? PathKind::kRegular
+           : S_ISDIR(m)               ? PathKind::kDirectory
+           : S_ISFIFO(m)              ? PathKind::kFifo
+           : S_ISCHR(m) || S_ISBLK(m) ? PathKind::kDevice
+           : S_ISSOCK(m)              ? PathKind::kSocket
+                                      : PathKind::kOther;
+  k.mode = m & 07777;
+  return k;
+}
+
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool is_path_separator(char c) { return c == '/'; }
+
+size_t path_root_length(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+bool change_directory(const std::string& dir, std::string& reason) {
+  if (::chdir(dir.c_str()) == 0) return true;
+  reason = std::strerror(errno);
+  return false;
+}
 
 bool can_stand_in_file_name(char c) { return c != '/' && c != '\0'; }
 

@@ -23,6 +23,10 @@ std::FILE* open_file(const std::string& path, const char* mode, std::string& rea
   return stream;
 }
 
+std::string open_failure_reason(const std::string&, int error) {
+  return error != 0 ? std::strerror(error) : "unknown error";
+}
+
 std::FILE* open_regular_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;

@@ -12,21 +12,6 @@
 
 namespace grelha::platform {
 
-PathKind kind_of(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    // A device name (NUL, CON) has no attributes but opens.
-    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return {};
-    const DWORD type = GetFileType(h);
-    CloseHandle(h);
-    return {type == FILE_TYPE_DISK ? PathKind::kRegular : PathKind::kOther, 0};
-  }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {PathKind::kDirectory, 0};
-  return {PathKind::kRegular, 0};
-}
-
 std::string link_target(const std::string& path) { return path; }
 
 bool may_write(const std::string& path, std::string& reason) {

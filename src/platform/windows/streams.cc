@@ -76,6 +76,14 @@ std::FILE* open_file(const std::string& path, const char* mode, std::string& rea
   return stream;
 }
 
+std::string open_failure_reason(const std::string& path, int error) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::strerror(EISDIR);
+  }
+  return error != 0 ? std::strerror(error) : "unknown error";
+}
+
 std::FILE* open_regular_file(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

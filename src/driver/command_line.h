@@ -1,0 +1,51 @@
+// The command line: without arguments the program asks its four questions;
+// `grelha [options] DATAFILE` runs on the data file with the answers the
+// options give, for scripts.  Also the texts of --help and of a usage
+// mistake.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace grelha {
+
+struct CommandLine {
+  enum class Action {
+    kDialogue,  // no argument: the four questions
+    kRun,       // a data file: the analysis without questions
+    kHelp,
+    kVersion,
+  };
+  Action action = Action::kDialogue;
+  std::string data_path;     // as given
+  bool screen = false;       // --screen: as the answer 1
+  bool reports = false;      // --reports: as the answer S to the reports
+  bool no_diagrams = false;  // --no-diagrams: as the answer S to the diagrams
+  bool csv = false;          // --csv: the CSV tables of every case
+  int32_t threads = 0;       // --threads N; 0: the solver's own choice
+};
+
+// A mistake in the arguments; what() is the one line that tells it.
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The arguments after the program name.  Options and the data file may
+// come in any order; `--` ends the options, so that a data file whose
+// name begins with '-' can be given.  Throws UsageError for an unknown
+// option, a --threads without a whole number from 1 to the solver's
+// largest count, a second data file, and options without a data file.
+CommandLine parse_command_line(const std::vector<std::string>& args);
+
+// The text of --help: the forms, every option, the outputs and the exit
+// statuses.
+std::string usage_text();
+
+// The line after a usage mistake.
+inline constexpr const char* kUsageHint =
+    "Usage: grelha [options] DATAFILE, or grelha alone; grelha --help lists the options.";
+
+}  // namespace grelha

@@ -1,0 +1,37 @@
+// Settings from the command line.
+#include "driver/command_settings.h"
+
+#include <filesystem>
+#include <string>
+
+#include "driver/data_directory.h"
+#include "driver/dialogue.h"
+#include "loading/load_files.h"
+#include "run/fatal_error.h"
+
+namespace grelha {
+
+RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
+  const DataPath path = split_data_path(cl.data_path);
+  if (path.name.empty()) fatal(6, cl.data_path, 0, "the data file is a directory");
+  enter_data_directory(path.directory, cl.data_path);
+  io.open_data_file(path.name, cl.data_path);
+
+  RunSettings s;
+  // As the dialogue reads the name typed: its first 12 characters.
+  s.file_name = path.name.substr(0, 12);
+  s.file_name.resize(14, ' ');
+  const std::string listing = listing_file_name(s.file_name);
+  // The directory checked and locked, no file of the run the data file.
+  io.start_run_files(path.name, trimmed_name(listing));
+  s.listing_unit = cl.screen ? kScreenUnit : kListingFileUnit;
+  open_listing(io, s, listing);
+  s.report_unit = cl.reports ? s.listing_unit : 0;
+  s.diagrams_annulled = cl.no_diagrams ? 1 : 0;
+  s.csv = cl.csv;
+  s.csv_stem = std::filesystem::path(path.name).stem().string();
+  s.solver_threads = cl.threads;
+  return s;
+}
+
+}  // namespace grelha
