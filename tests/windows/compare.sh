@@ -62,8 +62,10 @@ mkdir -p "$work/linux" "$work/windows"
 # One run: LABEL, the data file (a path in the source tree, or - for none),
 # the name it is copied as, its line ends (lf or crlf), grelha's answers
 # (printf escapes; - runs no grelha), a command that prepares the directory
-# (or -), and the companion tools run afterwards when grelha ended with 0
-# (-, or steps "TOOL ARGUMENTS" separated by ';').
+# (or -), and the tools run afterwards when grelha ended with 0 (-, or
+# steps "TOOL ARGUMENTS" separated by ';', grelha's command line among
+# them; {/} in them stands for the system's own separator, '/' on Linux and
+# '\' on Windows).
 add_run() {
   local label=$1 source=$2 as=$3 ends=$4 answers=$5 prepare=$6 steps=$7 side
   for side in linux windows; do
@@ -88,8 +90,11 @@ add_run() {
       fi
       local n=0 step
       IFS=';' read -ra step_list <<< "$steps"
+      local separator=/
+      [ $side = windows ] && separator='\\'  # one, once go.sh's shell has read it
       for step in "${step_list[@]}"; do
         [ "$step" = - ] && continue
+        step=${step//\{\/\}/"$separator"}
         n=$((n + 1))
         run_line $side "$label" "$(command_of $side "${step%% *}") ${step#* }" /dev/null \
           ../step$n.stdout ../step$n.stderr ../step$n.status
@@ -139,8 +144,17 @@ for source in examples/*.DAT tests/cases/*; do
     "grelha-svg $as --out svg;grelha-svg $as --out html --html"
   add_run "$name-screen" "$source" "$as" lf "$as\n1\nN\nN\n" - -
   add_run "$name-annul" "$source" "$as" lf "$as\n\nN\nS\n" - -
+  # The command line: the listing and the CSV tables with the reports.
+  add_run "$name-command" "$source" "$as" lf - - "grelha --csv --reports $as"
   case $source in
-    examples/*) add_run "$name-crlf" "$source" "$as" crlf "$as\n\nS\nN\n" - "grelha-svg $as --out svg" ;;
+    examples/*)
+      add_run "$name-crlf" "$source" "$as" crlf "$as\n\nS\nN\n" - "grelha-svg $as --out svg"
+      add_run "$name-command-screen" "$source" "$as" lf - - "grelha --screen --no-diagrams $as"
+      # A data file in a directory of its own, named with the system's
+      # separator (backslashes on Windows); its outputs go beside it.
+      add_run "$name-command-directory" "$source" "$as" crlf - "mkdir -p obras/a && mv $as obras/a/" \
+        "grelha --csv obras{/}a{/}$as;grelha-svg obras{/}a{/}$as --out obras{/}svg"
+      ;;
   esac
 done
 
@@ -156,7 +170,9 @@ add_run listing-is-directory tests/cases/cantilever.dat VIGA.DAT lf 'VIGA.DAT\n\
   'mkdir VIGA.L' -
 add_run svg-without-run tests/cases/svg_simple_beam.dat VIGA.DAT lf 'VIGA.DAT\n\nS\nN\n' \
   'mkdir CASO1.REA' "grelha-svg VIGA.DAT --out svg"
-add_run help - - lf - - "grelha-svg --help;grelha-envelope --help"
+add_run help - - lf - - "grelha --help;grelha --version;grelha-svg --help;grelha-envelope --help"
+add_run command-refusals tests/cases/cantilever.dat VIGA.DAT lf - - \
+  "grelha NADA.DAT;grelha obras/nada/VIGA.DAT;grelha --bogus VIGA.DAT;grelha;grelha VIGA.DAT OUTRO.DAT"
 
 # Outputs replaced all or none, and the directory lock: an earlier run's
 # files replaced by a run that ends normally, kept whole by one that
@@ -208,10 +224,10 @@ windows_names() {
   LC_ALL=C sed 's/[\x01-\x1f:*?"<>|]/_/g' | iconv -f WINDOWS-1252 -t UTF-8
 }
 
-# The side-file names a Linux manifest records (control bytes written
-# \xHH), as the Windows build names the files.
+# The names of side files and tables a Linux manifest records (control
+# bytes written \xHH), as the Windows build names the files.
 windows_side_names() {
-  LC_ALL=C sed -E '/^side /{s/\\x[01][0-9a-f]/_/g; s/[:*?"<>|]/_/g}'
+  LC_ALL=C sed -E '/^(side|table) /{s/\\x[01][0-9a-f]/_/g; s/[:*?"<>|]/_/g}'
 }
 
 differences=0
@@ -223,15 +239,11 @@ differ() {
 while read -r label; do
   l="$work/linux/$label"
   w="$work/windows/$label"
-  for f in status stderr $(cd "$l" && ls | grep '^step'); do
+  for f in status stdout stderr $(cd "$l" && ls | grep '^step'); do
     [ -e "$l/$f" ] || [ -e "$w/$f" ] || continue
     files=$((files + 1))
-    cmp -s "$l/$f" "$w/$f" || differ "$label: $f"
+    cmp -s <(mask_time "$l/$f") <(mask_time "$w/$f") || differ "$label: $f"
   done
-  if [ -e "$l/stdout" ] || [ -e "$w/stdout" ]; then
-    files=$((files + 1))
-    cmp -s <(mask_time "$l/stdout") <(mask_time "$w/stdout") || differ "$label: stdout"
-  fi
   if ! cmp -s <(cd "$l/run" && find . | windows_names | sort) <(cd "$w/run" && find . | sort); then
     differ "$label: the files left: $(diff <(cd "$l/run" && find . | windows_names | sort) \
       <(cd "$w/run" && find . | sort) | grep -a '^[<>]' | tr '\n' ' ')"
