@@ -21,12 +21,9 @@ TEST(DataDirectory, SplitsThePathAtItsLastSlash) {
     const char* directory;
     const char* name;
   } rows[] = {
-      {"VIGA.DAT", "", "VIGA.DAT"},
-      {"obras/ponte/VIGA.DAT", "obras/ponte", "VIGA.DAT"},
-      {"/VIGA.DAT", "/", "VIGA.DAT"},
-      {"./VIGA.DAT", ".", "VIGA.DAT"},
-      {"obras/", "obras", ""},
-      {"a b/c d.dat", "a b", "c d.dat"},
+      {"VIGA.DAT", "", "VIGA.DAT"},   {"obras/ponte/VIGA.DAT", "obras/ponte", "VIGA.DAT"},
+      {"/VIGA.DAT", "/", "VIGA.DAT"}, {"./VIGA.DAT", ".", "VIGA.DAT"},
+      {"obras/", "obras", ""},        {"a b/c d.dat", "a b", "c d.dat"},
   };
   for (const auto& r : rows) {
     const DataPath p = split_data_path(r.path);

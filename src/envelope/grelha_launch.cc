@@ -23,8 +23,8 @@ PrivateDir::PrivateDir() {
   if (ec) base = "/tmp";
   std::string pattern = (base / "grelha-envelope-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
-    throw FatalError(pattern + ": cannot make the private directory of the run: " +
-                     std::strerror(errno));
+    throw FatalError(pattern +
+                     ": cannot make the private directory of the run: " + std::strerror(errno));
   }
   // Absolute: grelha is started in it and opens its files from there.
   path_ = fs::absolute(pattern);

@@ -15,9 +15,9 @@ TEST(SideFileName, FromTheCaseNameUpToItsFirstBlank) {
     const char* padded;
   };
   const Row rows[] = {
-      {"CASO1   ", "REA", "CASO1.REA     "}, {"CASO1   ", "PLO", "CASO1.PLO     "},
-      {"CASO 1  ", "REA", "CASO.REA      "}, {" CASO   ", "REA", ".REA          "},
-      {"ABCDEFGH", "PLO", "ABCDEFGH.PLO  "}, {"../CASO ", "REA", ".._CASO.REA   "},
+      {"CASO1   ", "REA", "CASO1.REA     "},  {"CASO1   ", "PLO", "CASO1.PLO     "},
+      {"CASO 1  ", "REA", "CASO.REA      "},  {" CASO   ", "REA", ".REA          "},
+      {"ABCDEFGH", "PLO", "ABCDEFGH.PLO  "},  {"../CASO ", "REA", ".._CASO.REA   "},
       {"A\\B     ", "PLO", "A_B.PLO       "}, {"c-2*    ", "REA", "c-2*.REA      "},
   };
   for (const Row& row : rows) {

@@ -210,8 +210,7 @@ std::vector<Output> draw_pictures(const Arguments& a, const GridReading& grid) {
   const std::string name = data_path.stem().string();
   const fs::path out(a.out_dir);
   std::vector<Output> pictures;
-  pictures.push_back(
-      {out / (name + "-grid.svg"), draw_grid_picture(grid.plan, source, a.options)});
+  pictures.push_back({out / (name + "-grid.svg"), draw_grid_picture(grid.plan, source, a.options)});
   const fs::path side_dir = data_path.parent_path();  // empty: the current directory
   for (const std::string& case_name : grid.case_names) {
     const CaseResults results = read_case_results(side_dir, case_name, grid.plan);
@@ -233,15 +232,14 @@ Output write_report(const Arguments& a, const GridReading& grid) {
   for (const std::string& case_name : grid.case_names) {
     results.push_back(read_case_results(side_dir, case_name, grid.plan));
   }
-  const std::vector<PrintedCase> printed =
-      read_listing_results(listing, grid.case_names, grid.plan.grid_name, grid.plan.node_count(),
-                           grid.plan.bar_count());
+  const std::vector<PrintedCase> printed = read_listing_results(
+      listing, grid.case_names, grid.plan.grid_name, grid.plan.node_count(), grid.plan.bar_count());
   std::vector<CaseReport> reports;
   for (size_t k = 0; k < results.size(); ++k) {
     reports.push_back(make_case_report(grid.plan, results[k], printed[k], listing.string()));
   }
-  const ReportInput in{grid,    data_path.filename().string(), listing_name, results, printed,
-                       reports, a.options};
+  const ReportInput in{
+      grid, data_path.filename().string(), listing_name, results, printed, reports, a.options};
   return {fs::path(a.out_dir) / (data_path.stem().string() + ".html"), write_report_page(in)};
 }
 

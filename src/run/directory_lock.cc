@@ -72,7 +72,8 @@ void check_writable_directory(const std::string& dir) {
   if (::stat(d.c_str(), &info) != 0) {
     directory_fatal(dir, std::string("cannot write in the directory: ") + std::strerror(errno));
   }
-  if (!S_ISDIR(info.st_mode)) directory_fatal(dir, "cannot write in the directory: not a directory");
+  if (!S_ISDIR(info.st_mode))
+    directory_fatal(dir, "cannot write in the directory: not a directory");
   if (::faccessat(AT_FDCWD, d.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     directory_fatal(dir, std::string("cannot write in the directory: ") + std::strerror(errno));
   }
@@ -94,11 +95,11 @@ DirectoryLock::DirectoryLock(const std::string& dir, const std::optional<FileIde
       if (error != EWOULDBLOCK) {
         fatal(0, path_, 0, std::string("cannot lock the file: ") + std::strerror(error));
       }
-      directory_fatal(dir, "another grelha run" +
-                               (owner > 0 ? " (process " + std::to_string(owner) + ")"
-                                          : std::string()) +
-                               " is using this directory; run one analysis per directory "
-                               "at a time");
+      directory_fatal(dir,
+                      "another grelha run" +
+                          (owner > 0 ? " (process " + std::to_string(owner) + ")" : std::string()) +
+                          " is using this directory; run one analysis per directory "
+                          "at a time");
     }
     if (still_named(fd, path_)) {
       fd_ = fd;

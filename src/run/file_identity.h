@@ -13,9 +13,7 @@ namespace grelha {
 struct FileIdentity {
   dev_t device = 0;
   ino_t inode = 0;
-  bool operator==(const FileIdentity& o) const {
-    return device == o.device && inode == o.inode;
-  }
+  bool operator==(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
 };
 
 // The file that `path` reaches (through symbolic links), or nothing when
@@ -24,7 +22,7 @@ std::optional<FileIdentity> identity_of(const std::string& path);
 
 // Fatal "PATH (unit N): the WHAT would overwrite the data file" when path
 // reaches the data file; nothing when it does not, or no longer exists.
-void refuse_data_file(const std::optional<FileIdentity>& data, const std::string& path,
-                      int unit, const std::string& what);
+void refuse_data_file(const std::optional<FileIdentity>& data, const std::string& path, int unit,
+                      const std::string& what);
 
 }  // namespace grelha
