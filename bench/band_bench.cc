@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "driver/dialogue.h"
 #include "geometry/geometry_file.h"
+#include "geometry/geometry_phase.h"
 #include "literal_band_reduction.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
-#include "driver/dialogue.h"
-#include "geometry/geometry_phase.h"
 #include "solver/band_assembly.h"
 #include "solver/band_matrix.h"
 #include "solver/band_reference.h"
@@ -34,8 +34,8 @@
 #include "solver/solver_threads.h"
 
 #ifdef GRELHA_BENCH_LAPACK
-extern "C" void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab,
-                        const int* ldab, int* info, size_t uplo_length);
+extern "C" void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab,
+                        int* info, size_t uplo_length);
 #endif
 
 namespace grelha {
@@ -257,11 +257,11 @@ void write_listing_lines(benchmark::State& state, bool end_forces) {
     ++n;
     const float v = static_cast<float>(n % 977) * 0.001234567f - 0.5f;
     if (end_forces) {
-      write_layout(&unit,
-                   "(5X,I4,9X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/,18X,I4,7X,F11.3,10X,F11.3,"
-                   "8X,F11.3,/)",
-                   {n % 10000, n % 9999, v * 100.0f, -v * 3.0f, v, n % 9998, v * 7.0f,
-                    v * 11.0f, -v});
+      write_layout(
+          &unit,
+          "(5X,I4,9X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/,18X,I4,7X,F11.3,10X,F11.3,"
+          "8X,F11.3,/)",
+          {n % 10000, n % 9999, v * 100.0f, -v * 3.0f, v, n % 9998, v * 7.0f, v * 11.0f, -v});
       lines += 3;
     } else {
       write_layout(&unit, "(4X,I4,11X,F11.7,14X,F11.7,14X,F11.7)",
@@ -348,8 +348,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (auto& g : grids) grelha::register_grid(g.get(), threads);
-  benchmark::RegisterBenchmark("listing/displacement_lines", grelha::write_listing_lines,
-                               false);
+  benchmark::RegisterBenchmark("listing/displacement_lines", grelha::write_listing_lines, false);
   benchmark::RegisterBenchmark("listing/end_force_lines", grelha::write_listing_lines, true);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

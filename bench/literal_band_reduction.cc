@@ -20,9 +20,7 @@ namespace grelha {
  */
 void literal_reduce_columns(double* terms, int32_t n, int32_t w) {
   assert(n >= 0 && w >= 0);
-  auto u = [&](int32_t r, int32_t c) -> double& {
-    return terms[column_band_position(r, c, n)];
-  };
+  auto u = [&](int32_t r, int32_t c) -> double& { return terms[column_band_position(r, c, n)]; };
   for (int32_t i = 2; i <= n; ++i) {
     const int32_t j_max =
         static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(i) - 1 + w, n));

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "run/fatal_error.h"
 #include "driver/dialogue.h"
 #include "geometry/geometry_phase.h"
 #include "loading/loading_phase.h"
 #include "results/results_phase.h"
+#include "run/fatal_error.h"
 #include "solver/solution_phase.h"
 
 namespace grelha {
@@ -55,14 +55,15 @@ int run(const std::string& data_file, const std::string& reports) {
   const double geometry = timed([&] { g = geometry_phase(io, GeometryInput{settings}); });
   if (g.stops_run()) return 1;
   bool stops = false;
-  const double loading = timed(
-      [&] { stops = loading_phase(io, LoadingInput{settings, g.model}).stops_run(); });
+  const double loading = timed([&] {
+    stops = loading_phase(io, LoadingInput{settings, g.model}).stops_run();
+  });
   if (stops) return 1;
-  const double solution =
-      timed([&] { stops = solution_phase(io, SolutionInput{g.model, 0}).stops_run(); });
+  const double solution = timed([&] {
+    stops = solution_phase(io, SolutionInput{g.model, 0}).stops_run();
+  });
   if (stops) return 1;
-  const double results =
-      timed([&] { results_phase(io, ResultsInput{settings, g.model}); });
+  const double results = timed([&] { results_phase(io, ResultsInput{settings, g.model}); });
   const double closing = timed([&] {
     io.delete_work_files();
     io.listing.close();

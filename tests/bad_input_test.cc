@@ -64,13 +64,18 @@ struct StageMarks {
 
 StageMarks marks_of(Stage stage) {
   switch (stage) {
-    case Stage::kDialogue: return {"", "VELMAR"};
-    case Stage::kHeadings: return {"VELMAR INFORMATICA", "GERACAO DA GEOMETRIA DA GRELHA"};
-    case Stage::kPreScan: return {"PROJETO: PROJETO BASE", "GERACAO DA GEOMETRIA DA GRELHA"};
+    case Stage::kDialogue:
+      return {"", "VELMAR"};
+    case Stage::kHeadings:
+      return {"VELMAR INFORMATICA", "GERACAO DA GEOMETRIA DA GRELHA"};
+    case Stage::kPreScan:
+      return {"PROJETO: PROJETO BASE", "GERACAO DA GEOMETRIA DA GRELHA"};
     case Stage::kGeometry:
       return {"GERACAO DA GEOMETRIA DA GRELHA", "PARAMETROS GEOMETRICOS E ELASTICOS"};
-    case Stage::kGeometryDone: return {"PROPRIEDADES DOS MATERIAIS", "GERACAO DO CARREGAMENTO:"};
-    case Stage::kLoading: return {"GERACAO DO CARREGAMENTO: CASO1", "DESLOCAMENTOS NODAIS"};
+    case Stage::kGeometryDone:
+      return {"PROPRIEDADES DOS MATERIAIS", "GERACAO DO CARREGAMENTO:"};
+    case Stage::kLoading:
+      return {"GERACAO DO CARREGAMENTO: CASO1", "DESLOCAMENTOS NODAIS"};
   }
   return {"", ""};
 }
@@ -159,8 +164,7 @@ const std::vector<DataFault> kDataFaults = {
     {"letter in a NO node number", Change::kReplace, "        1       0.0       0.0",
      "        l       0.0       0.0", "columns 5-9: 'l' is not an integer", Stage::kPreScan},
     {"letter in a NO coordinate", Change::kReplace, "        1       0.0       0.0",
-     "        1       O.0       0.0", "columns 10-19: 'O.0' is not a real number",
-     Stage::kPreScan},
+     "        1       O.0       0.0", "columns 10-19: 'O.0' is not a real number", Stage::kPreScan},
     {"letter in a NOGL coordinate", Change::kReplace,
      "        2    3    1       4.0       0.0       8.0       0.0",
      "        2    3    1       4.0       0.0       8.0       0,0",
@@ -185,8 +189,8 @@ const std::vector<DataFault> kDataFaults = {
      "columns 10-19: '2.0E+O7' is not a real number", Stage::kPreScan},
     {"letter in a RES code", Change::kReplace, "        3    1    0    0",
      "        3    1    O    0", "columns 15-19: 'O' is not an integer", Stage::kPreScan},
-    {"letter in a ROT code", Change::kReplace, "        2    0    1",
-     "        2    0    l", "columns 15-19: 'l' is not an integer", Stage::kPreScan},
+    {"letter in a ROT code", Change::kReplace, "        2    0    1", "        2    0    l",
+     "columns 15-19: 'l' is not an integer", Stage::kPreScan},
     {"letter in a ROTG bar number", Change::kReplace, "       11   12    1    0    0",
      "       11   l2    1    0    0", "columns 10-14: 'l2' is not an integer", Stage::kPreScan},
     // Fields beyond the pre-scan's layouts are met only in the second
@@ -206,17 +210,15 @@ const std::vector<DataFault> kDataFaults = {
      "        7    9    1    2    0    O    1000.0", "columns 30-34: 'O' is not an integer",
      Stage::kGeometry},
     {"letter in a RESG spring constant", Change::kReplace,
-     "        7    9    1    2    0    0    1000.0",
-     "        7    9    1    2    0    0    1OOO.0", "columns 35-44: '1OOO.0' is not a real number",
-     Stage::kGeometry},
+     "        7    9    1    2    0    0    1000.0", "        7    9    1    2    0    0    1OOO.0",
+     "columns 35-44: '1OOO.0' is not a real number", Stage::kGeometry},
     // Two decimal points, a tab typed for blanks, a number beyond 4 bytes.
     {"two decimal points", Change::kReplace,
      "        2    3    1       4.0       0.0       8.0       0.0",
      "        2    3    1       4.0       0.0      8.0.       0.0",
      "columns 40-49: '8.0.' has two decimal points", Stage::kPreScan},
     {"a tab in a numeric field", Change::kReplace, "        2    2    3    1    0",
-     "        2   \t2    3    1    0", "columns 10-14: '\\t2' is not an integer",
-     Stage::kPreScan},
+     "        2   \t2    3    1    0", "columns 10-14: '\\t2' is not an integer", Stage::kPreScan},
     {"a real too large for 4 bytes", Change::kReplace,
      "        1   2.0E+07   8.0E+06      25.0   1.0E-05",
      "        1   2.0E+39   8.0E+06      25.0   1.0E-05",
@@ -224,19 +226,18 @@ const std::vector<DataFault> kDataFaults = {
     // Text after a keyword in the columns that the previous section's
     // layout converts: in the pre-scan, or only in the second reading when
     // it lies beyond the pre-scan's layout.
-    {"title with text in the previous layout's columns", Change::kReplace, "BARG",
-     "BARG  gerada", "columns 5-9: 'ger' is not an integer", Stage::kPreScan},
+    {"title with text in the previous layout's columns", Change::kReplace, "BARG", "BARG  gerada",
+     "columns 5-9: 'ger' is not an integer", Stage::kPreScan},
     {"title with text beyond the pre-scan's columns", Change::kReplace, "MATL",
-     "MATL" + std::string(45, ' ') + "concreto",
-     "columns 45-54: 'concr' is not a real number", Stage::kGeometry},
+     "MATL" + std::string(45, ' ') + "concreto", "columns 45-54: 'concr' is not a real number",
+     Stage::kGeometry},
     // Letters in the records of the load case: every command kind.
     {"letter in a CNO force", Change::kReplace, "        5     -10.0       0.0       0.0",
      "        5     -1O.0       0.0       0.0", "columns 10-19: '-1O.0' is not a real number",
      Stage::kLoading},
     {"letter in a CNOG node number", Change::kReplace, "        7    9    1      -1.0",
      "        7    g    1      -1.0", "columns 10-14: 'g' is not an integer", Stage::kLoading},
-    {"letter in a CBR load type", Change::kReplace,
-     "        1    1      -2.0       0.0       0.5",
+    {"letter in a CBR load type", Change::kReplace, "        1    1      -2.0       0.0       0.5",
      "        1    l      -2.0       0.0       0.5", "columns 10-14: 'l' is not an integer",
      Stage::kLoading},
     {"letter in a CBRG ratio", Change::kReplace,
@@ -250,17 +251,16 @@ const std::vector<DataFault> kDataFaults = {
     {"letter in a TPT temperature", Change::kReplace, "        2      10.0     -10.0",
      "        2      10.0    -10.OC", "columns 20-29: '-10.OC' is not a real number",
      Stage::kLoading},
-    {"letter in a TPTG temperature", Change::kReplace,
-     "       11   12    1       5.0      -5.0",
+    {"letter in a TPTG temperature", Change::kReplace, "       11   12    1       5.0      -5.0",
      "       11   12    1       5.0      -5,0", "columns 30-39: '-5,0' is not a real number",
      Stage::kLoading},
-    {"load keyword with text in the converted columns", Change::kReplace, "CNOG",
-     "CNOG nos 7 a 9", "columns 5-9: 'nos' is not an integer", Stage::kLoading},
+    {"load keyword with text in the converted columns", Change::kReplace, "CNOG", "CNOG nos 7 a 9",
+     "columns 5-9: 'nos' is not an integer", Stage::kLoading},
     // The file ending too early.
     {"end inside the headings", Change::kEndAfter, "CLIENTE DE TESTE", "", "end of file",
      Stage::kHeadings},
-    {"end inside the geometry (no FIMG)", Change::kEndAfter, "       11   12    1    0    0",
-     "", "end of file", Stage::kPreScan},
+    {"end inside the geometry (no FIMG)", Change::kEndAfter, "       11   12    1    0    0", "",
+     "end of file", Stage::kPreScan},
     {"end inside a load command (no FIMC)", Change::kEndAfter, "        3     -10.0", "",
      "end of file", Stage::kLoading},
     {"end after a load case (no FIME)", Change::kEndAfter, "FIMC", "", "end of file",
@@ -306,8 +306,10 @@ const DataMessage kDataMessages[] = {
      "     ***ERRO:NO    0 ULTRAPASSOU LIMITES DO PROGRAMA***", true, 1,
      "3 errors in the geometry; the run stopped after the geometry and analysed no load case"},
     {"text after a keyword beyond the converted columns", "FIMG",
-     "FIMG                          fim da geometria", "     I ACONTECERAM:   0 ERROS E   0 "
-     "ADVERTENCIAS I", false, 0, ""},
+     "FIMG                          fim da geometria",
+     "     I ACONTECERAM:   0 ERROS E   0 "
+     "ADVERTENCIAS I",
+     false, 0, ""},
     {"load keyword outside the table", "TPT", "TPX",
      "     ***ERRO: TITULO TPX  NAO PODE SER ESPECIFICADO***", false, 1,
      "1 error in load case 1 (CASO1); load case 1 (CASO1) was analysed from incomplete data"},
@@ -445,8 +447,8 @@ TEST(BadInput, HugeLoadsAndCoordinatesStopBeforeTheResults) {
       {"a uniform load of 3E38", tip_load,
        "        2     -10.0\nCBR\n        1    1   -3.0E38       1.0       0.0", overflow, nullptr,
        kOverflow},
-      {"two nodal loads of 3E38 at one node", tip_load,
-       "        2   -3.0E38\n        2   -3.0E38", overflow, nullptr, kOverflow},
+      {"two nodal loads of 3E38 at one node", tip_load, "        2   -3.0E38\n        2   -3.0E38",
+       overflow, nullptr, kOverflow},
       // 12EI/L^3 of a 400 km bar is 6E-12: held by the bar, but below the
       // zero-diagonal threshold 1E-10.
       {"a bar of 400 km", far_node, "        2     4.0E5       0.0",
@@ -456,9 +458,8 @@ TEST(BadInput, HugeLoadsAndCoordinatesStopBeforeTheResults) {
       // dx * dx overflows: the length is infinite in 4-byte reals.
       {"a bar of 4E20", far_node, "        2    4.0E20       0.0", "",
        "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***", kGeometry},
-      {"nodes 6E38 apart", far_node,
-       "        2    3.0E38       0.0\n        1   -3.0E38       0.0", "",
-       "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***", kGeometry},
+      {"nodes 6E38 apart", far_node, "        2    3.0E38       0.0\n        1   -3.0E38       0.0",
+       "", "     ***ERRO: BARRA    1 POSSUI COMPRIMENTO EXCESSIVO***", kGeometry},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -497,8 +498,8 @@ TEST(BadInput, BadDataFileOrAnswerIsOneFatalLine) {
   } cases[] = {
       {"missing data file", [] {}, answers("NADA.DAT"),
        "grelha: NADA.DAT (unit 6): cannot open the data file: No such file or directory\n"},
-      {"directory given as the data file", [] { fs::create_directory("DADOS"); },
-       answers("DADOS"), "grelha: DADOS (unit 6): the data file is a directory\n"},
+      {"directory given as the data file", [] { fs::create_directory("DADOS"); }, answers("DADOS"),
+       "grelha: DADOS (unit 6): the data file is a directory\n"},
       // Refused at once: the pre-scan rewinds the data file, and a FIFO
       // would wait for a writer.
       {"FIFO given as the data file", [] { ::mkfifo("FILA.DAT", 0600); }, answers("FILA.DAT"),
@@ -521,8 +522,7 @@ TEST(BadInput, BadDataFileOrAnswerIsOneFatalLine) {
       {"no answer at all", [] {}, std::string(),
        "grelha: console input (unit 5), record 1: end of file\n"},
       {"answers end after the name", [] { copy_case("bad_base.dat", kDataName); },
-       std::string(kDataName) + "\n",
-       "grelha: console input (unit 5), record 2: end of file\n"},
+       std::string(kDataName) + "\n", "grelha: console input (unit 5), record 2: end of file\n"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -585,12 +585,11 @@ std::string long_beam(int32_t last_node) {
   std::snprintf(resg, sizeof resg, "    1%5d    1    1    0    0", last_node);
   char cno[80];
   std::snprintf(cno, sizeof cno, "%5d       0.0       0.0    1000.0", last_node);
-  return std::string("VIGA CONTINUA DE 99998 VAOS\nCLIENTE DE TESTE\nVIGA LONGA\n") +
-         "NOGL\n    " + nogl + "\nBAR\n        1    1    2    1    0\nBARG\n    " + barg +
+  return std::string("VIGA CONTINUA DE 99998 VAOS\nCLIENTE DE TESTE\nVIGA LONGA\n") + "NOGL\n    " +
+         nogl + "\nBAR\n        1    1    2    1    0\nBARG\n    " + barg +
          "\nPROP\n        1    1      0.12    0.0016    0.0032       0.4\n" +
          "MATL\n        1   2.0E+07   8.0E+06      25.0   1.0E-05\n" + "RESG\n    " + resg +
-         "\nRES\n        1    1    1    1\nFIMG\nMOMENTO\nCNO\n    " + cno +
-         "\nFIMC\nFIME\n";
+         "\nRES\n        1    1    1    1\nFIMG\nMOMENTO\nCNO\n    " + cno + "\nFIMC\nFIME\n";
 }
 
 // The integer that fills columns first to last (counted from 1) of a
@@ -808,10 +807,8 @@ TEST(BadInput, EndlessRecordIsRefusedBeforeMemoryGrows) {
          write_file("answers.txt", answers("DADOS"));
        },
        "grelha: DADOS (unit 6), record 4: a record longer than 65536 characters\n", true},
-      {"/dev/zero as the console",
-       [] { fs::create_symlink("/dev/zero", "answers.txt"); },
-       "grelha: console input (unit 5), record 1: a record longer than 65536 characters\n",
-       true},
+      {"/dev/zero as the console", [] { fs::create_symlink("/dev/zero", "answers.txt"); },
+       "grelha: console input (unit 5), record 1: a record longer than 65536 characters\n", true},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -840,7 +837,7 @@ bool have_dev_full() { return fs::exists("/dev/full"); }
 TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
   const struct {
     const char* what;
-    const char* name;   // made a directory, or a link to /dev/full
+    const char* name;  // made a directory, or a link to /dev/full
     bool full_disk;
     const char* diagnostic;
     Stage stage;
@@ -925,8 +922,8 @@ TEST(BadInput, CaseNamesWithPathSeparatorsStayInTheCurrentDirectory) {
   write_file(kDataName, joined(records));
   RunResult r = run_grelha(answers(kDataName));
   EXPECT_EQ(r.status, 0) << r.errors;
-  for (const char* f : {".._CASO.REA", ".._CASO.PLO", "SUB_C.REA", "SUB_C.PLO", "A_B.REA",
-                        "A_B.PLO"}) {
+  for (const char* f :
+       {".._CASO.REA", ".._CASO.PLO", "SUB_C.REA", "SUB_C.PLO", "A_B.REA", "A_B.PLO"}) {
     EXPECT_TRUE(fs::is_regular_file(f)) << f;
   }
   EXPECT_TRUE(fs::is_empty("SUB"));

@@ -87,7 +87,9 @@ std::string ink_page(const std::string& image) {
          "  console.log('INK ' + ink + ' of ' + c.width * c.height);\n"
          "};\n"
          "img.onerror = () => console.log('INK none');\n"
-         "img.src = '" + image + "';\n"
+         "img.src = '" +
+         image +
+         "';\n"
          "</script></body></html>\n";
 }
 
@@ -135,9 +137,8 @@ TEST_P(ReportInBrowser, OpensWithoutAConsoleMessageAndShowsDrawnContent) {
 
   const fs::path counter = shots / (name + "-ink.html");
   write_file(counter, ink_page(shot.filename().string()));
-  const RunResult count =
-      run_chromium(chromium, counter.string(), {"--allow-file-access-from-files", "--dump-dom"},
-                   "profile-ink");
+  const RunResult count = run_chromium(
+      chromium, counter.string(), {"--allow-file-access-from-files", "--dump-dom"}, "profile-ink");
   const std::vector<std::string> messages = console_messages(count.errors);
   ASSERT_EQ(messages.size(), 1u) << count.errors;
   long ink = 0, total = 0;
@@ -150,9 +151,7 @@ TEST_P(ReportInBrowser, OpensWithoutAConsoleMessageAndShowsDrawnContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportInBrowser,
-                         ::testing::Values("VIGA3", "LAJE", "PONTE", "G30X30",
-                                           "PONTE-envelope"));
+                         ::testing::Values("VIGA3", "LAJE", "PONTE", "G30X30", "PONTE-envelope"));
 
 }  // namespace
 }  // namespace grelha::testing
-

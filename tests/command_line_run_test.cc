@@ -97,8 +97,7 @@ TEST(CommandLineRun, GivesTheDialoguesListingSideFilesAndConsole) {
       SCOPED_TRACE(what);
       ScratchDir dialogue;
       copy_example(example);
-      const RunResult asked =
-          run_grelha(answers(example, form.unit, form.reports, form.annul));
+      const RunResult asked = run_grelha(answers(example, form.unit, form.reports, form.annul));
       const std::map<std::string, std::string> asked_files = files_of(dialogue.path());
 
       ScratchDir command;
@@ -199,18 +198,23 @@ TEST(CommandLineRun, MistakesAreOneLineAndTheUsageHint) {
       {{"VIGA.DAT", "-x"}, "grelha: unknown option '-x'"},
       {{"VIGA.DAT", "PONTE.DAT"}, "grelha: more than one data file: 'VIGA.DAT' and 'PONTE.DAT'"},
       {{"--csv"}, "grelha: the options need a data file"},
-      {{"--threads", "0", "VIGA.DAT"}, "grelha: --threads needs a whole number from 1 to 1024: "
-                                       "'0'"},
-      {{"NADA.DAT"}, "grelha: NADA.DAT (unit 6): cannot open the data file: No such file or "
-                     "directory"},
-      {{"nada/VIGA.DAT"}, "grelha: nada/VIGA.DAT (unit 6): cannot open the data file: No such "
-                          "file or directory"},
+      {{"--threads", "0", "VIGA.DAT"},
+       "grelha: --threads needs a whole number from 1 to 1024: "
+       "'0'"},
+      {{"NADA.DAT"},
+       "grelha: NADA.DAT (unit 6): cannot open the data file: No such file or "
+       "directory"},
+      {{"nada/VIGA.DAT"},
+       "grelha: nada/VIGA.DAT (unit 6): cannot open the data file: No such "
+       "file or directory"},
       {{"pasta"}, "grelha: pasta (unit 6): the data file is a directory"},
       {{"pasta/"}, "grelha: pasta/ (unit 6): the data file is a directory"},
-      {{"--csv", "FILA.DAT"}, "grelha: FILA.DAT (unit 6): the data file is a FIFO, not a regular "
-                              "file"},
-      {{"/dev/zero"}, "grelha: /dev/zero (unit 6): the data file is a device, not a regular "
-                      "file"},
+      {{"--csv", "FILA.DAT"},
+       "grelha: FILA.DAT (unit 6): the data file is a FIFO, not a regular "
+       "file"},
+      {{"/dev/zero"},
+       "grelha: /dev/zero (unit 6): the data file is a device, not a regular "
+       "file"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -236,17 +240,25 @@ TEST(CommandLineRun, DataErrorsEndWithStatusOneAndTheirCount) {
     std::vector<std::string> options;
     const char* line;
   } rows[] = {
-      {"stop_geometry.dat", {}, "grelha: 1 error in the geometry; the run stopped after the "
-                                "geometry and analysed no load case; run with --reports to see "
-                                "the messages"},
-      {"stop_geometry.dat", {"--reports"}, "grelha: 1 error in the geometry; the run stopped "
-                                           "after the geometry and analysed no load case"},
-      {"early_case_error.dat", {"--csv"}, "grelha: 1 error in load case 1 (RUIM); load case 1 "
-                                          "(RUIM) was analysed from incomplete data; run with "
-                                          "--reports to see the messages"},
-      {"zero_diagonal.dat", {}, "grelha: 1 error: the stiffness matrix could not be solved (the "
-                                "console names the node and the direction); the run analysed no "
-                                "load case"},
+      {"stop_geometry.dat",
+       {},
+       "grelha: 1 error in the geometry; the run stopped after the "
+       "geometry and analysed no load case; run with --reports to see "
+       "the messages"},
+      {"stop_geometry.dat",
+       {"--reports"},
+       "grelha: 1 error in the geometry; the run stopped "
+       "after the geometry and analysed no load case"},
+      {"early_case_error.dat",
+       {"--csv"},
+       "grelha: 1 error in load case 1 (RUIM); load case 1 "
+       "(RUIM) was analysed from incomplete data; run with "
+       "--reports to see the messages"},
+      {"zero_diagonal.dat",
+       {},
+       "grelha: 1 error: the stiffness matrix could not be solved (the "
+       "console names the node and the direction); the run analysed no "
+       "load case"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);

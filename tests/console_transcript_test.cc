@@ -84,16 +84,15 @@ TEST(ConsoleTranscript, WithTheListingFileTheConsoleHoldsOnlyPromptsAndProgress)
   RunResult r = run_grelha(answers("VIGA3.DAT", "", "S", "N"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
-  const std::string expected =
-      kDialogue + blank_lines(22) +
-      "     - Geracao dos dados da geometria \r\n\r\n"
-      // The final geometry reports begin a new page: a line holding "1".
-      "1\r\n     - Relatorios finais dos dados da geometria \r\n\r\n"
-      "\r\n     - Geracao dos dados do carregamento UNIFORME\r\n\r\n"
-      "\r\n     - Geracao dos dados do carregamento CONCENTR\r\n\r\n" +
-      kSolutionProgress +
-      "\r\n     - Relatorios finais do carregamento UNIFORME\r\n\r\n"
-      "\r\n     - Relatorios finais do carregamento CONCENTR\r\n\r\n";
+  const std::string expected = kDialogue + blank_lines(22) +
+                               "     - Geracao dos dados da geometria \r\n\r\n"
+                               // The final geometry reports begin a new page: a line holding "1".
+                               "1\r\n     - Relatorios finais dos dados da geometria \r\n\r\n"
+                               "\r\n     - Geracao dos dados do carregamento UNIFORME\r\n\r\n"
+                               "\r\n     - Geracao dos dados do carregamento CONCENTR\r\n\r\n" +
+                               kSolutionProgress +
+                               "\r\n     - Relatorios finais do carregamento UNIFORME\r\n\r\n"
+                               "\r\n     - Relatorios finais do carregamento CONCENTR\r\n\r\n";
   EXPECT_EQ(before_time_line(r.console), expected);
   // Neither the time line nor a progress line reaches the listing file.
   const std::string listing = read_file("VIGA3.L");
@@ -144,9 +143,9 @@ TEST(ConsoleTranscript, ScreenWithoutReportsShowsTheReadingProgressLines) {
   RunResult r = run_grelha(answers("VIGA3.DAT", "1", "N", "N"));
   EXPECT_EQ(r.status, 0);
   const std::string console = before_time_line(r.console);
-  const std::string start =
-      kDialogue + blank_lines(22) + "     - Geracao dos dados da geometria \r\n\r\n" +
-      blank_lines(23) + "\r\n     VELMAR INFORMATICA S/C LTDA\r\n";
+  const std::string start = kDialogue + blank_lines(22) +
+                            "     - Geracao dos dados da geometria \r\n\r\n" + blank_lines(23) +
+                            "\r\n     VELMAR INFORMATICA S/C LTDA\r\n";
   EXPECT_EQ(console.substr(0, start.size()), start);
   EXPECT_EQ(console.find("GERACAO DO CARREGAMENTO"), std::string::npos);
   EXPECT_NE(console.find("     .250000E+08        .100000E+08        .25000E+02       "

@@ -17,11 +17,11 @@
 #include "loading/plo_file.h"
 #include "loading/rea_file.h"
 #include "results/case_csv_files.h"
-#include "run/manifest.h"
-#include "tests/support/results_test_files.h"
 #include "run/layout_writer.h"
-#include "tests/support/scratch_dir.h"
+#include "run/manifest.h"
 #include "tests/run_harness.h"
+#include "tests/support/results_test_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha::testing {
 namespace {
@@ -79,16 +79,16 @@ void check_displacements(const Table& t, const std::string& block) {
   std::string expected;
   for (size_t k = 1; k < t.size(); ++k) {
     ASSERT_EQ(t[k].size(), 4u);
-    expected += rendered("(4X,I4,11X,F11.7,14X,F11.7,14X,F11.7)",
-                         {as_int(t[k][0]), csv_float(t[k][1]), csv_float(t[k][2]),
-                          csv_float(t[k][3])});
+    expected +=
+        rendered("(4X,I4,11X,F11.7,14X,F11.7,14X,F11.7)",
+                 {as_int(t[k][0]), csv_float(t[k][1]), csv_float(t[k][2]), csv_float(t[k][3])});
   }
   EXPECT_NE(block.find("====\r\n\r\n" + expected + "\r\n"), std::string::npos) << expected;
 }
 
 void check_end_forces(const Table& t, const std::string& block) {
-  ASSERT_EQ(t[0], (std::vector<std::string>{"bar", "end", "node", "shear", "bending_moment",
-                                            "torque"}));
+  ASSERT_EQ(t[0],
+            (std::vector<std::string>{"bar", "end", "node", "shear", "bending_moment", "torque"}));
   ASSERT_EQ(t.size() % 2, 1u);
   std::string expected;
   for (size_t k = 1; k < t.size(); k += 2) {
@@ -99,18 +99,18 @@ void check_end_forces(const Table& t, const std::string& block) {
     EXPECT_EQ(a[0], b[0]);
     EXPECT_EQ(a[1], "initial");
     EXPECT_EQ(b[1], "final");
-    expected += rendered(
-        "(5X,I4,9X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/,18X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/)",
-        {as_int(a[0]), as_int(a[2]), csv_float(a[3]), csv_float(a[4]), csv_float(a[5]),
-         as_int(b[2]), csv_float(b[3]), csv_float(b[4]), csv_float(b[5])});
+    expected +=
+        rendered("(5X,I4,9X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/,18X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/)",
+                 {as_int(a[0]), as_int(a[2]), csv_float(a[3]), csv_float(a[4]), csv_float(a[5]),
+                  as_int(b[2]), csv_float(b[3]), csv_float(b[4]), csv_float(b[5])});
   }
   EXPECT_NE(block.find("====\r\n\r\n" + expected), std::string::npos) << expected;
 }
 
 void check_resultants(const Table& t, const std::string& block, const std::string& stem,
                       const std::vector<bool>& supported) {
-  ASSERT_EQ(t[0], (std::vector<std::string>{"node", "force_z", "moment_x", "moment_y",
-                                            "supported"}));
+  ASSERT_EQ(t[0],
+            (std::vector<std::string>{"node", "force_z", "moment_x", "moment_y", "supported"}));
   const size_t nodes = t.size() - 1;
   ASSERT_EQ(supported.size(), nodes);
   SequentialFile rea(12, stem + ".REA");
@@ -136,8 +136,8 @@ void check_resultants(const Table& t, const std::string& block, const std::strin
 // prints give its lines; the initial-end forces are the values at 0/10.
 void check_stations(const Table& t, const Table& ends, const std::string& block,
                     const std::string& stem) {
-  ASSERT_EQ(t[0], (std::vector<std::string>{"bar", "x/L", "x", "shear", "bending_moment",
-                                            "torque"}));
+  ASSERT_EQ(t[0],
+            (std::vector<std::string>{"bar", "x/L", "x", "shear", "bending_moment", "torque"}));
   const size_t bars = (t.size() - 1) / kStationCount;
   ASSERT_EQ(t.size(), 1 + bars * kStationCount);
   ASSERT_EQ(ends.size(), 1 + 2 * bars);
@@ -158,8 +158,7 @@ void check_stations(const Table& t, const Table& ends, const std::string& block,
       EXPECT_EQ(float_bits(csv_float(r[4])), float_bits(s.moment[ks])) << b << " " << k;
       EXPECT_EQ(float_bits(csv_float(r[5])), float_bits(s.torque[ks])) << b << " " << k;
       lines += rendered("(5X,I4,9X,I2,'/10',7X,F11.3,9X,F11.3,8X,F11.3)",
-                        {as_int(r[0]), k - 1, csv_float(r[3]), csv_float(r[4]),
-                         csv_float(r[5])});
+                        {as_int(r[0]), k - 1, csv_float(r[3]), csv_float(r[4]), csv_float(r[5])});
     }
     const std::vector<std::string>& initial = ends[2 * b - 1];
     EXPECT_EQ(float_bits(csv_float(initial[3])), float_bits(s.shear[0])) << "bar " << b;

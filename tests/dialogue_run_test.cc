@@ -30,7 +30,8 @@ TEST(Dialogue, ListingFileRunEndsWithTheTimeLineAndLeavesNoWorkFile) {
   // The time line is the last thing written: hours and minutes in blank-
   // filled two-column fields, the seconds with two decimals.
   EXPECT_TRUE(std::regex_search(
-      r.console, std::regex("\r\n\r\n     TEMPO TOTAL DE PROCESSAMENTO =  0: 0: [ 0-9]\\.[0-9]{2}\r\n$")))
+      r.console,
+      std::regex("\r\n\r\n     TEMPO TOTAL DE PROCESSAMENTO =  0: 0: [ 0-9]\\.[0-9]{2}\r\n$")))
       << r.console.substr(r.console.size() > 80 ? r.console.size() - 80 : 0);
   EXPECT_FALSE(work_files_left());
   ASSERT_TRUE(fs::exists("VIGA.L"));

@@ -60,11 +60,10 @@ ListedExtremes extremes_from(const std::vector<std::string>& w, size_t from) {
 }
 
 std::map<std::string, ListedSet> scan_listing(const std::string& listing) {
-  const std::map<std::string, int> quantities{
-      {"ESFORCO CORTANTE AO LONGO DAS BARRAS", 0},
-      {"MOMENTO FLETOR AO LONGO DAS BARRAS", 1},
-      {"MOMENTO TORCOR AO LONGO DAS BARRAS", 2},
-      {"RESULTANTES NODAIS NOS APOIOS", 3}};
+  const std::map<std::string, int> quantities{{"ESFORCO CORTANTE AO LONGO DAS BARRAS", 0},
+                                              {"MOMENTO FLETOR AO LONGO DAS BARRAS", 1},
+                                              {"MOMENTO TORCOR AO LONGO DAS BARRAS", 2},
+                                              {"RESULTANTES NODAIS NOS APOIOS", 3}};
   const std::map<std::string, int> resultants{{"FORCA Z", 0}, {"MOMENTO X", 1}, {"MOMENTO Y", 2}};
   std::map<std::string, ListedSet> sets;
   ListedSet* current = nullptr;
@@ -78,7 +77,8 @@ std::map<std::string, ListedSet> scan_listing(const std::string& listing) {
       quantity = quantities.at(line.substr(colon + 2));
       continue;
     }
-    if (current == nullptr || w.size() < 5 || w[0].find_first_not_of("0123456789") != std::string::npos) {
+    if (current == nullptr || w.size() < 5 ||
+        w[0].find_first_not_of("0123456789") != std::string::npos) {
       continue;
     }
     const int item = std::atoi(w[0].c_str());
@@ -165,7 +165,8 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
       }
       for (bool largest : {true, false}) {
         const PageExtreme p = page_extreme(row, largest);
-        double best = number(largest ? candidates[0].second->largest : candidates[0].second->smallest);
+        double best =
+            number(largest ? candidates[0].second->largest : candidates[0].second->smallest);
         const ListedExtremes* named_place = nullptr;
         for (const auto& [place, e] : candidates) {
           const double v = number(largest ? e->largest : e->smallest);
@@ -242,8 +243,8 @@ TEST_F(EnvelopePageTest, TheSpansExtremesAreTheClosedForms) {
   EXPECT_EQ(shear.by, "M1@1");
   EXPECT_NEAR(number(page_extreme(rows[3], true).value), P, 1e-3);
   EXPECT_NEAR(number(page_extreme(rows[3], false).value), 0.0, 1e-3);
-  EXPECT_EQ(rows[5], (std::vector<std::string>{"REACAO MOMENTO Y", "-", "", "", "", "-", "", "",
-                                               ""}));
+  EXPECT_EQ(rows[5],
+            (std::vector<std::string>{"REACAO MOMENTO Y", "-", "", "", "", "-", "", "", ""}));
   EXPECT_NE(read_file("out/VIGA-envelope.html").find("UNIDADES: NAO INFORMADAS"),
             std::string::npos);
 }

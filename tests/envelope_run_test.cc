@@ -4,8 +4,8 @@
 // and no temporary directory left behind.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -230,7 +230,9 @@ class DeckTest : public RunResultTest {
         const auto b = static_cast<size_t>(number(row, "bar") - 1);
         const auto k = static_cast<size_t>(number(row, "station"));
         const ResultStations& s = ref.bars[b];
-        const double expected = static_cast<double>(q == 0 ? s.shear[k] : q == 1 ? s.moment[k] : s.torque[k]);
+        const double expected = static_cast<double>(q == 0   ? s.shear[k]
+                                                    : q == 1 ? s.moment[k]
+                                                             : s.torque[k]);
         for (const char* end : {"_max", "_min"}) {
           EXPECT_NEAR(number(row, names[q] + std::string(end)), expected, 2e-5 * scale)
               << set << " bar " << b + 1 << " station " << k << " " << names[q] << end;
@@ -372,8 +374,9 @@ TEST_F(RunResultTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   std::string data = read_file(fs::path(GRELHA_EXAMPLES) / "PONTE.DAT");
   data.replace(data.find("        2    1     -75.0"), 9, "       99");
   write_file("BAD.DAT", data);
-  write_file("T.ENV", "VEHICLE V\nWHEEL 0 0 10\nLANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
-                      "MOVING M VEHICLE V LANE L\nENVELOPE E M PESO\n");
+  write_file("T.ENV",
+             "VEHICLE V\nWHEEL 0 0 10\nLANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
+             "MOVING M VEHICLE V LANE L\nENVELOPE E M PESO\n");
   const RunResult bad = run_envelope("BAD.DAT T.ENV --out out");
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.errors,
@@ -421,11 +424,12 @@ TEST_F(RunResultTest, AnInterruptStopsGrelhaAndRemovesTheRunsDirectory) {
 TEST_F(RunResultTest, WheelsOffTheDeckAreLeftOutAndNoted) {
   copy_example("PONTE.DAT");
   // Wheels 1 m to either side of y = 4.5: the left one falls off the deck.
-  write_file("T.ENV", "VEHICLE V\nWHEEL 0 1 10\nWHEEL 0 -1 10\n"
-                      "LANE L START 0 4.5 DIRECTION 1 0 FROM 2 TO 6 STEP 2\n"
-                      "LANE K START 6 4.5 DIRECTION 1 0 FROM 0 TO 0 STEP 2\n"
-                      "MOVING M VEHICLE V LANE L\nMOVING N VEHICLE V LANE K\n"
-                      "ENVELOPE E M\nENVELOPE F N\n");
+  write_file("T.ENV",
+             "VEHICLE V\nWHEEL 0 1 10\nWHEEL 0 -1 10\n"
+             "LANE L START 0 4.5 DIRECTION 1 0 FROM 2 TO 6 STEP 2\n"
+             "LANE K START 6 4.5 DIRECTION 1 0 FROM 0 TO 0 STEP 2\n"
+             "MOVING M VEHICLE V LANE L\nMOVING N VEHICLE V LANE K\n"
+             "ENVELOPE E M\nENVELOPE F N\n");
   const RunResult r = run_envelope("PONTE.DAT T.ENV --out out");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors,

@@ -96,7 +96,8 @@ TEST(ErrorStop, GeometryErrorListsOnlyTheGeometryAndItsBox) {
                                        "\r\n     I FIM DA CONSISTENCIA DE DADOS DA GEOMETRIA I"
                                        "\r\n     I                                           I"
                                        "\r\n     I ACONTECERAM:   1 ERROS E   0 ADVERTENCIAS I"
-                                       "\r\n     " + kRule45 + "\r\n\r\n"));
+                                       "\r\n     " +
+                                       kRule45 + "\r\n\r\n"));
   }
 }
 
@@ -129,28 +130,28 @@ TEST(ErrorStop, OnlyAnErrorInTheLastLoadCaseStopsTheRun) {
     EXPECT_EQ(count_of(listing, "\r\n     ***ERRO: BARRA    7 NAO DEFINIDA***\r\n"), 1);
     EXPECT_EQ(count_of(listing, "ACONTECERAM:   1 ERROS E   0 ADVERTENCIAS"), 1);
     const std::string progress = after_dialogue(r);
-    EXPECT_NE(progress.find("- Geracao dos dados do carregamento BOM     \r\n"),
-              std::string::npos);
-    EXPECT_NE(progress.find("- Geracao dos dados do carregamento RUIM    \r\n"),
-              std::string::npos);
-    EXPECT_EQ(side_files(), (std::vector<std::string>{"BOM.PLO", "BOM.REA", "RUIM.PLO",
-                                                      "RUIM.REA"}));
+    EXPECT_NE(progress.find("- Geracao dos dados do carregamento BOM     \r\n"), std::string::npos);
+    EXPECT_NE(progress.find("- Geracao dos dados do carregamento RUIM    \r\n"), std::string::npos);
+    EXPECT_EQ(side_files(),
+              (std::vector<std::string>{"BOM.PLO", "BOM.REA", "RUIM.PLO", "RUIM.REA"}));
     if (!run.completes) {
       EXPECT_EQ(progress.find("- Montagem da matriz de rigidez"), std::string::npos);
       EXPECT_EQ(listing.find("DESLOCAMENTOS NODAIS"), std::string::npos);
       // The last case's box ends the listing; no page line follows it.
-      EXPECT_TRUE(ends_with(listing, "     I  ACONTECERAM:   1 ERROS E   0 ADVERTENCIAS   I\r\n"
-                                     "     " + kRule48 + "\r\n\r\n\r\n\r\n\r\n"));
+      EXPECT_TRUE(ends_with(listing,
+                            "     I  ACONTECERAM:   1 ERROS E   0 ADVERTENCIAS   I\r\n"
+                            "     " +
+                                kRule48 + "\r\n\r\n\r\n\r\n\r\n"));
       for (const char* c : {"BOM", "RUIM"}) {
         EXPECT_EQ(fs::file_size(std::string(c) + ".REA"), 8u + 12u * 3u) << c;
         EXPECT_EQ(fs::file_size(std::string(c) + ".PLO"), 2u * 528u) << c;
       }
       continue;
     }
-    EXPECT_NE(listing.find("     - Analise completa - fim do processamento "),
-              std::string::npos);
-    EXPECT_EQ(count_of(listing, "\r\n       2            -0.0016276                0.0000000  "
-                                "              0.0000000\r\n"),
+    EXPECT_NE(listing.find("     - Analise completa - fim do processamento "), std::string::npos);
+    EXPECT_EQ(count_of(listing,
+                       "\r\n       2            -0.0016276                0.0000000  "
+                       "              0.0000000\r\n"),
               2);
     for (const char* c : {"BOM", "RUIM"}) {
       EXPECT_EQ(fs::file_size(std::string(c) + ".REA"), (8u + 12u * 3u) + 3u * 24u) << c;
@@ -168,18 +169,21 @@ TEST(ErrorStop, ZeroDiagonalIsNamedOnTheConsoleAndNothingIsSolved) {
   ScratchDir dir;
   copy_case("zero_diagonal.dat", "ROTULA.DAT");
   RunResult r = run_grelha(answers("ROTULA.DAT", "", "S", "N"));
-  expect_error_end(r, "1 error: the stiffness matrix could not be solved (the console names "
-                      "the node and the direction); the run analysed no load case");
+  expect_error_end(r,
+                   "1 error: the stiffness matrix could not be solved (the console names "
+                   "the node and the direction); the run analysed no load case");
   std::string messages;
-  for (const char* at : {"Y DO NO NUM.    2", "Z DO NO NUM.    4", "X DO NO NUM.    4",
-                         "Y DO NO NUM.    4"}) {
-    messages += std::string("\r\n     ***ERRO: ELEMENTO NULO NA DIAGONAL DA MATRIZ DE RIGIDEZ.\r\n") +
-                "              VERIFIQUE RESTRICAO SEGUNDO " + at + "***\r\n\r\n";
+  for (const char* at :
+       {"Y DO NO NUM.    2", "Z DO NO NUM.    4", "X DO NO NUM.    4", "Y DO NO NUM.    4"}) {
+    messages +=
+        std::string("\r\n     ***ERRO: ELEMENTO NULO NA DIAGONAL DA MATRIZ DE RIGIDEZ.\r\n") +
+        "              VERIFIQUE RESTRICAO SEGUNDO " + at + "***\r\n\r\n";
   }
   const std::string progress = after_dialogue(r);
-  EXPECT_TRUE(ends_with(progress, "\r\n     - Montagem da matriz de rigidez\r\n\r\n"
-                                  "\r\n     - Triangularizacao da matriz de rigidez\r\n\r\n" +
-                                      messages))
+  EXPECT_TRUE(ends_with(progress,
+                        "\r\n     - Montagem da matriz de rigidez\r\n\r\n"
+                        "\r\n     - Triangularizacao da matriz de rigidez\r\n\r\n" +
+                            messages))
       << progress;
   EXPECT_EQ(progress.find("- Resolucao"), std::string::npos);
 

@@ -133,9 +133,9 @@ TEST_P(ExampleRun, EndsCleanAndBalancesEveryCase) {
       EXPECT_NE(l.find("ACONTECERAM:   0 ERROS E   0 ADVERTENCIAS"), std::string::npos) << l;
     }
   }
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "     - Analise completa - fim do processamento "),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "     - Analise completa - fim do processamento "),
+      lines.end());
 
   for (const ExampleCase& c : ex.cases) {
     SCOPED_TRACE(c.name);

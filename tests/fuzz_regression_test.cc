@@ -56,9 +56,8 @@ TEST(FuzzRegression, RunBoundAdmitsLargeNumbersButNotLongRuns) {
   const auto beam = [&](const char* nodes, const char* bars) {
     return head + "NOGL\n" + nodes + "\nBARG\n" + bars + "\n" + tail;
   };
-  const std::string long_beam =
-      beam("        110500    1       0.0       0.0   10499.0       0.0",
-           "        110499    1    1    1    2    1    1    0");
+  const std::string long_beam = beam("        110500    1       0.0       0.0   10499.0       0.0",
+                                     "        110499    1    1    1    2    1    1    0");
   std::string many_cases = long_beam;
   for (int k = 0; k < 40; ++k) many_cases += "CASO\nFIMC\n";
   const struct {
@@ -76,14 +75,18 @@ TEST(FuzzRegression, RunBoundAdmitsLargeNumbersButNotLongRuns) {
       // clamped, and a bar with a clamped end takes no part in the band):
       // a band of about 9000 x 9000 terms, within the machine's memory.
       {"a band of 80 million terms",
-       head + "NOGL\n        1 3000    1       0.0       0.0    2999.0       0.0\nBAR\n"
-              "        1    2 3000    1    0\n" + tail,
+       head +
+           "NOGL\n        1 3000    1       0.0       0.0    2999.0       0.0\nBAR\n"
+           "        1    2 3000    1    0\n" +
+           tail,
        false},
       // 49000 nodes and a bar from the second to the last: some 170 GB,
       // refused by the program before any of it is allocated.
       {"a band beyond the machine's memory",
-       head + "NOGL\n        149000    1       0.0       0.0   48999.0       0.0\nBAR\n"
-              "        1    249000    1    0\n" + tail,
+       head +
+           "NOGL\n        149000    1       0.0       0.0   48999.0       0.0\nBAR\n"
+           "        1    249000    1    0\n" +
+           tail,
        true},
   };
   for (const auto& c : cases) {

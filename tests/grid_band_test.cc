@@ -13,11 +13,11 @@
 
 #include "driver/dialogue.h"
 #include "geometry/geometry_phase.h"
-#include "tests/support/scratch_dir.h"
 #include "solver/band_assembly.h"
 #include "solver/band_reference.h"
 #include "solver/band_solver.h"
 #include "tests/run_harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
@@ -71,8 +71,7 @@ TEST(GridBand, SameBitsAsTheLiteralLoopsOnEveryInstructionSetAndThreadCount) {
 
   for (BandKernel kernel : supported_band_kernels()) {
     for (int32_t threads = 1; threads <= 16; ++threads) {
-      SCOPED_TRACE(std::string(band_kernel_name(kernel)) + ", threads " +
-                   std::to_string(threads));
+      SCOPED_TRACE(std::string(band_kernel_name(kernel)) + ", threads " + std::to_string(threads));
       BandMatrix factor = assembled;
       reduce_band_rows(factor.data(), n, w, threads, kernel);
       ASSERT_EQ(first_difference(literal.data(), factor.data(), literal.terms().size()), -1);

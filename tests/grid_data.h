@@ -27,8 +27,8 @@ inline std::string grid_data(int n, int m, const std::string& nodal_force = "-10
   std::string d = "GRELHA " + std::to_string(n) + " X " + std::to_string(m) +
                   "\nTESTE DE INTERRUPCAO\nGRELHA GERADA\nNOGP\n";
   d += "    " + i5(1) + i5(n) + i5(1) + f10(0) + f10(0) + f10(x_end) + f10(0) + "\n";
-  d += "    " + i5(last_node - n + 1) + i5(last_node) + i5(n) + f10(0) + f10(y_end) +
-       f10(x_end) + f10(y_end) + "\n";
+  d += "    " + i5(last_node - n + 1) + i5(last_node) + i5(n) + f10(0) + f10(y_end) + f10(x_end) +
+       f10(y_end) + "\n";
   d += "BARG\n";
   for (long row = 1; row <= m; ++row) {
     const long first_bar = (row - 1) * (n - 1) + 1;
@@ -36,8 +36,8 @@ inline std::string grid_data(int n, int m, const std::string& nodal_force = "-10
     d += "    " + i5(first_bar) + i5(first_bar + n - 2) + i5(1) + i5(first_node) + i5(1) +
          i5(first_node + 1) + i5(1) + i5(1) + i5(row == (m + 1) / 2 ? 1 : 0) + "\n";
   }
-  d += "    " + i5(x_bars + 1) + i5(x_bars + y_bars) + i5(1) + i5(1) + i5(1) + i5(n + 1) +
-       i5(1) + i5(2) + i5(0) + "\n";
+  d += "    " + i5(x_bars + 1) + i5(x_bars + y_bars) + i5(1) + i5(1) + i5(1) + i5(n + 1) + i5(1) +
+       i5(2) + i5(0) + "\n";
   d += "PROP\n";
   d += "    " + i5(1) + i5(1) + field("0.3", 10) + field("0.025", 10) + field("0.0071", 10) +
        field("1.0", 10) + "\n";

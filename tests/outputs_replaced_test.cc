@@ -90,8 +90,8 @@ TEST_F(EarlierRun, EachSignalAtEachPromptChangesNothing) {
       ASSERT_TRUE(p.wait_for_console(kPrompts[k])) << p.console();
       p.send(s);
       EXPECT_EQ(p.wait().signal, s) << strsignal(s) << " at prompt " << k + 1 << p.errors();
-      EXPECT_EQ(directory_state(w_), before_) << strsignal(s) << " at prompt " << k + 1 << ": "
-                                              << directory_names(w_);
+      EXPECT_EQ(directory_state(w_), before_)
+          << strsignal(s) << " at prompt " << k + 1 << ": " << directory_names(w_);
     }
   }
 }
@@ -167,7 +167,9 @@ TEST(FullDisk, ASecondRunThatFillsTheDiskChangesNothing) {
 // (SIGXFSZ ignored: the write reports EFBIG) or raises SIGXFSZ.
 rlim_t g_file_size_limit = 0;
 void limit_file_size() {
-  struct rlimit r {g_file_size_limit, g_file_size_limit};
+  struct rlimit r {
+    g_file_size_limit, g_file_size_limit
+  };
   ::setrlimit(RLIMIT_FSIZE, &r);
 }
 void limit_file_size_ignoring_sigxfsz() {
@@ -255,7 +257,8 @@ TEST(UnwritableDirectory, IsNamedWithTheReasonBeforeTheOtherQuestions) {
   const Finished f = run_to_end(w, root.path() / "log", "VIGA.DAT\n\nS\nN\n", GRELHA_EXE, {},
                                 become_an_ordinary_user);
   EXPECT_EQ(f.ended.exit_status, 2);
-  EXPECT_EQ(f.errors, "grelha: " + w.string() + ": cannot write in the directory: Permission denied\n");
+  EXPECT_EQ(f.errors,
+            "grelha: " + w.string() + ": cannot write in the directory: Permission denied\n");
   EXPECT_EQ(f.console.find("Unidade de saida"), std::string::npos);
   EXPECT_EQ(directory_state(w), before);
   ::chmod(w.c_str(), 0755);

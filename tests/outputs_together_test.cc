@@ -49,10 +49,11 @@ TEST(RunsStartedTogether, NeverCrossAndTheSecondStopsWithOneLine) {
       "one analysis per directory at a time\n");
   // The warnings of the models' nodal loads on held directions are counted
   // after that, the consistency reports being off.
-  const std::regex told("(grelha: this run replaces [A-Z., ]+, side files of the run of "
-                        "(VIGA|OUTRO)\\.DAT \\((VIGA|OUTRO)\\.MAN\\)\n)?"
-                        "grelha: [0-9]+ warnings in load case 1 \\(NODAL\\); answer S to the "
-                        "consistency reports question to see them\n");
+  const std::regex told(
+      "(grelha: this run replaces [A-Z., ]+, side files of the run of "
+      "(VIGA|OUTRO)\\.DAT \\((VIGA|OUTRO)\\.MAN\\)\n)?"
+      "grelha: [0-9]+ warnings in load case 1 \\(NODAL\\); answer S to the "
+      "consistency reports question to see them\n");
   // Offsets in milliseconds; -1: the first run waits at its second
   // question (holding the directory) until the second has stopped; -2: the
   // second starts after the first has ended.
@@ -118,7 +119,8 @@ TEST(RunsStartedTogether, NeverCrossAndTheSecondStopsWithOneLine) {
     // Nothing of either run is left over.
     for (const auto& e : fs::directory_iterator(w)) {
       const std::string n = e.path().filename().string();
-      EXPECT_TRUE(std::regex_match(n, std::regex("(VIGA|OUTRO)\\.(DAT|L|MAN)|(NODAL|PESO)\\.(REA|PLO)")))
+      EXPECT_TRUE(
+          std::regex_match(n, std::regex("(VIGA|OUTRO)\\.(DAT|L|MAN)|(NODAL|PESO)\\.(REA|PLO)")))
           << at << n;
     }
   }

@@ -47,8 +47,8 @@ bool is_integer(const std::string& s) {
 // What the listing prints for one load case, found by its words and
 // columns of blank-separated texts, without the program's layouts.
 struct ScannedCase {
-  std::vector<std::vector<std::string>> displacements;  // node n at n - 1: Z, X, Y
-  std::vector<std::vector<std::string>> resultants;     // node n at n - 1: Fz, Mx, My
+  std::vector<std::vector<std::string>> displacements;               // node n at n - 1: Z, X, Y
+  std::vector<std::vector<std::string>> resultants;                  // node n at n - 1: Fz, Mx, My
   std::map<std::pair<int, int>, std::vector<std::string>> stations;  // (bar, k): V, M, T
   std::vector<std::string> equilibrium;  // reactions, loads, percent error
 };
@@ -76,7 +76,8 @@ std::vector<ScannedCase> scan_listing(const std::string& listing) {
       c.resultants.push_back({t[1], t[2], t[3]});
     } else if (section == "RESULTANTES NODAIS" && line.find("SOMATORIO DAS") != std::string::npos) {
       c.equilibrium.push_back(t.back());
-    } else if (section == "RESULTANTES NODAIS" && line.find("ERRO PERCENTUAL") != std::string::npos) {
+    } else if (section == "RESULTANTES NODAIS" &&
+               line.find("ERRO PERCENTUAL") != std::string::npos) {
       c.equilibrium.push_back(t[t.size() - 2]);
     } else if (section == "ESFORCOS AO LONGO DAS BARRAS" && t.size() == 5 && is_integer(t[0])) {
       c.stations[{std::atoi(t[0].c_str()), std::atoi(t[1].c_str())}] = {t[2], t[3], t[4]};
@@ -214,8 +215,8 @@ TEST(ReportPage, StandsAloneAndClaimsNoUnitUnlessGiven) {
   for (size_t p = text.find(svg_namespace); p != std::string::npos; p = text.find(svg_namespace)) {
     text.erase(p, svg_namespace.size());
   }
-  for (const char* outside : {"<script", "<link", "<img", "<iframe", "src=", "url(", "http:",
-                              "https:", "@import", "//"}) {
+  for (const char* outside : {"<script", "<link", "<img", "<iframe", "src=", "url(",
+                              "http:", "https:", "@import", "//"}) {
     EXPECT_EQ(text.find(outside), std::string::npos) << outside;
   }
   EXPECT_NE(text.find("UNIDADES: NAO INFORMADAS"), std::string::npos);
@@ -237,13 +238,16 @@ TEST(ReportFailures, ListingMissingOnTheScreenOrOfAnotherRun) {
     const char* message;
   };
   const Row rows[] = {
-      {"missing", true, "VIGA.L (unit 3): missing, though VIGA.MAN names it; run grelha on "
-                        "VIGA.DAT again"},
-      {"screen", true, "VIGA.L (unit 3): not written by the run that VIGA.MAN records: its "
-                       "listing went to the screen; run grelha on VIGA.DAT with the listing to "
-                       "its file"},
-      {"another run", true, "UNIFORME.REA (unit 12): changed since the run that VIGA.MAN "
-                            "records; run grelha on VIGA.DAT again"},
+      {"missing", true,
+       "VIGA.L (unit 3): missing, though VIGA.MAN names it; run grelha on "
+       "VIGA.DAT again"},
+      {"screen", true,
+       "VIGA.L (unit 3): not written by the run that VIGA.MAN records: its "
+       "listing went to the screen; run grelha on VIGA.DAT with the listing to "
+       "its file"},
+      {"another run", true,
+       "UNIFORME.REA (unit 12): changed since the run that VIGA.MAN "
+       "records; run grelha on VIGA.DAT again"},
       {"missing", false, "VIGA.L (unit 3): the listing is missing"},
       {"screen", false, "VIGA.L (unit 3): holds no results of load case UNIFORME"},
       {"another run", false, "the listing and the side files are not of one run of grelha"},
@@ -278,4 +282,3 @@ TEST(ReportFailures, ListingMissingOnTheScreenOrOfAnotherRun) {
 
 }  // namespace
 }  // namespace grelha::testing
-

@@ -56,7 +56,8 @@ class CaseListing {
   // Bar b, end 1 or 2: shear, moment, torque.
   std::vector<double> end_forces(int b, int end) const {
     return tail(line("ESFORCOS NAS EXTREMIDADES DAS BARRAS",
-                     3 * static_cast<size_t>(b - 1) + static_cast<size_t>(end - 1)), 3);
+                     3 * static_cast<size_t>(b - 1) + static_cast<size_t>(end - 1)),
+                3);
   }
   std::vector<double> resultant(int n) const {
     return tail(line("RESULTANTES NODAIS", static_cast<size_t>(n - 1)), 3);
@@ -85,8 +86,8 @@ class CaseListing {
   std::vector<std::string> lines_;
 };
 
-void expect_near(const std::vector<double>& got, const std::vector<double>& want,
-                 double tolerance, const std::string& what) {
+void expect_near(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
+                 const std::string& what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (size_t k = 0; k < got.size(); ++k) {
     EXPECT_NEAR(got[k], want[k], tolerance) << what << " [" << k << "]";
@@ -107,15 +108,16 @@ TEST(ResultsRun, CantileverTipLoadGivesTheBeamFormulasAndBalances) {
   ScratchDir dir;
   const CaseListing c(run_case_file("cantilever.dat"), "PONTA");
   const double p = -10.0, l = 4.0;
-  expect_near(c.displacement(2), {p * l * l * l / (3 * kEI), 0.0, -p * l * l / (2 * kEI)},
-              5e-8, "tip: PL^3/3EI and PL^2/2EI");
+  expect_near(c.displacement(2), {p * l * l * l / (3 * kEI), 0.0, -p * l * l / (2 * kEI)}, 5e-8,
+              "tip: PL^3/3EI and PL^2/2EI");
   expect_near(c.end_forces(1, 1), {-p, p * l, 0.0}, k3, "clamp: shear P, moment PL");
   expect_near(c.end_forces(1, 2), {-p, 0.0, 0.0}, k3, "tip");
   expect_near(c.resultant(1), {-p, 0.0, p * l}, k3, "reaction");
   // The free node's residue is below 0.001: printed as exact zeros.
   EXPECT_EQ(c.line("RESULTANTES NODAIS", 1),
             "       2                 0.000                    0.000                    0.000");
-  EXPECT_EQ(c.percent_error_line(), "     ERRO PERCENTUAL " + std::string(46, '.') + "  0.0000000 %");
+  EXPECT_EQ(c.percent_error_line(),
+            "     ERRO PERCENTUAL " + std::string(46, '.') + "  0.0000000 %");
   // The diagram: constant shear, moment straight from PL to 0.
   for (size_t s = 0; s <= 10; ++s) {
     expect_near(c.station(0, s), {-p, p * l * (1.0 - static_cast<double>(s) / 10.0), 0.0}, k3,
@@ -268,8 +270,8 @@ TEST(ResultsRun, RightAngleGridTurnsTheBendingOfOneArmIntoTorqueInTheOther) {
   expect_near(c.end_forces(1, 2), {-p, 0.0, p * l}, k3, "arm 1 at node 2");
   // The corner falls by the bending of both arms and the twist of arm 1.
   const double twist = p * l * l / kGJ;
-  expect_near(c.displacement(2), {p * l * l * l / (3 * kEI), twist, -p * l * l / (2 * kEI)},
-              5e-8, "node 2");
+  expect_near(c.displacement(2), {p * l * l * l / (3 * kEI), twist, -p * l * l / (2 * kEI)}, 5e-8,
+              "node 2");
   expect_near(c.displacement(3),
               {2 * p * l * l * l / (3 * kEI) + twist * l, twist + p * l * l / (2 * kEI),
                -p * l * l / (2 * kEI)},
@@ -297,7 +299,8 @@ TEST(ResultsRun, SpringReactionOpposesItsDisplacement) {
   expect_near(c.resultant(4), {-p / 2, 0.0, 0.0}, k3, "spring at the tip");
   expect_near(c.end_forces(2, 1), {-p / 2, p / 2 * 4.0, 0.0}, k3, "cantilever clamp");
   expect_near(c.resultant(3), {-p / 2, 0.0, p / 2 * 4.0}, k3, "clamp reaction");
-  EXPECT_EQ(c.percent_error_line(), "     ERRO PERCENTUAL " + std::string(46, '.') + "  0.0000000 %");
+  EXPECT_EQ(c.percent_error_line(),
+            "     ERRO PERCENTUAL " + std::string(46, '.') + "  0.0000000 %");
 }
 
 TEST(ResultsRun, HingedEndWithALoadOnItsBarActsLikeAPinnedSupport) {

@@ -81,8 +81,7 @@ inline RunResult run_envelope(const std::string& arguments) {
 
 // The four answers: data file, unit, consistency reports, annul diagrams.
 inline std::string answers(const std::string& file, const std::string& unit = "",
-                           const std::string& reports = "S",
-                           const std::string& annul = "N") {
+                           const std::string& reports = "S", const std::string& annul = "N") {
   return file + "\n" + unit + "\n" + reports + "\n" + annul + "\n";
 }
 

@@ -26,7 +26,11 @@ TEST(CommandLine, OptionsInAnyOrderAroundTheDataFile) {
       {{"--no-diagrams", "VIGA.DAT", "--csv"}, false, false, true, true, 0},
       {{"--threads", "4", "VIGA.DAT"}, false, false, false, false, 4},
       {{"VIGA.DAT", "--threads=1024", "--screen", "--reports", "--no-diagrams", "--csv"},
-       true, true, true, true, 1024},
+       true,
+       true,
+       true,
+       true,
+       1024},
   };
   for (const auto& r : rows) {
     const CommandLine cl = parsed(r.args);
@@ -70,8 +74,7 @@ TEST(CommandLine, MistakesAreOneLine) {
       {{""}, "an empty data file name"},
       {{"VIGA.DAT", "--threads"}, "--threads needs a number of threads"},
       {{"--threads", "0", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: '0'"},
-      {{"--threads", "1025", "VIGA.DAT"},
-       "--threads needs a whole number from 1 to 1024: '1025'"},
+      {{"--threads", "1025", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: '1025'"},
       {{"--threads=99999999999", "VIGA.DAT"},
        "--threads needs a whole number from 1 to 1024: '99999999999'"},
       {{"--threads", "-2", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: '-2'"},

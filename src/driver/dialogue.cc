@@ -31,8 +31,8 @@ std::string answer_line(RunIo& io) {
 
 Fields answer(RunIo& io, std::string_view input_layout) {
   std::string line = answer_line(io);
-  return decode_record(line, input_layout, io.console_reader.unit(),
-                       io.console_reader.file_name(), io.console_reader.record_number());
+  return decode_record(line, input_layout, io.console_reader.unit(), io.console_reader.file_name(),
+                       io.console_reader.record_number());
 }
 
 }  // namespace
@@ -41,9 +41,8 @@ void open_listing(RunIo& io, RunSettings& s, const std::string& listing) {
   s.file_name = listing;
   // Written under a temporary name; with the screen an old listing file
   // stays as it is.
-  io.listing.open_file(
-      io.outputs.stage_listing(trim_right(listing), s.listing_unit == kScreenUnit),
-      trim_right(listing));
+  io.listing.open_file(io.outputs.stage_listing(trim_right(listing), s.listing_unit == kScreenUnit),
+                       trim_right(listing));
 }
 
 std::string listing_file_name(const std::string& file_name) {
@@ -88,8 +87,7 @@ RunSettings ask_run_settings(RunIo& io) {
           "the data file name is longer than 12 characters: " + trim_right(line));
   }
   Fields name = decode_record(line, "(A12)", io.console_reader.unit(),
-                              io.console_reader.file_name(),
-                              io.console_reader.record_number());
+                              io.console_reader.file_name(), io.console_reader.record_number());
   s.file_name = name.a(0);
   s.file_name.resize(14, ' ');
   io.open_data_file(trim_right(s.file_name));

@@ -21,8 +21,7 @@ void run_later_phases(RunIo& io, RunOutcome& run) {
   run.loading = loading_phase(io, LoadingInput{run.settings, run.geometry.model});
   io.console.flush();
   if (run.loading->stops_run()) return;
-  run.solution =
-      solution_phase(io, SolutionInput{run.geometry.model, run.settings.solver_threads});
+  run.solution = solution_phase(io, SolutionInput{run.geometry.model, run.settings.solver_threads});
   io.console.flush();
   if (run.solution->stops_run()) return;
   run.results = results_phase(io, ResultsInput{run.settings, run.geometry.model});
@@ -74,8 +73,7 @@ RunOutcome run_analysis(RunIo& io, const RunStart& start) {
   run.notices = io.outputs.finish(answers_of(run.settings), exit_status(run));
 
   run.elapsed = elapsed_time(start_time, read_clock());
-  write_layout(&io.console,
-               "(/,/,5X,'TEMPO TOTAL DE PROCESSAMENTO = ',I2,':',I2,':',F5.2)",
+  write_layout(&io.console, "(/,/,5X,'TEMPO TOTAL DE PROCESSAMENTO = ',I2,':',I2,':',F5.2)",
                {run.elapsed.hours, run.elapsed.minutes, run.elapsed.seconds});
   io.console.flush();
   return run;
@@ -83,8 +81,7 @@ RunOutcome run_analysis(RunIo& io, const RunStart& start) {
 
 int run_program(RunIo& io, std::ostream& err, const RunStart& start) {
   RunOutcome run;
-  const std::optional<std::string> failure =
-      catch_fatal([&] { run = run_analysis(io, start); });
+  const std::optional<std::string> failure = catch_fatal([&] { run = run_analysis(io, start); });
   if (failure) {
     finish_quietly(io);
     const int status = report_fatal(err, "grelha", *failure);

@@ -35,7 +35,7 @@ struct OutcomeRow {
   // Per case: errors, warnings.  Empty and loading_ran false: no loading.
   bool loading_ran;
   std::vector<std::pair<int32_t, int32_t>> cases;
-  std::optional<bool> singular;         // absent: no solution phase
+  std::optional<bool> singular;          // absent: no solution phase
   std::optional<int32_t> results_cases;  // absent: no results phase
   int status;
   std::vector<std::string> summary;  // the end-of-run lines, reports off
@@ -87,24 +87,53 @@ INSTANTIATE_TEST_SUITE_P(
     Driver, RunOutcomes,
     ::testing::Values(
         OutcomeRow{"Clean", case_text("cantilever.dat"), 0, 0, true, {{0, 0}}, false, 1, 0, {}},
-        OutcomeRow{"GeometryErrors", case_text("geometry_errors.dat"), 3, 1, false, {}, {}, {}, 1,
+        OutcomeRow{"GeometryErrors",
+                   case_text("geometry_errors.dat"),
+                   3,
+                   1,
+                   false,
+                   {},
+                   {},
+                   {},
+                   1,
                    {"3 errors in the geometry; the run stopped after the geometry and analysed "
                     "no load case; answer S to see the messages",
                     "1 warning in the geometry; answer S to see them"}},
         // An error in an earlier case does not stop the run, but the case
         // was analysed without the load that was refused.
-        OutcomeRow{"ErrorInTheFirstCase", case_text("early_case_error.dat"), 0, 0, true,
-                   {{1, 0}, {0, 0}}, false, 2, 1,
+        OutcomeRow{"ErrorInTheFirstCase",
+                   case_text("early_case_error.dat"),
+                   0,
+                   0,
+                   true,
+                   {{1, 0}, {0, 0}},
+                   false,
+                   2,
+                   1,
                    {"1 error in load case 1 (RUIM); load case 1 (RUIM) was analysed from "
                     "incomplete data; answer S to see the messages"}},
-        OutcomeRow{"WarningThenErrorInTheLastCase", warning_then_error(), 0, 0, true,
-                   {{0, 1}, {1, 0}}, {}, {}, 1,
+        OutcomeRow{"WarningThenErrorInTheLastCase",
+                   warning_then_error(),
+                   0,
+                   0,
+                   true,
+                   {{0, 1}, {1, 0}},
+                   {},
+                   {},
+                   1,
                    {"1 error in load case 2 (RUIM); the run stopped after the load cases, the "
                     "last one having errors, and analysed no load case; answer S to see the "
                     "messages",
                     "1 warning in load case 1 (BOM); answer S to see them"}},
-        OutcomeRow{"ZeroDiagonal", case_text("zero_diagonal.dat"), 0, 0, true, {{0, 0}}, true,
-                   {}, 1,
+        OutcomeRow{"ZeroDiagonal",
+                   case_text("zero_diagonal.dat"),
+                   0,
+                   0,
+                   true,
+                   {{0, 0}},
+                   true,
+                   {},
+                   1,
                    {"1 error: the stiffness matrix could not be solved (the console names the "
                     "node and the direction); the run analysed no load case"}}),
     [](const ::testing::TestParamInfo<OutcomeRow>& row_info) {

@@ -52,12 +52,14 @@ std::vector<Place> places(const RunOutcome& run, bool errors) {
 std::vector<std::string> solution_errors(const RunOutcome& run) {
   std::vector<std::string> items;
   if (run.solution && run.solution->singular) {
-    items.push_back("the stiffness matrix could not be solved (the console names the node "
-                    "and the direction)");
+    items.push_back(
+        "the stiffness matrix could not be solved (the console names the node "
+        "and the direction)");
   }
   if (run.results && run.results->error_count > 0) {
-    items.push_back("results that are not finite numbers, an overflow (the console names the "
-                    "load cases)");
+    items.push_back(
+        "results that are not finite numbers, an overflow (the console names the "
+        "load cases)");
   }
   return items;
 }
@@ -111,9 +113,7 @@ int32_t data_error_count(const RunOutcome& run) {
   return count + static_cast<int32_t>(solution_errors(run).size());
 }
 
-int exit_status(const RunOutcome& run) {
-  return data_error_count(run) > 0 ? kDataErrorStatus : 0;
-}
+int exit_status(const RunOutcome& run) { return data_error_count(run) > 0 ? kDataErrorStatus : 0; }
 
 std::vector<std::string> run_summary(const RunOutcome& run, const std::string& reports_hint) {
   std::vector<std::string> lines;
@@ -129,8 +129,7 @@ std::vector<std::string> run_summary(const RunOutcome& run, const std::string& r
   }
   const std::vector<Place> warnings = places(run, false);
   if (reports_off && !warnings.empty()) {
-    lines.push_back(count_clause(warnings, {}, "warning") + "; " + reports_hint +
-                    " to see them");
+    lines.push_back(count_clause(warnings, {}, "warning") + "; " + reports_hint + " to see them");
   }
   return lines;
 }

@@ -212,9 +212,9 @@ std::vector<size_t> DeckPlan::edges_near(const Box& b) const {
   const double m = tolerance_;
   for (int32_t r = buckets_.row(b.y0 - m); r <= buckets_.row(b.y1 + m); ++r) {
     for (int32_t c = buckets_.column(b.x0 - m); c <= buckets_.column(b.x1 + m); ++c) {
-      const auto& list = buckets_.edges[static_cast<size_t>(r) *
-                                            static_cast<size_t>(buckets_.columns) +
-                                        static_cast<size_t>(c)];
+      const auto& list =
+          buckets_.edges[static_cast<size_t>(r) * static_cast<size_t>(buckets_.columns) +
+                         static_cast<size_t>(c)];
       found.insert(found.end(), list.begin(), list.end());
     }
   }
@@ -255,9 +255,10 @@ std::optional<BarPoint> DeckPlan::on_bar(PlanPoint p) const {
 
 const DeckPlan::Face* DeckPlan::cell_of(PlanPoint p) const {
   if (edges_.empty()) return nullptr;
-  const auto& list = buckets_.faces[static_cast<size_t>(buckets_.row(p.y)) *
-                                        static_cast<size_t>(buckets_.columns) +
-                                    static_cast<size_t>(buckets_.column(p.x))];
+  const auto& list =
+      buckets_
+          .faces[static_cast<size_t>(buckets_.row(p.y)) * static_cast<size_t>(buckets_.columns) +
+                 static_cast<size_t>(buckets_.column(p.x))];
   const Face* found = nullptr;
   for (size_t f : list) {
     const Face& face = faces_[f];
@@ -350,7 +351,8 @@ std::vector<SegmentPiece> DeckPlan::cut(PlanPoint a, PlanPoint b) const {
   for (size_t e : near) {
     const Edge& edge = edges_[e];
     if (on_line(edge.p) && on_line(edge.q)) {  // along the segment's line
-      for (const PlanPoint& p : {edge.p, edge.q}) cuts.push_back(dot(minus(p, a), ab) / (length * length));
+      for (const PlanPoint& p : {edge.p, edge.q})
+        cuts.push_back(dot(minus(p, a), ab) / (length * length));
       continue;
     }
     const PlanPoint pq = minus(edge.q, edge.p);

@@ -85,7 +85,7 @@ class DeckPlan {
       return p.x >= x0 - margin && p.x <= x1 + margin && p.y >= y0 - margin && p.y <= y1 + margin;
     }
   };
-  struct Face {  // a cell: its boundary as half-edges, counter-clockwise
+  struct Face {                      // a cell: its boundary as half-edges, counter-clockwise
     std::vector<size_t> half_edges;  // 2 e: edge e from p to q; 2 e + 1: back
     double area = 0.0;
     Box box;

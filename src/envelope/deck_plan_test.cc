@@ -102,8 +102,9 @@ TEST(DeckPlan, LeverRuleAlongTheSidesOfASkewCell) {
 
 TEST(DeckPlan, TriangularAndIrregularCells) {
   // A square cut by a diagonal, and a five-sided cell beside it.
-  const GridPlan plan = grid({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {4, 0}, {4, 3}, {3, 3.5}},
-                             {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}, {2, 5}, {5, 6}, {6, 7}, {7, 3}});
+  const GridPlan plan =
+      grid({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {4, 0}, {4, 3}, {3, 3.5}},
+           {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}, {2, 5}, {5, 6}, {6, 7}, {7, 3}});
   const DeckPlan deck(plan);
   EXPECT_EQ(deck.cell_count(), 3u);
   for (const PlanPoint p : {PlanPoint{1.5, 0.5}, PlanPoint{0.3, 1.5}, PlanPoint{3.0, 2.0}}) {

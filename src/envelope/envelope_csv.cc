@@ -83,11 +83,10 @@ std::string positions_csv(const EnvelopeReport& report) {
   for (const MovingLoadRun& m : report.moving) {
     for (size_t k = 0; k < m.positions.size(); ++k) {
       const VehiclePosition& p = m.positions[k];
-      out += csv_text(m.load->name) + "," + std::to_string(k + 1) + "," +
-             csv_number(p.distance) + "," + csv_number(p.reference.x) + "," +
-             csv_number(p.reference.y) + "," + std::to_string(p.wheels_on) + "," +
-             std::to_string(p.wheels_off) + "," + csv_number(p.uniform_off) + "," +
-             csv_number(p.load_on_deck) + "\n";
+      out += csv_text(m.load->name) + "," + std::to_string(k + 1) + "," + csv_number(p.distance) +
+             "," + csv_number(p.reference.x) + "," + csv_number(p.reference.y) + "," +
+             std::to_string(p.wheels_on) + "," + std::to_string(p.wheels_off) + "," +
+             csv_number(p.uniform_off) + "," + csv_number(p.load_on_deck) + "\n";
     }
   }
   return out;

@@ -279,9 +279,9 @@ struct KeywordEntry {
 };
 
 const KeywordEntry kKeywords[] = {
-    {"VEHICLE", read_vehicle, false},  {"WHEEL", read_wheel, true},
-    {"UNIFORM", read_uniform, true},   {"LANE", read_lane, false},
-    {"MOVING", read_moving, false},    {"COMBINATION", read_combination, false},
+    {"VEHICLE", read_vehicle, false},   {"WHEEL", read_wheel, true},
+    {"UNIFORM", read_uniform, true},    {"LANE", read_lane, false},
+    {"MOVING", read_moving, false},     {"COMBINATION", read_combination, false},
     {"ENVELOPE", read_envelope, false},
 };
 

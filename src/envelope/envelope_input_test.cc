@@ -75,7 +75,8 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
     std::string message;
   } cases[] = {
       {"WHEL 0 0 1\n" + e, "T.ENV, line 1: unknown keyword 'WHEL'"},
-      {v + "WHEEL 0 x 10\n" + e, "T.ENV, line 3: WHEEL: the offset across the vehicle 'x' is not a number"},
+      {v + "WHEEL 0 x 10\n" + e,
+       "T.ENV, line 3: WHEEL: the offset across the vehicle 'x' is not a number"},
       {v + "WHEEL 0 0\n" + e, "T.ENV, line 3: WHEEL: the wheel load is missing"},
       {v + "WHEEL 0 0 -75\n" + e, "T.ENV, line 3: WHEEL: the wheel load is its weight, downwards"},
       {v + "WHEEL 0 0 nan\n" + e, "T.ENV, line 3: WHEEL: the wheel load 'nan' is not a number"},
@@ -84,7 +85,8 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
       {v + l + "WHEEL 0 0 5\n" + e, "T.ENV, line 4: WHEEL: belongs under a VEHICLE line"},
       {"VEHICLE V\n" + l + e, "T.ENV, line 1: VEHICLE V: no WHEEL or UNIFORM line follows it"},
       {v + "UNIFORM 5 FROM 2 TO 1\n" + e, "T.ENV, line 3: UNIFORM: TO must lie beyond FROM"},
-      {v + "UNIFORM 5 FROM 0 UNTIL 1\n" + e, "T.ENV, line 3: UNIFORM: 'TO' expected where 'UNTIL' stands"},
+      {v + "UNIFORM 5 FROM 0 UNTIL 1\n" + e,
+       "T.ENV, line 3: UNIFORM: 'TO' expected where 'UNTIL' stands"},
       {v + v + e, "T.ENV, line 3: VEHICLE: V is already defined on line 1"},
       {"LANE L START 0 0 DIRECTION 1 0 FROM 0 TO 10 STEP 0\n" + e,
        "T.ENV, line 1: LANE: the step must be greater than 0"},
@@ -100,13 +102,15 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
       {v + l + "MOVING M VEHICLE V LANE K\n" + e, "T.ENV, line 4: MOVING M: no LANE K"},
       {v + l + "MOVING M VEHICLE V LANE L\nCOMBINATION M PESO\n",
        "T.ENV, line 5: COMBINATION: the name M is already taken on line 4"},
-      {"COMBINATION C 1.35 PESO 1.5 TREM\n", "T.ENV, line 1: COMBINATION: '+' or '-' expected between terms where '1.5' stands"},
+      {"COMBINATION C 1.35 PESO 1.5 TREM\n",
+       "T.ENV, line 1: COMBINATION: '+' or '-' expected between terms where '1.5' stands"},
       {"COMBINATION C 1.35 2 PESO\n", "T.ENV, line 1: COMBINATION: two factors in a row ('2')"},
       {"COMBINATION C PESO + PESO\n", "T.ENV, line 1: COMBINATION: PESO appears twice"},
       {"COMBINATION C 1.5\n", "T.ENV, line 1: COMBINATION: the name after the factor is missing"},
       {"COMBINATION C\n", "T.ENV, line 1: COMBINATION C: no term"},
       {"ENVELOPE E\n", "T.ENV, line 1: ENVELOPE E: no member"},
-      {"ENVELOPE E/../X A\n", "T.ENV, line 1: ENVELOPE: the envelope's name 'E/../X' is not a name"},
+      {"ENVELOPE E/../X A\n",
+       "T.ENV, line 1: ENVELOPE: the envelope's name 'E/../X' is not a name"},
       {v + l, "T.ENV: no COMBINATION and no ENVELOPE line: nothing to compute"},
   };
   for (const auto& c : cases) {

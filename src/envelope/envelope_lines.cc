@@ -32,7 +32,7 @@ std::string left(const std::string& text, size_t width) {
 }
 
 std::vector<Value> position_values(const VehiclePosition& p, size_t k) {
-  return {static_cast<long>(k), p.distance, p.reference.x, p.reference.y,
+  return {static_cast<long>(k), p.distance,   p.reference.x, p.reference.y,
           p.wheels_on,          p.wheels_off, p.uniform_off, p.load_on_deck};
 }
 
@@ -45,12 +45,9 @@ SetLines::SetLines(const EnvelopeReport& report, size_t set)
 
 std::vector<Value> SetLines::values(size_t entry, Value first, Value second) const {
   const ResultSet& s = report_.sets[set_];
-  return {std::move(first),
-          std::move(second),
-          s.largest[entry],
-          left(origin(report_.sets, set_, entry, true), width_),
-          s.smallest[entry],
-          left(origin(report_.sets, set_, entry, false), width_)};
+  return {std::move(first),  std::move(second),
+          s.largest[entry],  left(origin(report_.sets, set_, entry, true), width_),
+          s.smallest[entry], left(origin(report_.sets, set_, entry, false), width_)};
 }
 
 std::vector<Value> SetLines::bar_values(int32_t b, Quantity q, int k) const {

@@ -17,8 +17,8 @@
 
 namespace grelha {
 
-inline constexpr const char* kQuantityTitles[kQuantityCount] = {
-    "ESFORCO CORTANTE", "MOMENTO FLETOR", "MOMENTO TORCOR"};
+inline constexpr const char* kQuantityTitles[kQuantityCount] = {"ESFORCO CORTANTE",
+                                                                "MOMENTO FLETOR", "MOMENTO TORCOR"};
 inline constexpr const char* kResultantNames[kResultantCount] = {"FORCA Z", "MOMENTO X",
                                                                  "MOMENTO Y"};
 // Their units, for the pictures and the page.

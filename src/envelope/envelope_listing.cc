@@ -20,8 +20,9 @@ void section(OutputUnit& out, const std::string& title) {
 
 void write_vehicles(OutputUnit& out, const EnvelopeInput& input) {
   if (input.vehicles.empty()) return;
-  section(out, "VEICULOS (CARGAS PARA BAIXO; LONGITUDINAL AO LONGO DA FAIXA, TRANSVERSAL A "
-               "ESQUERDA)");
+  section(out,
+          "VEICULOS (CARGAS PARA BAIXO; LONGITUDINAL AO LONGO DA FAIXA, TRANSVERSAL A "
+          "ESQUERDA)");
   for (const Vehicle& v : input.vehicles) {
     write_layout(&out, "(/,5X,'VEICULO ',A)", {v.name});
     if (!v.wheels.empty()) {
@@ -33,8 +34,9 @@ void write_vehicles(OutputUnit& out, const EnvelopeInput& input) {
       }
     }
     if (v.uniform) {
-      write_layout(&out, "(/,5X,'CARGA DISTRIBUIDA',F11.3,' POR UNIDADE DE COMPRIMENTO DE',F11.3,"
-                         "' A',F11.3)",
+      write_layout(&out,
+                   "(/,5X,'CARGA DISTRIBUIDA',F11.3,' POR UNIDADE DE COMPRIMENTO DE',F11.3,"
+                   "' A',F11.3)",
                    {v.uniform->load, v.uniform->from, v.uniform->to});
     }
   }
@@ -43,8 +45,9 @@ void write_vehicles(OutputUnit& out, const EnvelopeInput& input) {
 void write_lanes(OutputUnit& out, const EnvelopeInput& input) {
   if (input.lanes.empty()) return;
   section(out, "FAIXAS");
-  write_layout(&out, "(/,5X,'FAIXA',8X,'X INICIO',3X,'Y INICIO',3X,'DIRECAO X',2X,'DIRECAO Y',"
-                     "8X,'DE',9X,'A',5X,'PASSO')");
+  write_layout(&out,
+               "(/,5X,'FAIXA',8X,'X INICIO',3X,'Y INICIO',3X,'DIRECAO X',2X,'DIRECAO Y',"
+               "8X,'DE',9X,'A',5X,'PASSO')");
   for (const Lane& l : input.lanes) {
     write_layout(&out, "(5X,A8,6(F11.3),F10.3)",
                  {left(l.name, 8), l.x, l.y, l.dx, l.dy, l.from, l.to, l.step});
@@ -56,8 +59,9 @@ void write_positions(OutputUnit& out, const EnvelopeReport& report) {
     const Vehicle& v = report.input->vehicles[m.load->vehicle];
     const Lane& l = report.input->lanes[m.load->lane];
     section(out, "CARGA MOVEL " + m.load->name + ": VEICULO " + v.name + " NA FAIXA " + l.name);
-    write_layout(&out, "(/,5X,'POSICAO',2X,'DISTANCIA',10X,'X',10X,'Y',3X,'RODAS NO',3X,"
-                       "'RODAS',2X,'DISTRIB.',4X,'CARGA NO')");
+    write_layout(&out,
+                 "(/,5X,'POSICAO',2X,'DISTANCIA',10X,'X',10X,'Y',3X,'RODAS NO',3X,"
+                 "'RODAS',2X,'DISTRIB.',4X,'CARGA NO')");
     write_layout(&out, "(47X,'TABULEIRO',4X,'FORA',6X,'FORA',3X,'TABULEIRO')");
     for (size_t k = 0; k < m.positions.size(); ++k) {
       write_layout(&out, kPositionLine, position_values(m.positions[k], k + 1));
@@ -102,10 +106,9 @@ void write_set(OutputUnit& out, const EnvelopeReport& report, size_t set) {
   const SetLines lines(report, set);
   const EntryLayout& layout = report.layout;
   for (int q = 0; q < kQuantityCount; ++q) {
-    extremes_heading(out,
-                     set_kind_title(s) + s.name + ": " + kQuantityTitles[q] +
-                         " AO LONGO DAS BARRAS",
-                     "BARRA   REL X/L", lines.origin_width());
+    extremes_heading(
+        out, set_kind_title(s) + s.name + ": " + kQuantityTitles[q] + " AO LONGO DAS BARRAS",
+        "BARRA   REL X/L", lines.origin_width());
     for (int32_t b = 1; b <= layout.bar_count; ++b) {
       write_layout(&out, "(' ')");
       for (int k = 0; k < kStationCount; ++k) {

@@ -63,8 +63,9 @@ ValueTable positions_table(const EnvelopeReport& report, const MovingLoadRun& m,
   for (size_t p = 0; p < m.positions.size(); ++p) {
     t.rows.push_back(line(position_values(m.positions[p], p + 1)));
   }
-  t.notes.push_back("X, Y: O PONTO DE REFERENCIA DO VEICULO. FORA: DEIXADO DE FORA, FORA DO "
-                    "TABULEIRO.");
+  t.notes.push_back(
+      "X, Y: O PONTO DE REFERENCIA DO VEICULO. FORA: DEIXADO DE FORA, FORA DO "
+      "TABULEIRO.");
   return t;
 }
 
@@ -129,7 +130,7 @@ ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLin
   ValueTable t;
   t.id = id + "-extremos";
   t.caption = "EXTREMOS";
-  t.columns = {{"GRANDEZA", false}, {"MAXIMO", true}, {"ONDE", false},
+  t.columns = {{"GRANDEZA", false}, {"MAXIMO", true},  {"ONDE", false},
                {"SECAO", false},    {"ORIGEM", false}, {"MINIMO", true},
                {"ONDE", false},     {"SECAO", false},  {"ORIGEM", false}};
   const FieldPrinter bar_line(lines.bar_layout());
@@ -167,10 +168,12 @@ ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLin
     }
     t.rows.push_back(std::move(row));
   }
-  t.notes.push_back("SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACOES: NOS APOIOS, NAS "
-                    "DIRECOES FIXAS OU EM MOLA. EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM.");
-  t.notes.push_back("ORIGEM: O CASO, A CARGA MOVEL@POSICAO OU A COMBINACAO (COM AS POSICOES DE "
-                    "SUAS CARGAS MOVEIS) QUE DA O VALOR.");
+  t.notes.push_back(
+      "SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACOES: NOS APOIOS, NAS "
+      "DIRECOES FIXAS OU EM MOLA. EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM.");
+  t.notes.push_back(
+      "ORIGEM: O CASO, A CARGA MOVEL@POSICAO OU A COMBINACAO (COM AS POSICOES DE "
+      "SUAS CARGAS MOVEIS) QUE DA O VALOR.");
   return t;
 }
 
@@ -204,8 +207,8 @@ ValueTable supports_table(const EnvelopeReport& report, const SetLines& lines,
   ValueTable t;
   t.id = id + "-apoios";
   t.caption = "RESULTANTES NODAIS NOS APOIOS";
-  t.columns = {{"NO", true},     {"RESULTANTE", false}, {"MAXIMO", true},
-               {"ORIGEM", false}, {"MINIMO", true},     {"ORIGEM", false}};
+  t.columns = {{"NO", true},      {"RESULTANTE", false}, {"MAXIMO", true},
+               {"ORIGEM", false}, {"MINIMO", true},      {"ORIGEM", false}};
   const FieldPrinter line(lines.node_layout());
   for (int32_t n = 1; n <= report.layout.node_count; ++n) {
     if (!report.plan->node(n).supported()) continue;

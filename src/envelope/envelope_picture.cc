@@ -155,18 +155,19 @@ std::string draw_envelope_picture(const EnvelopeReport& report, size_t set, Forc
   const StationCurves curves = set_curves(report, set, q);
   DiagramPage page(plan, kind, report.options, curves);
   const auto name_origin = [&](Extreme& e, bool largest) {
-    if (e.bar != 0) e.by = origin(report.sets, set, report.layout.bar(e.bar, q, e.station), largest);
+    if (e.bar != 0)
+      e.by = origin(report.sets, set, report.layout.bar(e.bar, q, e.station), largest);
   };
   name_origin(page.extremes.largest, true);
   name_origin(page.extremes.smallest, false);
 
   const ResultSet& s = report.sets[set];
   XmlWriter svg;
-  begin_page(svg, page.frame,
-             {diagram_title(page, (s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA: "
-                                                                         : "COMBINACAO: ") +
-                                      s.name),
-              diagram_subtitle(page, source)});
+  begin_page(
+      svg, page.frame,
+      {diagram_title(
+           page, (s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA: " : "COMBINACAO: ") + s.name),
+       diagram_subtitle(page, source)});
   draw_curves(svg, page);
   draw_diagram_bars(svg, page);
   draw_diagram_supports(svg, page, NodeDirections(page.frame, plan),

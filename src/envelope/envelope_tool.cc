@@ -344,16 +344,16 @@ void check_run(const fs::path& dir, const Arguments& a, int status, const CaseNa
   // and the listing and the console say what they are.
   const auto grelha_line = line_with(errors, "grelha");
   if (status != 0 && status != 1 && grelha_line) {
-    throw FatalError("grelha stopped with status " + std::to_string(status) + ": " +
-                     *grelha_line);
+    throw FatalError("grelha stopped with status " + std::to_string(status) + ": " + *grelha_line);
   }
   if (const auto error = first_listed_error(dir / kRunListingName)) {
     if (namer.owns(error->case_name)) {
       throw FatalError("grelha finds an error in the generated load case " +
                        trimmed_name(error->case_name) + ": " + error->line);
     }
-    const std::string where =
-        error->case_name.empty() ? "in the geometry" : "in load case " + trimmed_name(error->case_name);
+    const std::string where = error->case_name.empty()
+                                  ? "in the geometry"
+                                  : "in load case " + trimmed_name(error->case_name);
     throw DataError(a.data_file + ": grelha finds errors in the data, the first " + where + ": " +
                     error->line + "; run grelha on it with consistency reports to see them all");
   }

@@ -16,8 +16,8 @@ TEST(CardReal, FitsTenColumnsAndReadsBackAsTheSame4ByteReal) {
                    3.4e38, 0.0, -0.0}) {
     const std::string text = card_real(v);
     EXPECT_LE(text.size(), 10u) << v << " " << text;
-    const Fields f = decode_record("    " + std::string(10 - text.size(), ' ') + text, "(A4,F10.0)",
-                                   6, "T", 1);
+    const Fields f =
+        decode_record("    " + std::string(10 - text.size(), ' ') + text, "(A4,F10.0)", 6, "T", 1);
     const float expected = static_cast<float>(v);
     const float got = f.r(1);
     // Exact when the shortest text fits, else to the digits that fit.

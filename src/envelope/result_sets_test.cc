@@ -39,8 +39,8 @@ TEST(ResultSets, CombinationTakesTheMovingLoadsWorstForTheSignOfItsFactor) {
   EXPECT_EQ(elu.largest[1], static_cast<float>(-5.4 - 0.5 + 1.5));
   EXPECT_EQ(elu.smallest[1], static_cast<float>(-5.4 - 0.5 - 4.5));
   const ResultSet& up = s[4];
-  EXPECT_EQ(up.largest[0], 8.0f);    // PESO - the smallest of TREM
-  EXPECT_EQ(up.smallest[0], 5.0f);   // PESO - the largest
+  EXPECT_EQ(up.largest[0], 8.0f);   // PESO - the smallest of TREM
+  EXPECT_EQ(up.smallest[0], 5.0f);  // PESO - the largest
   EXPECT_EQ(origin(s, 3, 0, true), "ELU TREM@2");
   EXPECT_EQ(origin(s, 3, 1, false), "ELU TREM@2");
   EXPECT_EQ(origin(s, 4, 0, true), "UP TREM@1");  // the factor is negative

@@ -25,8 +25,8 @@ bool add_point_load(const DeckPlan& deck, PlanPoint p, double load, VehiclePosit
   return true;
 }
 
-void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& lane,
-                      double distance, VehiclePosition& position) {
+void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& lane, double distance,
+                      VehiclePosition& position) {
   const PlanPoint a = lane_point(lane, distance + u.from, 0.0);
   const PlanPoint b = lane_point(lane, distance + u.to, 0.0);
   const double length = u.to - u.from;

@@ -32,11 +32,11 @@ struct BarData {
   int32_t opt = 0;  // diagram option: nonzero asks for the forces along the bar
 };
 
-void echo_bar(GeometryState& s, int32_t b, int64_t ni, int64_t nf, const BarData& d,
-              float length, float cosine) {
+void echo_bar(GeometryState& s, int32_t b, int64_t ni, int64_t nf, const BarData& d, float length,
+              float cosine) {
   report_line(s, kBarEcho,
-              {b, static_cast<long long>(ni), static_cast<long long>(nf), d.prop, length,
-               cosine, d.opt, s.title});
+              {b, static_cast<long long>(ni), static_cast<long long>(nf), d.prop, length, cosine,
+               d.opt, s.title});
 }
 
 bool node_usable(const GeometryTables& t, int64_t n) {
@@ -73,8 +73,7 @@ void check_redefinition(GeometryState& s, int32_t b) {
 }
 
 void report_bar_out_of_range(GeometryState& s, int32_t b) {
-  report_error(s,
-               "(/,5X,'***ERRO:BARRA ',I4,' ULTRAPASSOU LIMITES DO PROGRAMA','***',/)", {b});
+  report_error(s, "(/,5X,'***ERRO:BARRA ',I4,' ULTRAPASSOU LIMITES DO PROGRAMA','***',/)", {b});
 }
 
 // Length and direction of bar b between two defined nodes.
@@ -118,8 +117,7 @@ void apply_diagram_sign(GeometryState& s, int32_t b, const BarData& d) {
 // One BAR record.  Checks come in the order end nodes, property, earlier
 // definition.  A bar with an unusable end node is not stored and keeps
 // whatever an earlier record gave it.
-void define_single_bar(GeometryState& s, int32_t b, int32_t ni, int32_t nf,
-                       const BarData& d) {
+void define_single_bar(GeometryState& s, int32_t b, int32_t ni, int32_t nf, const BarData& d) {
   GeometryTables& t = s.tables;
   if (b <= 0 || b > t.bar_count) {
     report_bar_out_of_range(s, b);
@@ -144,8 +142,7 @@ void define_single_bar(GeometryState& s, int32_t b, int32_t ni, int32_t nf,
 
 // One bar of a BARG series.  Here the earlier definition is checked
 // first; a bar of zero length leaves the cosine 9.9999 and has no echo.
-void define_generated_bar(GeometryState& s, int32_t b, int64_t ni, int64_t nf,
-                          const BarData& d) {
+void define_generated_bar(GeometryState& s, int32_t b, int64_t ni, int64_t nf, const BarData& d) {
   GeometryTables& t = s.tables;
   if (b <= 0 || b > t.bar_count) {
     report_bar_out_of_range(s, b);

@@ -8,18 +8,15 @@ namespace grelha {
 namespace {
 
 // Nodes 1 (0,0), 2 (3,4), 3 (3,4) and 4 (6,8).
-const std::string kNodes = title("NO  ") + Card().i(1).f("0").f("0") +
-                           Card().i(2).f("3").f("4") + Card().i(3).f("3").f("4") +
-                           Card().i(4).f("6").f("8");
+const std::string kNodes = title("NO  ") + Card().i(1).f("0").f("0") + Card().i(2).f("3").f("4") +
+                           Card().i(3).f("3").f("4") + Card().i(4).f("6").f("8");
 
 std::string bar_echo(const std::string& b, const std::string& ni, const std::string& nf,
-                     const std::string& prop, const std::string& length,
-                     const std::string& cosine, const std::string& opt,
-                     const std::string& ident) {
+                     const std::string& prop, const std::string& length, const std::string& cosine,
+                     const std::string& opt, const std::string& ident) {
   // A number wider than its I2 or I1 takes the blanks before it.
   return blanks(5) + b + blanks(5) + ni + blanks(4) + nf + blanks(7 - prop.size()) + prop +
-         blanks(4) + length + blanks(5) + cosine + blanks(9 - opt.size()) + opt + blanks(7) +
-         ident;
+         blanks(4) + length + blanks(5) + cosine + blanks(9 - opt.size()) + opt + blanks(7) + ident;
 }
 
 // The records from the first one holding the text on.
@@ -39,8 +36,8 @@ std::vector<std::string> lines_from(const GeometryRun& run, const std::string& p
 TEST(BarCommand, ThreeFourFiveBar) {
   GeometryRun run(kNodes + title("BAR ") + Card().i(3).i(1).i(2).i(1) + title("FIMG"));
   EXPECT_EQ(run.echoes("BAR "),
-            std::vector<std::string>{bar_echo("   3", "   1", "   2", " 1", "      5.000",
-                                              " 0.6000", "0", "BAR ")});
+            std::vector<std::string>{
+                bar_echo("   3", "   1", "   2", " 1", "      5.000", " 0.6000", "0", "BAR ")});
   const GeometryTables& t = run.t();
   EXPECT_EQ(t.bar_start[3], 1);
   EXPECT_EQ(t.bar_end[3], 2);
@@ -63,9 +60,8 @@ class DiagramSignTest : public testing::TestWithParam<DiagramCase> {};
 
 TEST_P(DiagramSignTest, SignOfTheStoredLength) {
   const DiagramCase& c = GetParam();
-  GeometryRun run(kNodes + title("BAR ") + Card().i(1).i(2).i(1).i(1).i(c.opt) +
-                      title("BARG") + Card().i(2).i(0).i(0).i(4).i(0).i(1).i(0).i(1).i(c.opt) +
-                      title("FIMG"),
+  GeometryRun run(kNodes + title("BAR ") + Card().i(1).i(2).i(1).i(1).i(c.opt) + title("BARG") +
+                      Card().i(2).i(0).i(0).i(4).i(0).i(1).i(0).i(1).i(c.opt) + title("FIMG"),
                   c.diagrams_annulled);
   EXPECT_EQ(run.t().bar_length[1], c.stored_length);
   EXPECT_EQ(run.t().bar_length[2], 2.0f * c.stored_length);
@@ -132,12 +128,18 @@ TEST_P(BargSeriesTest, GeneratesBarsAndNodes) {
 }
 
 const BarSeriesCase kBarSeriesCases[] = {
-    {"odd_bars", Card().i(1).i(7).i(2).i(1).i(1).i(2).i(1).i(1),
-     {{1, 1, 2}, {3, 2, 3}, {5, 3, 4}, {7, 4, 5}}, 0},
-    {"fixed_initial_node", Card().i(1).i(3).i(1).i(1).i(0).i(2).i(1).i(1),
-     {{1, 1, 2}, {2, 1, 3}, {3, 1, 4}}, 0},
-    {"downwards", Card().i(3).i(1).i(-1).i(5).i(-1).i(6).i(1).i(1),
-     {{1, 3, 8}, {2, 4, 7}, {3, 5, 6}}, 0},
+    {"odd_bars",
+     Card().i(1).i(7).i(2).i(1).i(1).i(2).i(1).i(1),
+     {{1, 1, 2}, {3, 2, 3}, {5, 3, 4}, {7, 4, 5}},
+     0},
+    {"fixed_initial_node",
+     Card().i(1).i(3).i(1).i(1).i(0).i(2).i(1).i(1),
+     {{1, 1, 2}, {2, 1, 3}, {3, 1, 4}},
+     0},
+    {"downwards",
+     Card().i(3).i(1).i(-1).i(5).i(-1).i(6).i(1).i(1),
+     {{1, 3, 8}, {2, 4, 7}, {3, 5, 6}},
+     0},
     // Runs upwards from 3 past bar_count (3): bars 4 and 5 are rejected.
     {"running_away", Card().i(3).i(1).i(1).i(1).i(1).i(2).i(1).i(1), {{3, 1, 2}}, 2},
 };
@@ -180,8 +182,7 @@ class BarEndNodeTest : public testing::TestWithParam<EndNodeCase> {};
 // not stored, and the echo shows the stand-ins.
 TEST_P(BarEndNodeTest, RejectsTheBar) {
   const EndNodeCase& c = GetParam();
-  GeometryRun run(c.nodes + title("BAR ") + Card().i(1).i(c.ni).i(c.nf).i(1).i(1) +
-                  title("FIMG"));
+  GeometryRun run(c.nodes + title("BAR ") + Card().i(1).i(c.ni).i(c.nf).i(1).i(1) + title("FIMG"));
   std::vector<std::string> messages;
   for (const std::string& line : run.lines_with("***ERRO")) messages.push_back(line);
   EXPECT_EQ(messages, c.messages);
@@ -201,8 +202,11 @@ const EndNodeCase kEndNodeCases[] = {
     {"initial_zero", kNodes, 0, 2, {kInitialError}},
     {"both_negative", kNodes, -1, -2, {kInitialError, kFinalError}},
     // Node 3 lies in the tables but no record defines it.
-    {"final_never_defined", title("NO  ") + Card().i(1) + Card().i(2).f("1.0") + Card().i(4),
-     2, 3, {kFinalError}},
+    {"final_never_defined",
+     title("NO  ") + Card().i(1) + Card().i(2).f("1.0") + Card().i(4),
+     2,
+     3,
+     {kFinalError}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EndNodes, BarEndNodeTest, testing::ValuesIn(kEndNodeCases),
@@ -217,10 +221,10 @@ TEST(BarCommand, NodeDefinedAfterTheBarRecord) {
 TEST(BarCommand, PropertyOutsideTheLimitsIsStoredWithTheBar) {
   GeometryRun run(kNodes + title("BAR ") + Card().i(1).i(1).i(2).i(150) +
                   Card().i(2).i(1).i(4).i(0) + title("FIMG"));
-  EXPECT_EQ(run.lines_with("PROP NO."),
-            (std::vector<std::string>{
-                "     ***ERRO: PROP NO.150 ULTRAPASSOU LIMITES DO PROGRAMA***",
-                "     ***ERRO: PROP NO.  0 ULTRAPASSOU LIMITES DO PROGRAMA***"}));
+  EXPECT_EQ(
+      run.lines_with("PROP NO."),
+      (std::vector<std::string>{"     ***ERRO: PROP NO.150 ULTRAPASSOU LIMITES DO PROGRAMA***",
+                                "     ***ERRO: PROP NO.  0 ULTRAPASSOU LIMITES DO PROGRAMA***"}));
   EXPECT_EQ(run.t().bar_prop[1], 150);
   EXPECT_EQ(run.t().bar_length[2], 10.0f);
   EXPECT_EQ(run.state.error_count, 2);
@@ -229,9 +233,8 @@ TEST(BarCommand, PropertyOutsideTheLimitsIsStoredWithTheBar) {
 // BAR checks the nodes and the property before the earlier definition;
 // BARG the earlier definition first.  The last record wins.
 TEST(BarCommands, RedefinitionWarningOrder) {
-  GeometryRun run(kNodes + title("BAR ") + Card().i(1).i(1).i(2).i(1) +
-                  Card().i(1).i(1).i(4).i(0) + title("BARG") +
-                  Card().i(1).i(0).i(0).i(2).i(0).i(1).i(0).i(0) + title("FIMG"));
+  GeometryRun run(kNodes + title("BAR ") + Card().i(1).i(1).i(2).i(1) + Card().i(1).i(1).i(4).i(0) +
+                  title("BARG") + Card().i(1).i(0).i(0).i(2).i(0).i(1).i(0).i(0) + title("FIMG"));
   EXPECT_EQ(run.lines_with("BARRA    1 REDEFINIDA").size(), 2u);
   const std::vector<std::string> lines = run.lines();
   std::vector<std::string> order;

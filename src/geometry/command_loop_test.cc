@@ -51,18 +51,16 @@ const TitleCase kTitleCases[] = {
     {"unknown_keyword", title("NO  ") + Card().i(1) + title("NOS "),
      "     ***ERRO: TITULO NOS  NAO PODE SER ESPECIFICADO***"},
     {"lower_case", title("no  "), "     ***ERRO: TITULO no   NAO PODE SER ESPECIFICADO***"},
-    {"blank_first_record", Card().i(1),
-     "     ***ERRO: TITULO      NAO PODE SER ESPECIFICADO***"},
+    {"blank_first_record", Card().i(1), "     ***ERRO: TITULO      NAO PODE SER ESPECIFICADO***"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Titles, UnknownTitleTest, testing::ValuesIn(kTitleCases),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(CommandLoop, KeywordsMayRepeatInAnyOrder) {
-  GeometryRun run(title("MATL") + Card().i(1).f("1") + title("NO  ") + Card().i(1) +
-                  title("BAR ") + title("NO  ") + Card().i(2).f("2") + title("PROP") +
-                  Card().i(1).i(1).f("1") + title("BAR ") + Card().i(1).i(1).i(2).i(1) +
-                  title("FIMG"));
+  GeometryRun run(title("MATL") + Card().i(1).f("1") + title("NO  ") + Card().i(1) + title("BAR ") +
+                  title("NO  ") + Card().i(2).f("2") + title("PROP") + Card().i(1).i(1).f("1") +
+                  title("BAR ") + Card().i(1).i(1).i(2).i(1) + title("FIMG"));
   EXPECT_EQ(run.end, ReadingEnd::kFimg);
   EXPECT_EQ(run.state.error_count, 0);
   EXPECT_TRUE(run.t().bar_defined(1));
@@ -82,8 +80,8 @@ TEST(CommandLoop, QuietReadingOfTheModel) {
   std::istringstream no_console;
   RunIo io(no_console);
   io.use_data_text("PROJETO\nCLIENTE\nGRELHA\n" + title("NO  ") + Card().i(1) +
-                       Card().i(2).f("3").f("4") + title("BAR ") +
-                       Card().i(1).i(1).i(2).i(1).i(1) + title("FIMG"),
+                       Card().i(2).f("3").f("4") + title("BAR ") + Card().i(1).i(1).i(2).i(1).i(1) +
+                       title("FIMG"),
                    "TESTE.DAT");
   GeometryReading reading = read_geometry(io, 0, 0);
   EXPECT_EQ(reading.end, ReadingEnd::kFimg);

@@ -92,8 +92,7 @@ void check_properties_and_materials(GeometryState& s, const GeometryCounts& c) {
   const GeometryTables& t = s.tables;
   for (int32_t b = 1; b <= t.bar_count; ++b) {
     if (t.bar_prop[b] < 1 || t.bar_prop[b] > c.property_count) {
-      report_error(s, "(/,/,/,/,5X,'***ERRO: PROPRIEDADE DA BARRA ',I4,' NAO DEFINIDA***',/)",
-                   {b});
+      report_error(s, "(/,/,/,/,5X,'***ERRO: PROPRIEDADE DA BARRA ',I4,' NAO DEFINIDA***',/)", {b});
       return;
     }
   }
@@ -125,8 +124,8 @@ void write_statistics(GeometryState& s, const std::string& grid_name, const Geom
       "'LARGURA DE BANDA DA MATRIZ DE RIGIDEZ.',33('.'),I4,/,5X,'NUMERO DE ELEMENTOS DA MATRIZ "
       "DE RIGIDEZ.',28('.'),I6,/,5X,/)",
       {grid_name, s.tables.node_count, c.restrained_node_count, c.restraint_count,
-       s.tables.bar_count, c.hinged_bar_count, c.hinge_count, c.property_count,
-       c.material_count, c.equation_count, c.max_node_difference, c.band_width,
+       s.tables.bar_count, c.hinged_bar_count, c.hinge_count, c.property_count, c.material_count,
+       c.equation_count, c.max_node_difference, c.band_width,
        static_cast<long long>(c.stiffness_term_count)});
 }
 

@@ -49,8 +49,8 @@ TEST_P(ClosingTest, CountsAndMessages) {
 }
 
 GeometryCounts counts(int32_t restraints, int32_t restrained_nodes, int32_t difference,
-                      int32_t equations, int32_t properties, int32_t materials,
-                      int32_t hinges = 0, int32_t hinged_bars = 0) {
+                      int32_t equations, int32_t properties, int32_t materials, int32_t hinges = 0,
+                      int32_t hinged_bars = 0) {
   GeometryCounts c;
   c.restraint_count = restraints;
   c.restrained_node_count = restrained_nodes;
@@ -66,26 +66,33 @@ GeometryCounts counts(int32_t restraints, int32_t restrained_nodes, int32_t diff
 }
 
 const ClosingCase kClosingCases[] = {
-    {"node_gap", title("NO  ") + Card().i(1) + Card().i(2) + Card().i(3) + Card().i(5),
-     {gap_message("OS NOS ", "   3", "   5")}, counts(0, 0, 0, 15, 0, 0)},
-    {"node_one_undefined", title("NO  ") + Card().i(2),
-     {gap_message("OS NOS ", "   0", "   2")}, counts(0, 0, 0, 6, 0, 0)},
+    {"node_gap",
+     title("NO  ") + Card().i(1) + Card().i(2) + Card().i(3) + Card().i(5),
+     {gap_message("OS NOS ", "   3", "   5")},
+     counts(0, 0, 0, 15, 0, 0)},
+    {"node_one_undefined",
+     title("NO  ") + Card().i(2),
+     {gap_message("OS NOS ", "   0", "   2")},
+     counts(0, 0, 0, 6, 0, 0)},
     // Undefined nodes at the end of the numbering give no message.  The
     // unused field of the second NOGP record raises node_count to 10.
     {"trailing_undefined_nodes",
      title("NOGP") + Card().i(1).i(3).i(1).f("0").f("0").f("2") + Card().i(1).i(10).i(1),
-     {}, counts(0, 0, 0, 30, 0, 0)},
+     {},
+     counts(0, 0, 0, 30, 0, 0)},
     // A fixed direction of a trailing undefined node has no equation
     // either: equation_count stays the number of nonzero dof_code entries.
     {"trailing_undefined_node_restrained",
      title("NOGP") + Card().i(1).i(3).i(1).f("0").f("0").f("2") + Card().i(1).i(4).i(1) +
          title("RES ") + Card().i(4).i(1).i(1).i(1),
-     {}, counts(3, 1, 0, 9, 0, 0)},
+     {},
+     counts(3, 1, 0, 9, 0, 0)},
     // Only the restraints before the gap are counted.
     {"restraints_before_the_gap",
      title("NO  ") + Card().i(1) + Card().i(3) + title("RES ") + Card().i(1).i(1).i(1) +
          Card().i(3).i(1).i(1).i(1),
-     {gap_message("OS NOS ", "   1", "   3")}, counts(2, 1, 0, 7, 0, 0)},
+     {gap_message("OS NOS ", "   1", "   3")},
+     counts(2, 1, 0, 7, 0, 0)},
     {"bar_gap",
      kTables + title("NOGL") + Card().i(1).i(4).i(1).f("0").f("0").f("3") + title("BAR ") +
          Card().i(1).i(1).i(2).i(1) + Card().i(3).i(2).i(4).i(1),
@@ -96,29 +103,34 @@ const ClosingCase kClosingCases[] = {
      kTables + title("NOGL") + Card().i(1).i(3).i(1).f("0").f("0").f("2") + title("BAR ") +
          Card().i(1).i(1).i(2).i(1) + Card().i(2).i(3).i(2).i(1) + title("RES ") +
          Card().i(2).i(1).i(1).i(1),
-     {}, counts(3, 1, 0, 6, 1, 1)},
+     {},
+     counts(3, 1, 0, 6, 1, 1)},
     {"fixed_node_one",
      kTables + title("NOGL") + Card().i(1).i(3).i(1).f("0").f("0").f("2") + title("BAR ") +
          Card().i(1).i(1).i(2).i(1) + Card().i(2).i(2).i(3).i(1) + title("RES ") +
          Card().i(1).i(1).i(1).i(1),
-     {}, counts(3, 1, 1, 6, 1, 1)},
+     {},
+     counts(3, 1, 1, 6, 1, 1)},
     // The code-2 direction keeps its equation; code 3 is no restraint.
     {"restraint_counts",
      title("NOGL") + Card().i(1).i(4).i(1).f("0").f("0").f("3") + title("RES ") +
          Card().i(1).i(1).i(1).i(1) + Card().i(4).i(1).i(0).i(2).f("0").f("0").f("5") +
          Card().i(2).i(3).i(3).i(3),
-     {}, counts(4, 2, 0, 8, 0, 0)},
+     {},
+     counts(4, 2, 0, 8, 0, 0)},
     {"bar_property_above_the_count",
      kTables + title("PROP") + Card().i(3).i(7).f("1") + title("NOGL") +
          Card().i(1).i(3).i(1).f("0").f("0").f("2") + title("BAR ") + Card().i(1).i(1).i(2).i(1) +
          Card().i(2).i(2).i(3).i(3) + Card().i(3).i(2).i(3).i(9),
-     {"     ***ERRO: PROPRIEDADE DA BARRA    2 NAO DEFINIDA***"}, counts(0, 0, 1, 9, 2, 1)},
+     {"     ***ERRO: PROPRIEDADE DA BARRA    2 NAO DEFINIDA***"},
+     counts(0, 0, 1, 9, 2, 1)},
     // Property 2 lies inside property_count (2) but was never defined: it
     // names no material and is reported on its own.
     {"property_numbering_gap",
      kTables + title("PROP") + Card().i(3).i(2).f("1") + title("NOGL") +
          Card().i(1).i(2).i(1).f("0").f("0").f("1") + title("BAR ") + Card().i(1).i(1).i(2).i(1),
-     {"     ***ERRO: PROPRIEDADE  2 NAO DEFINIDA***"}, counts(0, 0, 1, 6, 2, 1)},
+     {"     ***ERRO: PROPRIEDADE  2 NAO DEFINIDA***"},
+     counts(0, 0, 1, 6, 2, 1)},
     {"materials_not_defined",
      kTables + title("PROP") + Card().i(2).i(4).f("1") + Card().i(3).i(1).f("1") +
          Card().i(4).i(9).f("1"),
@@ -129,7 +141,8 @@ const ClosingCase kClosingCases[] = {
      kTables + title("NOGL") + Card().i(1).i(4).i(1).f("0").f("0").f("3") + title("BARG") +
          Card().i(1).i(3).i(1).i(1).i(1).i(2).i(1).i(1) + title("ROT ") + Card().i(1).i(1).i(1) +
          Card().i(3).i(0).i(1),
-     {}, counts(0, 0, 1, 12, 1, 1, 3, 2)},
+     {},
+     counts(0, 0, 1, 12, 1, 1, 3, 2)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Closing, ClosingTest, testing::ValuesIn(kClosingCases),

@@ -27,7 +27,7 @@ struct ScanRule {
 using SectionHandler = void (*)(GeometryState&, DataSection&);
 
 struct GeometryKeyword {
-  std::string_view text;       // columns 1 to 4: upper case, blank-padded
+  std::string_view text;        // columns 1 to 4: upper case, blank-padded
   SectionHandler read_section;  // null for "FIMG", which ends the reading
   const char* layout;           // of the data records; the handler reads
                                 // its fields in this order

@@ -67,8 +67,8 @@ void write_geometry_model(SequentialFile& file, const RunSettings& settings,
     write_spring_record(file, springs);
   }
   for (int32_t b = 1; b <= t.bar_count; ++b) {
-    write_bar_record(file, BarRecord{t.bar_start[b], t.bar_end[b], t.bar_prop[b],
-                                     t.bar_length[b], t.bar_cos[b], t.bar_sin[b]});
+    write_bar_record(file, BarRecord{t.bar_start[b], t.bar_end[b], t.bar_prop[b], t.bar_length[b],
+                                     t.bar_cos[b], t.bar_sin[b]});
   }
 }
 

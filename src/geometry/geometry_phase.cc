@@ -31,8 +31,8 @@ GeometryOutcome geometry_phase(RunIo& io, const GeometryInput& input) {
   outcome.model.grid_name.resize(20, ' ');
   if (outcome.stops_run()) return outcome;
 
-  write_final_geometry_reports(io.console, io.unit(settings.listing_unit),
-                               settings.listing_unit, g.headings, g.counts, g.state.tables);
+  write_final_geometry_reports(io.console, io.unit(settings.listing_unit), settings.listing_unit,
+                               g.headings, g.counts, g.state.tables);
   write_geometry_model(io.geometry_file, settings, outcome.model.grid_name, g.counts,
                        g.state.tables);
   return outcome;

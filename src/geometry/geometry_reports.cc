@@ -80,9 +80,9 @@ void write_material_report(OutputUnit* listing, const GeometryTables& t, int32_t
 
 }  // namespace
 
-void write_final_geometry_reports(OutputUnit& console, OutputUnit* listing,
-                                  int32_t listing_unit, const Headings& headings,
-                                  const GeometryCounts& counts, GeometryTables& t) {
+void write_final_geometry_reports(OutputUnit& console, OutputUnit* listing, int32_t listing_unit,
+                                  const Headings& headings, const GeometryCounts& counts,
+                                  GeometryTables& t) {
   if (listing_unit != kScreenUnit) {
     write_layout(&console, "('1',/,5X,'- Relatorios finais dos dados da geometria ',/)");
   } else {

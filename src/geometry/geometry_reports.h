@@ -22,8 +22,8 @@ inline constexpr const char* kMaterialLine = "(5X,I2,1X,2(8X,E11.6),8X,E10.5,7X,
 // screen) and the reports to the listing unit.  The node report leaves
 // every restraint code other than 1 and 2 as 0, in the table itself: the
 // work file is written from the result.
-void write_final_geometry_reports(OutputUnit& console, OutputUnit* listing,
-                                  int32_t listing_unit, const Headings& headings,
-                                  const GeometryCounts& counts, GeometryTables& t);
+void write_final_geometry_reports(OutputUnit& console, OutputUnit* listing, int32_t listing_unit,
+                                  const Headings& headings, const GeometryCounts& counts,
+                                  GeometryTables& t);
 
 }  // namespace grelha

@@ -3,8 +3,7 @@
 
 namespace grelha {
 
-void report_error(GeometryState& s, std::string_view layout,
-                  std::initializer_list<Value> values) {
+void report_error(GeometryState& s, std::string_view layout, std::initializer_list<Value> values) {
   s.error_count += 1;
   write_layout(s.report, layout, values);
 }
@@ -15,8 +14,7 @@ void report_warning(GeometryState& s, std::string_view layout,
   write_layout(s.report, layout, values);
 }
 
-void report_line(GeometryState& s, std::string_view layout,
-                 std::initializer_list<Value> values) {
+void report_line(GeometryState& s, std::string_view layout, std::initializer_list<Value> values) {
   write_layout(s.report, layout, values);
 }
 

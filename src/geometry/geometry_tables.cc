@@ -20,8 +20,7 @@ bool GeometryTables::node_fully_fixed(int32_t n) const {
   return codes[0] == 1 && codes[1] == 1 && codes[2] == 1;
 }
 
-void create_node_and_bar_tables(GeometryTables& tables, int32_t node_count,
-                                int32_t bar_count) {
+void create_node_and_bar_tables(GeometryTables& tables, int32_t node_count, int32_t bar_count) {
   GRELHA_CHECK(node_count >= 0 && bar_count >= 0, "negative table size");
   const size_t nodes = static_cast<size_t>(node_count) + 1;
   const size_t bars = static_cast<size_t>(bar_count) + 1;
@@ -40,8 +39,8 @@ void create_node_and_bar_tables(GeometryTables& tables, int32_t node_count,
   } catch (const std::bad_alloc&) {
     release_node_and_bar_tables(tables);
     fatal(0, "memory", 0,
-          "not enough memory for the tables of " + std::to_string(node_count) +
-              " nodes and " + std::to_string(bar_count) + " bars");
+          "not enough memory for the tables of " + std::to_string(node_count) + " nodes and " +
+              std::to_string(bar_count) + " bars");
   }
   tables.node_count = node_count;
   tables.bar_count = bar_count;

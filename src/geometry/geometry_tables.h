@@ -30,13 +30,13 @@ struct GeometryTables {
   int32_t node_count = 0;
   int32_t bar_count = 0;
 
-  std::vector<float> node_x;                         // UNDEFINED_REAL: not defined
+  std::vector<float> node_x;  // UNDEFINED_REAL: not defined
   std::vector<float> node_y;
   std::vector<std::array<int32_t, 3>> node_restraint;  // Z, X, Y
   std::vector<std::array<float, 3>> node_spring;       // Z, X, Y
 
-  std::vector<int32_t> bar_start;        // UNDEFINED_BAR_END: not defined; < 0: hinge
-  std::vector<int32_t> bar_end;          // < 0: hinge at the final end
+  std::vector<int32_t> bar_start;  // UNDEFINED_BAR_END: not defined; < 0: hinge
+  std::vector<int32_t> bar_end;    // < 0: hinge at the final end
   std::vector<int32_t> bar_prop;
   std::vector<int32_t> bar_hinge_given;  // 1 once a hinge record reached the bar
   std::vector<float> bar_length;         // < 0: forces along the bar requested
@@ -58,12 +58,8 @@ struct GeometryTables {
 
   bool node_defined(int32_t n) const { return node_x[n] != UNDEFINED_REAL; }
   bool bar_defined(int32_t b) const { return bar_start[b] != UNDEFINED_BAR_END; }
-  bool property_defined(int32_t p) const {
-    return prop_area[p] != UNDEFINED_REAL;
-  }
-  bool material_defined(int32_t m) const {
-    return mat_long_modulus[m] != UNDEFINED_REAL;
-  }
+  bool property_defined(int32_t p) const { return prop_area[p] != UNDEFINED_REAL; }
+  bool material_defined(int32_t m) const { return mat_long_modulus[m] != UNDEFINED_REAL; }
   // All three codes 1: the node has no equation at all.
   bool node_fully_fixed(int32_t n) const;
 };
@@ -71,8 +67,7 @@ struct GeometryTables {
 // Creates the node and bar tables with the pre-scan's extents and sets
 // their sentinels; the "not set" entries are cleared to 0.  Memory
 // exhaustion is fatal.
-void create_node_and_bar_tables(GeometryTables& tables, int32_t node_count,
-                                int32_t bar_count);
+void create_node_and_bar_tables(GeometryTables& tables, int32_t node_count, int32_t bar_count);
 
 // Gives the node and bar tables' memory back (the property and material
 // tables are fixed arrays and stay).

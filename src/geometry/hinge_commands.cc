@@ -30,8 +30,7 @@ void hinge_bar(GeometryState& s, int32_t b, int32_t ci, int32_t cj) {
   int32_t shown_start = 0, shown_end = 0;
   if (b < 1 || b > t.bar_count) {
     // The one "***ERRO" of the geometry that is not counted.
-    report_line(s, "(/,5X,'***ERRO:BARRA ',I4,' ULTRAPASSOU LIMITES DO PROGRAMA','***',/)",
-                {b});
+    report_line(s, "(/,5X,'***ERRO:BARRA ',I4,' ULTRAPASSOU LIMITES DO PROGRAMA','***',/)", {b});
   } else if (!t.bar_defined(b)) {
     report_error(s, "(/,5X,'***ERRO: BARRA ',I4,' NAO DEFINIDA***',/)", {b});
   } else {

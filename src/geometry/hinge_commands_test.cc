@@ -9,12 +9,12 @@ namespace {
 
 // Nodes 1 to 10 along X; bars b from node b to node b + 1, for b = 1 to 9
 // except 5.
-const std::string kBars =
-    title("NOGL") + Card().i(1).i(10).i(1).f("0").f("0").f("9").f("0") + title("BARG") +
-    Card().i(1).i(4).i(1).i(1).i(1).i(2).i(1).i(1) + Card().i(6).i(9).i(1).i(6).i(1).i(7).i(1).i(1);
+const std::string kBars = title("NOGL") + Card().i(1).i(10).i(1).f("0").f("0").f("9").f("0") +
+                          title("BARG") + Card().i(1).i(4).i(1).i(1).i(1).i(2).i(1).i(1) +
+                          Card().i(6).i(9).i(1).i(6).i(1).i(7).i(1).i(1);
 
-std::string hinge_echo(const std::string& b, const std::string& ni, char ci,
-                       const std::string& nf, char cj, const std::string& ident) {
+std::string hinge_echo(const std::string& b, const std::string& ni, char ci, const std::string& nf,
+                       char cj, const std::string& ident) {
   return blanks(6) + b + blanks(10) + ni + blanks(11) + ci + blanks(10) + nf + blanks(11) + cj +
          blanks(14) + ident;
 }
@@ -53,10 +53,10 @@ TEST(RotCommand, BarNotYetDefined) {
 TEST(RotCommand, BarOutsideTheLimitsIsNotCounted) {
   GeometryRun run(kBars + title("ROT ") + Card().i(0).i(1).i(1) + Card().i(10).i(1).i(1) +
                   title("FIMG"));
-  EXPECT_EQ(run.lines_with("***ERRO"),
-            (std::vector<std::string>{
-                "     ***ERRO:BARRA    0 ULTRAPASSOU LIMITES DO PROGRAMA***",
-                "     ***ERRO:BARRA   10 ULTRAPASSOU LIMITES DO PROGRAMA***"}));
+  EXPECT_EQ(
+      run.lines_with("***ERRO"),
+      (std::vector<std::string>{"     ***ERRO:BARRA    0 ULTRAPASSOU LIMITES DO PROGRAMA***",
+                                "     ***ERRO:BARRA   10 ULTRAPASSOU LIMITES DO PROGRAMA***"}));
   EXPECT_EQ(run.state.error_count, 0);
   EXPECT_EQ(run.echoes("ROT ")[0], hinge_echo("   0", "   0", '1', "   0", '1', "ROT "));
 }

@@ -43,8 +43,8 @@ void define_node(GeometryState& s, int32_t n, float x, float y) {
 //   Failure modes: none; count >= 1 by construction of the series.
 float along_line(float v1, float v2, int32_t k, int32_t count) {
   if (count == 1) return v1;
-  const double step = (static_cast<double>(v2) - static_cast<double>(v1)) /
-                      static_cast<double>(count - 1);
+  const double step =
+      (static_cast<double>(v2) - static_cast<double>(v1)) / static_cast<double>(count - 1);
   return static_cast<float>(static_cast<double>(v1) + static_cast<double>(k - 1) * step);
 }
 

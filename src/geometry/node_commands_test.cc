@@ -22,8 +22,8 @@ TEST(NoCommand, EchoesTheNodeAndStoresIt) {
 }
 
 TEST(NoCommand, RedefinitionWarnsAndTheLastRecordWins) {
-  GeometryRun run(title("NO  ") + Card().i(5).f("1.0").f("2.0") +
-                  Card().i(5).f("-3.25").f("4.0") + title("FIMG"));
+  GeometryRun run(title("NO  ") + Card().i(5).f("1.0").f("2.0") + Card().i(5).f("-3.25").f("4.0") +
+                  title("FIMG"));
   const std::vector<std::string> lines = run.lines();
   const std::vector<std::string> expected_tail = {
       node_echo("   5", "      1.000", "      2.000", "NO  "),
@@ -119,32 +119,59 @@ TEST_P(NodeSeriesTest, NumbersInOrderAndPlaces) {
 }
 
 const SeriesCase kSeriesCases[] = {
-    {"nogl_up", title("NOGL") + Card().i(1).i(10).i(3).f("0").f("0").f("9").f("0"),
-     {1, 4, 7, 10}, {{1, 0, 0}, {4, 3, 0}, {7, 6, 0}, {10, 9, 0}}, 0},
-    {"nogl_down", title("NOGL") + Card().i(10).i(1).i(-3).f("0").f("0").f("9").f("3"),
-     {10, 7, 4, 1}, {{10, 0, 0}, {7, 3, 1}, {4, 6, 2}, {1, 9, 3}}, 0},
+    {"nogl_up",
+     title("NOGL") + Card().i(1).i(10).i(3).f("0").f("0").f("9").f("0"),
+     {1, 4, 7, 10},
+     {{1, 0, 0}, {4, 3, 0}, {7, 6, 0}, {10, 9, 0}},
+     0},
+    {"nogl_down",
+     title("NOGL") + Card().i(10).i(1).i(-3).f("0").f("0").f("9").f("3"),
+     {10, 7, 4, 1},
+     {{10, 0, 0}, {7, 3, 1}, {4, 6, 2}, {1, 9, 3}},
+     0},
     // The end position belongs to the last generated node, not to 10.
-    {"nogl_last_missed", title("NOGL") + Card().i(1).i(10).i(4).f("0").f("0").f("8").f("4"),
-     {1, 5, 9}, {{1, 0, 0}, {5, 4, 2}, {9, 8, 4}}, 0},
-    {"nogl_last_blank", title("NOGL") + Card().i(6).skip(10).f("2.5").f("1").f("9").f("9"),
-     {6}, {{6, 2.5f, 1}}, 0},
+    {"nogl_last_missed",
+     title("NOGL") + Card().i(1).i(10).i(4).f("0").f("0").f("8").f("4"),
+     {1, 5, 9},
+     {{1, 0, 0}, {5, 4, 2}, {9, 8, 4}},
+     0},
+    {"nogl_last_blank",
+     title("NOGL") + Card().i(6).skip(10).f("2.5").f("1").f("9").f("9"),
+     {6},
+     {{6, 2.5f, 1}},
+     0},
     {"nogl_zero_increment_is_one",
      title("NOGL") + Card().i(1).i(3).i(0).f("0").f("0").f("1").f("0"),
-     {1, 2, 3}, {{1, 0, 0}, {2, 0.5f, 0}, {3, 1, 0}}, 0},
+     {1, 2, 3},
+     {{1, 0, 0}, {2, 0.5f, 0}, {3, 1, 0}},
+     0},
     // Running away from the last number: five members, four of them above
     // the tables.
-    {"nogl_running_away", title("NOGL") + Card().i(5).i(1).i(1).f("0").f("0").f("4").f("0"),
-     {5, 6, 7, 8, 9}, {{5, 0, 0}}, 4},
-    {"nogl_below_one", title("NOGL") + Card().i(3).i(8).i(-1).f("0").f("0").f("5").f("0"),
-     {3, 2, 1, 0, -1, -2}, {{3, 0, 0}, {2, 1, 0}, {1, 2, 0}}, 3},
+    {"nogl_running_away",
+     title("NOGL") + Card().i(5).i(1).i(1).f("0").f("0").f("4").f("0"),
+     {5, 6, 7, 8, 9},
+     {{5, 0, 0}},
+     4},
+    {"nogl_below_one",
+     title("NOGL") + Card().i(3).i(8).i(-1).f("0").f("0").f("5").f("0"),
+     {3, 2, 1, 0, -1, -2},
+     {{3, 0, 0}, {2, 1, 0}, {1, 2, 0}},
+     3},
     // Listed position by position along the rows, every row at each
     // position; bilinear between the corners (0,0) (4,0) (0,6) (8,6).
     {"nogp_three_by_three",
      title("NOGP") + Card().i(1).i(3).i(1).f("0").f("0").f("4").f("0") +
          Card().i(7).i(9).i(3).f("0").f("6").f("8").f("6"),
      {1, 4, 7, 2, 5, 8, 3, 6, 9},
-     {{1, 0, 0}, {2, 2, 0}, {3, 4, 0}, {4, 0, 3}, {5, 3, 3}, {6, 6, 3}, {7, 0, 6},
-      {8, 4, 6}, {9, 8, 6}},
+     {{1, 0, 0},
+      {2, 2, 0},
+      {3, 4, 0},
+      {4, 0, 3},
+      {5, 3, 3},
+      {6, 6, 3},
+      {7, 0, 6},
+      {8, 4, 6},
+      {9, 8, 6}},
      0},
     // The increments miss nb and nc: the corner positions still belong to
     // the last node of the first row and the first node of the last row.
@@ -157,7 +184,9 @@ const SeriesCase kSeriesCases[] = {
     {"nogp_zero_increments_are_one",
      title("NOGP") + Card().i(1).i(3).i(0).f("0").f("0").f("2").f("0") +
          Card().i(1).i(0).i(0).f("0").f("0").f("0").f("0"),
-     {1, 2, 3}, {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}}, 0},
+     {1, 2, 3},
+     {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}},
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Series, NodeSeriesTest, testing::ValuesIn(kSeriesCases),

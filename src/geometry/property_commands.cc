@@ -34,25 +34,22 @@ void read_prop_section(GeometryState& s, DataSection& section) {
     const int32_t p = f->i(1), m = f->i(2);
     const float area = f->r(3), bending = f->r(4), torsion = f->r(5), height = f->r(6);
     if (p < 1 || p > kPropertyLimit) {
-      report_error(s,
-                   "(/,5X,'***ERRO: PROPRIEDADE ',I2,' ULTRAPASSOU LIMITES ','DO PROGRAMA***',/)",
-                   {p});
+      report_error(
+          s, "(/,5X,'***ERRO: PROPRIEDADE ',I2,' ULTRAPASSOU LIMITES ','DO PROGRAMA***',/)", {p});
     } else {
       GeometryTables& t = s.tables;
       if (m < 1 || m > kMaterialLimit) {
         // Stored all the same; the error stops the run before it is used.
-        report_error(s,
-                     "(/,5X,'***ERRO: MATERIAL NO. ',I2,'ULTRAPASSOU LIMITES DO',' PROGRAMA***',/)",
-                     {m});
+        report_error(
+            s, "(/,5X,'***ERRO: MATERIAL NO. ',I2,'ULTRAPASSOU LIMITES DO',' PROGRAMA***',/)", {m});
       }
       // Stored all the same, like an out-of-range material.
-      check_signs(s, p,
-                  {{area, "(/,5X,'***ERRO: AREA NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"},
-                   {bending,
-                    "(/,5X,'***ERRO: INERCIA A FLEXAO NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"},
-                   {torsion,
-                    "(/,5X,'***ERRO: INERCIA A TORCAO NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"},
-                   {height, "(/,5X,'***ERRO: ALTURA NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"}});
+      check_signs(
+          s, p,
+          {{area, "(/,5X,'***ERRO: AREA NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"},
+           {bending, "(/,5X,'***ERRO: INERCIA A FLEXAO NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"},
+           {torsion, "(/,5X,'***ERRO: INERCIA A TORCAO NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"},
+           {height, "(/,5X,'***ERRO: ALTURA NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"}});
       if (t.property_defined(p)) {
         report_warning(s, "(/,5X,'ATENCAO: PROPRIEDADE NO. ',I2,' REDEFINIDA',/)", {p});
       }
@@ -78,17 +75,15 @@ void read_matl_section(GeometryState& s, DataSection& section) {
     const float long_modulus = f->r(2), shear_modulus = f->r(3);
     const float unit_weight = f->r(4), thermal_coeff = f->r(5);
     if (m < 1 || m > kMaterialLimit) {
-      report_error(s,
-                   "(/,5X,'***ERRO: MATERIAL NO. ',I2,'ULTRAPASSOU LIMITES',' DO PROGRAMA***',/)",
-                   {m});
+      report_error(
+          s, "(/,5X,'***ERRO: MATERIAL NO. ',I2,'ULTRAPASSOU LIMITES',' DO PROGRAMA***',/)", {m});
     } else {
       GeometryTables& t = s.tables;
-      check_signs(
-          s, m,
-          {{long_modulus,
-            "(/,5X,'***ERRO: MODULO LONGITUDINAL NEGATIVO NO MATERIAL NO. ',I2,'***',/)"},
-           {shear_modulus,
-            "(/,5X,'***ERRO: MODULO TRANSVERSAL NEGATIVO NO MATERIAL NO. ',I2,'***',/)"}});
+      check_signs(s, m,
+                  {{long_modulus,
+                    "(/,5X,'***ERRO: MODULO LONGITUDINAL NEGATIVO NO MATERIAL NO. ',I2,'***',/)"},
+                   {shear_modulus,
+                    "(/,5X,'***ERRO: MODULO TRANSVERSAL NEGATIVO NO MATERIAL NO. ',I2,'***',/)"}});
       if (t.material_defined(m)) {
         report_warning(s, "(/,5X,'ATENCAO: MATERIAL NO. ',I2,' REDEFINIDO',/)", {m});
       }

@@ -21,8 +21,8 @@ void start_restraint_section(GeometryState& s) {
 }
 
 struct RestraintData {
-  std::array<int32_t, 3> codes{};   // Z, X, Y
-  std::array<float, 3> springs{};   // Z, X, Y
+  std::array<int32_t, 3> codes{};  // Z, X, Y
+  std::array<float, 3> springs{};  // Z, X, Y
 };
 
 // RES asks only whether the Z code was set; RESG whether any code was.
@@ -40,8 +40,7 @@ void echo_codes(GeometryState& s, int32_t n, const std::array<int32_t, 3>& c) {
 // One record applied to one node: all three codes replaced; the three
 // constants replaced only by a record with a code 2, a fixed direction's
 // constant then being the rigid one.
-void restrain_node(GeometryState& s, int32_t n, const RestraintData& d,
-                   RedefinitionTest test) {
+void restrain_node(GeometryState& s, int32_t n, const RestraintData& d, RedefinitionTest test) {
   GeometryTables& t = s.tables;
   if (n < 1) {
     report_error(s, "(/,5X,'***ERRO:NO ',I4,' ULTRAPASSOU LIMITES DO PROGRAMA***',/)", {n});

@@ -23,10 +23,9 @@ TEST(ResCommand, FixedNodeEcho) {
 TEST(ResCommand, SpringsWithTheRigidConstant) {
   GeometryRun run(kNodes + title("RES ") + Card().i(4).i(2).i(1).i(0).f("50.0").f("0.0").f("9.0") +
                   title("FIMG"));
-  EXPECT_EQ(run.echoes("RES "),
-            std::vector<std::string>{blanks(4) + "   4" + blanks(9) + ".50000E+02" + blanks(7) +
-                                     ".10000E+38" + blanks(7) + ".90000E+01" + blanks(15) +
-                                     "RES "});
+  EXPECT_EQ(run.echoes("RES "), std::vector<std::string>{
+                                    blanks(4) + "   4" + blanks(9) + ".50000E+02" + blanks(7) +
+                                    ".10000E+38" + blanks(7) + ".90000E+01" + blanks(15) + "RES "});
   EXPECT_EQ(run.t().node_restraint[4], (std::array<int32_t, 3>{2, 1, 0}));
   EXPECT_EQ(run.t().node_spring[4], (std::array<float, 3>{50.0f, 1.0e37f, 9.0f}));
 }
@@ -80,15 +79,24 @@ TEST_P(ResgSeriesTest, RestrainsTheSeries) {
 
 const ResgCase kResgCases[] = {
     {"last_missed", Card().i(1).i(10).i(4).i(1).i(0).i(0), {1, 5, 9}, {1, 5, 9}, {}},
-    {"blank_increment_runs_up", Card().i(10).i(1).i(0).i(1).i(0).i(0),
-     {10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, {}},
+    {"blank_increment_runs_up",
+     Card().i(10).i(1).i(0).i(1).i(0).i(0),
+     {10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+     {10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+     {}},
     {"downwards", Card().i(4).i(1).i(-1).i(1).i(0).i(0), {1, 2, 3, 4}, {4, 3, 2, 1}, {}},
     {"blank_last_is_first", Card().i(6).i(0).i(0).i(1).i(1).i(1), {6}, {6}, {}},
     // A member above node_count and members below 1 are reported and the
     // series goes on.
-    {"past_the_table", Card().i(18).i(23).i(2).i(1).i(1).i(1), {18, 20}, {18, 20, 22},
+    {"past_the_table",
+     Card().i(18).i(23).i(2).i(1).i(1).i(1),
+     {18, 20},
+     {18, 20, 22},
      {"     ***ERRO: NO   22 NAO DEFINIDO***"}},
-    {"below_one", Card().i(2).i(-2).i(-2).i(0).i(0).i(1), {2}, {2, 0, -2},
+    {"below_one",
+     Card().i(2).i(-2).i(-2).i(0).i(0).i(1),
+     {2},
+     {2, 0, -2},
      {"     ***ERRO:NO    0 ULTRAPASSOU LIMITES DO PROGRAMA***",
       "     ***ERRO:NO   -2 ULTRAPASSOU LIMITES DO PROGRAMA***"}},
 };

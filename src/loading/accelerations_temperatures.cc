@@ -11,8 +11,7 @@
 namespace grelha {
 namespace {
 
-constexpr const char* kUndefinedBar =
-    "(/,5X,'***ERRO: BARRA ',I4,' NAO DEFINIDA***',/)";
+constexpr const char* kUndefinedBar = "(/,5X,'***ERRO: BARRA ',I4,' NAO DEFINIDA***',/)";
 
 void write_acceleration_heading(LoadingState& state) {
   if (state.headings.accelerations) return;
@@ -48,28 +47,25 @@ size_t material_slot(const LoadingState& state, size_t property) {
 
 void process_acceleration(LoadingState& state, int32_t bar, float acceleration) {
   if (!state.bar_defined(bar)) report_error(state, kUndefinedBar, {bar});
-  write_layout(state.report, "(5X,I4,28X,F10.2,29X,A4)",
-               {bar, acceleration, state.keyword});
+  write_layout(state.report, "(5X,I4,28X,F10.2,29X,A4)", {bar, acceleration, state.keyword});
   if (!state.bar_defined(bar)) return;
   const GeometryHeader& h = state.model.header;
   const size_t p = property_slot(state, bar);
   const size_t m = material_slot(state, p);
   const float q = (acceleration * h.mat_unit_weight[m]) * h.prop_area[p];
   if (state.error_count == 0) {
-    add_bar_load(bar, kUniformForce, q, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 state.model.bars, state.tables);
+    add_bar_load(bar, kUniformForce, q, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, state.model.bars,
+                 state.tables);
   }
 }
 
-void process_temperature(LoadingState& state, int32_t bar, float lower,
-                         float upper) {
+void process_temperature(LoadingState& state, int32_t bar, float lower, float upper) {
   if (!state.bar_defined(bar)) {
     report_error(state, kUndefinedBar, {bar});
   } else if (state.model.header.prop_height[property_slot(state, bar)] == 0.0f) {
     // The end moments divide by the section height: a zero height would
     // carry infinite or undefined moments into the solution.
-    report_error(state,
-                 "(/,5X,'***ERRO: ALTURA NULA NA PROPRIEDADE ',I2,' DA BARRA ',I4,'***',/)",
+    report_error(state, "(/,5X,'***ERRO: ALTURA NULA NA PROPRIEDADE ',I2,' DA BARRA ',I4,'***',/)",
                  {static_cast<int32_t>(property_slot(state, bar) + 1), bar});
   }
   write_layout(state.report, "(5X,I4,15X,F9.2,16X,F9.2,18X,A4)",
@@ -80,9 +76,8 @@ void process_temperature(LoadingState& state, int32_t bar, float lower,
   const size_t m = material_slot(state, p);
   state.bar(bar).bar_prop = -static_cast<int32_t>(p + 1);
   if (state.error_count == 0) {
-    add_bar_load(bar, kTemperature, lower, upper, 0.0f,
-                 h.prop_bending_inertia[p], h.mat_long_modulus[m],
-                 h.mat_thermal_coeff[m], h.prop_height[p], state.model.bars,
+    add_bar_load(bar, kTemperature, lower, upper, 0.0f, h.prop_bending_inertia[p],
+                 h.mat_long_modulus[m], h.mat_thermal_coeff[m], h.prop_height[p], state.model.bars,
                  state.tables);
   }
 }

@@ -17,7 +17,6 @@ void temperature_command(LoadingState& state, DataSection& section);            
 void generated_temperature_command(LoadingState& state, DataSection& section);
 
 void process_acceleration(LoadingState& state, int32_t bar, float acceleration);
-void process_temperature(LoadingState& state, int32_t bar, float lower,
-                         float upper);
+void process_temperature(LoadingState& state, int32_t bar, float lower, float upper);
 
 }  // namespace grelha

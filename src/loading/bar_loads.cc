@@ -33,23 +33,17 @@ void check_type(LoadingState& state, int32_t bar, int32_t type) {
 
 }  // namespace
 
-void process_bar_load(LoadingState& state, int32_t bar, int32_t type, float p,
-                      float r, float s) {
+void process_bar_load(LoadingState& state, int32_t bar, int32_t type, float p, float r, float s) {
   if (!state.bar_defined(bar)) {
-    report_error(state, "(/,5X,'***ERRO: BARRA ',I4,' NAO DEFINIDA***',/)",
-                 {bar});
+    report_error(state, "(/,5X,'***ERRO: BARRA ',I4,' NAO DEFINIDA***',/)", {bar});
   }
   if (r > 1.0f) {
-    report_error(state,
-                 "(/,5X,'***ERRO:RAZAO C/L MAIOR QUE 1.0 NA BARRA ',I4,'***',/)",
-                 {bar});
+    report_error(state, "(/,5X,'***ERRO:RAZAO C/L MAIOR QUE 1.0 NA BARRA ',I4,'***',/)", {bar});
   }
   // A negative loaded length would put the load off the bar (behind the
   // support of a cantilever).
   if (r < 0.0f) {
-    report_error(state,
-                 "(/,5X,'***ERRO: RAZAO C/L MENOR QUE ZERO NA BARRA ',I4,'***',/)",
-                 {bar});
+    report_error(state, "(/,5X,'***ERRO: RAZAO C/L MENOR QUE ZERO NA BARRA ',I4,'***',/)", {bar});
   }
   if (s > 1.0f || s < 0.0f) {
     report_error(state,
@@ -70,8 +64,7 @@ void process_bar_load(LoadingState& state, int32_t bar, int32_t type, float p,
   BarRecord& record = state.bar(bar);
   record.bar_prop = -std::abs(record.bar_prop);
   if (state.error_count == 0) {
-    add_bar_load(bar, type, p, r, s, 0.0f, 0.0f, 0.0f, 0.0f, state.model.bars,
-                 state.tables);
+    add_bar_load(bar, type, p, r, s, 0.0f, 0.0f, 0.0f, 0.0f, state.model.bars, state.tables);
   }
 }
 

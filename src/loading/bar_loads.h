@@ -16,7 +16,6 @@ void bar_load_command(LoadingState& state, DataSection& section);
 void generated_bar_load_command(LoadingState& state, DataSection& section);
 
 // One bar load (type t, intensity p, ratios r = C/L and s = I/L).
-void process_bar_load(LoadingState& state, int32_t bar, int32_t type, float p,
-                      float r, float s);
+void process_bar_load(LoadingState& state, int32_t bar, int32_t type, float p, float r, float s);
 
 }  // namespace grelha

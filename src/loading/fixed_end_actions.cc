@@ -11,9 +11,7 @@
 
 namespace grelha {
 
-float station_x(int k, float length) {
-  return static_cast<float>(k - 1) * length / 10.0f;
-}
+float station_x(int k, float length) { return static_cast<float>(k - 1) * length / 10.0f; }
 
 namespace {
 
@@ -85,11 +83,10 @@ void release_hinges(const BarView& bar, float& m1, float& m2) {
   }
 }
 
-EndActions transverse_force(const BarView& bar, float p, const Stretch& st,
-                            StationValues& sv, float& transverse_load_sum) {
+EndActions transverse_force(const BarView& bar, float p, const Stretch& st, StationValues& sv,
+                            float& transverse_load_sum) {
   const float L = bar.length;
-  const float k = st.c <= 0.0f ? p / (L * 12.0f * L)
-                               : (st.c * p) / (L * 12.0f * L);
+  const float k = st.c <= 0.0f ? p / (L * 12.0f * L) : (st.c * p) / (L * 12.0f * L);
   EndActions e;
   e.m1 = (st.a * 12.0f * st.b * st.b + st.c * st.c * (L - st.b * 3.0f)) * k;
   e.m2 = (st.a * 12.0f * st.a * st.b + st.c * st.c * (L - st.a * 3.0f)) * k;
@@ -143,8 +140,7 @@ EndActions torque(const BarView& bar, const Stretch& st, StationValues& sv) {
 // M1 integrates the end moment of a concentrated moment over the stretch:
 // the term c^2 / 4 enters M1 and M2 with the same sign, so that a uniform
 // moment over the whole bar leaves both end moments 0 and a shear of -p.
-EndActions bending_moment(const BarView& bar, float p, const Stretch& st,
-                          StationValues& sv) {
+EndActions bending_moment(const BarView& bar, float p, const Stretch& st, StationValues& sv) {
   const float L = bar.length;
   const float k = st.c <= 0.0f ? p / (L * L) : (st.c * p) / (L * L);
   EndActions e;
@@ -173,9 +169,8 @@ EndActions bending_moment(const BarView& bar, float p, const Stretch& st,
 // Equal and opposite end moments of a clamped bar whose upper face is
 // warmer by r - p.  A hinge makes them unequal, and the bar then carries
 // the shear of the moment running from M1 to M2 (0 when they are equal).
-EndActions temperature(const BarView& bar, float lower, float upper,
-                       float inertia, float modulus, float alpha,
-                       float height) {
+EndActions temperature(const BarView& bar, float lower, float upper, float inertia, float modulus,
+                       float alpha, float height) {
   const float delta = upper - lower;
   EndActions e;
   e.m1 = inertia * modulus * alpha * delta / height;
@@ -201,8 +196,7 @@ EndActions uniform_force(const BarView& bar, float q, StationValues& sv,
   for (int k_station = 2; k_station <= kStationCount; ++k_station) {
     const float x = station_x(k_station, L);
     sv.shear[static_cast<size_t>(k_station - 1)] = x * q;
-    sv.moment[static_cast<size_t>(k_station - 1)] =
-        x * reaction + x * q * x / 2.0f;
+    sv.moment[static_cast<size_t>(k_station - 1)] = x * reaction + x * q * x / 2.0f;
   }
   return e;
 }
@@ -219,8 +213,7 @@ void add_stations(int32_t n, const StationValues& sv, CaseTables& tables) {
 
 // The end actions, and the loads they put on the two nodes turned from the
 // bar's axes (along the bar, across it) into the global X and Y.
-void add_end_actions(int32_t n, const BarRecord& bar, const EndActions& e,
-                     CaseTables& tables) {
+void add_end_actions(int32_t n, const BarRecord& bar, const EndActions& e, CaseTables& tables) {
   const float values[kEndActionCount] = {e.v1, e.m1, e.t1, e.v2, e.m2, e.t2};
   for (int k = 1; k <= kEndActionCount; ++k) {
     float& action = tables.end_action(n, k);
@@ -262,22 +255,20 @@ void add_end_actions(int32_t n, const BarRecord& bar, const EndActions& e,
  * zero height makes type 4 divide by zero; the geometry phase has rejected
  * zero lengths.
  */
-void add_bar_load(int32_t n, int32_t t, float p, float r, float s,
-                  float inertia, float modulus, float alpha, float height,
-                  const std::vector<BarRecord>& bars, CaseTables& tables) {
+void add_bar_load(int32_t n, int32_t t, float p, float r, float s, float inertia, float modulus,
+                  float alpha, float height, const std::vector<BarRecord>& bars,
+                  CaseTables& tables) {
   if (t < kTransverseForce || t > kUniformForce) return;
   GRELHA_CHECK(n >= 1 && static_cast<size_t>(n) <= bars.size(),
                "bar load on a bar outside the bar table");
   const BarRecord& record = bars[static_cast<size_t>(n - 1)];
-  const BarView bar{std::fabs(record.bar_length), record.bar_start < 0,
-                    record.bar_end < 0};
+  const BarView bar{std::fabs(record.bar_length), record.bar_start < 0, record.bar_end < 0};
 
   StationValues sv;
   EndActions e;
   switch (t) {
     case kTransverseForce:
-      e = transverse_force(bar, p, stretch_of(bar.length, p, r, s), sv,
-                           tables.transverse_load_sum);
+      e = transverse_force(bar, p, stretch_of(bar.length, p, r, s), sv, tables.transverse_load_sum);
       break;
     case kTorque:
       e = torque(bar, stretch_of(bar.length, p, r, s), sv);

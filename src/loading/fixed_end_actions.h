@@ -31,8 +31,8 @@ float station_x(int k, float length);
 //   t = 5: uniform force p over the whole bar (r and s not used);
 //   any other t: nothing.
 // The section values are used by type 4 only.
-void add_bar_load(int32_t n, int32_t t, float p, float r, float s,
-                  float inertia, float modulus, float alpha, float height,
-                  const std::vector<BarRecord>& bars, CaseTables& tables);
+void add_bar_load(int32_t n, int32_t t, float p, float r, float s, float inertia, float modulus,
+                  float alpha, float height, const std::vector<BarRecord>& bars,
+                  CaseTables& tables);
 
 }  // namespace grelha

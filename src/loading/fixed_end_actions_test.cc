@@ -52,76 +52,227 @@ constexpr float kThermal = 8.0f;
 
 const std::vector<WorkedCase>& worked_cases() {
   static const std::vector<WorkedCase> cases = {
-      {"ForceAtMidspan", along_x(), 1, 10.0f, 0.0f, 0.5f, {},
-       {-5.0f, 12.5f, 0.0f, 5.0f, 12.5f, 0.0f}, 10.0f,
+      {"ForceAtMidspan",
+       along_x(),
+       1,
+       10.0f,
+       0.0f,
+       0.5f,
+       {},
+       {-5.0f, 12.5f, 0.0f, 5.0f, 12.5f, 0.0f},
+       10.0f,
        // PL/4 under the load, the shear jumps just after station 6.
-       {{'V', 6, 0.0f}, {'M', 6, -25.0f}, {'V', 7, 10.0f}, {'V', 11, 10.0f},
-        {'M', 11, 0.0f}, {'M', 3, -10.0f}}},
-      {"UniformForce", along_x(), 1, 2.0f, 1.0f, 0.0f, {},
-       {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f}, 20.0f,
+       {{'V', 6, 0.0f},
+        {'M', 6, -25.0f},
+        {'V', 7, 10.0f},
+        {'V', 11, 10.0f},
+        {'M', 11, 0.0f},
+        {'M', 3, -10.0f}}},
+      {"UniformForce",
+       along_x(),
+       1,
+       2.0f,
+       1.0f,
+       0.0f,
+       {},
+       {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f},
+       20.0f,
        // qL^2/8 at midspan.
        {{'V', 6, 10.0f}, {'V', 11, 20.0f}, {'M', 6, -25.0f}, {'M', 11, 0.0f}}},
-      {"UniformForceDiagramBar", bar_between(1, 2, -kLength, 1.0f, 0.0f), 1,
-       2.0f, 1.0f, 0.0f, {},
-       {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f}, 20.0f,
+      {"UniformForceDiagramBar",
+       bar_between(1, 2, -kLength, 1.0f, 0.0f),
+       1,
+       2.0f,
+       1.0f,
+       0.0f,
+       {},
+       {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f},
+       20.0f,
        {{'V', 11, 20.0f}, {'M', 6, -25.0f}}},
-      {"UniformForceInitialHinge", along_x(-1, 2), 1, 2.0f, 1.0f, 0.0f, {},
+      {"UniformForceInitialHinge",
+       along_x(-1, 2),
+       1,
+       2.0f,
+       1.0f,
+       0.0f,
+       {},
        // Propped cantilever: qL^2/8 at the clamped end, 3qL/8 and 5qL/8.
-       {-7.5f, 0.0f, 0.0f, 12.5f, 25.0f, 0.0f}, 20.0f, {{'M', 6, -25.0f}}},
-      {"UniformForceFinalHinge", along_x(1, -2), 1, 2.0f, 1.0f, 0.0f, {},
-       {-12.5f, 25.0f, 0.0f, 7.5f, 0.0f, 0.0f}, 20.0f, {}},
-      {"UniformForceBothHinges", along_x(-1, -2), 1, 2.0f, 1.0f, 0.0f, {},
-       {-10.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f}, 20.0f, {}},
-      {"WholeBarType5", along_x(), 5, 2.0f, 0.3f, 0.2f, {},
-       {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f}, 20.0f,
+       {-7.5f, 0.0f, 0.0f, 12.5f, 25.0f, 0.0f},
+       20.0f,
+       {{'M', 6, -25.0f}}},
+      {"UniformForceFinalHinge",
+       along_x(1, -2),
+       1,
+       2.0f,
+       1.0f,
+       0.0f,
+       {},
+       {-12.5f, 25.0f, 0.0f, 7.5f, 0.0f, 0.0f},
+       20.0f,
+       {}},
+      {"UniformForceBothHinges",
+       along_x(-1, -2),
+       1,
+       2.0f,
+       1.0f,
+       0.0f,
+       {},
+       {-10.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f},
+       20.0f,
+       {}},
+      {"WholeBarType5",
+       along_x(),
+       5,
+       2.0f,
+       0.3f,
+       0.2f,
+       {},
+       {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f},
+       20.0f,
        {{'V', 6, 10.0f}, {'V', 11, 20.0f}, {'M', 6, -25.0f}, {'M', 11, 0.0f}}},
-      {"WholeBarType5InitialHinge", along_x(-1, 2), 5, 2.0f, 0.0f, 0.0f, {},
-       {-7.5f, 0.0f, 0.0f, 12.5f, 25.0f, 0.0f}, 20.0f, {}},
-      {"TorqueAtQuarterSpan", along_x(), 2, 8.0f, 0.0f, 0.25f, {},
-       {0.0f, 0.0f, 6.0f, 0.0f, 0.0f, -2.0f}, 0.0f,
-       {{'T', 3, 0.0f}, {'T', 4, -8.0f}, {'T', 11, -8.0f}, {'M', 6, 0.0f},
-        {'V', 6, 0.0f}}},
-      {"TorqueIgnoresHinges", along_x(-1, -2), 2, 8.0f, 0.0f, 0.25f, {},
-       {0.0f, 0.0f, 6.0f, 0.0f, 0.0f, -2.0f}, 0.0f, {}},
-      {"MomentAtMidspan", along_x(), 3, 10.0f, 0.0f, 0.5f, {},
-       {-1.5f, 2.5f, 0.0f, -1.5f, -2.5f, 0.0f}, 0.0f,
+      {"WholeBarType5InitialHinge",
+       along_x(-1, 2),
+       5,
+       2.0f,
+       0.0f,
+       0.0f,
+       {},
+       {-7.5f, 0.0f, 0.0f, 12.5f, 25.0f, 0.0f},
+       20.0f,
+       {}},
+      {"TorqueAtQuarterSpan",
+       along_x(),
+       2,
+       8.0f,
+       0.0f,
+       0.25f,
+       {},
+       {0.0f, 0.0f, 6.0f, 0.0f, 0.0f, -2.0f},
+       0.0f,
+       {{'T', 3, 0.0f}, {'T', 4, -8.0f}, {'T', 11, -8.0f}, {'M', 6, 0.0f}, {'V', 6, 0.0f}}},
+      {"TorqueIgnoresHinges",
+       along_x(-1, -2),
+       2,
+       8.0f,
+       0.0f,
+       0.25f,
+       {},
+       {0.0f, 0.0f, 6.0f, 0.0f, 0.0f, -2.0f},
+       0.0f,
+       {}},
+      {"MomentAtMidspan",
+       along_x(),
+       3,
+       10.0f,
+       0.0f,
+       0.5f,
+       {},
+       {-1.5f, 2.5f, 0.0f, -1.5f, -2.5f, 0.0f},
+       0.0f,
        {{'M', 6, -5.0f}, {'M', 7, 4.0f}, {'M', 11, 0.0f}, {'V', 7, 0.0f}}},
       // A uniform moment over a clamped bar is carried by shear alone.
-      {"UniformMoment", along_x(), 3, 2.0f, 1.0f, 0.0f, {},
-       {-2.0f, 0.0f, 0.0f, -2.0f, 0.0f, 0.0f}, 0.0f,
+      {"UniformMoment",
+       along_x(),
+       3,
+       2.0f,
+       1.0f,
+       0.0f,
+       {},
+       {-2.0f, 0.0f, 0.0f, -2.0f, 0.0f, 0.0f},
+       0.0f,
        {{'M', 6, 0.0f}, {'M', 11, 0.0f}}},
-      {"EqualFaceTemperatures", along_x(), 4, 20.0f, 20.0f, 0.0f, kConcrete,
-       {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, {}},
-      {"TemperatureGradient", along_x(), 4, 0.0f, 10.0f, 0.0f, kConcrete,
-       {0.0f, kThermal, 0.0f, 0.0f, kThermal, 0.0f}, 0.0f, {}},
-      {"TemperatureSwapped", along_x(), 4, 10.0f, 0.0f, 0.0f, kConcrete,
-       {0.0f, -kThermal, 0.0f, 0.0f, -kThermal, 0.0f}, 0.0f, {}},
+      {"EqualFaceTemperatures",
+       along_x(),
+       4,
+       20.0f,
+       20.0f,
+       0.0f,
+       kConcrete,
+       {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+       0.0f,
+       {}},
+      {"TemperatureGradient",
+       along_x(),
+       4,
+       0.0f,
+       10.0f,
+       0.0f,
+       kConcrete,
+       {0.0f, kThermal, 0.0f, 0.0f, kThermal, 0.0f},
+       0.0f,
+       {}},
+      {"TemperatureSwapped",
+       along_x(),
+       4,
+       10.0f,
+       0.0f,
+       0.0f,
+       kConcrete,
+       {0.0f, -kThermal, 0.0f, 0.0f, -kThermal, 0.0f},
+       0.0f,
+       {}},
       // Fixed-pinned: 1.5 m at the clamp and the couple 1.5 m / L.
-      {"TemperatureFinalHinge", along_x(1, -2), 4, 0.0f, 10.0f, 0.0f, kConcrete,
-       {-1.2f, 1.5f * kThermal, 0.0f, -1.2f, 0.0f, 0.0f}, 0.0f, {}},
-      {"TemperatureInitialHinge", along_x(-1, 2), 4, 0.0f, 10.0f, 0.0f,
-       kConcrete, {1.2f, 0.0f, 0.0f, 1.2f, 1.5f * kThermal, 0.0f}, 0.0f, {}},
-      {"TemperatureBothHinges", along_x(-1, -2), 4, 0.0f, 10.0f, 0.0f,
-       kConcrete, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, {}},
-      {"ForceOnBarAlongY", bar_between(1, 2, kLength, 0.0f, 1.0f), 1, 10.0f,
-       0.0f, 0.5f, {}, {-5.0f, 12.5f, 0.0f, 5.0f, 12.5f, 0.0f}, 10.0f,
+      {"TemperatureFinalHinge",
+       along_x(1, -2),
+       4,
+       0.0f,
+       10.0f,
+       0.0f,
+       kConcrete,
+       {-1.2f, 1.5f * kThermal, 0.0f, -1.2f, 0.0f, 0.0f},
+       0.0f,
+       {}},
+      {"TemperatureInitialHinge",
+       along_x(-1, 2),
+       4,
+       0.0f,
+       10.0f,
+       0.0f,
+       kConcrete,
+       {1.2f, 0.0f, 0.0f, 1.2f, 1.5f * kThermal, 0.0f},
+       0.0f,
+       {}},
+      {"TemperatureBothHinges",
+       along_x(-1, -2),
+       4,
+       0.0f,
+       10.0f,
+       0.0f,
+       kConcrete,
+       {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+       0.0f,
+       {}},
+      {"ForceOnBarAlongY",
+       bar_between(1, 2, kLength, 0.0f, 1.0f),
+       1,
+       10.0f,
+       0.0f,
+       0.5f,
+       {},
+       {-5.0f, 12.5f, 0.0f, 5.0f, 12.5f, 0.0f},
+       10.0f,
        {{'M', 6, -25.0f}}},
       // s = 1: the force sits on the final node and goes there whole.
-      {"ForceAtFinalEnd", along_x(), 1, 10.0f, 0.0f, 1.0f, {},
-       {0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f}, 10.0f,
+      {"ForceAtFinalEnd",
+       along_x(),
+       1,
+       10.0f,
+       0.0f,
+       1.0f,
+       {},
+       {0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f},
+       10.0f,
        {{'V', 11, 0.0f}, {'M', 11, 0.0f}}},
   };
   return cases;
 }
 
-float tolerance(float expected) {
-  return 2.0e-5f * std::max(1.0f, std::fabs(expected));
-}
+float tolerance(float expected) { return 2.0e-5f * std::max(1.0f, std::fabs(expected)); }
 
 void run_case(const WorkedCase& c, CaseTables& tables) {
   const std::vector<BarRecord> bars = {c.bar};
-  add_bar_load(1, c.type, c.p, c.r, c.s, c.section.inertia, c.section.modulus,
-               c.section.alpha, c.section.height, bars, tables);
+  add_bar_load(1, c.type, c.p, c.r, c.s, c.section.inertia, c.section.modulus, c.section.alpha,
+               c.section.height, bars, tables);
 }
 
 // Resultant of the equivalent nodal loads about node 1 (node 2 at the far
@@ -223,8 +374,7 @@ TEST_P(WorkedCaseTest, NodalLoadsBalanceTheAction) {
   EXPECT_NEAR(got.my, want.my, 1e-4 * std::max(1.0, std::fabs(want.my)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bar10, WorkedCaseTest,
-                         ::testing::ValuesIn(worked_cases()),
+INSTANTIATE_TEST_SUITE_P(Bar10, WorkedCaseTest, ::testing::ValuesIn(worked_cases()),
                          [](const auto& p) { return p.param.name; });
 
 // The nodal loads themselves, direction by direction, for the cases whose
@@ -243,9 +393,8 @@ TEST(EquivalentNodalLoads, WorkedValues) {
       {"ForceAtFinalEnd", {0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f}},
   };
   for (const Row& row : rows) {
-    const auto found = std::find_if(
-        worked_cases().begin(), worked_cases().end(),
-        [&](const WorkedCase& w) { return w.name == row.worked; });
+    const auto found = std::find_if(worked_cases().begin(), worked_cases().end(),
+                                    [&](const WorkedCase& w) { return w.name == row.worked; });
     ASSERT_NE(found, worked_cases().end()) << row.worked;
     const WorkedCase& c = *found;
     CaseTables tables(2, 1);
@@ -276,8 +425,8 @@ TEST(AddBarLoad, TemperatureLeavesStationsAlone) {
   const std::vector<BarRecord> bars = {along_x()};
   add_bar_load(1, 1, 10.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, bars, tables);
   const std::vector<float> moments = tables.station_moment;
-  add_bar_load(1, 4, 0.0f, 10.0f, 0.0f, kConcrete.inertia, kConcrete.modulus,
-               kConcrete.alpha, kConcrete.height, bars, tables);
+  add_bar_load(1, 4, 0.0f, 10.0f, 0.0f, kConcrete.inertia, kConcrete.modulus, kConcrete.alpha,
+               kConcrete.height, bars, tables);
   EXPECT_EQ(tables.station_moment, moments);
   // The end moments add up: 12.5 of the force and 8 of the temperature.
   EXPECT_NEAR(tables.end_action(1, 2), 20.5f, tolerance(20.5f));
@@ -293,8 +442,7 @@ TEST(AddBarLoad, ActsOnTheNamedBarAndItsNodes) {
   EXPECT_EQ(tables.load(1, 1), 0.0f);
   EXPECT_NEAR(tables.load(2, 1), 5.0f, tolerance(5.0f));
   EXPECT_NEAR(tables.load(3, 3), 12.5f, tolerance(12.5f));
-  EXPECT_NEAR(tables.station_moment[CaseTables::station_index(2, 6)], -25.0f,
-              tolerance(25.0f));
+  EXPECT_NEAR(tables.station_moment[CaseTables::station_index(2, 6)], -25.0f, tolerance(25.0f));
   EXPECT_EQ(tables.station_moment[CaseTables::station_index(1, 6)], 0.0f);
 }
 
@@ -321,30 +469,27 @@ TEST_P(DistributedTest, SumOfConcentratedPieces) {
   CaseTables pieces(2, 1);
   const int count = 400;
   const double piece = static_cast<double>(d.r) / count;
-  const float intensity = static_cast<float>(static_cast<double>(d.p) *
-                                             piece * static_cast<double>(kLength));
+  const float intensity =
+      static_cast<float>(static_cast<double>(d.p) * piece * static_cast<double>(kLength));
   for (int k = 0; k < count; ++k) {
     const float at = static_cast<float>(static_cast<double>(d.s) + (k + 0.5) * piece);
-    add_bar_load(1, d.type, intensity, 0.0f, at, 0.0f, 0.0f, 0.0f, 0.0f, bars,
-                 pieces);
+    add_bar_load(1, d.type, intensity, 0.0f, at, 0.0f, 0.0f, 0.0f, 0.0f, bars, pieces);
   }
   for (int k = 1; k <= 6; ++k) {
-    EXPECT_NEAR(spread.end_action(1, k), pieces.end_action(1, k), 2.0e-3f)
-        << "end action " << k;
+    EXPECT_NEAR(spread.end_action(1, k), pieces.end_action(1, k), 2.0e-3f) << "end action " << k;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stretches, DistributedTest,
-    ::testing::Values(
-        Distributed{"ForcePartial", along_x(), 1, 3.0f, 0.4f, 0.1f},
-        Distributed{"ForceToTheEnd", along_x(), 1, 3.0f, 0.3f, 0.7f},
-        Distributed{"TorquePartial", along_x(), 2, 5.0f, 0.5f, 0.25f},
-        Distributed{"MomentWholeBar", along_x(), 3, 2.0f, 1.0f, 0.0f},
-        Distributed{"MomentPartial", along_x(), 3, 2.0f, 0.4f, 0.1f},
-        Distributed{"MomentNearFinalEnd", along_x(), 3, -4.0f, 0.2f, 0.75f},
-        Distributed{"MomentPartialInitialHinge", along_x(-1, 2), 3, 2.0f, 0.4f,
-                    0.5f}),
+    ::testing::Values(Distributed{"ForcePartial", along_x(), 1, 3.0f, 0.4f, 0.1f},
+                      Distributed{"ForceToTheEnd", along_x(), 1, 3.0f, 0.3f, 0.7f},
+                      Distributed{"TorquePartial", along_x(), 2, 5.0f, 0.5f, 0.25f},
+                      Distributed{"MomentWholeBar", along_x(), 3, 2.0f, 1.0f, 0.0f},
+                      Distributed{"MomentPartial", along_x(), 3, 2.0f, 0.4f, 0.1f},
+                      Distributed{"MomentNearFinalEnd", along_x(), 3, -4.0f, 0.2f, 0.75f},
+                      Distributed{"MomentPartialInitialHinge", along_x(-1, 2), 3, 2.0f, 0.4f,
+                                  0.5f}),
     [](const auto& p) { return p.param.name; });
 
 }  // namespace

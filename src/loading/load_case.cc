@@ -59,8 +59,7 @@ void clear_case(LoadingState& state) {
 
 void write_case_heading(LoadingState& state) {
   if (state.report_unit() != kScreenUnit) {
-    write_layout(&state.io.console,
-                 "(/,5X,'- Geracao dos dados do carregamento ',8A1,/)",
+    write_layout(&state.io.console, "(/,5X,'- Geracao dos dados do carregamento ',8A1,/)",
                  {Value::chars(state.case_name)});
   }
   write_layout(state.report,
@@ -83,8 +82,7 @@ void check_side_file_names(LoadingState& state) {
     report_error(state,
                  "(/,5X,'***ERRO: CARREGAMENTO ',8A1,' REPETE ARQUIVOS DE "
                  "CARREGAMENTO ANTERIOR***',/,15X,'ARQUIVOS: ',A14,1X,A14,/)",
-                 {Value::chars(state.case_name), state.rea_name,
-                  state.plo_name});
+                 {Value::chars(state.case_name), state.rea_name, state.plo_name});
     state.side_name_clash = true;
   } else {
     earlier.push_back(state.rea_name);

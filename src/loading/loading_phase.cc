@@ -37,8 +37,8 @@ LoadingOutcome loading_phase(RunIo& io, const LoadingInput& input) {
   LoadingOutcome outcome;
   if (!skip_geometry_section(*io.data)) return outcome;
   while (run_load_case(state)) {
-    outcome.cases.push_back(CaseOutcome{state.case_number, state.case_name,
-                                        state.error_count, state.load_warning_count});
+    outcome.cases.push_back(CaseOutcome{state.case_number, state.case_name, state.error_count,
+                                        state.load_warning_count});
   }
   end_loading_section(state);
   outcome.side_name_clash = state.side_name_clash;

@@ -23,14 +23,13 @@ namespace {
 TEST_F(LoadingPhaseTest, NodalLoadsReachTheLoadVectorAndTheReaFile) {
   run("NODAIS\n"
       "CNO\n" +
-      data({i5(2), f10(10.0), f10(5.0), f10(0.0)}) +   // free: all kept
-      data({i5(1), f10(10.0), f10(0.0), f10(3.0)}) +   // clamped: Z, Y dropped
-      data({i5(4), f10(7.0), f10(2.0), f10(-2.0)}) +   // Z dropped, X+Y = 0
-      data({i5(3), f10(4.0), f10(0.0), f10(0.0)}) +    // on the spring: kept
-      data({i5(2), f10(-2.0), f10(0.0), f10(1.0)}) +   // adds to node 2
-      "CNOG\n" +
-      data({i5(2), i5(4), i5(2), f10(1.0), f10(0.0), f10(0.0)}) +  // 2 and 4
-      data({i5(3), i5(0), i5(0), f10(1.0), f10(0.0), f10(0.0)}) +  // 3 only
+      data({i5(2), f10(10.0), f10(5.0), f10(0.0)}) +  // free: all kept
+      data({i5(1), f10(10.0), f10(0.0), f10(3.0)}) +  // clamped: Z, Y dropped
+      data({i5(4), f10(7.0), f10(2.0), f10(-2.0)}) +  // Z dropped, X+Y = 0
+      data({i5(3), f10(4.0), f10(0.0), f10(0.0)}) +   // on the spring: kept
+      data({i5(2), f10(-2.0), f10(0.0), f10(1.0)}) +  // adds to node 2
+      "CNOG\n" + data({i5(2), i5(4), i5(2), f10(1.0), f10(0.0), f10(0.0)}) +  // 2 and 4
+      data({i5(3), i5(0), i5(0), f10(1.0), f10(0.0), f10(0.0)}) +             // 3 only
       "FIMC\nFIME\n");
   EXPECT_EQ(error_count, 0);
 
@@ -40,45 +39,47 @@ TEST_F(LoadingPhaseTest, NodalLoadsReachTheLoadVectorAndTheReaFile) {
   ASSERT_EQ(cases.size(), 1u);
   EXPECT_EQ(cases[0].number, 1);
   // Equation order: node 2 Z X Y, node 3 Z X Y, node 4 X Y.
-  expect_floats(cases[0].loads, {9.0f, 5.0f, 1.0f, 5.0f, 0.0f, 0.0f, 2.0f, -2.0f},
-                "load vector");
+  expect_floats(cases[0].loads, {9.0f, 5.0f, 1.0f, 5.0f, 0.0f, 0.0f, 2.0f, -2.0f}, "load vector");
   // Minus the accepted loads, every node and direction.
   expect_floats(read_rea("NODAIS.REA"),
-                {0.0f, 0.0f, 0.0f, -9.0f, -5.0f, -1.0f, -5.0f, 0.0f, 0.0f, 0.0f,
-                 -2.0f, 2.0f},
+                {0.0f, 0.0f, 0.0f, -9.0f, -5.0f, -1.0f, -5.0f, 0.0f, 0.0f, 0.0f, -2.0f, 2.0f},
                 "REA record");
   EXPECT_FLOAT_EQ(cases[0].action.transverse_load_sum, 14.0f);
 
   EXPECT_EQ(count_lines("     ATENCAO: NO "), 4);
-  EXPECT_TRUE(has_line("     ATENCAO: NO    1 CARREGADO EM DIRECAO DE "
-                       "DESLOCAMENTO RESTRITO (Y)"));
+  EXPECT_TRUE(
+      has_line("     ATENCAO: NO    1 CARREGADO EM DIRECAO DE "
+               "DESLOCAMENTO RESTRITO (Y)"));
   EXPECT_TRUE(has_line("               CARGA DESCONSIDERADA"));
   // The echo shows a dropped component as 0.000.
-  EXPECT_TRUE(has_line("       4         " "      0.000        "
-                       "      2.000        " "     -2.000          CNO "));
+  EXPECT_TRUE(
+      has_line("       4         "
+               "      0.000        "
+               "      2.000        "
+               "     -2.000          CNO "));
   // Nodes 2 and 3 count; node 1 lost all its loads, node 4's cancel.
   EXPECT_TRUE(has_line("     NUMERO DE NOS CARREGADOS" + dots(47) + "   2"));
   EXPECT_TRUE(has_line("     NUMERO DE NOS DESCARREGADOS" + dots(44) + "   2"));
-  EXPECT_TRUE(has_line("     NUMERO DE BARRAS CARREGADAS (EXCETO PESO PROPRIO) " +
-                       dots(21) + "   0"));
-  EXPECT_TRUE(has_line("     NUMERO DE BARRAS DESCARREGADAS (EXCETO PESO PROPRIO) " +
-                       dots(18) + "   3"));
-  EXPECT_TRUE(has_line("     SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES" + dots(20) +
-                       "       14.000"));
+  EXPECT_TRUE(
+      has_line("     NUMERO DE BARRAS CARREGADAS (EXCETO PESO PROPRIO) " + dots(21) + "   0"));
+  EXPECT_TRUE(
+      has_line("     NUMERO DE BARRAS DESCARREGADAS (EXCETO PESO PROPRIO) " + dots(18) + "   3"));
+  EXPECT_TRUE(
+      has_line("     SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES" + dots(20) + "       14.000"));
   EXPECT_TRUE(has_line("     I  ACONTECERAM:   0 ERROS E   4 ADVERTENCIAS   I"));
   EXPECT_EQ(report_lines().back(), "1") << "page eject after a clean last case";
 }
 
 TEST_F(LoadingPhaseTest, UndefinedNodesAreErrorsAndTheRestStillApplies) {
-  run("CASO1\nCNOG\n" +
-      data({i5(2), i5(6), i5(2), f10(3.0), f10(0.0), f10(0.0)}) +  // 2 4 6
+  run("CASO1\nCNOG\n" + data({i5(2), i5(6), i5(2), f10(3.0), f10(0.0), f10(0.0)}) +  // 2 4 6
       "CNO\n" + data({i5(0), f10(1.0), f10(0.0), f10(0.0)}) + "FIMC\nFIME\n");
   EXPECT_EQ(error_count, 2);
   EXPECT_EQ(count_lines("     ***ERRO: NO    6 NAO DEFINIDO***"), 1);
   EXPECT_EQ(count_lines("     ***ERRO: NO    0 NAO DEFINIDO***"), 1);
   // The echo of an undefined node shows the record's values.
-  EXPECT_TRUE(has_line("       6               3.000              0.000"
-                       "              0.000          CNOG"));
+  EXPECT_TRUE(
+      has_line("       6               3.000              0.000"
+               "              0.000          CNOG"));
   bool terminated = true;
   const std::vector<CaseOnFile> cases = read_cases(terminated);
   EXPECT_FALSE(terminated);
@@ -99,8 +100,7 @@ struct LoopCase {
 
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
-class CaseLoopTest : public LoadingPhaseTest,
-                     public ::testing::WithParamInterface<LoopCase> {};
+class CaseLoopTest : public LoadingPhaseTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(CaseLoopTest, CasesTerminatorAndErrorCount) {
   const LoopCase& c = GetParam();
@@ -130,32 +130,60 @@ const LoopCase kLoopCases[] = {
     {"FimeRightAfterFimg", "FIME\n", {}, true, 0, {}},
     {"FimeWithMoreCharacters", "FIME2\n", {}, true, 0, {}},
     {"CaseNamedFimc", "FIMC\nFIMC\nFIME\n", {"FIMC    "}, true, 0, {0}},
-    {"CleanCases", "CASO1\nFIMC\nCASO2\nFIMC\nFIME\n", {"CASO1   ", "CASO2   "},
-     true, 0, {0, 0}},
+    {"CleanCases", "CASO1\nFIMC\nCASO2\nFIMC\nFIME\n", {"CASO1   ", "CASO2   "}, true, 0, {0, 0}},
     // The records after a mistyped keyword are read as the next case.
-    {"MistypedKeywordInEarlierCase", "CASO1\nCNOX\nCASO2\nFIMC\nFIME\n",
-     {"CASO1   ", "CASO2   "}, true, 0, {1, 0}},
-    {"MistypedKeywordInLastCase", "CASO1\nFIMC\nCASO2\nCNOX\nFIME\n",
-     {"CASO1   ", "CASO2   "}, false, 1, {0, 1}},
+    {"MistypedKeywordInEarlierCase",
+     "CASO1\nCNOX\nCASO2\nFIMC\nFIME\n",
+     {"CASO1   ", "CASO2   "},
+     true,
+     0,
+     {1, 0}},
+    {"MistypedKeywordInLastCase",
+     "CASO1\nFIMC\nCASO2\nCNOX\nFIME\n",
+     {"CASO1   ", "CASO2   "},
+     false,
+     1,
+     {0, 1}},
     // "FIM " ends only TPTG; after TPT it is a keyword outside the table and
     // the following FIMC names the next case.
-    {"FimAfterTpt", "CASO1\nTPT\n" + data({i5(1), f10(0.0), f10(10.0)}) +
-                        "FIM \nFIMC\nFIMC\nFIME\n",
-     {"CASO1   ", "FIMC    "}, true, 0, {1, 0}},
+    {"FimAfterTpt",
+     "CASO1\nTPT\n" + data({i5(1), f10(0.0), f10(10.0)}) + "FIM \nFIMC\nFIMC\nFIME\n",
+     {"CASO1   ", "FIMC    "},
+     true,
+     0,
+     {1, 0}},
     {"FimEndsTptg",
-     "CASO1\nTPTG\n" + data({i5(1), i5(3), i5(1), f10(0.0), f10(10.0)}) +
-         "FIM \nFIMC\nFIME\n",
-     {"CASO1   "}, true, 0, {0}},
+     "CASO1\nTPTG\n" + data({i5(1), i5(3), i5(1), f10(0.0), f10(10.0)}) + "FIM \nFIMC\nFIME\n",
+     {"CASO1   "},
+     true,
+     0,
+     {0}},
     // Side files repeated from an earlier case stop the run, wherever the
     // repeating case is.
-    {"SameNameInLastCase", "CASO1\nFIMC\nCASO1\nFIMC\nFIME\n",
-     {"CASO1   ", "CASO1   "}, false, 1, {0, 1}},
-    {"SameNameInEarlierCase", "CASO1\nFIMC\nCASO1\nFIMC\nCASO2\nFIMC\nFIME\n",
-     {"CASO1   ", "CASO1   ", "CASO2   "}, false, 1, {0, 1, 0}},
-    {"SameFilesAfterSeparator", "A/B\nFIMC\nA_B\nFIMC\nFIME\n",
-     {"A/B     ", "A_B     "}, false, 1, {0, 1}},
-    {"SameFilesUpToABlank", "CASO 1\nFIMC\nCASO 2\nFIMC\nFIME\n",
-     {"CASO 1  ", "CASO 2  "}, false, 1, {0, 1}},
+    {"SameNameInLastCase",
+     "CASO1\nFIMC\nCASO1\nFIMC\nFIME\n",
+     {"CASO1   ", "CASO1   "},
+     false,
+     1,
+     {0, 1}},
+    {"SameNameInEarlierCase",
+     "CASO1\nFIMC\nCASO1\nFIMC\nCASO2\nFIMC\nFIME\n",
+     {"CASO1   ", "CASO1   ", "CASO2   "},
+     false,
+     1,
+     {0, 1, 0}},
+    {"SameFilesAfterSeparator",
+     "A/B\nFIMC\nA_B\nFIMC\nFIME\n",
+     {"A/B     ", "A_B     "},
+     false,
+     1,
+     {0, 1}},
+    {"SameFilesUpToABlank",
+     "CASO 1\nFIMC\nCASO 2\nFIMC\nFIME\n",
+     {"CASO 1  ", "CASO 2  "},
+     false,
+     1,
+     {0, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sections, CaseLoopTest, ::testing::ValuesIn(kLoopCases),
@@ -231,9 +259,9 @@ TEST_F(LoadingPhaseTest, SmallTransverseSumIsWrittenAsZero) {
   EXPECT_EQ(cases[0].action.transverse_load_sum, 0.0f);
   EXPECT_FLOAT_EQ(cases[1].action.transverse_load_sum, -0.002f);
   EXPECT_FLOAT_EQ(cases[0].loads[0], 0.0004f) << "the load itself stays";
-  EXPECT_EQ(count_lines("     SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES" + dots(20) +
-                        "        0.000"),
-            1);
+  EXPECT_EQ(
+      count_lines("     SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES" + dots(20) + "        0.000"),
+      1);
 }
 
 // Where the lines go: the progress line to the console unless the reports
@@ -245,8 +273,7 @@ TEST_F(LoadingPhaseTest, ReportUnitRouting) {
     bool heading_on_console;
     bool heading_on_listing;
   };
-  const Row rows[] = {{0, true, false, false}, {1, false, true, false},
-                      {3, true, false, true}};
+  const Row rows[] = {{0, true, false, false}, {1, false, true, false}, {3, true, false, true}};
   for (const Row& row : rows) {
     ScratchDir scratch;
     std::istringstream input;

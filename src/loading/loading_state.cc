@@ -7,8 +7,7 @@
 
 namespace grelha {
 
-LoadingState::LoadingState(RunIo& io_in, const LoadingInput& input,
-                           GeometryModel model_in)
+LoadingState::LoadingState(RunIo& io_in, const LoadingInput& input, GeometryModel model_in)
     : io(io_in),
       settings(input.settings),
       grid_name(input.model.grid_name),

@@ -50,7 +50,7 @@ struct LoadingState {
   int32_t loaded_node_count = 0;
   int32_t loaded_bar_count = 0;
   HeadingFlags headings;
-  std::string keyword;  // the command being run, for the IDENT column
+  std::string keyword;   // the command being run, for the IDENT column
   std::string rea_name;  // 14 characters
   std::string plo_name;  // 14 characters
 

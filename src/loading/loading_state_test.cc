@@ -2,6 +2,7 @@
 // as a tool that reads a model and its load cases has them: the two phases
 // share their types (the generated series above all) instead of each
 // defining its own, so this file compiles.
+#include "loading/loading_state.h"
 #include "geometry/command_loop.h"
 #include "geometry/geometry_commands.h"
 #include "geometry/geometry_reading.h"
@@ -10,7 +11,6 @@
 #include "loading/accelerations_temperatures.h"
 #include "loading/bar_loads.h"
 #include "loading/load_case.h"
-#include "loading/loading_state.h"
 #include "loading/nodal_loads.h"
 
 #include <gtest/gtest.h>

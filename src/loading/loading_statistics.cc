@@ -17,16 +17,15 @@ void report_loading_statistics(LoadingState& state) {
   }
   const int32_t unloaded_bars = state.bar_count - state.loaded_bar_count;
 
-  write_layout(
-      state.report,
-      "(/,/,/,/,5X,75('-'),/,5X,'ESTATISTICA DOS DADOS DO ','CARREGAMENTO      ',"
-      "/,5X,75('-'),/,/,5X,'NUMERO DE NOS CARREGADOS',47('.'),I4,/,5X,'NUMERO "
-      "DE NOS DESCARREGADOS',44('.'),I4,/,5X,'NUMERO DE BARRAS CARREGADAS "
-      "(EXCETO PESO PROPRIO) ',21('.'),I4,/,5X,'NUMERO DE BARRAS DESCARREGADAS "
-      "(EXCETO PESO PROPRIO) ',18('.'),I4,/,5X,'SOMATORIO DAS FORCAS "
-      "TRANSVERSAIS ATUANTES',20('.'),F13.3)",
-      {state.loaded_node_count, unloaded_nodes, state.loaded_bar_count,
-       unloaded_bars, state.tables.transverse_load_sum});
+  write_layout(state.report,
+               "(/,/,/,/,5X,75('-'),/,5X,'ESTATISTICA DOS DADOS DO ','CARREGAMENTO      ',"
+               "/,5X,75('-'),/,/,5X,'NUMERO DE NOS CARREGADOS',47('.'),I4,/,5X,'NUMERO "
+               "DE NOS DESCARREGADOS',44('.'),I4,/,5X,'NUMERO DE BARRAS CARREGADAS "
+               "(EXCETO PESO PROPRIO) ',21('.'),I4,/,5X,'NUMERO DE BARRAS DESCARREGADAS "
+               "(EXCETO PESO PROPRIO) ',18('.'),I4,/,5X,'SOMATORIO DAS FORCAS "
+               "TRANSVERSAIS ATUANTES',20('.'),F13.3)",
+               {state.loaded_node_count, unloaded_nodes, state.loaded_bar_count, unloaded_bars,
+                state.tables.transverse_load_sum});
   write_layout(state.report,
                "(/,/,/,5X,48('-'),/,5X,'I FIM DA CONSISTENCIA DE DADOS DO',"
                "' CARREGAMENTO I',/,5X,'I',46X,'I',/,5X,'I  ACONTECERAM: ',I3,"

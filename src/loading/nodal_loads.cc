@@ -18,12 +18,11 @@ void write_nodal_heading(LoadingState& state) {
 
 }  // namespace
 
-void apply_nodal_load(LoadingState& state, int32_t node, float force_z,
-                      float moment_x, float moment_y) {
+void apply_nodal_load(LoadingState& state, int32_t node, float force_z, float moment_x,
+                      float moment_y) {
   float values[3] = {force_z, moment_x, moment_y};
   if (!state.node_defined(node)) {
-    report_error(state, "(/,5X,'***ERRO: NO ',I4,' NAO DEFINIDO***',/)",
-                 {node});
+    report_error(state, "(/,5X,'***ERRO: NO ',I4,' NAO DEFINIDO***',/)", {node});
   } else {
     for (int d = 1; d <= 3; ++d) {
       if (values[d - 1] != 0.0f && state.model.header.dof(node, d) == 0) {
@@ -40,13 +39,11 @@ void apply_nodal_load(LoadingState& state, int32_t node, float force_z,
     if (sum != 0.0f) {
       state.tables.node_loaded[static_cast<size_t>(node - 1)] = 1;
     }
-    state.tables.transverse_load_sum =
-        state.tables.transverse_load_sum + values[0];
+    state.tables.transverse_load_sum = state.tables.transverse_load_sum + values[0];
     for (int d = 1; d <= 3; ++d) {
       float& load = state.tables.load(node, d);
       load = load + values[d - 1];
-      float& record =
-          state.tables.direct_load_record[CaseTables::node_index(node, d)];
+      float& record = state.tables.direct_load_record[CaseTables::node_index(node, d)];
       record = record - values[d - 1];
     }
   }

@@ -16,7 +16,7 @@ void nodal_load_command(LoadingState& state, DataSection& section);
 void generated_nodal_load_command(LoadingState& state, DataSection& section);
 
 // One nodal load: checks, accumulation and echo line.
-void apply_nodal_load(LoadingState& state, int32_t node, float force_z,
-                      float moment_x, float moment_y);
+void apply_nodal_load(LoadingState& state, int32_t node, float force_z, float moment_x,
+                      float moment_y);
 
 }  // namespace grelha

@@ -143,9 +143,8 @@ CaseReport make_case_report(const GridPlan& plan, const CaseResults& results,
   for (size_t b = 0; b < results.stations.size(); ++b) {
     const ResultStations& s = results.stations[b];
     for (size_t k = 0; k < s.shear.size(); ++k) {
-      const std::vector<std::string> f =
-          station_line({static_cast<int>(b + 1), static_cast<int>(k), s.shear[k], s.moment[k],
-                        s.torque[k]});
+      const std::vector<std::string> f = station_line(
+          {static_cast<int>(b + 1), static_cast<int>(k), s.shear[k], s.moment[k], s.torque[k]});
       r.stations[b][k] = {f[2], f[3], f[4]};
     }
   }
@@ -166,9 +165,12 @@ CaseReport make_case_report(const GridPlan& plan, const CaseResults& results,
   for (size_t n = 0; n < plan.nodes.size(); ++n) {
     supported_z[n] = plan.nodes[n].defined && plan.nodes[n].support[0] != Support::kFree;
   }
-  r.extremes.push_back(node_row("DESLOC Z", Dimension::kLength, printed.displacements, 0, every_node));
-  r.extremes.push_back(node_row("ROTACAO X", Dimension::kRotation, printed.displacements, 1, every_node));
-  r.extremes.push_back(node_row("ROTACAO Y", Dimension::kRotation, printed.displacements, 2, every_node));
+  r.extremes.push_back(
+      node_row("DESLOC Z", Dimension::kLength, printed.displacements, 0, every_node));
+  r.extremes.push_back(
+      node_row("ROTACAO X", Dimension::kRotation, printed.displacements, 1, every_node));
+  r.extremes.push_back(
+      node_row("ROTACAO Y", Dimension::kRotation, printed.displacements, 2, every_node));
   // The listing's column order: shear, bending moment, torque.
   r.extremes.push_back(force_row(force_kind_row(ForceKind::kShear), 0, results, r));
   r.extremes.push_back(force_row(force_kind_row(ForceKind::kMoment), 1, results, r));

@@ -25,10 +25,10 @@ struct ExtremeEntry {
 struct ExtremeRow {
   std::string quantity;  // the listing's column heading: "DESLOC Z", "M FLETOR"
   Dimension unit;
-  bool by_bar = false;   // bar and station, else node
+  bool by_bar = false;  // bar and station, else node
   ExtremeEntry largest;
   ExtremeEntry smallest;
-  int unprinted = 0;     // values printed as asterisks, left out of the search
+  int unprinted = 0;  // values printed as asterisks, left out of the search
 };
 
 struct CaseReport {

@@ -56,8 +56,8 @@ struct Fixture {
     ps.record = 300;
     for (size_t k = 0; k < 11; ++k) {
       const ResultStations& s = results.stations[1];
-      const auto f = printed_fields(kStationLine, {2, static_cast<int>(k), s.shear[k], s.moment[k],
-                                                   s.torque[k]});
+      const auto f = printed_fields(kStationLine,
+                                    {2, static_cast<int>(k), s.shear[k], s.moment[k], s.torque[k]});
       ps.values[k] = {f[2], f[3], f[4]};
     }
     printed.stations.push_back(ps);
@@ -119,8 +119,8 @@ TEST(CaseReport, ExtremesAreTheFirstOfEqualValuesInTheListingsOrder) {
 TEST(CaseReport, TheSumOfTheReactionsIsAddedInFourByteRealsInNodeOrder) {
   Fixture f;
   // 2^24 + 1 + 1 is 2^24 in 4-byte reals, added one by one.
-  f.results.resultants = {{1, 16777216.0f, 0.0f, 0.0f}, {2, 1.0f, 0.0f, 0.0f},
-                          {3, 1.0f, 0.0f, 0.0f}};
+  f.results.resultants = {
+      {1, 16777216.0f, 0.0f, 0.0f}, {2, 1.0f, 0.0f, 0.0f}, {3, 1.0f, 0.0f, 0.0f}};
   f.printed.resultants.clear();
   for (const ResultantRecord& r : f.results.resultants) {
     const auto p = printed_fields(kResultantLine, {r.node, r.force_z, r.moment_x, r.moment_y});

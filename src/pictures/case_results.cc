@@ -27,7 +27,8 @@ uintmax_t existing_file_size(const std::filesystem::path& path, int unit) {
   }
   const uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) {
-    fatal(unit, platform::narrow_name(path), 0, "cannot read the size of the file: " + ec.message());
+    fatal(unit, platform::narrow_name(path), 0,
+          "cannot read the size of the file: " + ec.message());
   }
   return size;
 }

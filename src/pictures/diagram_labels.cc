@@ -106,8 +106,8 @@ std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPla
 }
 
 std::vector<Label> place_extreme_labels(const GridPlan& plan, const StationCurves& curves,
-                                        const std::vector<PageBar>& bars,
-                                        double factor, double magnitude,
+                                        const std::vector<PageBar>& bars, double factor,
+                                        double magnitude,
                                         const std::vector<ReactionBlock>& reactions,
                                         const std::vector<bool>& drawn) {
   std::vector<Label> candidates;

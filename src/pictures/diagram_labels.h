@@ -18,9 +18,9 @@
 
 namespace grelha {
 
-inline constexpr double kDiagramLabelSize = 11.0;   // the extreme values
-inline constexpr double kReactionSize = 10.0;       // the resultants
-inline constexpr double kDiagramSymbolUnit = 6.0;   // the support symbols
+inline constexpr double kDiagramLabelSize = 11.0;  // the extreme values
+inline constexpr double kReactionSize = 10.0;      // the resultants
+inline constexpr double kDiagramSymbolUnit = 6.0;  // the support symbols
 
 // The resultants of the held directions of a supported node, in the room
 // between its bars beyond the support symbol, a line per direction.
@@ -60,8 +60,8 @@ struct Label {
 // even over a reaction.  Values that print as 0.000 or are lost in the
 // scale (under 0.5 % of magnitude) are left out.
 std::vector<Label> place_extreme_labels(const GridPlan& plan, const StationCurves& curves,
-                                        const std::vector<PageBar>& bars,
-                                        double factor, double magnitude,
+                                        const std::vector<PageBar>& bars, double factor,
+                                        double magnitude,
                                         const std::vector<ReactionBlock>& reactions,
                                         const std::vector<bool>& drawn);
 

@@ -81,7 +81,10 @@ void draw_diagram_bars(XmlWriter& svg, const DiagramPage& page) {
     const auto path = [&](const CompactPath& d, const char* css, const char* colour,
                           const char* width) {
       if (d.empty()) return;
-      svg.leaf("path", {{"class", css}, {"d", d.data()}, {"fill", "none"}, {"stroke", colour},
+      svg.leaf("path", {{"class", css},
+                        {"d", d.data()},
+                        {"fill", "none"},
+                        {"stroke", colour},
                         {"stroke-width", width}});
     };
     path(others, "other-bars", kOtherBarColour, "0.8");
@@ -104,8 +107,8 @@ void draw_diagram_supports(XmlWriter& svg, const DiagramPage& page, const NodeDi
   svg.open("g", {{"class", "supports"}});
   for (int32_t n = 1; n <= page.plan.node_count(); ++n) {
     if (!page.plan.node(n).supported()) continue;
-    draw_support(svg, page.frame.node(page.plan, n), page.plan.node(n), n, unit,
-                 room.free(n)[0], tooltips[static_cast<size_t>(n - 1)]);
+    draw_support(svg, page.frame.node(page.plan, n), page.plan.node(n), n, unit, room.free(n)[0],
+                 tooltips[static_cast<size_t>(n - 1)]);
   }
   svg.close();
 }
@@ -174,8 +177,8 @@ void draw_diagram_legend(XmlWriter& svg, const DiagramPage& page,
   draw_text(svg, {kOrdinateScaleX, y},
             "ORDENADAS NORMAIS A BARRA, POSITIVAS A ESQUERDA DE QUEM VAI DO NO INICIAL AO "
             "FINAL;  " +
-                format_value(page.extremes.magnitude()) + unit + " = " + xml_number(page.height, 0) +
-                " px",
+                format_value(page.extremes.magnitude()) + unit + " = " +
+                xml_number(page.height, 0) + " px",
             11.0, TextAnchor::kStart, "legend", false);
   svg.close();
   draw_axes_and_scale(svg, {16.0, page.frame.page_height - 14.0}, page.frame.scale,

@@ -36,7 +36,8 @@ std::string outline_path(const PageBar& g, const DiagramPiece& piece, double fac
 void add_outlines(const DiagramPage& dg, int32_t b, std::string& positive, std::string& negative) {
   for (const DiagramPiece& piece : diagram_pieces(dg.curves.high(b))) {
     std::string& d = piece.sign > 0 ? positive : negative;
-    d += (d.empty() ? "" : " ") + outline_path(dg.bars[static_cast<size_t>(b - 1)], piece, dg.factor);
+    d += (d.empty() ? "" : " ") +
+         outline_path(dg.bars[static_cast<size_t>(b - 1)], piece, dg.factor);
   }
 }
 
@@ -130,9 +131,9 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
   draw_outlines(svg, dg);
   draw_diagram_bars(svg, dg);
   const NodeDirections room(dg.frame, plan);
-  std::vector<ReactionBlock> reactions = place_reactions(
-      dg.frame, plan, results, room, occupation(plan, curves, dg.bars, dg.factor, dg.drawn),
-      options.units);
+  std::vector<ReactionBlock> reactions =
+      place_reactions(dg.frame, plan, results, room,
+                      occupation(plan, curves, dg.bars, dg.factor, dg.drawn), options.units);
   std::vector<std::string> tooltips(plan.nodes.size());
   for (const ReactionBlock& r : reactions) {
     std::string& t = tooltips[static_cast<size_t>(r.node - 1)];

@@ -333,8 +333,8 @@ TEST(ForceDiagram, UnitsInTheTitleTheLegendAndTheReactions) {
   const GridPlan plan = beam_plan(2, kSpan, {X, X, F}, {X, F, F});
   PictureOptions options;
   options.units = Units{"kN", "m"};
-  const XmlNode root = parsed(
-      draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT", options));
+  const XmlNode root =
+      parsed(draw_force_diagram(plan, beam_results(plan), ForceKind::kMoment, "VIGA.DAT", options));
   EXPECT_NE(with_class(root, "title").at(0)->text.find("MOMENTO FLETOR (M) [kN\xC2\xB7m]"),
             std::string::npos);
   EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("MAXIMO 80.000 kN\xC2\xB7m"),

@@ -58,9 +58,8 @@ std::string extremes_text(const Extremes& e, const std::string& unit) {
   if (e.largest.bar == 0 && e.smallest.bar == 0) return "TODOS OS VALORES NULOS";
   const std::string after = unit.empty() ? "" : " " + unit;
   const auto text = [&](const char* what, const Extreme& x) {
-    return std::string(what) + format_value(x.value) + after + " (BARRA " +
-           std::to_string(x.bar) + ", " + station_text(x.station) +
-           (x.by.empty() ? "" : ", " + x.by) + ")";
+    return std::string(what) + format_value(x.value) + after + " (BARRA " + std::to_string(x.bar) +
+           ", " + station_text(x.station) + (x.by.empty() ? "" : ", " + x.by) + ")";
   };
   std::string t;
   if (e.largest.bar != 0) t += text("MAXIMO ", e.largest);

@@ -10,8 +10,8 @@
 #include "pictures/node_directions.h"
 #include "pictures/plan_axes.h"
 #include "pictures/support_symbols.h"
-#include "pictures/svg_path.h"
 #include "pictures/svg_page.h"
+#include "pictures/svg_path.h"
 #include "pictures/text_place.h"
 #include "pictures/value_text.h"
 
@@ -197,8 +197,7 @@ std::string property_text(const PlanProperty& prop, int32_t p, const Units& unit
          with(prop.height, Dimension::kLength);
 }
 
-void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                 const Units& units) {
+void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, const Units& units) {
   double y = frame.page_height - kLegendRow * static_cast<double>(plan.properties.size()) - 40.0 -
              kAxesRow;
   svg.open("g", {{"class", "legend"}});

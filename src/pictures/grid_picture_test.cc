@@ -238,8 +238,8 @@ TEST(GridPicture, UnitsInTheLegendAndTheTooltipsOnlyWhenGiven) {
   bool area = false;
   for (const XmlNode* l : legend) {
     for (const XmlNode& t : l->children) {
-      area = area || t.text.find("AREA 1.2 m\xC2\xB2 | I FLEXAO 0.45 m\xE2\x81\xB4") !=
-                         std::string::npos;
+      area = area ||
+             t.text.find("AREA 1.2 m\xC2\xB2 | I FLEXAO 0.45 m\xE2\x81\xB4") != std::string::npos;
     }
   }
   EXPECT_TRUE(area);

@@ -182,8 +182,7 @@ void read_end_forces(ListingCursor& c, const Shapes& s, int32_t bar_count, Print
     const std::vector<std::string> first = s.end_initial.cut(c.fitting(s.end_initial, what));
     const std::vector<std::string> second = s.end_final.cut(c.fitting(s.end_final, what));
     c.expect({""});
-    pc.end_forces.push_back(
-        {first[2], first[3], first[4], second[1], second[2], second[3]});
+    pc.end_forces.push_back({first[2], first[3], first[4], second[1], second[2], second[3]});
   }
 }
 

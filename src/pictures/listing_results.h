@@ -25,7 +25,7 @@ struct PrintedStations {
 };
 
 struct PrintedCase {
-  std::string case_name;                                // 8 characters
+  std::string case_name;                                  // 8 characters
   std::vector<std::array<std::string, 3>> displacements;  // node n at n - 1: Z, rot X, rot Y
   std::vector<std::array<std::string, 6>> end_forces;     // bar b at b - 1: V1 M1 T1 V2 M2 T2
   std::vector<std::array<std::string, 3>> resultants;     // node n at n - 1: Fz, Mx, My

@@ -60,18 +60,18 @@ std::string fatal_message(const std::string& text, const std::vector<std::string
 }
 
 TEST(ListingResults, EveryTableOfEveryCaseTextForText) {
-  const std::string text = "banner\r\n" + case_listing("CASO1   ", true, 1) +
-                           case_listing("CASO2   ", false, 0);
+  const std::string text =
+      "banner\r\n" + case_listing("CASO1   ", true, 1) + case_listing("CASO2   ", false, 0);
   const std::vector<PrintedCase> cases = parse(text, {"CASO1   ", "CASO2   "});
   ASSERT_EQ(cases.size(), 2u);
   const PrintedCase& c = cases[0];
   EXPECT_EQ(c.case_name, "CASO1   ");
   ASSERT_EQ(c.displacements.size(), 2u);
-  EXPECT_EQ(c.displacements[1], (std::array<std::string, 3>{"-0.0123456", "0.0000000",
-                                                            "-0.0001000"}));
+  EXPECT_EQ(c.displacements[1],
+            (std::array<std::string, 3>{"-0.0123456", "0.0000000", "-0.0001000"}));
   ASSERT_EQ(c.end_forces.size(), 1u);
-  EXPECT_EQ(c.end_forces[0], (std::array<std::string, 6>{"10.000", "-0.000", "0.500", "10.000",
-                                                         "40.000", "0.500"}));
+  EXPECT_EQ(c.end_forces[0],
+            (std::array<std::string, 6>{"10.000", "-0.000", "0.500", "10.000", "40.000", "0.500"}));
   ASSERT_EQ(c.resultants.size(), 2u);
   EXPECT_EQ(c.resultants[0][0], "-10.000");
   ASSERT_TRUE(c.has_equilibrium);
@@ -122,7 +122,8 @@ TEST(ListingResults, AListingThatDoesNotHoldTheResultsIsFatal) {
        "holds no results of load case CASO1"},
       {"cut short", whole.substr(0, whole.rfind("\r\n", whole.find("RESULTANTES")) + 2),
        "the listing ends in the middle of the results: not the listing of a finished run"},
-      {"a node missing", [&] {
+      {"a node missing",
+       [&] {
          std::string t = whole;
          const size_t p = t.rfind("\r\n", t.find("-0.0123456"));
          t.erase(p, t.find("\r\n", p + 2) - p);

@@ -65,8 +65,9 @@ void check_files_against_manifest(const std::string& data_path,
       others_read = true;
     }
     if (const ManifestInDirectory* w = writer_of(others, data_name, f.name, *now)) {
-      fatal(f.unit, side, 0, "written by the run of " + w->manifest.data.name + " (" + w->path +
-                                 "), not by the run of " + data_name + again);
+      fatal(f.unit, side, 0,
+            "written by the run of " + w->manifest.data.name + " (" + w->path +
+                "), not by the run of " + data_name + again);
     }
     fatal(f.unit, side, 0, "changed since the run that " + path + " records" + again);
   }

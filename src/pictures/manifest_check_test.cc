@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "run/fatal_error.h"
-#include "tests/support/directory_listing.h"
 #include "run/manifest.h"
+#include "tests/support/directory_listing.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha {
@@ -73,7 +73,8 @@ TEST_F(ManifestCheck, AnotherModelsSideFilesAreNamedWithItsRun) {
   record_run("sub", "OUTRO.DAT", {"PESO.REA", "PESO.PLO"});
   EXPECT_EQ(check("sub/VIGA.DAT"),
             "sub/PESO.REA (unit 12): written by the run of OUTRO.DAT (sub/OUTRO.MAN), not by "
-            "the run of VIGA.DAT" + again_);
+            "the run of VIGA.DAT" +
+                again_);
   EXPECT_EQ(check("sub/OUTRO.DAT"), "accepted");
 }
 

@@ -22,8 +22,9 @@ ValueTable counts_table(const GridPlan& plan) {
   t.rows.push_back({std::to_string(plan.defined_node_count()), std::to_string(plan.bar_count()),
                     std::to_string(supports), std::to_string(hinges),
                     std::to_string(plan.properties.size()), std::to_string(plan.materials.size())});
-  t.notes.push_back("APOIOS: NOS COM ALGUMA DIRECAO FIXA OU EM MOLA; ROTULAS: EXTREMIDADES DE "
-                    "BARRA ROTULADAS.");
+  t.notes.push_back(
+      "APOIOS: NOS COM ALGUMA DIRECAO FIXA OU EM MOLA; ROTULAS: EXTREMIDADES DE "
+      "BARRA ROTULADAS.");
   return t;
 }
 
@@ -40,8 +41,8 @@ ValueTable property_table(const GridPlan& plan, const Units& u) {
   const FieldPrinter line(kPropertyLine);
   for (size_t p = 0; p < plan.properties.size(); ++p) {
     const PlanProperty& prop = plan.properties[p];
-    t.rows.push_back(line({static_cast<int>(p + 1), prop.material, prop.area,
-                           prop.bending_inertia, prop.torsion_inertia, prop.height}));
+    t.rows.push_back(line({static_cast<int>(p + 1), prop.material, prop.area, prop.bending_inertia,
+                           prop.torsion_inertia, prop.height}));
   }
   return t;
 }
@@ -71,9 +72,9 @@ std::string column_heading(const char* text, Dimension q, const Units& units) {
 }
 
 std::string units_heading(const Units& units, const char* tool) {
-  return units.given() ? "UNIDADES: " + units.force + ", " + units.length
-                       : std::string("UNIDADES: NAO INFORMADAS (") + tool +
-                             " --units FORCA,COMPRIMENTO)";
+  return units.given()
+             ? "UNIDADES: " + units.force + ", " + units.length
+             : std::string("UNIDADES: NAO INFORMADAS (") + tool + " --units FORCA,COMPRIMENTO)";
 }
 
 void write_model_section(HtmlPage& html, const GridPlan& plan, const std::string& source,
@@ -87,6 +88,5 @@ void write_model_section(HtmlPage& html, const GridPlan& plan, const std::string
   write_table_section(page, material_table(plan, options.units), Fold::kOpen);
   page.close();
 }
-
 
 }  // namespace grelha

@@ -42,8 +42,8 @@ TEST(Units, EachQuantityFromTheForceAndTheLength) {
 }
 
 TEST(Units, AForceAndALengthOfPlainCharactersOnly) {
-  for (const char* bad : {"kN", "kN,", ",m", "kN,m,s", "k N,m", "kN,<m>", "kN,m&", "",
-                          "ABCDEFGHIJKLM,m"}) {
+  for (const char* bad :
+       {"kN", "kN,", ",m", "kN,m,s", "k N,m", "kN,<m>", "kN,m&", "", "ABCDEFGHIJKLM,m"}) {
     std::string problem;
     EXPECT_FALSE(parse_units(bad, problem)) << bad;
     EXPECT_NE(problem.find("--units wants a force and a length"), std::string::npos) << bad;
@@ -102,7 +102,8 @@ TEST(BarSelection, AlongXAlongYOrByPropertySet) {
 }
 
 TEST(BarSelection, ChoicesTheGridCannotMeet) {
-  for (const char* bad : {"", "z", "prop=", "prop=0", "prop=1,1", "prop=1,,2", "prop=a", "props=1"}) {
+  for (const char* bad :
+       {"", "z", "prop=", "prop=0", "prop=1,1", "prop=1,,2", "prop=a", "props=1"}) {
     std::string problem;
     EXPECT_FALSE(parse_bar_selection(bad, problem)) << bad;
     EXPECT_NE(problem.find("--bars wants all, x, y or prop="), std::string::npos) << bad;

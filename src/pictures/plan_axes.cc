@@ -12,8 +12,8 @@ namespace grelha {
 namespace {
 
 constexpr const char* kAxisColour = "#000000";
-constexpr double kArrow = 32.0;          // page length of an axis arrow
-constexpr double kScaleTarget = 160.0;   // page length the scale bar aims at
+constexpr double kArrow = 32.0;         // page length of an axis arrow
+constexpr double kScaleTarget = 160.0;  // page length the scale bar aims at
 
 // An arrow from `from` to `to` with a filled head at `to`.
 void arrow(XmlWriter& svg, PagePoint from, PagePoint to, const char* css) {
@@ -28,7 +28,8 @@ void arrow(XmlWriter& svg, PagePoint from, PagePoint to, const char* css) {
                     {"stroke", kAxisColour},
                     {"stroke-width", "1.4"}});
   svg.leaf("path", {{"class", std::string(css) + "-head"},
-                    {"d", polyline({to, {back.x - 3.0 * uy, back.y + 3.0 * ux},
+                    {"d", polyline({to,
+                                    {back.x - 3.0 * uy, back.y + 3.0 * ux},
                                     {back.x + 3.0 * uy, back.y - 3.0 * ux}},
                                    true)},
                     {"fill", kAxisColour}});
@@ -78,8 +79,8 @@ double draw_axes_and_scale(XmlWriter& svg, PagePoint at, double scale, const Uni
   }
   draw_text(svg, {x0, at.y - 10.0}, "0", 11.0, TextAnchor::kMiddle, "scale-text", false);
   draw_text(svg, {x0 + page_length, at.y - 10.0},
-            length_text(length) + units.after_value(Dimension::kLength), 11.0,
-            TextAnchor::kMiddle, "scale-text", false);
+            length_text(length) + units.after_value(Dimension::kLength), 11.0, TextAnchor::kMiddle,
+            "scale-text", false);
   svg.close();
   return x0 + page_length + 30.0 - at.x;
 }

@@ -27,7 +27,8 @@ std::vector<std::vector<FieldColumns>> layout_field_columns(std::string_view lay
 
 // The text of each field of a line, blanks at either end removed.  A line
 // shorter than a field reads as blanks there.
-std::vector<std::string> line_fields(std::string_view line, const std::vector<FieldColumns>& fields);
+std::vector<std::string> line_fields(std::string_view line,
+                                     const std::vector<FieldColumns>& fields);
 
 // The values rendered by the layout and cut into their fields, record after
 // record: printed_fields("(4X,I4,F11.3)", {7, 1.5f}) gives {"7", "1.500"}.

@@ -19,8 +19,7 @@ void write_headings(XmlWriter& page, const ReportInput& in) {
   page.text_element("p", {{"class", "heading"}},
                     "ARQUIVO DE DADOS: " + in.source + " | LISTAGEM: " + in.listing_name);
   const Units& u = in.options.units;
-  page.text_element("p", {{"class", "heading"}},
-                    units_heading(u, "grelha-svg"));
+  page.text_element("p", {{"class", "heading"}}, units_heading(u, "grelha-svg"));
   page.open("nav");
   page.text_element("a", {{"href", "#modelo"}}, "MODELO");
   for (size_t k = 0; k < in.reports.size(); ++k) {
@@ -39,8 +38,8 @@ ValueTable extremes_table(const CaseReport& r, const std::string& id, const Unit
   ValueTable t;
   t.id = id + "-extremos";
   t.caption = "EXTREMOS";
-  t.columns = {{"GRANDEZA", false}, {"MAXIMO", true},   {"ONDE", false}, {"SECAO", false},
-               {"MINIMO", true},    {"ONDE", false},    {"SECAO", false}};
+  t.columns = {{"GRANDEZA", false}, {"MAXIMO", true}, {"ONDE", false}, {"SECAO", false},
+               {"MINIMO", true},    {"ONDE", false},  {"SECAO", false}};
   for (const ExtremeRow& row : r.extremes) {
     std::vector<std::string> cells{column_heading(row.quantity.c_str(), row.unit, u)};
     for (const ExtremeEntry* e : {&row.largest, &row.smallest}) {
@@ -52,8 +51,9 @@ ValueTable extremes_table(const CaseReport& r, const std::string& id, const Unit
                         " IMPRESSOS COMO ASTERISCOS (NAO CABEM NO CAMPO) FICARAM FORA DA BUSCA.");
     }
   }
-  t.notes.push_back("SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACAO Z: NOS APOIADOS EM Z. "
-                    "EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM.");
+  t.notes.push_back(
+      "SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACAO Z: NOS APOIADOS EM Z. "
+      "EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM.");
   return t;
 }
 
@@ -63,15 +63,17 @@ ValueTable equilibrium_table(const CaseReport& r, const PrintedCase& p, const st
   t.id = id + "-equilibrio";
   t.caption = "EQUILIBRIO";
   t.columns = {{"", false}, {"VALOR", true}};
-  t.rows.push_back({column_heading("SOMATORIO DAS REACOES TRANSVERSAIS", Dimension::kForce, u),
-                    r.reaction_sum});
+  t.rows.push_back(
+      {column_heading("SOMATORIO DAS REACOES TRANSVERSAIS", Dimension::kForce, u), r.reaction_sum});
   if (p.has_equilibrium) {
-    t.rows.push_back({column_heading("SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES", Dimension::kForce, u),
-                      p.equilibrium[1]});
+    t.rows.push_back(
+        {column_heading("SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES", Dimension::kForce, u),
+         p.equilibrium[1]});
     t.rows.push_back({"ERRO PERCENTUAL [%]", p.equilibrium[2]});
   } else {
-    t.notes.push_back("NENHUMA FORCA TRANSVERSAL ATUA NESTE CARREGAMENTO: A LISTAGEM NAO FAZ A "
-                      "VERIFICACAO DO EQUILIBRIO.");
+    t.notes.push_back(
+        "NENHUMA FORCA TRANSVERSAL ATUA NESTE CARREGAMENTO: A LISTAGEM NAO FAZ A "
+        "VERIFICACAO DO EQUILIBRIO.");
   }
   return t;
 }

@@ -19,8 +19,8 @@ namespace grelha {
 
 struct ReportInput {
   const GridReading& grid;
-  std::string source;        // the data file's name
-  std::string listing_name;  // the listing file's name
+  std::string source;                       // the data file's name
+  std::string listing_name;                 // the listing file's name
   const std::vector<CaseResults>& results;  // per case, in file order
   const std::vector<PrintedCase>& printed;
   const std::vector<CaseReport>& reports;

@@ -58,7 +58,8 @@ TEST(SupportSymbols, ASpringInZNeverLooksLikeARotationalSpring) {
     EXPECT_NEAR(zigzag.front().y, 100.0, 1e-9);
     EXPECT_FALSE(with_class(z, "ground").empty()) << degrees;
   }
-  for (const auto& [node, css] : {std::pair{x_spring, "spring-rx"}, std::pair{y_spring, "spring-ry"}}) {
+  for (const auto& [node, css] :
+       {std::pair{x_spring, "spring-rx"}, std::pair{y_spring, "spring-ry"}}) {
     const XmlNode r = symbol(node, {1.0, 0.0});
     const auto coil = path_points(*with_class(r, css).at(0));
     EXPECT_TRUE(turns_back(coil)) << css;

@@ -212,8 +212,7 @@ std::vector<Output> draw_pictures(const Arguments& a, const GridReading& grid) {
   const std::string name = platform::narrow_name(data_path.stem());
   const fs::path out(a.out_dir);
   std::vector<Output> pictures;
-  pictures.push_back(
-      {out / (name + "-grid.svg"), draw_grid_picture(grid.plan, source, a.options)});
+  pictures.push_back({out / (name + "-grid.svg"), draw_grid_picture(grid.plan, source, a.options)});
   const fs::path side_dir = data_path.parent_path();  // empty: the current directory
   for (const std::string& case_name : grid.case_names) {
     const CaseResults results = read_case_results(side_dir, case_name, grid.plan);
@@ -236,9 +235,8 @@ Output write_report(const Arguments& a, const GridReading& grid) {
   for (const std::string& case_name : grid.case_names) {
     results.push_back(read_case_results(side_dir, case_name, grid.plan));
   }
-  const std::vector<PrintedCase> printed =
-      read_listing_results(listing, grid.case_names, grid.plan.grid_name, grid.plan.node_count(),
-                           grid.plan.bar_count());
+  const std::vector<PrintedCase> printed = read_listing_results(
+      listing, grid.case_names, grid.plan.grid_name, grid.plan.node_count(), grid.plan.bar_count());
   std::vector<CaseReport> reports;
   for (size_t k = 0; k < results.size(); ++k) {
     reports.push_back(

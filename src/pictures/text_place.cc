@@ -14,7 +14,7 @@ TextPlace text_place(PagePoint at, TextAnchor anchor, double size, size_t charac
   t.anchor = anchor;
   const double width = 0.62 * size * static_cast<double>(characters);
   // The share of the width that lies before the anchor point.
-  const double before = anchor == TextAnchor::kStart ? 0.0
+  const double before = anchor == TextAnchor::kStart    ? 0.0
                         : anchor == TextAnchor::kMiddle ? width / 2.0
                                                         : width;
   t.x0 = at.x - before;

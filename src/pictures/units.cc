@@ -13,11 +13,16 @@ struct DimensionUnit {
   const char* suffix;  // after the force and length part ("/rad"), or the whole unit
 };
 constexpr DimensionUnit kDimensionUnits[] = {
-    {Dimension::kForce, 1, 0, ""},           {Dimension::kMoment, 1, 1, ""},
-    {Dimension::kLength, 0, 1, ""},          {Dimension::kRotation, 0, 0, "rad"},
-    {Dimension::kArea, 0, 2, ""},            {Dimension::kInertia, 0, 4, ""},
-    {Dimension::kModulus, 1, -2, ""},        {Dimension::kUnitWeight, 1, -3, ""},
-    {Dimension::kTranslationSpring, 1, -1, ""}, {Dimension::kRotationSpring, 1, 1, "/rad"},
+    {Dimension::kForce, 1, 0, ""},
+    {Dimension::kMoment, 1, 1, ""},
+    {Dimension::kLength, 0, 1, ""},
+    {Dimension::kRotation, 0, 0, "rad"},
+    {Dimension::kArea, 0, 2, ""},
+    {Dimension::kInertia, 0, 4, ""},
+    {Dimension::kModulus, 1, -2, ""},
+    {Dimension::kUnitWeight, 1, -3, ""},
+    {Dimension::kTranslationSpring, 1, -1, ""},
+    {Dimension::kRotationSpring, 1, 1, "/rad"},
     {Dimension::kRatio, 0, 0, ""},
 };
 
@@ -76,8 +81,10 @@ std::optional<Units> parse_units(std::string_view text, std::string& problem) {
     u.length = std::string(text.substr(comma + 1));
   }
   if (comma == std::string_view::npos || !valid_name(u.force) || !valid_name(u.length)) {
-    problem = "--units wants a force and a length such as kN,m (letters, digits, '.', '_' or "
-              "'-'), not '" + std::string(text) + "'";
+    problem =
+        "--units wants a force and a length such as kN,m (letters, digits, '.', '_' or "
+        "'-'), not '" +
+        std::string(text) + "'";
     return std::nullopt;
   }
   return u;

@@ -17,16 +17,16 @@ enum class Dimension {
   kLength,
   kRotation,
   kArea,
-  kInertia,           // length to the fourth
-  kModulus,           // force per area
-  kUnitWeight,        // force per volume
-  kTranslationSpring, // force per length
-  kRotationSpring,    // moment per radian
-  kRatio,             // x / L, a percentage: no unit
+  kInertia,            // length to the fourth
+  kModulus,            // force per area
+  kUnitWeight,         // force per volume
+  kTranslationSpring,  // force per length
+  kRotationSpring,     // moment per radian
+  kRatio,              // x / L, a percentage: no unit
 };
 
 struct Units {
-  std::string force;   // empty: none given
+  std::string force;  // empty: none given
   std::string length;
 
   bool given() const { return !force.empty(); }

@@ -14,12 +14,12 @@
 namespace grelha {
 
 struct TableColumn {
-  std::string heading;   // with its unit, when one is claimed
-  bool numeric = true;   // right-aligned
+  std::string heading;  // with its unit, when one is claimed
+  bool numeric = true;  // right-aligned
 };
 
 struct ValueTable {
-  std::string id;       // the section's id in the page, for links
+  std::string id;  // the section's id in the page, for links
   std::string caption;
   std::vector<TableColumn> columns;
   std::vector<std::vector<std::string>> rows;  // one text per column

@@ -13,8 +13,8 @@ namespace grelha {
 
 EndDisplacements gather_end_displacements(const std::vector<int32_t>& dof_code,
                                           const std::vector<int32_t>& offsets,
-                                          const std::vector<float>& displacements,
-                                          int32_t i, int32_t j) {
+                                          const std::vector<float>& displacements, int32_t i,
+                                          int32_t j) {
   EndDisplacements u{};
   const int32_t nodes[2] = {i, j};
   for (size_t end = 0; end < 2; ++end) {
@@ -52,9 +52,8 @@ EndDisplacements gather_end_displacements(const std::vector<int32_t>& dof_code,
  *   the fixed-end moment alone.
  *   Failure modes: none; L > 0 is guaranteed by the geometry.
  */
-EndForces bar_end_forces(const BasicStiffness& b, const ModeMatrix& m,
-                         const EndDisplacements& u, float length,
-                         const std::array<float, 6>& fixed_end) {
+EndForces bar_end_forces(const BasicStiffness& b, const ModeMatrix& m, const EndDisplacements& u,
+                         float length, const std::array<float, 6>& fixed_end) {
   float p[3][6];
   for (size_t a = 0; a < 3; ++a) {
     for (size_t k = 0; k < 6; ++k) {
@@ -73,18 +72,13 @@ EndForces bar_end_forces(const BasicStiffness& b, const ModeMatrix& m,
   GRELHA_CHECK(l > 0.0f, "bar of zero length");
   const float v = (-q[1] + q[2]) / l;
   const std::array<float, 6>& f = fixed_end;
-  return EndForces{v + f[0],    q[1] + f[1], q[0] + f[2],
-                   v + f[3],    q[2] + f[4], q[0] + f[5]};
+  return EndForces{v + f[0], q[1] + f[1], q[0] + f[2], v + f[3], q[2] + f[4], q[0] + f[5]};
 }
 
-void write_end_forces_heading(OutputUnit* listing) {
-  write_layout(listing, kEndForcesHeading);
-}
+void write_end_forces_heading(OutputUnit* listing) { write_layout(listing, kEndForcesHeading); }
 
-void write_end_forces(OutputUnit* listing, int32_t bar, int32_t i, int32_t j,
-                      const EndForces& e) {
-  write_layout(listing, kEndForcesLines,
-               {bar, i, e[0], e[1], e[2], j, e[3], e[4], e[5]});
+void write_end_forces(OutputUnit* listing, int32_t bar, int32_t i, int32_t j, const EndForces& e) {
+  write_layout(listing, kEndForcesLines, {bar, i, e[0], e[1], e[2], j, e[3], e[4], e[5]});
 }
 
 }  // namespace grelha

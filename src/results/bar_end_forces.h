@@ -24,19 +24,17 @@ using EndForces = std::array<float, 6>;
 // direction contributes 0, a free or spring direction its equation's value.
 EndDisplacements gather_end_displacements(const std::vector<int32_t>& dof_code,
                                           const std::vector<int32_t>& offsets,
-                                          const std::vector<float>& displacements,
-                                          int32_t i, int32_t j);
+                                          const std::vector<float>& displacements, int32_t i,
+                                          int32_t j);
 
 // E from B, M, u, the signed length and the fixed-end actions F (V1 M1 T1
 // V2 M2 T2 of the bar loads), all in 4-byte reals.
-EndForces bar_end_forces(const BasicStiffness& b, const ModeMatrix& m,
-                         const EndDisplacements& u, float length,
-                         const std::array<float, 6>& fixed_end);
+EndForces bar_end_forces(const BasicStiffness& b, const ModeMatrix& m, const EndDisplacements& u,
+                         float length, const std::array<float, 6>& fixed_end);
 
 void write_end_forces_heading(OutputUnit* listing);
 // Two lines and a blank line: bar, initial node and its V M T, final node
 // and its V M T.
-void write_end_forces(OutputUnit* listing, int32_t bar, int32_t i, int32_t j,
-                      const EndForces& e);
+void write_end_forces(OutputUnit* listing, int32_t bar, int32_t i, int32_t j, const EndForces& e);
 
 }  // namespace grelha

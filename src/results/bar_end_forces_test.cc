@@ -95,8 +95,8 @@ TEST(BarEndForces, BarHingedAtBothEndsCarriesTorqueOnly) {
 
 TEST(BarEndForces, UnloadedBarHasOneShearFromTheSlopeOfItsMoments) {
   const float l = 3.0f;
-  const EndForces e = forces_of(1, 2, l, 0.6f, -0.8f,
-                                {0.01f, -0.002f, 0.003f, -0.02f, 0.004f, 0.001f});
+  const EndForces e =
+      forces_of(1, 2, l, 0.6f, -0.8f, {0.01f, -0.002f, 0.003f, -0.02f, 0.004f, 0.001f});
   EXPECT_EQ(e[0], e[3]);
   EXPECT_EQ(e[2], e[5]);
   EXPECT_NEAR(e[0] * l, e[4] - e[1], 1e-5f);

@@ -75,8 +75,7 @@ void CaseCsvFiles::add_forces_along_bars(const std::vector<float>& bar_length,
       // The ratio as the listing labels the station (3/10 is 0.3), the
       // distance as the loads were placed.
       const float ratio = static_cast<float>(k - 1) / 10.0f;
-      write_csv_row(out, {b, ratio, station_x(k, length), d.shear[at], d.moment[at],
-                          d.torque[at]});
+      write_csv_row(out, {b, ratio, station_x(k, length), d.shear[at], d.moment[at], d.torque[at]});
     }
   }
 }

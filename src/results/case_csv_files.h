@@ -40,8 +40,7 @@ class CaseCsvFiles {
   // Creates the four files at paths (named by names in the messages, in the
   // order of kCaseCsvTables) and writes their header rows.  Fatal when one
   // cannot be created.
-  CaseCsvFiles(const std::array<std::string, 4>& names,
-               const std::array<std::string, 4>& paths);
+  CaseCsvFiles(const std::array<std::string, 4>& names, const std::array<std::string, 4>& paths);
   CaseCsvFiles(const CaseCsvFiles&) = delete;
   CaseCsvFiles& operator=(const CaseCsvFiles&) = delete;
 
@@ -57,8 +56,7 @@ class CaseCsvFiles {
                       const std::vector<int32_t>& dof_code);
   // Eleven rows per bar, every bar: bar, x/L, x, shear, bending moment,
   // torque.  bar_length is signed (negative: the stations are printed).
-  void add_forces_along_bars(const std::vector<float>& bar_length,
-                             const BarDiagrams& diagrams);
+  void add_forces_along_bars(const std::vector<float>& bar_length, const BarDiagrams& diagrams);
 
   // Writes out and closes the four files; fatal when one cannot be written.
   void close();

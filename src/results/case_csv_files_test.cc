@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "tests/support/results_test_files.h"
 #include "run/fatal_error.h"
+#include "tests/support/results_test_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha {
@@ -21,8 +21,8 @@ std::array<std::string, 4> names_for(const std::string& stem, const std::string&
 
 TEST(CaseCsvFiles, NamesFollowTheDataFileAndTheSideFilesOfTheCase) {
   const std::array<std::string, 4> expected = {
-      "VIGA-PESO-displacements.csv", "VIGA-PESO-end-forces.csv",
-      "VIGA-PESO-resultants.csv", "VIGA-PESO-forces-along-bars.csv"};
+      "VIGA-PESO-displacements.csv", "VIGA-PESO-end-forces.csv", "VIGA-PESO-resultants.csv",
+      "VIGA-PESO-forces-along-bars.csv"};
   EXPECT_EQ(names_for("VIGA", "PESO    "), expected);
   // The case name up to its first blank, a path separator made '_', as in
   // the side files CASO_1.REA and CASO_1.PLO.
@@ -60,7 +60,7 @@ TEST(CaseCsvFiles, EachTableHasItsHeaderAndOneRowPerItem) {
             "1,3,0,-6,yes\n2,0,0,0,no\n3,1.5,0,0,yes\n");
   // Every bar has its eleven stations, at x/L 0 to 1 and x = x/L |L|.
   std::string stations = "bar,x/L,x,shear,bending_moment,torque\n";
-  const char* at[] = {"0,0", "0.1,0.2", "0.2,0.4", "0.3,0.6", "0.4,0.8", "0.5,1",
+  const char* at[] = {"0,0",     "0.1,0.2", "0.2,0.4", "0.3,0.6", "0.4,0.8", "0.5,1",
                       "0.6,1.2", "0.7,1.4", "0.8,1.6", "0.9,1.8", "1,2"};
   for (int k = 0; k < 11; ++k) {
     stations += std::string("1,") + at[k] + ",3," + (k == 10 ? "0" : "-1") + ",0.25\n";
@@ -76,8 +76,7 @@ TEST(CaseCsvFiles, AFileThatCannotBeCreatedIsFatalAndNamed) {
     CaseCsvFiles csv(names, names);
     ADD_FAILURE() << "no failure";
   } catch (const FatalError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "T-C1-resultants.csv: cannot create the file: Is a directory");
+    EXPECT_EQ(std::string(e.what()), "T-C1-resultants.csv: cannot create the file: Is a directory");
   }
 }
 

@@ -16,8 +16,7 @@ namespace {
 
 // The tables of the phase are sized by the run's counts; work files that
 // disagree with them are damaged.
-void check_count(const SequentialFile& file, const char* what, int32_t found,
-                 int32_t expected) {
+void check_count(const SequentialFile& file, const char* what, int32_t found, int32_t expected) {
   if (found == expected) return;
   fatal(file.unit(), file.name(), file.record_number(),
         std::string(what) + " " + std::to_string(found) + " where the run has " +
@@ -25,8 +24,7 @@ void check_count(const SequentialFile& file, const char* what, int32_t found,
 }
 
 // Equations counted from the codes; the displacement records hold as many.
-int32_t counted_equations(const GeometryHeader& model,
-                          const std::vector<int32_t>& offsets) {
+int32_t counted_equations(const GeometryHeader& model, const std::vector<int32_t>& offsets) {
   if (offsets.empty()) return 0;
   int32_t count = offsets.back();
   for (int d = 1; d <= 3; ++d) count += model.dof(model.node_count, d) != 0 ? 1 : 0;
@@ -79,11 +77,10 @@ void compute_bar_end_forces(RunIo& io, const std::vector<int32_t>& offsets, Case
     BarEnds ends;
     ends.initial = std::abs(bar.bar_start);
     ends.final = std::abs(bar.bar_end);
-    const EndDisplacements u = gather_end_displacements(c.model.dof_code, offsets,
-                                                        c.displacements, ends.initial,
-                                                        ends.final);
-    ends.forces = bar_end_forces(stiffness, modes, u, bar.bar_length,
-                                 fixed_end_actions(c.actions, b));
+    const EndDisplacements u = gather_end_displacements(c.model.dof_code, offsets, c.displacements,
+                                                        ends.initial, ends.final);
+    ends.forces =
+        bar_end_forces(stiffness, modes, u, bar.bar_length, fixed_end_actions(c.actions, b));
     add_end_forces_to_diagrams(c.diagrams, b, ends.forces);
     add_to_nodal_resultants(c.nodal_resultant, ends.initial, ends.final,
                             global_end_actions(ends.forces, bar.bar_cos, bar.bar_sin));

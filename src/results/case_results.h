@@ -27,13 +27,13 @@ struct BarEnds {
 };
 
 struct CaseResults {
-  ActionRecord actions;               // ESF.ARQ action record
-  GeometryHeader model;               // CG1.ARQ record 1
-  std::vector<float> displacements;   // DES.ARQ, equation order
-  std::vector<BarEnds> ends;          // per bar
-  std::vector<float> bar_length;      // signed, per bar
+  ActionRecord actions;              // ESF.ARQ action record
+  GeometryHeader model;              // CG1.ARQ record 1
+  std::vector<float> displacements;  // DES.ARQ, equation order
+  std::vector<BarEnds> ends;         // per bar
+  std::vector<float> bar_length;     // signed, per bar
   BarDiagrams diagrams;
-  std::vector<float> nodal_resultant; // 3 per node, small residues zeroed
+  std::vector<float> nodal_resultant;  // 3 per node, small residues zeroed
   float reaction_sum = 0.0f;
   // The REA file of the case, open just after its first record (the
   // negated nodal loads), where the resultants go.

@@ -37,7 +37,7 @@ TEST(CsvReal, WritesTheShortestTextOfTheValue) {
       {-4.0000005f, "-4.0000005"},
       {1.0000001f, "1.0000001"},  // the last station ratio of a bar
       {2.1e7f, "2.1e+07"},
-      {1.0e37f, "1e+37"},         // a rigid direction beside a spring
+      {1.0e37f, "1e+37"},  // a rigid direction beside a spring
       {3.0e-7f, "3e-07"},
       {std::numeric_limits<float>::max(), "3.4028235e+38"},
       {std::numeric_limits<float>::denorm_min(), "1e-45"},

@@ -14,9 +14,9 @@
 namespace grelha {
 namespace {
 
-using testing::HandCase;
 using testing::cantilever;
 using testing::file_bytes;
+using testing::HandCase;
 using testing::split_lines;
 using testing::tip_load;
 
@@ -96,23 +96,20 @@ TEST(FiniteResults, EveryCaseWithAnOverflowIsNamed) {
   std::istringstream input;
   RunIo io(input);
   io.open_work_files();
-  testing::write_hand_inputs(io, cantilever(),
-                             {tip_load("BOM"), forces, displacement, equilibrium, stations,
-                              resultant, tip_load("BOM2")});
+  testing::write_hand_inputs(
+      io, cantilever(),
+      {tip_load("BOM"), forces, displacement, equilibrium, stations, resultant, tip_load("BOM2")});
   EXPECT_FALSE(results_are_finite(io, 2, 1));
   const std::string second = "              VERIFIQUE A GRANDEZA DAS CARGAS E DAS COORDENADAS***";
-  EXPECT_EQ(error_lines(io.console.contents()),
-            (std::vector<std::string>{
-                "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   2 (FORCAS  ).",
-                second,
-                "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   3 (DESLOC  ).",
-                second,
-                "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   4 (EQUILIB ).",
-                second,
-                "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   5 (ESTACAO ).",
-                second,
-                "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   6 (RESULT  ).",
-                second}));
+  EXPECT_EQ(
+      error_lines(io.console.contents()),
+      (std::vector<std::string>{
+          "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   2 (FORCAS  ).", second,
+          "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   3 (DESLOC  ).", second,
+          "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   4 (EQUILIB ).", second,
+          "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   5 (ESTACAO ).", second,
+          "     ***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO CARREGAMENTO   6 (RESULT  ).",
+          second}));
   EXPECT_EQ(io.listing.contents(), "");
 }
 

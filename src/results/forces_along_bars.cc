@@ -41,8 +41,7 @@ BarDiagrams read_bar_diagrams(DirectFile& plo, int32_t bar_count) {
  *   the end forces add a constant shear and torque and a straight moment
  *   line.  E(4) and E(6) are not used.
  */
-void add_end_forces_to_diagrams(BarDiagrams& diagrams, int32_t bar,
-                                const EndForces& e) {
+void add_end_forces_to_diagrams(BarDiagrams& diagrams, int32_t bar, const EndForces& e) {
   GRELHA_CHECK(BarDiagrams::at(bar, kStationCount) < diagrams.shear.size(),
                "bar outside the station tables");
   float r = 0.0f;
@@ -61,8 +60,7 @@ void write_bar_stations(OutputUnit* listing, int32_t bar, const BarDiagrams& d) 
   write_layout(listing, "(' ')");
   for (int k = 1; k <= kStationCount; ++k) {
     const size_t at = BarDiagrams::at(bar, k);
-    write_layout(listing, kStationLine,
-                 {bar, k - 1, d.shear[at], d.moment[at], d.torque[at]});
+    write_layout(listing, kStationLine, {bar, k - 1, d.shear[at], d.moment[at], d.torque[at]});
   }
 }
 
@@ -81,8 +79,7 @@ ResultStations result_stations(float length, int32_t bar, const BarDiagrams& d) 
 }  // namespace
 
 void write_bar_diagrams(OutputUnit* listing, DirectFile& plo, int32_t diagram_flag,
-                        const std::vector<float>& bar_length,
-                        const BarDiagrams& diagrams) {
+                        const std::vector<float>& bar_length, const BarDiagrams& diagrams) {
   if (diagram_flag != 0) {
     write_layout(listing, kStationsHeading);
   }

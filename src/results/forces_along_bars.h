@@ -33,14 +33,12 @@ BarDiagrams read_bar_diagrams(DirectFile& plo, int32_t bar_count);
 // Adds the part of the end forces E of bar b: the initial-end shear and
 // torque at every station, the moment on the straight line from E(2) to
 // E(5).
-void add_end_forces_to_diagrams(BarDiagrams& diagrams, int32_t bar,
-                                const EndForces& e);
+void add_end_forces_to_diagrams(BarDiagrams& diagrams, int32_t bar, const EndForces& e);
 
 // Rewrites record b of the PLO file (open in its results form) for every
 // bar, and prints the stations of each bar whose signed length is negative;
 // the heading only when diagram_flag is nonzero.
 void write_bar_diagrams(OutputUnit* listing, DirectFile& plo, int32_t diagram_flag,
-                        const std::vector<float>& bar_length,
-                        const BarDiagrams& diagrams);
+                        const std::vector<float>& bar_length, const BarDiagrams& diagrams);
 
 }  // namespace grelha

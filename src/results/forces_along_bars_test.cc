@@ -49,21 +49,25 @@ TEST(ForcesAlongBars, FixedFixedBeamMomentsMatchTheClosedForms) {
   const float l = 10.0f;
   struct Beam {
     const char* load;
-    std::array<float, 6> end_forces;           // clamped ends: E = F
+    std::array<float, 6> end_forces;              // clamped ends: E = F
     float (*shear)(float x), (*moment)(float x);  // the loads' station values
     float end_moment, midspan_moment;
   };
   const Beam beams[] = {
       // P = 10 at midspan: PL/8 = 12.5 at the ends and -12.5 at midspan.
-      {"midspan", {-5.0f, 12.5f, 0.0f, 5.0f, 12.5f, 0.0f},
+      {"midspan",
+       {-5.0f, 12.5f, 0.0f, 5.0f, 12.5f, 0.0f},
        [](float x) { return x > 5.0f ? 10.0f : 0.0f; },
        [](float x) { return x * -5.0f + (x > 5.0f ? (x - 5.0f) * 10.0f : 0.0f); },
-       12.5f, -12.5f},
+       12.5f,
+       -12.5f},
       // w = 2 over the span: wL^2/12 = 16.667 at the ends, wL^2/24 = 8.333.
-      {"uniform", {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f},
+      {"uniform",
+       {-10.0f, 50.0f / 3.0f, 0.0f, 10.0f, 50.0f / 3.0f, 0.0f},
        [](float x) { return x * 2.0f; },
        [](float x) { return x * -10.0f + x * 2.0f * x / 2.0f; },
-       50.0f / 3.0f, -25.0f / 3.0f},
+       50.0f / 3.0f,
+       -25.0f / 3.0f},
   };
   for (const Beam& b : beams) {
     LoadingStations s;
@@ -144,11 +148,14 @@ TEST(PloFile, IsReadInItsLoadingFormAndRewrittenInItsResultsForm) {
   const std::vector<std::string> lines = split_lines(listing.contents());
   ASSERT_EQ(lines.size(), 8u + 1u + 11u);  // heading, blank, bar 1 only
   EXPECT_EQ(lines[4], "     ESFORCOS AO LONGO DAS BARRAS");
-  EXPECT_EQ(lines[6], "     BARRA      REL X/L          CORTANTE            M FLETOR           M TORCOR");
+  EXPECT_EQ(lines[6],
+            "     BARRA      REL X/L          CORTANTE            M FLETOR           M TORCOR");
   EXPECT_EQ(lines[7], "     " + std::string(75, '='));
   EXPECT_EQ(lines[8], " ");
-  EXPECT_EQ(lines[9], "        1          0/10          1200.000            1300.000           1100.000");
-  EXPECT_EQ(lines[19], "        1         10/10          1210.000            1310.000           1110.000");
+  EXPECT_EQ(lines[9],
+            "        1          0/10          1200.000            1300.000           1100.000");
+  EXPECT_EQ(lines[19],
+            "        1         10/10          1210.000            1310.000           1110.000");
   EXPECT_EQ(numbers_of(lines[14]), (std::vector<double>{1, 5, 10, 1205, 1305, 1105}));
 }
 

@@ -39,8 +39,8 @@ GlobalEndActions global_end_actions(const EndForces& e, float c, float s) {
   return g;
 }
 
-void add_to_nodal_resultants(std::vector<float>& nodal_resultant, int32_t i,
-                             int32_t j, const GlobalEndActions& g) {
+void add_to_nodal_resultants(std::vector<float>& nodal_resultant, int32_t i, int32_t j,
+                             const GlobalEndActions& g) {
   GRELHA_CHECK(i >= 1 && 3 * static_cast<size_t>(i) <= nodal_resultant.size(),
                "bar end outside the resultant table");
   GRELHA_CHECK(j >= 1 && 3 * static_cast<size_t>(j) <= nodal_resultant.size(),
@@ -78,8 +78,7 @@ float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
     r.moment_x = nodal_resultant[3 * k + 1];
     r.moment_y = nodal_resultant[3 * k + 2];
     write_resultant_record(rea, r);
-    write_layout(listing, kResultantLine,
-                 {r.node, r.force_z, r.moment_x, r.moment_y});
+    write_layout(listing, kResultantLine, {r.node, r.force_z, r.moment_x, r.moment_y});
   }
   return reaction_sum(nodal_resultant);
 }
@@ -89,21 +88,17 @@ std::optional<float> equilibrium_error(float transverse_load_sum, float reaction
   // to compare the reactions with.  Written as a positive test so that a
   // sum that is not a number gives none either.
   if (!(std::fabs(transverse_load_sum) >= kResultantZero)) return std::nullopt;
-  float percent_error =
-      ((transverse_load_sum + reaction_sum) / transverse_load_sum) * 100.0f;
+  float percent_error = ((transverse_load_sum + reaction_sum) / transverse_load_sum) * 100.0f;
   // An exact balance under a downward load sum is 0 / negative = -0.0,
   // which the F edit would print with a minus sign: the error is nil.
   if (percent_error == 0.0f) percent_error = 0.0f;
   return percent_error;
 }
 
-void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum,
-                             float reaction_sum) {
-  const std::optional<float> percent_error =
-      equilibrium_error(transverse_load_sum, reaction_sum);
+void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum, float reaction_sum) {
+  const std::optional<float> percent_error = equilibrium_error(transverse_load_sum, reaction_sum);
   if (!percent_error) return;
-  write_layout(listing, kEquilibriumCheck,
-               {reaction_sum, transverse_load_sum, *percent_error});
+  write_layout(listing, kEquilibriumCheck, {reaction_sum, transverse_load_sum, *percent_error});
 }
 
 }  // namespace grelha

@@ -23,8 +23,8 @@ GlobalEndActions global_end_actions(const EndForces& e, float c, float s);
 
 // Adds G(1..3) to node i and G(4..6) to node j.  nodal_resultant holds 3 per
 // node: element 3 (n - 1) + (d - 1).
-void add_to_nodal_resultants(std::vector<float>& nodal_resultant, int32_t i,
-                             int32_t j, const GlobalEndActions& g);
+void add_to_nodal_resultants(std::vector<float>& nodal_resultant, int32_t i, int32_t j,
+                             const GlobalEndActions& g);
 
 // Every entry of magnitude below 0.001 becomes 0.0 (the rounding residue of
 // a free node).
@@ -43,7 +43,6 @@ float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
 std::optional<float> equilibrium_error(float transverse_load_sum, float reaction_sum);
 
 // The three equilibrium lines, only when there is an equilibrium error.
-void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum,
-                             float reaction_sum);
+void write_equilibrium_check(OutputUnit* listing, float transverse_load_sum, float reaction_sum);
 
 }  // namespace grelha

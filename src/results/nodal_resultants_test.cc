@@ -23,9 +23,9 @@ TEST(GlobalEndActions, AnUnloadedBarIsInEquilibriumUnderItsNodeActions) {
   const struct {
     float c, s, v, m1, t;
   } cases[] = {
-      {1.0f, 0.0f, 3.0f, -6.0f, 0.0f},    {0.0f, 1.0f, 3.0f, -6.0f, 2.0f},
-      {-1.0f, 0.0f, -1.5f, 4.0f, -1.0f},  {0.0f, -1.0f, 2.0f, 1.0f, 5.0f},
-      {0.6f, 0.8f, 1.25f, -2.0f, 0.75f},  {0.6f, -0.8f, -0.5f, 3.0f, -2.5f},
+      {1.0f, 0.0f, 3.0f, -6.0f, 0.0f},   {0.0f, 1.0f, 3.0f, -6.0f, 2.0f},
+      {-1.0f, 0.0f, -1.5f, 4.0f, -1.0f}, {0.0f, -1.0f, 2.0f, 1.0f, 5.0f},
+      {0.6f, 0.8f, 1.25f, -2.0f, 0.75f}, {0.6f, -0.8f, -0.5f, 3.0f, -2.5f},
   };
   const float l = 2.0f;
   for (const auto& c : cases) {
@@ -54,8 +54,8 @@ TEST(NodalResultants, AddsEachEndAtItsOwnNode) {
 
 TEST(NodalResultants, ResiduesBelowOneThousandthPrintAsZeroAndDoNotCount) {
   ScratchDir dir;
-  std::vector<float> r = {0.0009f, -0.0009f, 0.0011f, -0.0011f, 0.001f, -0.001f,
-                          -0.0f,   2.5f,     -1e-30f};
+  std::vector<float> r = {0.0009f, -0.0009f, 0.0011f, -0.0011f, 0.001f,
+                          -0.001f, -0.0f,    2.5f,    -1e-30f};
   zero_small_resultants(r);
   for (size_t k : {0u, 1u, 6u, 8u}) {
     EXPECT_EQ(r[k], 0.0f) << k;
@@ -74,10 +74,14 @@ TEST(NodalResultants, ResiduesBelowOneThousandthPrintAsZeroAndDoNotCount) {
   const std::vector<std::string> lines = split_lines(listing.contents());
   ASSERT_EQ(lines.size(), 9u + 3u);
   EXPECT_EQ(lines[4], "     RESULTANTES NODAIS");
-  EXPECT_EQ(lines[6], "     NO                FORCA Z                MOMENTO X                MOMENTO Y");
-  EXPECT_EQ(lines[9], "       1                 0.000                    0.000                    0.001");
-  EXPECT_EQ(lines[10], "       2                -0.001                    0.001                   -0.001");
-  EXPECT_EQ(lines[11], "       3                 0.000                    2.500                    0.000");
+  EXPECT_EQ(lines[6],
+            "     NO                FORCA Z                MOMENTO X                MOMENTO Y");
+  EXPECT_EQ(lines[9],
+            "       1                 0.000                    0.000                    0.001");
+  EXPECT_EQ(lines[10],
+            "       2                -0.001                    0.001                   -0.001");
+  EXPECT_EQ(lines[11],
+            "       3                 0.000                    2.500                    0.000");
   rea.rewind();
   for (int32_t n = 1; n <= 3; ++n) {
     const ResultantRecord rec = read_resultant_record(rea);
@@ -94,9 +98,7 @@ TEST(EquilibriumCheck, PrintsThePercentErrorOnlyForATransverseLoad) {
     const char* error;  // nullptr: no lines at all
   } cases[] = {
       {-10.0f, 10.0f, "  0.0000000"},  // exact balance of a downward load
-      {10.0f, -10.0f, "  0.0000000"},
-      {-10.0f, 9.5f, "  5.0000000"},
-      {4.0f, -5.0f, "-25.0000000"},
+      {10.0f, -10.0f, "  0.0000000"}, {-10.0f, 9.5f, "  5.0000000"}, {4.0f, -5.0f, "-25.0000000"},
       {-0.001f, 0.0f, "100.0000000"},  // the threshold itself is checked
       {0.0f, 3.0f, nullptr},           // moments or temperatures only
       {0.0009f, 0.0f, nullptr},
@@ -123,7 +125,8 @@ TEST(EquilibriumCheck, SumsTakeThirteenColumns) {
   write_equilibrium_check(&listing, -12.5f, 12.5f);
   const std::vector<std::string> lines = split_lines(listing.contents());
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[1], "     SOMATORIO DAS REACOES TRANSVERSAIS " + std::string(27, '.') + "       12.500");
+  EXPECT_EQ(lines[1],
+            "     SOMATORIO DAS REACOES TRANSVERSAIS " + std::string(27, '.') + "       12.500");
   EXPECT_EQ(lines[2], "     SOMATORIO DAS FORCAS TRANSVERSAIS ATUANTES " + std::string(19, '.') +
                           "      -12.500");
 }

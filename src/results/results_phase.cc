@@ -49,8 +49,7 @@ void report_displacements(RunIo& io, const ResultsInput& input, OutputUnit* list
       value[d - 1] = 0.0f;
       if (rc.model.dof(n, d) != 0) value[d - 1] = rc.displacements[index++];
     }
-    write_layout(listing, kDisplacementLine,
-                 {n, value[0], value[1], value[2]});
+    write_layout(listing, kDisplacementLine, {n, value[0], value[1], value[2]});
     if (csv) csv->add_displacements(n, value);
   }
 }

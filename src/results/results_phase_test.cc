@@ -17,17 +17,17 @@
 namespace grelha {
 namespace {
 
+using testing::cantilever;
 using testing::HandCase;
 using testing::HandModel;
 using testing::HandRun;
-using testing::cantilever;
-using testing::tip_load;
 using testing::numbers_of;
 using testing::split_lines;
+using testing::tip_load;
 
 // The data lines under a report heading whose title line is title.
-std::vector<std::string> report(const std::vector<std::string>& lines,
-                                const std::string& title, size_t count) {
+std::vector<std::string> report(const std::vector<std::string>& lines, const std::string& title,
+                                size_t count) {
   auto at = std::find(lines.begin(), lines.end(), "     " + title);
   EXPECT_NE(at, lines.end()) << title;
   // Title, blank, column names, rule, blank, then the data.
@@ -216,9 +216,12 @@ TEST(ResultsPhase, DisplacementsAreTakenInEquationOrderSkippingFixedDirections) 
   const std::vector<std::string> lines = split_lines(run.listing());
   const std::vector<std::string> d = report(lines, "DESLOCAMENTOS NODAIS", 3);
   ASSERT_EQ(d.size(), 3u);
-  EXPECT_EQ(d[0], "       1             0.0000000                0.5000000               -0.2500000");
-  EXPECT_EQ(d[1], "       2             0.0000000                0.0000000                0.0000000");
-  EXPECT_EQ(d[2], "       3             0.1250000                1.0000000                0.0000000");
+  EXPECT_EQ(d[0],
+            "       1             0.0000000                0.5000000               -0.2500000");
+  EXPECT_EQ(d[1],
+            "       2             0.0000000                0.0000000                0.0000000");
+  EXPECT_EQ(d[2],
+            "       3             0.1250000                1.0000000                0.0000000");
   // No transverse load: no equilibrium lines.
   EXPECT_EQ(run.listing().find("SOMATORIO"), std::string::npos);
 }
@@ -245,8 +248,7 @@ TEST(ResultsPhase, FixedFixedTemperatureGivesEndMomentsAndNoReactionInZ) {
 }
 
 TEST(ResultsPhase, WithoutCasesOnlyTheClosingLinesGoToTheListingOfTheRun) {
-  const std::string closing =
-      "     - Analise completa - fim do processamento \r\n\r\n1\r\n";
+  const std::string closing = "     - Analise completa - fim do processamento \r\n\r\n1\r\n";
   for (int32_t unit : {kListingFileUnit, kScreenUnit}) {
     ScratchDir dir;
     HandModel m = cantilever();
@@ -287,8 +289,9 @@ TEST(ResultsPhase, EachCaseReadsItsOwnRecordsInStep) {
               (std::vector<double>{2, 3, 0, 0}));
     EXPECT_EQ(row(report(second_lines, "ESFORCOS NAS EXTREMIDADES DAS BARRAS", 1), 0),
               (std::vector<double>{1, 1, 3, -6, 0}));
-    const bool progress = text.find("Relatorios finais do carregamento") != std::string::npos ||
-                          run.console().find("Relatorios finais do carregamento") != std::string::npos;
+    const bool progress =
+        text.find("Relatorios finais do carregamento") != std::string::npos ||
+        run.console().find("Relatorios finais do carregamento") != std::string::npos;
     EXPECT_EQ(progress, unit != kScreenUnit) << unit;
     if (unit != kScreenUnit) {
       EXPECT_EQ(run.console(),
@@ -365,10 +368,9 @@ TEST(ResultsPhase, CsvTablesHoldTheValuesOfTheListingAndTheSideFiles) {
   const char* supported[] = {"yes", "no", "yes"};
   for (size_t n = 1; n <= 3; ++n) {
     const ResultantRecord r = read_resultant_record(rea);
-    EXPECT_EQ(resultants[n], (std::vector<std::string>{
-                                 std::to_string(r.node), csv_real(r.force_z),
-                                 csv_real(r.moment_x), csv_real(r.moment_y),
-                                 supported[n - 1]}));
+    EXPECT_EQ(resultants[n], (std::vector<std::string>{std::to_string(r.node), csv_real(r.force_z),
+                                                       csv_real(r.moment_x), csv_real(r.moment_y),
+                                                       supported[n - 1]}));
   }
 
   DirectFile plo(11, "MOLA_1.PLO");

@@ -8,8 +8,7 @@ namespace grelha {
 
 void check_failed(const char* file, int line, std::string_view what) {
   std::fflush(stdout);  // what the run wrote so far comes before the fault
-  std::fprintf(stderr, "%s:%d: %.*s\n", file, line, static_cast<int>(what.size()),
-               what.data());
+  std::fprintf(stderr, "%s:%d: %.*s\n", file, line, static_cast<int>(what.size()), what.data());
   std::abort();
 }
 

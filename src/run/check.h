@@ -15,7 +15,7 @@ namespace grelha {
 
 // GRELHA_CHECK(i >= 1 && i <= count, "node index beyond the node table");
 // `what` is evaluated only when the condition fails.
-#define GRELHA_CHECK(condition, what)                                  \
-  do {                                                                 \
+#define GRELHA_CHECK(condition, what)                                   \
+  do {                                                                  \
     if (!(condition)) ::grelha::check_failed(__FILE__, __LINE__, what); \
   } while (false)

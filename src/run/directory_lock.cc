@@ -64,11 +64,11 @@ DirectoryLock::DirectoryLock(const std::string& dir, const std::optional<FileIde
     if (take == platform::LockFile::Take::kHeldElsewhere) {
       const long owner = owner_of(file_);
       file_.close();
-      directory_fatal(dir, "another grelha run" +
-                               (owner > 0 ? " (process " + std::to_string(owner) + ")"
-                                          : std::string()) +
-                               " is using this directory; run one analysis per directory "
-                               "at a time");
+      directory_fatal(dir,
+                      "another grelha run" +
+                          (owner > 0 ? " (process " + std::to_string(owner) + ")" : std::string()) +
+                          " is using this directory; run one analysis per directory "
+                          "at a time");
     }
     if (file_.reached_by(path_)) break;
     file_.close();  // its owner removed it meanwhile: lock the new one

@@ -28,8 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace grelha::testing;
 
-const std::string kBusy =
-    " is using this directory; run one analysis per directory at a time";
+const std::string kBusy = " is using this directory; run one analysis per directory at a time";
 
 TEST(DirectoryLock, ASecondLockFailsAtOnceAndTheFileGoesWithTheLock) {
   ScratchDir dir;
@@ -45,7 +44,7 @@ TEST(DirectoryLock, ASecondLockFailsAtOnceAndTheFileGoesWithTheLock) {
     EXPECT_EQ(fatal_text([] { DirectoryLock again("./sub/"); }),
               here + "/sub: another grelha run (process " + pid + ")" + kBusy);
     EXPECT_EQ(read_file("sub/GRELHA.LCK"), pid + "\n");  // the holder's file untouched
-    DirectoryLock other("");  // another directory is free
+    DirectoryLock other("");                             // another directory is free
     EXPECT_TRUE(fs::exists("GRELHA.LCK"));
   }
   EXPECT_FALSE(fs::exists("sub/GRELHA.LCK"));
@@ -68,8 +67,9 @@ TEST(DirectoryLock, TheLockOfAKilledRunIsFree) {
   }
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  EXPECT_NE(fatal_text([] { DirectoryLock mine(""); }).find("another grelha run (process " +
-                                                              std::to_string(child) + ")"),
+  EXPECT_NE(fatal_text([] {
+              DirectoryLock mine("");
+            }).find("another grelha run (process " + std::to_string(child) + ")"),
             std::string::npos);
   ::kill(child, SIGKILL);
   int status = 0;

@@ -28,8 +28,7 @@ std::string visible(std::string_view s);
 
 // "CG1.ARQ (unit 7), record 3: <what>"; unit 0 leaves the unit out (memory),
 // record 0 the record.
-[[noreturn]] void fatal(int unit, std::string_view file, long record,
-                        std::string_view what);
+[[noreturn]] void fatal(int unit, std::string_view file, long record, std::string_view what);
 
 // Runs body(); a failure outside the data that escapes it comes back as its
 // one-line text, nothing when body returns.  Memory exhausted

@@ -9,11 +9,12 @@ std::optional<FileIdentity> identity_of(const std::string& path) {
   return platform::file_identity(path);
 }
 
-void refuse_data_file(const std::optional<FileIdentity>& data, const std::string& path,
-                      int unit, const std::string& what) {
+void refuse_data_file(const std::optional<FileIdentity>& data, const std::string& path, int unit,
+                      const std::string& what) {
   if (!data) return;
   const std::optional<FileIdentity> output = identity_of(path);
-  if (output && *output == *data) fatal(unit, path, 0, "the " + what + " would overwrite the data file");
+  if (output && *output == *data)
+    fatal(unit, path, 0, "the " + what + " would overwrite the data file");
 }
 
 }  // namespace grelha

@@ -19,7 +19,7 @@ std::optional<FileIdentity> identity_of(const std::string& path);
 
 // Fatal "PATH (unit N): the WHAT would overwrite the data file" when path
 // reaches the data file; nothing when it does not, or no longer exists.
-void refuse_data_file(const std::optional<FileIdentity>& data, const std::string& path,
-                      int unit, const std::string& what);
+void refuse_data_file(const std::optional<FileIdentity>& data, const std::string& path, int unit,
+                      const std::string& what);
 
 }  // namespace grelha

@@ -32,8 +32,9 @@ TEST(FileIdentity, LinksAndSpellingsOfTheDataFileAreRefused) {
     const char* path;
     bool refused;
   } cases[] = {
-      {"sub/VIGA.DAT", true},    {"./sub/../sub/VIGA.DAT", true}, {"PONTA.REA", true},
-      {"CAR.ARQ", true},         {"OTHER.DAT", false},            {"VIGA.L", false},
+      {"sub/VIGA.DAT", true}, {"./sub/../sub/VIGA.DAT", true},
+      {"PONTA.REA", true},    {"CAR.ARQ", true},
+      {"OTHER.DAT", false},   {"VIGA.L", false},
       {"sub", false},
   };
   for (const auto& c : cases) {

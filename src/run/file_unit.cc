@@ -54,9 +54,7 @@ void FileUnit::drop_stream() {
   stream_ = nullptr;
 }
 
-void FileUnit::fail(long record, std::string_view what) const {
-  fatal(unit_, name_, record, what);
-}
+void FileUnit::fail(long record, std::string_view what) const { fatal(unit_, name_, record, what); }
 
 void FileUnit::fail_system(long record, std::string_view what) const {
   fail(record, std::string(what) + ": " + std::strerror(errno));

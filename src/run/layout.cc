@@ -127,8 +127,7 @@ class LayoutParser {
       case 'F':
       case 'E':
         ++pos_;
-        item.kind = c == 'F' ? LayoutItem::Kind::kFixed
-                             : LayoutItem::Kind::kExponent;
+        item.kind = c == 'F' ? LayoutItem::Kind::kFixed : LayoutItem::Kind::kExponent;
         item.width = parse_width();
         expect('.');
         item.decimals = parse_number();
@@ -189,8 +188,7 @@ const Layout& parse_layout(std::string_view text) {
   if (found != cache.layouts.end()) return found->second;
   Layout layout = LayoutParser(text).parse();
   const std::string& key = cache.texts.emplace_back(text);
-  return cache.layouts.emplace(std::string_view(key), std::move(layout))
-      .first->second;
+  return cache.layouts.emplace(std::string_view(key), std::move(layout)).first->second;
 }
 
 }  // namespace grelha

@@ -10,13 +10,12 @@
 namespace grelha {
 
 struct LayoutItem {
-  enum class Kind { kSkip, kLiteral, kInt, kFixed, kExponent, kText, kSlash,
-                    kColon, kGroup };
+  enum class Kind { kSkip, kLiteral, kInt, kFixed, kExponent, kText, kSlash, kColon, kGroup };
   Kind kind;
-  int repeat = 1;      // a count before the item: 3I5, 75('='), 22(/)
-  int width = 0;       // w of Iw, Fw.d, Ew.d, Aw; n of nX
-  int decimals = 0;    // d of Fw.d and Ew.d
-  std::string text;    // the literal, apostrophes undoubled
+  int repeat = 1;                 // a count before the item: 3I5, 75('='), 22(/)
+  int width = 0;                  // w of Iw, Fw.d, Ew.d, Aw; n of nX
+  int decimals = 0;               // d of Fw.d and Ew.d
+  std::string text;               // the literal, apostrophes undoubled
   std::vector<LayoutItem> items;  // the contents of a group
 };
 

@@ -15,9 +15,7 @@
 namespace grelha {
 namespace {
 
-void append_asterisks(std::string& out, int width) {
-  out.append(static_cast<size_t>(width), '*');
-}
+void append_asterisks(std::string& out, int width) { out.append(static_cast<size_t>(width), '*'); }
 
 // Appends text right-justified in width columns, or asterisks when it does
 // not fit.
@@ -73,8 +71,8 @@ bool append_non_finite(std::string& out, double value, int width) {
 // Formats with snprintf into a small buffer, or into a string when the
 // result is longer (only fields wider than any report uses).
 template <typename... Args>
-std::string_view format_into(char (&buffer)[64], std::string& spill,
-                             const char* format, Args... args) {
+std::string_view format_into(char (&buffer)[64], std::string& spill, const char* format,
+                             Args... args) {
   int n = std::snprintf(buffer, sizeof buffer, format, args...);
   GRELHA_CHECK(n >= 0, "snprintf failed");
   size_t length = static_cast<size_t>(n);
@@ -92,10 +90,8 @@ std::string_view format_into(char (&buffer)[64], std::string& spill,
 // to an integer in the current rounding mode (to nearest, ties to even) is
 // then exactly printf's rounding of the binary value to d decimals.  False
 // when the value does not qualify.
-bool fixed_digits(char (&buffer)[64], double magnitude, int decimals,
-                  std::string_view& body) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4,
-                                       1e5, 1e6, 1e7, 1e8, 1e9};
+bool fixed_digits(char (&buffer)[64], double magnitude, int decimals, std::string_view& body) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   static constexpr uint64_t kIntPowers[] = {1,      10,      100,      1000,      10000,
                                             100000, 1000000, 10000000, 100000000, 1000000000};
   if (decimals < 0 || decimals > 9 || !(magnitude < 1.0e15)) return false;
@@ -160,8 +156,7 @@ void append_exponent(std::string& out, double value, int width, int digits) {
   }
   char buffer[64];
   std::string spill;
-  std::string_view text =
-      format_into(buffer, spill, "%.*e", digits - 1, std::fabs(value));
+  std::string_view text = format_into(buffer, spill, "%.*e", digits - 1, std::fabs(value));
   // text is "D.DDDe+XX" (or "De+XX" for one digit).
   size_t e = text.find('e');
   GRELHA_CHECK(e != std::string_view::npos, "exponent edit without an exponent");
@@ -171,12 +166,10 @@ void append_exponent(std::string& out, double value, int width, int digits) {
   int magnitude = exponent < 0 ? -exponent : exponent;
   char exponent_sign = exponent < 0 ? '-' : '+';
   if (magnitude <= 99) {
-    std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d",
-                  exponent_sign, magnitude);
+    std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent_sign, magnitude);
   } else if (magnitude <= 999) {
     // Fortran drops the letter to make room for a third exponent digit.
-    std::snprintf(exponent_text, sizeof exponent_text, "%c%03d",
-                  exponent_sign, magnitude);
+    std::snprintf(exponent_text, sizeof exponent_text, "%c%03d", exponent_sign, magnitude);
   } else {
     append_asterisks(out, width);
     return;
@@ -211,10 +204,14 @@ void append_text(std::string& out, std::string_view text, int width) {
 
 const char* kind_name(Value::Kind kind) {
   switch (kind) {
-    case Value::Kind::kInt: return "an integer";
-    case Value::Kind::kReal: return "a real";
-    case Value::Kind::kText: return "a text";
-    case Value::Kind::kChars: return "characters";
+    case Value::Kind::kInt:
+      return "an integer";
+    case Value::Kind::kReal:
+      return "a real";
+    case Value::Kind::kText:
+      return "a text";
+    case Value::Kind::kChars:
+      return "characters";
   }
   return "?";
 }
@@ -225,10 +222,8 @@ const char* kind_name(Value::Kind kind) {
 template <typename Emit>
 class Renderer {
  public:
-  Renderer(std::string_view layout_text, const Value* values, size_t count,
-           Emit emit)
-      : layout_text_(layout_text), values_(values), count_(count),
-        emit_(emit) {
+  Renderer(std::string_view layout_text, const Value* values, size_t count, Emit emit)
+      : layout_text_(layout_text), values_(values), count_(count), emit_(emit) {
     record_.reserve(256);  // a report line in one allocation
   }
 
@@ -256,10 +251,9 @@ class Renderer {
 
   const Value& take(Value::Kind wanted, const char* item) {
     const Value& v = values_[next_];
-    if (v.kind() != wanted &&
-        !(wanted == Value::Kind::kText && v.kind() == Value::Kind::kChars)) {
-      fault("value " + std::to_string(next_ + 1) + " is " +
-            kind_name(v.kind()) + " for an " + item + " item");
+    if (v.kind() != wanted && !(wanted == Value::Kind::kText && v.kind() == Value::Kind::kChars)) {
+      fault("value " + std::to_string(next_ + 1) + " is " + kind_name(v.kind()) + " for an " +
+            item + " item");
     }
     if (v.kind() != Value::Kind::kChars) ++next_;
     return v;
@@ -291,8 +285,7 @@ class Renderer {
       case Kind::kColon:
         return values_remain();
       case Kind::kGroup:
-        if (item.items.size() == 1 &&
-            item.items[0].kind == Kind::kLiteral) {
+        if (item.items.size() == 1 && item.items[0].kind == Kind::kLiteral) {
           // A rule such as 75('='): one append instead of 75 passes.
           const LayoutItem& literal = item.items[0];
           int count = item.repeat * literal.repeat;
@@ -323,16 +316,14 @@ class Renderer {
   void edit(const LayoutItem& item) {
     switch (item.kind) {
       case LayoutItem::Kind::kInt:
-        append_integer(record_, take(Value::Kind::kInt, "I").as_int(),
-                       item.width);
+        append_integer(record_, take(Value::Kind::kInt, "I").as_int(), item.width);
         break;
       case LayoutItem::Kind::kFixed:
-        append_fixed(record_, take(Value::Kind::kReal, "F").as_real(),
-                     item.width, item.decimals);
+        append_fixed(record_, take(Value::Kind::kReal, "F").as_real(), item.width, item.decimals);
         break;
       case LayoutItem::Kind::kExponent:
-        append_exponent(record_, take(Value::Kind::kReal, "E").as_real(),
-                        item.width, item.decimals);
+        append_exponent(record_, take(Value::Kind::kReal, "E").as_real(), item.width,
+                        item.decimals);
         break;
       default: {
         const Value& v = take(Value::Kind::kText, "A");
@@ -340,8 +331,7 @@ class Renderer {
         if (v.kind() == Value::Kind::kChars) {
           text = text.substr(char_offset_++, 1);  // one character per item
         }
-        int width = item.width > 0 ? item.width
-                                   : static_cast<int>(text.size());
+        int width = item.width > 0 ? item.width : static_cast<int>(text.size());
         append_text(record_, text, width);
         break;
       }
@@ -358,35 +348,29 @@ class Renderer {
 };
 
 template <typename Emit>
-void render(std::string_view layout, const Value* values, size_t count,
-            Emit emit) {
+void render(std::string_view layout, const Value* values, size_t count, Emit emit) {
   Renderer<Emit>(layout, values, count, emit).run();
 }
 
-void write_records(OutputUnit* out, std::string_view layout,
-                   const Value* values, size_t count) {
+void write_records(OutputUnit* out, std::string_view layout, const Value* values, size_t count) {
   if (out == nullptr) return;  // unit 0: nothing is written
-  render(layout, values, count,
-         [out](std::string_view record) { out->write_record(record); });
+  render(layout, values, count, [out](std::string_view record) { out->write_record(record); });
 }
 
 }  // namespace
 
-std::vector<std::string> render_layout(std::string_view layout,
-                                       const std::vector<Value>& values) {
+std::vector<std::string> render_layout(std::string_view layout, const std::vector<Value>& values) {
   std::vector<std::string> records;
   render(layout, values.data(), values.size(),
          [&records](std::string_view record) { records.emplace_back(record); });
   return records;
 }
 
-void write_layout(OutputUnit* out, std::string_view layout,
-                  std::initializer_list<Value> values) {
+void write_layout(OutputUnit* out, std::string_view layout, std::initializer_list<Value> values) {
   write_records(out, layout, values.begin(), values.size());
 }
 
-void write_layout(OutputUnit* out, std::string_view layout,
-                  const std::vector<Value>& values) {
+void write_layout(OutputUnit* out, std::string_view layout, const std::vector<Value>& values) {
   write_records(out, layout, values.data(), values.size());
 }
 

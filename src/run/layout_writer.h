@@ -48,14 +48,12 @@ class Value {
 };
 
 // The records one write produces, without line ends.
-std::vector<std::string> render_layout(std::string_view layout,
-                                       const std::vector<Value>& values);
+std::vector<std::string> render_layout(std::string_view layout, const std::vector<Value>& values);
 
 // Writes the records to the unit; a null unit (unit 0) writes nothing.
 void write_layout(OutputUnit* out, std::string_view layout,
                   std::initializer_list<Value> values = {});
-void write_layout(OutputUnit* out, std::string_view layout,
-                  const std::vector<Value>& values);
+void write_layout(OutputUnit* out, std::string_view layout, const std::vector<Value>& values);
 
 // A prompt: like write_layout, but the last record is written without its
 // line end, so that the answer is typed on the prompt's line.

@@ -31,17 +31,17 @@ TEST(EditFixed, RendersTheTable) {
   const EditCase cases[] = {
       {1234.5678, 11, 3, "   1234.568"},
       {0.5, 7, 4, " 0.5000"},
-      {0.5, 5, 4, ".5000"},            // no room for the leading 0
+      {0.5, 5, 4, ".5000"},  // no room for the leading 0
       {0.5, 4, 4, "****"},
       {-0.25, 5, 2, "-0.25"},
       {-0.25, 4, 2, "-.25"},
       {-0.25, 3, 2, "***"},
       {123456789.0, 11, 3, "***********"},
       {0.0, 5, 2, " 0.00"},
-      {3.0, 2, 0, "3."},               // no decimals: the point stays
+      {3.0, 2, 0, "3."},  // no decimals: the point stays
       {0.4, 2, 0, "0."},
-      {-2.5, 4, 0, " -2."},            // 2.5 is a tie: to even
-      {9.9996, 6, 3, "10.000"},        // rounding carries into a new digit
+      {-2.5, 4, 0, " -2."},      // 2.5 is a tie: to even
+      {9.9996, 6, 3, "10.000"},  // rounding carries into a new digit
       {99.9996, 6, 3, "******"},
       {-1234.5, 7, 1, "-1234.5"},
       {-1234.5, 6, 1, "******"},
@@ -93,8 +93,8 @@ TEST(EditFixed, DigitsOfFourByteRealsAreThoseOfPrintf) {
     if (length > static_cast<size_t>(width)) return std::string(static_cast<size_t>(width), '*');
     return std::string(static_cast<size_t>(width) - length, ' ') + (negative ? "-" : "") + body;
   };
-  std::vector<float> values = {0.0f,    -0.0f,    0.125f,  0.375f,    2.5f,     3.5f,
-                               0.0625f, -0.0625f, 1.0e-7f, 0.5e-3f,   999.9995f, 4.35f,
+  std::vector<float> values = {0.0f,    -0.0f,    0.125f,   0.375f,     2.5f,      3.5f,
+                               0.0625f, -0.0625f, 1.0e-7f,  0.5e-3f,    999.9995f, 4.35f,
                                1.0e15f, 8.9e14f,  1.0e-45f, 16777216.0f};
   for (int k = 0; k < 30000; ++k) {
     uint32_t bits = any_bits(rng);
@@ -102,7 +102,8 @@ TEST(EditFixed, DigitsOfFourByteRealsAreThoseOfPrintf) {
     std::memcpy(&f, &bits, sizeof f);
     if (std::isfinite(f)) values.push_back(f);
     // Mostly the magnitudes a listing shows.
-    values.push_back(std::ldexp(static_cast<float>(bits % 16777216u), -static_cast<int>(bits % 40u)));
+    values.push_back(
+        std::ldexp(static_cast<float>(bits % 16777216u), -static_cast<int>(bits % 40u)));
   }
   for (float f : values) {
     const double v = static_cast<double>(f);
@@ -123,9 +124,9 @@ TEST(EditExponent, RendersTheTable) {
       {200000.0, 12, 6, "0.200000E+06"},
       {200000.0, 10, 6, "**********"},
       {0.00001, 9, 4, ".1000E-04"},
-      {0.0, 10, 5, ".00000E+00"},      // no free column for the 0
+      {0.0, 10, 5, ".00000E+00"},  // no free column for the 0
       {0.0, 11, 5, "0.00000E+00"},
-      {-1.5, 10, 5, "**********"},     // a negative value does not fit
+      {-1.5, 10, 5, "**********"},  // a negative value does not fit
       {-1.5, 11, 5, "-.15000E+01"},
       {-1.5, 12, 5, "-0.15000E+01"},
       {0.99999, 10, 3, " 0.100E+01"},  // the rounding carries
@@ -155,14 +156,19 @@ TEST(EditInteger, RendersTheTable) {
     const char* expected;
   };
   const Case cases[] = {
-      {10000, 4, "****"}, {7, 2, " 7"},   {-7, 2, "-7"},   {-10, 2, "**"},
-      {0, 1, "0"},        {1234, 4, "1234"}, {999, 3, "999"}, {1000, 3, "***"},
+      {10000, 4, "****"},
+      {7, 2, " 7"},
+      {-7, 2, "-7"},
+      {-10, 2, "**"},
+      {0, 1, "0"},
+      {1234, 4, "1234"},
+      {999, 3, "999"},
+      {1000, 3, "***"},
       {-2147483647LL - 1, 11, "-2147483648"},
       {LLONG_MIN, 20, "-9223372036854775808"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(edit_integer(c.value, c.width), c.expected)
-        << c.value << " in I" << c.width;
+    EXPECT_EQ(edit_integer(c.value, c.width), c.expected) << c.value << " in I" << c.width;
   }
 }
 
@@ -171,7 +177,7 @@ TEST(EditText, JustifiesOrCuts) {
   EXPECT_EQ(edit_text("ABC", 5), "  ABC");
   EXPECT_EQ(edit_text("ABCDEF", 4), "ABCD");
   const std::string grid = "GRELHA DE TESTE     ";  // 20 characters
-  EXPECT_EQ(edit_text(grid, 20), grid);       // trailing blanks kept
+  EXPECT_EQ(edit_text(grid, 20), grid);             // trailing blanks kept
 }
 
 struct LayoutCase {
@@ -182,12 +188,9 @@ struct LayoutCase {
 
 std::string sp(size_t n) { return std::string(n, ' '); }
 
-std::vector<std::string> blank_records(size_t n) {
-  return std::vector<std::string>(n, "");
-}
+std::vector<std::string> blank_records(size_t n) { return std::vector<std::string>(n, ""); }
 
-std::vector<std::string> joined(std::vector<std::string> a,
-                                const std::vector<std::string>& b) {
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -197,14 +200,15 @@ TEST(RenderLayout, RecordsOfTheReportLayouts) {
   const std::string client = "CLIENTE X" + std::string(51, ' ');
   const LayoutCase cases[] = {
       {"(/,5X,'ABC',/)", {}, {"", "     ABC", ""}},
-      {"(22(/),5X,'- Geracao dos dados da geometria ',/)", {},
-       joined(blank_records(22),
-              {"     - Geracao dos dados da geometria ", ""})},
+      {"(22(/),5X,'- Geracao dos dados da geometria ',/)",
+       {},
+       joined(blank_records(22), {"     - Geracao dos dados da geometria ", ""})},
       {"(22(/))", {}, blank_records(23)},
       {"(/)", {}, blank_records(2)},
       {"(' ')", {}, {" "}},
       {"('1')", {}, {"1"}},
-      {"('1',/,5X,'- Relatorios finais dos dados da geometria ',/)", {},
+      {"('1',/,5X,'- Relatorios finais dos dados da geometria ',/)",
+       {},
        {"1", "     - Relatorios finais dos dados da geometria ", ""}},
       // Commas around '/' may be left out.
       {"(22(/)5X,'A')", {}, joined(blank_records(22), {"     A"})},
@@ -214,32 +218,31 @@ TEST(RenderLayout, RecordsOfTheReportLayouts) {
       {"(2(I1,2('-')),'|')", {1, 2}, {"1--2--|"}},
       {"(2(2(I1),'.'))", {1, 2, 3, 4}, {"12.34."}},
       {"(A)", {"TEXTO"}, {"TEXTO"}},
-      {"(4X,I4,14X,F11.3,14X,F11.3,18X,A4)", {12, 1.5f, 2.0f, "NO  "},
-       {"      12" + sp(14) + "      1.500" + sp(14) + "      2.000" + sp(18) +
-        "NO  "}},
+      {"(4X,I4,14X,F11.3,14X,F11.3,18X,A4)",
+       {12, 1.5f, 2.0f, "NO  "},
+       {"      12" + sp(14) + "      1.500" + sp(14) + "      2.000" + sp(18) + "NO  "}},
       {"(4X,I4,4X,F11.3,4X,F11.3,3X,3(3X,E10.5))",
        {3, 0.0f, 4.0f, 1.0e37f, 2500.0f, 1.0e37f},
        {"       3          0.000          4.000      .10000E+38   .25000E+04"
         "   .10000E+38"}},
       {"(5X,I2,8X,I2,5X,E10.5,2(7X,E10.5),7X,F7.2)",
        {1, 2, 0.04f, 0.00133f, 0.0027f, 0.5f},
-       {sp(5) + " 1" + sp(8) + " 2" + sp(5) + ".40000E-01" + sp(7) +
-        ".13300E-02" + sp(7) + ".27000E-02" + sp(7) + "   0.50"}},
+       {sp(5) + " 1" + sp(8) + " 2" + sp(5) + ".40000E-01" + sp(7) + ".13300E-02" + sp(7) +
+        ".27000E-02" + sp(7) + "   0.50"}},
       {"(5X,I2,1X,2(8X,E11.6),8X,E10.5,7X,E9.4)",
        {1, 2.1e7f, 8.4e6f, 2.5f, 0.00001f},
        {"      1         .210000E+08        .840000E+07        .25000E+01"
         "       .1000E-04"}},
       {"(5X,I4,9X,I2,'/10',7X,F11.3,9X,F11.3,8X,F11.3)",
        {7, 3, -1.25f, 0.0f, 10.0f},
-       {sp(5) + "   7" + sp(9) + " 3/10" + sp(7) + "     -1.250" + sp(9) +
-        "      0.000" + sp(8) + "     10.000"}},
+       {sp(5) + "   7" + sp(9) + " 3/10" + sp(7) + "     -1.250" + sp(9) + "      0.000" + sp(8) +
+        "     10.000"}},
       {"(5X,I4,9X,I4,7X,F11.3,10X,F11.3,8X,F11.3,/,18X,I4,7X,F11.3,10X,F11.3,"
        "8X,F11.3,/)",
        {1, 1, 1.0f, 2.0f, 3.0f, 2, -1.0f, -2.0f, -3.0f},
-       {sp(5) + "   1" + sp(9) + "   1" + sp(7) + "      1.000" + sp(10) +
-            "      2.000" + sp(8) + "      3.000",
-        sp(18) + "   2" + sp(7) + "     -1.000" + sp(10) + "     -2.000" +
-            sp(8) + "     -3.000",
+       {sp(5) + "   1" + sp(9) + "   1" + sp(7) + "      1.000" + sp(10) + "      2.000" + sp(8) +
+            "      3.000",
+        sp(18) + "   2" + sp(7) + "     -1.000" + sp(10) + "     -2.000" + sp(8) + "     -3.000",
         ""}},
       {"(/,/,5X,'TEMPO TOTAL DE PROCESSAMENTO = ',I2,':',I2,':',F5.2)",
        {0, 1, 15.5f},
@@ -255,8 +258,7 @@ TEST(RenderLayout, RecordsOfTheReportLayouts) {
        {"", "     - Geracao dos dados do carregamento CASO 1  ", ""}},
       {"(/,5X,'PROJETO:',1X,60A1,/,5X,'CLIENTE:',1X,60A1,/,/,/)",
        {Value::chars(project), Value::chars(client)},
-       {"", "     PROJETO: " + project, "     CLIENTE: " + client, "", "",
-        ""}},
+       {"", "     PROJETO: " + project, "     CLIENTE: " + client, "", "", ""}},
       {"(/,5X,75('-'),/,5X,'GERACAO DO CARREGAMENTO: ',8A1,'     ( GRELHA: ',"
        "A20,' )',/,5X,75('-'))",
        {Value::chars("CASO1   "), std::string("GRELHA A            ")},
@@ -284,7 +286,8 @@ TEST(RenderLayout, WideIntegersTakeTheBlanksBeforeThem) {
       {"(I4,I4)", {1, 12345}, {"   1****"}},
       {"(I4)", {12345}, {"****"}},
       // Blanks at the end of a literal or of a text count as well.
-      {"(5X,'VERIFIQUE RESTRICAO SEGUNDO ',A1,' DO NO',' NUM. ',I4,'***')", {"Z", 99999},
+      {"(5X,'VERIFIQUE RESTRICAO SEGUNDO ',A1,' DO NO',' NUM. ',I4,'***')",
+       {"Z", 99999},
        {"     VERIFIQUE RESTRICAO SEGUNDO Z DO NO NUM.99999***"}},
       {"(A4,I2)", {"AB  ", 1234}, {"AB1234"}},
       // Too few blanks for the digits: asterisks.
@@ -304,14 +307,14 @@ TEST(RenderLayout, EndsWhereTheValuesRunOut) {
       // ':' ends the write when no values remain, and is ignored otherwise.
       {"(I2,:,' X',I2)", {1, 2}, {" 1 X 2"}},
       {"(I2,:,' X',I2)", {1}, {" 1"}},
-      {"(/,/,/,5X,'Nome do arquivo de dados > ',:)", {},
+      {"(/,/,/,5X,'Nome do arquivo de dados > ',:)",
+       {},
        {"", "", "", "     Nome do arquivo de dados > "}},
       // A data item with no value left ends the write too; the record so far
       // is written.
       {"(I2,' A',I2,' B')", {1}, {" 1 A"}},
       {"(5X,3A1,'|')", {Value::chars("AB")}, {"     AB"}},
-      {"(/,5X,'***ERRO: NO ',I4,' NAO DEFINIDO***',/)", {},
-       {"", "     ***ERRO: NO "}},
+      {"(/,5X,'***ERRO: NO ',I4,' NAO DEFINIDO***',/)", {}, {"", "     ***ERRO: NO "}},
       {"(I3)", {}, {""}},
   };
   for (const LayoutCase& c : cases) {
@@ -415,8 +418,7 @@ TEST(ParseLayout, ParsesEachTextOnce) {
 }
 
 TEST(ParseLayoutDeathTest, MalformedLayoutsAbort) {
-  const char* bad[] = {"(I5", "I5", "(I)", "(F10)", "(E10.0)", "('ABC)",
-                       "(0X)", "(Q5)", "(I5))"};
+  const char* bad[] = {"(I5", "I5", "(I)", "(F10)", "(E10.0)", "('ABC)", "(0X)", "(Q5)", "(I5))"};
   for (const char* layout : bad) {
     EXPECT_DEATH(parse_layout(layout), "malformed layout") << layout;
   }

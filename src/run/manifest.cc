@@ -57,15 +57,12 @@ std::vector<std::string> fields_of(const std::string& line) {
   }
 }
 
-std::string digest_fields(const FileDigest& d) {
-  return std::to_string(d.size) + " " + d.sha256;
-}
+std::string digest_fields(const FileDigest& d) { return std::to_string(d.size) + " " + d.sha256; }
 
 // Reads the lines of one manifest, with the record number for messages.
 class ManifestParser {
  public:
-  ManifestParser(std::istream& in, const std::string& file_name)
-      : in_(in), file_name_(file_name) {}
+  ManifestParser(std::istream& in, const std::string& file_name) : in_(in), file_name_(file_name) {}
 
   // The next line split into fields: the keyword and `count` more.
   std::vector<std::string> next(const char* keyword, size_t count) {
@@ -133,9 +130,9 @@ class ManifestParser {
 
  private:
   static bool known(const std::string& keyword) {
-    for (const char* k : {"data", "answer-data-file", "answer-listing-unit",
-                          "answer-consistency-reports", "answer-annul-diagrams", "listing", "case",
-                          "side", "table", "status", "date", "end"}) {
+    for (const char* k :
+         {"data", "answer-data-file", "answer-listing-unit", "answer-consistency-reports",
+          "answer-annul-diagrams", "listing", "case", "side", "table", "status", "date", "end"}) {
       if (keyword == k) return true;
     }
     return false;

@@ -36,22 +36,22 @@ struct ManifestFile {
 
 struct ManifestCase {
   int32_t number = 0;
-  std::string name;                     // the case name, trailing blanks dropped
+  std::string name;                      // the case name, trailing blanks dropped
   std::vector<ManifestFile> side_files;  // the REA file, then the PLO file
   std::vector<ManifestFile> tables;      // its CSV tables, when the run wrote them
 };
 
 struct Manifest {
   ManifestFile data;
-  std::string data_answer;      // the first answer, the name as typed
-  int32_t listing_unit = 3;     // 1 the screen, 3 the listing file
+  std::string data_answer;   // the first answer, the name as typed
+  int32_t listing_unit = 3;  // 1 the screen, 3 the listing file
   bool consistency_reports = false;
   bool diagrams_annulled = false;
   std::string listing_name;
   std::optional<FileDigest> listing;  // none when the listing went to the screen
   std::vector<ManifestCase> cases;
   int exit_status = 0;
-  std::string date;             // UTC, "2025-01-31T12:34:56Z"
+  std::string date;  // UTC, "2025-01-31T12:34:56Z"
 };
 
 void write_manifest(std::ostream& out, const Manifest& m);

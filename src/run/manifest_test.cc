@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "run/fatal_error.h"
-#include "tests/support/scratch_dir.h"
 #include "run/sha256.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
@@ -26,8 +26,8 @@ Manifest sample() {
   m.consistency_reports = true;
   m.listing_name = "VIGA.L";
   m.listing = digest(5678, 'b');
-  m.cases.push_back({1, "PESO", {{"PESO.REA", digest(104, 'c')}, {"PESO.PLO", digest(1088, 'd')}},
-                     {}});
+  m.cases.push_back(
+      {1, "PESO", {{"PESO.REA", digest(104, 'c')}, {"PESO.PLO", digest(1088, 'd')}}, {}});
   m.cases.push_back({2, "A B\\\"\t\x7f\xc3\xa7", {{"A.REA", digest(0, 'e')}}, {}});
   m.cases.push_back({3, "", {}, {}});
   m.exit_status = 0;
@@ -117,11 +117,13 @@ TEST(Manifest, DamagedManifestsAreRefusedWithTheirLine) {
   } cases[] = {
       {"", "VIGA.MAN, record 1: not a grelha manifest"},
       {"grelha-manifest 2\n", "VIGA.MAN, record 1: not a grelha manifest"},
-      {good.substr(0, good.size() - 4), "VIGA.MAN, record 16: the manifest ends before its 'end' line"},
+      {good.substr(0, good.size() - 4),
+       "VIGA.MAN, record 16: the manifest ends before its 'end' line"},
       {replaced("data 812", "data 8x2"), "VIGA.MAN, record 2: '8x2' is not a number"},
       {replaced(std::string(64, 'b'), "bb"), "VIGA.MAN, record 7: 'bb' is not a SHA-256 hash"},
       {replaced("reports S", "reports s"), "VIGA.MAN, record 5: 's' is neither S nor N"},
-      {replaced("A\\x20B", "A\\xg0B"), "VIGA.MAN, record 11: damaged name 'A\\xg0B\\x5c\\x22\\x09\\x7f\xc3\xa7'"},
+      {replaced("A\\x20B", "A\\xg0B"),
+       "VIGA.MAN, record 11: damaged name 'A\\xg0B\\x5c\\x22\\x09\\x7f\xc3\xa7'"},
       {replaced("status 0\n", ""), "VIGA.MAN, record 14: 'status' expected"},
       {replaced(" PESO.PLO", ""), "VIGA.MAN, record 10: wrong number of fields"},
   };
@@ -140,9 +142,9 @@ TEST(Manifest, IsNamedAfterTheDataFileInItsDirectory) {
   const struct {
     const char* data;
     const char* manifest;
-  } cases[] = {{"VIGA.DAT", "VIGA.MAN"},           {"VIGA", "VIGA.MAN"},
-               {"sub/VIGA.DAT", "sub/VIGA.MAN"},   {"LONGNAME1.DAT", "LONGNAME.MAN"},
-               {"AB.DATAX1", "AB.MAN"},            {"/tmp/x/P Q.DAT", "/tmp/x/P.MAN"},
+  } cases[] = {{"VIGA.DAT", "VIGA.MAN"},         {"VIGA", "VIGA.MAN"},
+               {"sub/VIGA.DAT", "sub/VIGA.MAN"}, {"LONGNAME1.DAT", "LONGNAME.MAN"},
+               {"AB.DATAX1", "AB.MAN"},          {"/tmp/x/P Q.DAT", "/tmp/x/P.MAN"},
                {"a.b/VIGA.DAT", "a.b/VIGA.MAN"}};
   for (const auto& c : cases) EXPECT_EQ(manifest_path(c.data), c.manifest) << c.data;
 }

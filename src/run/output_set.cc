@@ -22,8 +22,7 @@ std::string directory_of(const std::string& path) {
 
 // "VIGA.L.grelha-k3Xq9Z": beside the target, a name no other file has.
 std::string temporary_name(const std::string& target, std::mt19937& random) {
-  static const char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string name = target + ".grelha-";
   std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
   for (int k = 0; k < 6; ++k) name += kLetters[pick(random)];
@@ -82,8 +81,7 @@ const std::string& OutputSet::stage(const std::string& final_path, int unit,
 
   // Created and registered with the signals held back, so that a signal
   // never finds a temporary that is not on the cleanup list.
-  std::mt19937 random(std::random_device{}() ^
-                      static_cast<unsigned>(platform::process_id()));
+  std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(platform::process_id()));
   SignalsHeld held;
   for (int attempt = 0;; ++attempt) {
     o.temporary = temporary_name(o.target, random);

@@ -17,9 +17,9 @@
 #include <sstream>
 
 #include "run/fatal_error.h"
+#include "run/signal_cleanup.h"
 #include "tests/support/directory_listing.h"
 #include "tests/support/scratch_dir.h"
-#include "run/signal_cleanup.h"
 
 namespace grelha {
 namespace {

@@ -76,12 +76,12 @@ void RecordBuilder::f32s(const std::vector<float>& v, size_t count) {
 
 RecordParser::RecordParser(std::vector<unsigned char> bytes, int unit, std::string file,
                            long record_number)
-    : bytes_(std::move(bytes)), unit_(unit), file_(std::move(file)),
+    : bytes_(std::move(bytes)),
+      unit_(unit),
+      file_(std::move(file)),
       record_number_(record_number) {}
 
-void RecordParser::fail(std::string_view what) const {
-  fatal(unit_, file_, record_number_, what);
-}
+void RecordParser::fail(std::string_view what) const { fatal(unit_, file_, record_number_, what); }
 
 void RecordParser::need(size_t n) const {
   if (remaining() < n) fail("record shorter than its layout");

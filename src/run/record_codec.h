@@ -72,8 +72,7 @@ class RecordBuilder {
 // count below zero, and (finish) bytes left over.
 class RecordParser {
  public:
-  RecordParser(std::vector<unsigned char> bytes, int unit, std::string file,
-               long record_number);
+  RecordParser(std::vector<unsigned char> bytes, int unit, std::string file, long record_number);
 
   int32_t i32();
   float f32();

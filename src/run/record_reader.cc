@@ -17,8 +17,7 @@
 namespace grelha {
 namespace {
 
-[[noreturn]] void programming_fault(std::string_view what,
-                                    std::string_view where) {
+[[noreturn]] void programming_fault(std::string_view what, std::string_view where) {
   check_failed(__FILE__, __LINE__,
                "record reader: " + std::string(what) + " (" + std::string(where) + ")");
 }
@@ -38,8 +37,8 @@ struct FieldText {
     while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
     while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
     std::string message = "columns " + std::to_string(first_column) + "-" +
-                          std::to_string(first_column + text.size() - 1) +
-                          ": '" + std::string(shown) + "' " + what;
+                          std::to_string(first_column + text.size() - 1) + ": '" +
+                          std::string(shown) + "' " + what;
     fatal(unit, file, record_number, message);
   }
 };
@@ -129,10 +128,9 @@ float decode_real(const FieldText& field, int decimals) {
 // Walks the layout's items and decodes the fields from column 1 onward.
 class RecordDecoder {
  public:
-  RecordDecoder(std::string_view record, std::string_view layout, int unit,
-                std::string_view file, long record_number)
-      : record_(record), layout_(layout), unit_(unit), file_(file),
-        record_number_(record_number) {}
+  RecordDecoder(std::string_view record, std::string_view layout, int unit, std::string_view file,
+                long record_number)
+      : record_(record), layout_(layout), unit_(unit), file_(file), record_number_(record_number) {}
 
   std::vector<Field> decode() {
     decode_items(parse_layout(layout_));
@@ -206,24 +204,21 @@ class RecordDecoder {
 
 int32_t Fields::i(size_t k) const {
   if (k >= fields_.size() || fields_[k].kind != Field::Kind::kInt) {
-    programming_fault("field " + std::to_string(k) + " is not an integer",
-                      "Fields::i");
+    programming_fault("field " + std::to_string(k) + " is not an integer", "Fields::i");
   }
   return fields_[k].int_value;
 }
 
 float Fields::r(size_t k) const {
   if (k >= fields_.size() || fields_[k].kind != Field::Kind::kReal) {
-    programming_fault("field " + std::to_string(k) + " is not a real",
-                      "Fields::r");
+    programming_fault("field " + std::to_string(k) + " is not a real", "Fields::r");
   }
   return fields_[k].real_value;
 }
 
 const std::string& Fields::a(size_t k) const {
   if (k >= fields_.size() || fields_[k].kind != Field::Kind::kText) {
-    programming_fault("field " + std::to_string(k) + " is not a text",
-                      "Fields::a");
+    programming_fault("field " + std::to_string(k) + " is not a text", "Fields::a");
   }
   return fields_[k].text;
 }
@@ -234,10 +229,9 @@ std::string Fields::chars(size_t k, size_t count) const {
   return text;
 }
 
-Fields decode_record(std::string_view record, std::string_view layout,
-                     int unit, std::string_view file, long record_number) {
-  return Fields(
-      RecordDecoder(record, layout, unit, file, record_number).decode());
+Fields decode_record(std::string_view record, std::string_view layout, int unit,
+                     std::string_view file, long record_number) {
+  return Fields(RecordDecoder(record, layout, unit, file, record_number).decode());
 }
 
 RecordReader::RecordReader(std::istream& in, int unit, std::string file_name)

@@ -38,8 +38,8 @@ class Fields {
 };
 
 // Decodes one record by a layout; the record number goes into diagnostics.
-Fields decode_record(std::string_view record, std::string_view layout,
-                     int unit, std::string_view file, long record_number);
+Fields decode_record(std::string_view record, std::string_view layout, int unit,
+                     std::string_view file, long record_number);
 
 // The longest record read: a card image has 80 columns, and a line a
 // thousand times longer is no data of the program's (a binary file, a

@@ -82,9 +82,8 @@ TEST(DecodeRecord, IntegerFields) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"   12", 12},  {"12   ", 12},   {"1 2", 12},    {"", 0},
-      {"     ", 0},   {"-5", -5},      {"+5", 5},      {" - 5", -5},
-      {"-", 0},       {"00007", 7},    {"-0", 0},
+      {"   12", 12}, {"12   ", 12}, {"1 2", 12}, {"", 0},      {"     ", 0}, {"-5", -5},
+      {"+5", 5},     {" - 5", -5},  {"-", 0},    {"00007", 7}, {"-0", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode(c.text, "(I5)").i(0), c.expected) << "'" << c.text << "'";
@@ -99,18 +98,36 @@ TEST(DecodeRecord, RealFields) {
     float expected;
   };
   const Case cases[] = {
-      {"1.5", 1.5f},        {"25", 25.0f},          {"2.5", 2.5f},
-      {"", 0.0f},           {"          ", 0.0f},   {"-3", -3.0f},
-      {"+3", 3.0f},         {" 1 . 5", 1.5f},       {".5", 0.5f},
-      {"5.", 5.0f},         {"-.25", -0.25f},       {"0.1", 0.1f},
+      {"1.5", 1.5f},
+      {"25", 25.0f},
+      {"2.5", 2.5f},
+      {"", 0.0f},
+      {"          ", 0.0f},
+      {"-3", -3.0f},
+      {"+3", 3.0f},
+      {" 1 . 5", 1.5f},
+      {".5", 0.5f},
+      {"5.", 5.0f},
+      {"-.25", -0.25f},
+      {"0.1", 0.1f},
       // Exponents with E, with D, and as a sign straight after the digits.
-      {"1.5E3", 1500.0f},   {"1.5E+3", 1500.0f},    {"1.5E-3", 1.5e-3f},
-      {"1.5e2", 150.0f},    {"1.5D-3", 1.5e-3f},    {"2.1D+06", 2.1e6f},
-      {"1.5-3", 1.5e-3f},   {"1.5+3", 1500.0f},     {"-2-1", -0.2f},
-      {"2.1 E 6", 2.1e6f},  {"1E37", 1.0e37f},      {"3.4028E38", 3.4028e38f},
+      {"1.5E3", 1500.0f},
+      {"1.5E+3", 1500.0f},
+      {"1.5E-3", 1.5e-3f},
+      {"1.5e2", 150.0f},
+      {"1.5D-3", 1.5e-3f},
+      {"2.1D+06", 2.1e6f},
+      {"1.5-3", 1.5e-3f},
+      {"1.5+3", 1500.0f},
+      {"-2-1", -0.2f},
+      {"2.1 E 6", 2.1e6f},
+      {"1E37", 1.0e37f},
+      {"3.4028E38", 3.4028e38f},
       {"1E-50", 0.0f},
       // A bare sign or a bare point reads as zero.
-      {"-", 0.0f},          {"+", 0.0f},            {".", 0.0f},
+      {"-", 0.0f},
+      {"+", 0.0f},
+      {".", 0.0f},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode(c.text, "(F10.0)").r(0), c.expected) << "'" << c.text << "'";
@@ -142,23 +159,17 @@ TEST(DecodeRecord, FieldsThatAreNotNumbersAreFatal) {
       {"NO   1.5", "(A4,I5)", "columns 5-9: '1.5' is not an integer"},
       {"NO  12-3", "(A4,I5)", "columns 5-9: '12-3' is not an integer"},
       {"NO  --1", "(A4,I5)", "columns 5-9: '--1' is not an integer"},
-      {"NO      1     1.2.3", "(A4,I5,F10.0)",
-       "columns 10-19: '1.2.3' has two decimal points"},
-      {"NO      1    1.5E", "(A4,I5,F10.0)",
-       "columns 10-19: '1.5E' is not a real number"},
-      {"NO      1    1.5X2", "(A4,I5,F10.0)",
-       "columns 10-19: '1.5X2' is not a real number"},
-      {"NO      1      E5", "(A4,I5,F10.0)",
-       "columns 10-19: 'E5' is not a real number"},
-      {"NO      1    1.5E+", "(A4,I5,F10.0)",
-       "columns 10-19: '1.5E+' is not a real number"},
+      {"NO      1     1.2.3", "(A4,I5,F10.0)", "columns 10-19: '1.2.3' has two decimal points"},
+      {"NO      1    1.5E", "(A4,I5,F10.0)", "columns 10-19: '1.5E' is not a real number"},
+      {"NO      1    1.5X2", "(A4,I5,F10.0)", "columns 10-19: '1.5X2' is not a real number"},
+      {"NO      1      E5", "(A4,I5,F10.0)", "columns 10-19: 'E5' is not a real number"},
+      {"NO      1    1.5E+", "(A4,I5,F10.0)", "columns 10-19: '1.5E+' is not a real number"},
       {"NO      1    1.5E99", "(A4,I5,F10.0)",
        "columns 10-19: '1.5E99' is too large for a real number"},
       {"2147483648", "(I10)", "columns 1-10: '2147483648' is too large for an integer"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failure(c.record, c.layout),
-              std::string("VIGA.DAT (unit 6), record 14: ") + c.what)
+    EXPECT_EQ(failure(c.record, c.layout), std::string("VIGA.DAT (unit 6), record 14: ") + c.what)
         << c.record;
   }
 }
@@ -223,8 +234,8 @@ TEST(RecordLength, LimitIsExactAndNamesTheRecord) {
       {"longest with CR LF", "A\n" + longest + "\r\n", 1, "A", true},  // the CR counts
       {"one more with a line feed", "A\n" + longest + "x\nB\n", 1, "A", true},
       {"one more at the end", "A\n" + longest + "x", 1, "A", true},
-      {"far longer", "A\n" + std::string(3 * static_cast<size_t>(kLongestRecord), '\0'), 1,
-       "A", true},
+      {"far longer", "A\n" + std::string(3 * static_cast<size_t>(kLongestRecord), '\0'), 1, "A",
+       true},
       {"NUL bytes kept", "A\n" + with_nul + "\n", 2, with_nul, false},
   };
   for (const auto& c : cases) {

@@ -40,7 +40,8 @@ void RunOutputs::start(const std::string& data_path, const std::string& listing_
   }
   lock_ = std::make_unique<DirectoryLock>(dir_, data_identity_);
   const std::optional<FileDigest> digest = digest_file(data_path);
-  if (!digest) fatal(6, data_path, 0, std::string("cannot read the data file: ") + std::strerror(errno));
+  if (!digest)
+    fatal(6, data_path, 0, std::string("cannot read the data file: ") + std::strerror(errno));
   data_digest_ = *digest;
   set_ = std::make_unique<OutputSet>(data_identity_);
 }

@@ -81,10 +81,12 @@ TEST(SequentialFile, DamagedFrameIsFatal) {
     const char* message;
   };
   const Row rows[] = {
-      {"lengths differ", {8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0},
+      {"lengths differ",
+       {8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0},
        "B.ARQ (unit 7), record 1: damaged record frame"},
       {"frame cut short", {8, 0}, "B.ARQ (unit 7), record 1: damaged record frame"},
-      {"data cut short", {8, 0, 0, 0, 1, 2, 3},
+      {"data cut short",
+       {8, 0, 0, 0, 1, 2, 3},
        "B.ARQ (unit 7), record 1: end of file inside a record"},
       {"no closing length", {1, 0, 0, 0, 1}, "B.ARQ (unit 7), record 1: damaged record frame"},
       {"length past 2 GiB", {0, 0, 0, '\x80'}, "B.ARQ (unit 7), record 1: damaged record frame"},

@@ -1,5 +1,6 @@
 // SHA-256 against the FIPS 180-2 test vectors (appendix B), the empty
-// message and messages around the block boundary, and the same digest whatever pieces the bytes come in.
+// message and messages around the block boundary, and the same digest whatever pieces the bytes
+// come in.
 #include "run/sha256.h"
 
 #include <gtest/gtest.h>

@@ -17,9 +17,8 @@ int32_t code_magnitude(const std::vector<int32_t>& dof_code, int32_t node, int p
 // (0 or 3) to rows of row_node and columns of col_node.  The equation
 // counts run through the directions exactly as the numbering does; terms
 // below the diagonal (c < r) belong to the lower half and are skipped.
-void add_block(BandMatrix& band, const ElementStiffness& k, size_t first_row,
-               size_t first_col, int32_t row_node, int32_t col_node,
-               const std::vector<int32_t>& dof_code,
+void add_block(BandMatrix& band, const ElementStiffness& k, size_t first_row, size_t first_col,
+               int32_t row_node, int32_t col_node, const std::vector<int32_t>& dof_code,
                const std::vector<int32_t>& offsets) {
   const int32_t row_offset = offsets[static_cast<size_t>(row_node - 1)];
   const int32_t col_offset = offsets[static_cast<size_t>(col_node - 1)];
@@ -37,8 +36,8 @@ void add_block(BandMatrix& band, const ElementStiffness& k, size_t first_row,
       if (c < r) continue;
       // band_width bounds every coupling of a bar (geometry closing).
       GRELHA_CHECK(c - r < band.band_width(), "bar coupling wider than the band width");
-      band.at(r, c) += k[first_row + static_cast<size_t>(p - 1)]
-                        [first_col + static_cast<size_t>(q - 1)];
+      band.at(r, c) +=
+          k[first_row + static_cast<size_t>(p - 1)][first_col + static_cast<size_t>(q - 1)];
     }
   }
 }
@@ -46,8 +45,7 @@ void add_block(BandMatrix& band, const ElementStiffness& k, size_t first_row,
 }  // namespace
 
 void add_bar_stiffness(BandMatrix& band, const BarRecord& bar, ElementStiffness k,
-                       const std::vector<int32_t>& dof_code,
-                       const std::vector<int32_t>& offsets) {
+                       const std::vector<int32_t>& dof_code, const std::vector<int32_t>& offsets) {
   const int32_t i = std::abs(bar.bar_start);
   const int32_t j = std::abs(bar.bar_end);
   GRELHA_CHECK(i >= 1 && static_cast<size_t>(i) <= offsets.size(),

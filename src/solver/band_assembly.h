@@ -16,8 +16,7 @@ namespace grelha {
 // magnitude) to the upper half held in band.  dof_code and offsets as in
 // equation_numbering.h.
 void add_bar_stiffness(BandMatrix& band, const BarRecord& bar, ElementStiffness k,
-                       const std::vector<int32_t>& dof_code,
-                       const std::vector<int32_t>& offsets);
+                       const std::vector<int32_t>& dof_code, const std::vector<int32_t>& offsets);
 
 // Adds the spring constant of every direction with dof_code -1 to its
 // diagonal term; springs holds 3 per node in the order of dof_code.

@@ -17,8 +17,7 @@ namespace grelha {
 namespace {
 
 BandMatrix assemble(const std::vector<int32_t>& dof_code, int32_t band_width,
-                    const std::vector<BarRecord>& bars,
-                    const std::vector<float>& springs = {}) {
+                    const std::vector<BarRecord>& bars, const std::vector<float>& springs = {}) {
   const std::vector<int32_t> offsets = node_equation_offsets(dof_code);
   int32_t equations = 0;
   for (int32_t code : dof_code) equations += code != 0 ? 1 : 0;
@@ -49,25 +48,26 @@ TEST(BandAssembly, ThreeNodeChainLandsWhereTheHandCountSays) {
   const BandMatrix band = assemble(std::vector<int32_t>(9, 1), 6, {b1, b2});
   ASSERT_EQ(band.terms().size(), 54u);
 
-  EXPECT_EQ(at_position(band, 1), k[0][0]);              // U(1,1)
-  EXPECT_EQ(at_position(band, 4), k[3][3] + k[0][0]);    // U(4,4), both bars
-  EXPECT_EQ(at_position(band, 6), k[5][5] + k[2][2]);    // U(6,6)
-  EXPECT_EQ(at_position(band, 9), k[5][5]);              // U(9,9)
-  EXPECT_EQ(at_position(band, 1 + 9 * 3), k[0][3]);      // U(1,4)
-  EXPECT_EQ(at_position(band, 1 + 9 * 2), k[0][2]);      // U(1,3)
-  EXPECT_EQ(at_position(band, 3 + 9 * 1), k[2][3]);      // U(3,4)
-  EXPECT_EQ(at_position(band, 3 + 9 * 3), k[2][5]);      // U(3,6)
+  EXPECT_EQ(at_position(band, 1), k[0][0]);                    // U(1,1)
+  EXPECT_EQ(at_position(band, 4), k[3][3] + k[0][0]);          // U(4,4), both bars
+  EXPECT_EQ(at_position(band, 6), k[5][5] + k[2][2]);          // U(6,6)
+  EXPECT_EQ(at_position(band, 9), k[5][5]);                    // U(9,9)
+  EXPECT_EQ(at_position(band, 1 + 9 * 3), k[0][3]);            // U(1,4)
+  EXPECT_EQ(at_position(band, 1 + 9 * 2), k[0][2]);            // U(1,3)
+  EXPECT_EQ(at_position(band, 3 + 9 * 1), k[2][3]);            // U(3,4)
+  EXPECT_EQ(at_position(band, 3 + 9 * 3), k[2][5]);            // U(3,6)
   EXPECT_EQ(at_position(band, 4 + 9 * 2), k[3][5] + k[0][2]);  // U(4,6)
-  EXPECT_EQ(at_position(band, 6 + 9 * 3), k[2][5]);      // U(6,9), second bar
-  EXPECT_EQ(at_position(band, 3 + 9 * 4), 0.0);          // U(3,7): nodes 1, 3
-  EXPECT_EQ(at_position(band, 9 + 9 * 1), 0.0);          // past the last row
+  EXPECT_EQ(at_position(band, 6 + 9 * 3), k[2][5]);            // U(6,9), second bar
+  EXPECT_EQ(at_position(band, 3 + 9 * 4), 0.0);                // U(3,7): nodes 1, 3
+  EXPECT_EQ(at_position(band, 9 + 9 * 1), 0.0);                // past the last row
 
   // Every term against the full matrix of the chain (equation 3 (n-1) + d
   // when everything is free), and nothing outside the upper half.
   double full[9][9] = {};
   for (int first : {0, 3}) {
     for (size_t p = 0; p < 6; ++p) {
-      for (size_t q = 0; q < 6; ++q) full[static_cast<size_t>(first) + p][static_cast<size_t>(first) + q] += k[p][q];
+      for (size_t q = 0; q < 6; ++q)
+        full[static_cast<size_t>(first) + p][static_cast<size_t>(first) + q] += k[p][q];
     }
   }
   for (int32_t offset = 0; offset < 6; ++offset) {
@@ -90,8 +90,8 @@ TEST(BandAssembly, BarEnteredFromTheHigherNodeEqualsTheBarReversed) {
   const std::vector<double> d = band_diagonal(forward);
   for (int32_t r = 1; r <= forward.equation_count(); ++r) {
     for (int32_t c = r; c <= forward.equation_count() && c - r < 9; ++c) {
-      const double scale = std::sqrt(std::fabs(d[static_cast<size_t>(r - 1)] *
-                                               d[static_cast<size_t>(c - 1)]));
+      const double scale =
+          std::sqrt(std::fabs(d[static_cast<size_t>(r - 1)] * d[static_cast<size_t>(c - 1)]));
       EXPECT_NEAR(reversed.at(r, c), forward.at(r, c), 1e-12 * scale)
           << "U(" << r << "," << c << ")";
     }
@@ -119,8 +119,8 @@ TEST(BandAssembly, BarWithAFullyFixedEndAddsOnlyItsOtherEnd) {
     ASSERT_EQ(band.equation_count(), 3);
     for (int32_t r = 1; r <= 3; ++r) {
       for (int32_t col = r; col <= 3; ++col) {
-        EXPECT_EQ(band.at(r, col), k[c.first + static_cast<size_t>(r - 1)]
-                                    [c.first + static_cast<size_t>(col - 1)]);
+        EXPECT_EQ(band.at(r, col),
+                  k[c.first + static_cast<size_t>(r - 1)][c.first + static_cast<size_t>(col - 1)]);
       }
     }
   }

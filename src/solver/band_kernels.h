@@ -70,8 +70,8 @@ enum class BandKernel { kSse2, kAvx2, kAvx512 };
 
 struct BandKernelEntry {
   BandKernel kernel;
-  const char* name;             // "sse2", "avx2", "avx512"
-  bool (*supported)();          // by this processor
+  const char* name;     // "sse2", "avx2", "avx512"
+  bool (*supported)();  // by this processor
   void (*reduce_pair)(PairTask& task);
   // row1[d] of the task receives its term from pivot row i (row0, with
   // `step` its pivot step) for d = 1 to count.

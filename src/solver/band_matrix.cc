@@ -13,13 +13,13 @@
 namespace grelha {
 namespace {
 
-[[noreturn]] void band_too_large(int32_t equation_count, int32_t band_width,
-                                 uint64_t terms, uint64_t physical) {
+[[noreturn]] void band_too_large(int32_t equation_count, int32_t band_width, uint64_t terms,
+                                 uint64_t physical) {
   // terms < 2^62, so terms / 2^17 is the size in MiB without overflow.
   std::string what = "not enough memory for the stiffness band of " +
-                     std::to_string(equation_count) + " x " +
-                     std::to_string(band_width) + " = " + std::to_string(terms) +
-                     " 8-byte terms (" + std::to_string(terms / 131072) + " MiB)";
+                     std::to_string(equation_count) + " x " + std::to_string(band_width) + " = " +
+                     std::to_string(terms) + " 8-byte terms (" + std::to_string(terms / 131072) +
+                     " MiB)";
   if (physical > 0) {
     what += "; the machine has " + std::to_string(physical / 1048576) + " MiB";
   }

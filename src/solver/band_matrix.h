@@ -71,9 +71,13 @@ struct ZeroedAllocator {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
   template <typename U>
-  bool operator==(const ZeroedAllocator<U>&) const { return true; }
+  bool operator==(const ZeroedAllocator<U>&) const {
+    return true;
+  }
   template <typename U>
-  bool operator!=(const ZeroedAllocator<U>&) const { return false; }
+  bool operator!=(const ZeroedAllocator<U>&) const {
+    return false;
+  }
 };
 
 using BandTerms = std::vector<double, ZeroedAllocator<double>>;
@@ -88,8 +92,7 @@ uint64_t physical_memory_bytes();
 // The position of A(r, c) in the band storage above, counted from 0, for
 // 1 <= r <= c and c - r < band_width.
 inline size_t band_position(int32_t r, int32_t c, int32_t band_width) {
-  return static_cast<size_t>(r - 1) * static_cast<size_t>(band_width) +
-         static_cast<size_t>(c - r);
+  return static_cast<size_t>(r - 1) * static_cast<size_t>(band_width) + static_cast<size_t>(c - r);
 }
 
 // The last column of row r inside the band, min(r + band_width - 1, N),

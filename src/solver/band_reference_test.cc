@@ -76,12 +76,10 @@ struct SolveCase {
 
 TEST(BandReference, SolvesBandedSystemsWithKnownAnswers) {
   const SolveCase cases[] = {
-      {"chain of springs, band 2",
-       symmetric(6, {{2, -1}, {2, -1}, {2, -1}, {2, -1}, {2, -1}, {1}}), 2},
+      {"chain of springs, band 2", symmetric(6, {{2, -1}, {2, -1}, {2, -1}, {2, -1}, {2, -1}, {1}}),
+       2},
       {"band 3 with a hole in it",
-       symmetric(7, {{10, 2, 1}, {9, 0, 3}, {12, -2, 1}, {8, 1, 0},
-                     {11, 2, 1}, {7, -1}, {6}}),
-       3},
+       symmetric(7, {{10, 2, 1}, {9, 0, 3}, {12, -2, 1}, {8, 1, 0}, {11, 2, 1}, {7, -1}, {6}}), 3},
       {"band wider than the system", symmetric(3, {{5, 1, 2}, {6, -1}, {4}}), 6},
       {"one equation", symmetric(1, {{4}}), 3},
   };
@@ -99,9 +97,7 @@ TEST(BandReference, ReducedBandFactorsTheStiffness) {
   const Dense k = symmetric(5, {{6, 2, -1}, {7, 1, 2}, {8, -3, 1}, {9, 2}, {5}});
   BandMatrix band = band_of(k, 3);
   reference_reduce_band(band);
-  auto u = [&band](int32_t r, int32_t c) {
-    return c >= r && c - r < 3 ? band.at(r, c) : 0.0;
-  };
+  auto u = [&band](int32_t r, int32_t c) { return c >= r && c - r < 3 ? band.at(r, c) : 0.0; };
   for (int32_t r = 1; r <= 5; ++r) {
     for (int32_t c = r; c <= 5; ++c) {
       double s = 0.0;
@@ -128,15 +124,15 @@ TEST(BandReference, ReductionFormsEachTermAsTheProductOverThePivot) {
   std::vector<float> x = {1.3f, -0.7f, 2.9f};
   reference_forward_substitution(band, x);
   const float w1 = static_cast<float>(static_cast<double>(1.3f) / a11);
-  const float w2 = static_cast<float>(
-      (static_cast<double>(-0.7f) - static_cast<double>(w1) * a12) / u22);
+  const float w2 =
+      static_cast<float>((static_cast<double>(-0.7f) - static_cast<double>(w1) * a12) / u22);
   const float w3 = static_cast<float>(
-      (static_cast<double>(2.9f) - static_cast<double>(w1) * a13 -
-       static_cast<double>(w2) * u23) / u33);
+      (static_cast<double>(2.9f) - static_cast<double>(w1) * a13 - static_cast<double>(w2) * u23) /
+      u33);
   EXPECT_EQ(x, (std::vector<float>{w1, w2, w3}));
   reference_backward_substitution(band, x);
-  const float x2 = static_cast<float>(
-      static_cast<double>(w2) - (0.0 + static_cast<double>(w3) * u23) / u22);
+  const float x2 =
+      static_cast<float>(static_cast<double>(w2) - (0.0 + static_cast<double>(w3) * u23) / u22);
   const float x1 = static_cast<float>(
       static_cast<double>(w1) -
       (0.0 + static_cast<double>(x2) * a12 + static_cast<double>(w3) * a13) / a11);
@@ -177,8 +173,7 @@ TEST(VanishedPivot, FindsTheFirstPivotWithoutSignificantDigits) {
       {"drop of 1e-12", symmetric(2, {{1, 1}, {1 + 1e-12}}), 2},
       {"drop of 1e-8 is a stiff but sound system", symmetric(2, {{1, 1}, {1 + 1e-8}}), 0},
       {"sound", symmetric(3, {{4, 1, 0}, {3, 1}, {2}}), 0},
-      {"rigid body of a free bar",
-       symmetric(4, {{12, 6, -12, 6}, {4, -6, 2}, {12, -6}, {4}}), 3},
+      {"rigid body of a free bar", symmetric(4, {{12, 6, -12, 6}, {4, -6, 2}, {12, -6}, {4}}), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

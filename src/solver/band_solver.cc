@@ -53,13 +53,17 @@ struct PairClaim {
 
 struct Reduction {
   Reduction(double* t, int32_t equations, int32_t width, BandKernel k)
-      : terms(t), n(equations), w(width), kernel(&band_kernel_entry(k)),
-        steps(static_cast<size_t>(equations)), claims(static_cast<size_t>(equations / 2 + 1)) {}
+      : terms(t),
+        n(equations),
+        w(width),
+        kernel(&band_kernel_entry(k)),
+        steps(static_cast<size_t>(equations)),
+        claims(static_cast<size_t>(equations / 2 + 1)) {}
   double* terms;
   int32_t n;
   int32_t w;
   const BandKernelEntry* kernel;
-  std::vector<PivotStep> steps;  // of the final rows
+  std::vector<PivotStep> steps;   // of the final rows
   std::vector<PairClaim> claims;  // one per pair
   RowProgress progress;
   std::atomic<int32_t> next_pair{0};
@@ -207,8 +211,8 @@ void for_case_groups(int32_t n, float* const* x, int32_t cases, Pass pass) {
     for (int32_t c = 0; c < group; ++c) {
       float* xc = x[first + c];
       for (int32_t e = 0; e < n; ++e) {
-        xc[e] = static_cast<float>(
-            lanes[static_cast<size_t>(e) * kCaseGroup + static_cast<size_t>(c)]);
+        xc[e] =
+            static_cast<float>(lanes[static_cast<size_t>(e) * kCaseGroup + static_cast<size_t>(c)]);
       }
     }
   }
@@ -255,8 +259,7 @@ std::vector<BandKernel> supported_band_kernels() {
   return all;
 }
 
-void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads,
-                      BandKernel kernel) {
+void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads, BandKernel kernel) {
   GRELHA_CHECK(n >= 0 && w >= 0 && threads >= 1, "negative band size or no thread");
   GRELHA_CHECK(band_kernel_entry(kernel).supported(), "instruction set not on this processor");
   if (n <= 1 || w <= 1) return;  // nothing below a pivot
@@ -316,16 +319,16 @@ void forward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
   GRELHA_CHECK(x.size() >= static_cast<size_t>(reduced.equation_count()),
                "load vector shorter than the equation count");
   float* cases[] = {x.data()};
-  forward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
-                            cases, 1);
+  forward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(), cases,
+                            1);
 }
 
 void backward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
   GRELHA_CHECK(x.size() >= static_cast<size_t>(reduced.equation_count()),
                "load vector shorter than the equation count");
   float* cases[] = {x.data()};
-  backward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
-                             cases, 1);
+  backward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(), cases,
+                             1);
 }
 
 void solve_cases(const BandMatrix& reduced, std::vector<std::vector<float>>& cases) {

@@ -49,19 +49,17 @@ std::vector<BandKernel> supported_band_kernels();
 // The kernels on the band storage of band_matrix.h (terms: equation_count
 // x band_width entries).  In place: the factor of reference_reduce_band,
 // on exactly `threads` threads (at most one per pair of rows).
-void reduce_band_rows(double* terms, int32_t equation_count, int32_t band_width,
-                      int32_t threads, BandKernel kernel = band_kernel());
+void reduce_band_rows(double* terms, int32_t equation_count, int32_t band_width, int32_t threads,
+                      BandKernel kernel = band_kernel());
 
 // x[c], c < cases, holds equation_count 4-byte reals: the load terms on
 // entry, the results of the reference substitution on return.
-void forward_substitution_rows(const double* terms, int32_t equation_count,
-                               int32_t band_width, float* const* x, int32_t cases,
-                               BandKernel kernel = band_kernel());
-void backward_substitution_rows(const double* terms, int32_t equation_count,
-                                int32_t band_width, float* const* x, int32_t cases,
-                                BandKernel kernel = band_kernel());
+void forward_substitution_rows(const double* terms, int32_t equation_count, int32_t band_width,
+                               float* const* x, int32_t cases, BandKernel kernel = band_kernel());
+void backward_substitution_rows(const double* terms, int32_t equation_count, int32_t band_width,
+                                float* const* x, int32_t cases, BandKernel kernel = band_kernel());
 // Forward, then backward.
-void solve_rows(const double* terms, int32_t equation_count, int32_t band_width,
-                float* const* x, int32_t cases, BandKernel kernel = band_kernel());
+void solve_rows(const double* terms, int32_t equation_count, int32_t band_width, float* const* x,
+                int32_t cases, BandKernel kernel = band_kernel());
 
 }  // namespace grelha

@@ -34,14 +34,14 @@ uint32_t bits_of(float v) {
 
 // What goes into the band besides ordinary numbers.
 enum class Mix {
-  kStiff,    // diagonally dominant: the factor stays finite
-  kSpecial,  // dominant, with zeros, negative zeros and subnormals off the diagonal
-  kScaled,   // symmetric scaling by 2^+-600: products and quotients near the range ends
-  kHostile,  // anything, large entries included: infinities and NaNs appear
+  kStiff,        // diagonally dominant: the factor stays finite
+  kSpecial,      // dominant, with zeros, negative zeros and subnormals off the diagonal
+  kScaled,       // symmetric scaling by 2^+-600: products and quotients near the range ends
+  kHostile,      // anything, large entries included: infinities and NaNs appear
   kSignedZeros,  // dominant, half the terms off the diagonal +0 or -0, no
                  // subnormal: the rows keep the corrected quotient
-  kRangeEdges,  // symmetric scaling by 2^+-124 and 2^+-126: rows on both sides
-                // of the range check of the corrected quotient
+  kRangeEdges,   // symmetric scaling by 2^+-124 and 2^+-126: rows on both sides
+                 // of the range check of the corrected quotient
 };
 
 struct BandCase {
@@ -69,8 +69,7 @@ BandMatrix random_band(const BandCase& c) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::vector<double> scale(static_cast<size_t>(c.n) + 1, 1.0);
   if (c.mix == Mix::kScaled) {
-    const double factors[] = {1.0, std::ldexp(1.0, 600), std::ldexp(1.0, -600), 3.0e-160,
-                              7.0e150};
+    const double factors[] = {1.0, std::ldexp(1.0, 600), std::ldexp(1.0, -600), 3.0e-160, 7.0e150};
     for (double& s : scale) s = factors[rng() % 5];
   }
   if (c.mix == Mix::kRangeEdges) {
@@ -104,18 +103,24 @@ std::vector<float> random_loads(int32_t n, unsigned seed) {
   std::vector<float> f(static_cast<size_t>(n));
   for (float& v : f) {
     switch (rng() % 6) {
-      case 0: v = 0.0f; break;
-      case 1: v = -0.0f; break;
-      case 2: v = std::numeric_limits<float>::denorm_min() * static_cast<float>(rng() % 50); break;
-      default: v = unit(rng);
+      case 0:
+        v = 0.0f;
+        break;
+      case 1:
+        v = -0.0f;
+        break;
+      case 2:
+        v = std::numeric_limits<float>::denorm_min() * static_cast<float>(rng() % 50);
+        break;
+      default:
+        v = unit(rng);
     }
   }
   return f;
 }
 
 std::string name_of(const BandCase& c) {
-  const char* mixes[] = {"stiff", "special", "scaled", "hostile", "signed zeros",
-                         "range edges"};
+  const char* mixes[] = {"stiff", "special", "scaled", "hostile", "signed zeros", "range edges"};
   return "n=" + std::to_string(c.n) + " w=" + std::to_string(c.w) + " " +
          mixes[static_cast<int>(c.mix)] + " seed " + std::to_string(c.seed);
 }
@@ -141,8 +146,8 @@ size_t expect_same_factor(const BandMatrix& literal, const std::vector<double>& 
       const double got = rows[band_position(r, c, w)];
       if (std::isfinite(expected)) ++finite;
       if (bits_of(expected) != bits_of(got) && differing++ < 5) {
-        ADD_FAILURE() << name << ": U(" << r << ", " << c << ") literal " << expected
-                      << " fast " << got;
+        ADD_FAILURE() << name << ": U(" << r << ", " << c << ") literal " << expected << " fast "
+                      << got;
       }
     }
   }
@@ -163,8 +168,7 @@ void expect_same_vector(const std::vector<float>& literal, const std::vector<flo
   size_t differing = 0;
   for (size_t e = 0; e < literal.size(); ++e) {
     if (bits_of(literal[e]) != bits_of(fast[e]) && differing++ < 5) {
-      ADD_FAILURE() << what << ": x(" << e + 1 << ") literal " << literal[e] << " fast "
-                    << fast[e];
+      ADD_FAILURE() << what << ": x(" << e + 1 << ") literal " << literal[e] << " fast " << fast[e];
     }
   }
   EXPECT_EQ(differing, 0u) << what;
@@ -183,10 +187,9 @@ std::vector<int32_t> every_thread_count() {
 size_t check_identity(const BandCase& c, int32_t cases = 3,
                       const std::vector<int32_t>& threads = every_thread_count()) {
   BandMatrix literal = random_band(c);
-  const std::vector<double> assembled = literal.terms().empty()
-                                            ? std::vector<double>()
-                                            : std::vector<double>(literal.terms().begin(),
-                                                                  literal.terms().end());
+  const std::vector<double> assembled =
+      literal.terms().empty() ? std::vector<double>()
+                              : std::vector<double>(literal.terms().begin(), literal.terms().end());
   reference_reduce_band(literal);
   std::vector<std::vector<float>> loads, forward, backward;
   for (int32_t k = 0; k < cases; ++k) {
@@ -238,12 +241,12 @@ TEST(BandSolver, SameBitsAsTheLiteralLoopsOnOrdinaryBands) {
   // equations away), odd and even equation counts, a single equation and
   // an empty system.
   const BandCase cases[] = {
-      {0, 3, Mix::kStiff, 1},     {1, 1, Mix::kStiff, 2},    {1, 6, Mix::kStiff, 3},
-      {2, 2, Mix::kStiff, 4},     {7, 3, Mix::kStiff, 5},    {9, 4, Mix::kStiff, 6},
-      {23, 5, Mix::kStiff, 7},    {40, 8, Mix::kStiff, 8},   {40, 40, Mix::kStiff, 9},
-      {30, 45, Mix::kStiff, 10},  {97, 9, Mix::kStiff, 11},  {300, 33, Mix::kStiff, 12},
+      {0, 3, Mix::kStiff, 1},      {1, 1, Mix::kStiff, 2},     {1, 6, Mix::kStiff, 3},
+      {2, 2, Mix::kStiff, 4},      {7, 3, Mix::kStiff, 5},     {9, 4, Mix::kStiff, 6},
+      {23, 5, Mix::kStiff, 7},     {40, 8, Mix::kStiff, 8},    {40, 40, Mix::kStiff, 9},
+      {30, 45, Mix::kStiff, 10},   {97, 9, Mix::kStiff, 11},   {300, 33, Mix::kStiff, 12},
       {1000, 63, Mix::kStiff, 13}, {201, 31, Mix::kStiff, 14}, {170, 65, Mix::kStiff, 15},
-      {64, 2, Mix::kStiff, 16},   {129, 97, Mix::kStiff, 17},
+      {64, 2, Mix::kStiff, 16},    {129, 97, Mix::kStiff, 17},
   };
   for (const BandCase& c : cases) {
     const size_t finite = check_identity(c);
@@ -254,12 +257,13 @@ TEST(BandSolver, SameBitsAsTheLiteralLoopsOnOrdinaryBands) {
 
 TEST(BandSolver, SameBitsWithZerosNegativeZerosSubnormalsAndExtremeRanges) {
   const BandCase cases[] = {
-      {31, 7, Mix::kSpecial, 21},   {200, 17, Mix::kSpecial, 22}, {64, 64, Mix::kSpecial, 23},
-      {150, 21, Mix::kScaled, 24},  {90, 90, Mix::kScaled, 25},   {500, 30, Mix::kScaled, 26},
-      {60, 11, Mix::kHostile, 27},  {120, 37, Mix::kHostile, 28}, {45, 45, Mix::kHostile, 29},
-      {333, 26, Mix::kHostile, 30}, {180, 41, Mix::kRangeEdges, 31},
-      {257, 70, Mix::kRangeEdges, 32}, {90, 13, Mix::kSignedZeros, 33},
-      {140, 40, Mix::kSignedZeros, 34},
+      {31, 7, Mix::kSpecial, 21},      {200, 17, Mix::kSpecial, 22},
+      {64, 64, Mix::kSpecial, 23},     {150, 21, Mix::kScaled, 24},
+      {90, 90, Mix::kScaled, 25},      {500, 30, Mix::kScaled, 26},
+      {60, 11, Mix::kHostile, 27},     {120, 37, Mix::kHostile, 28},
+      {45, 45, Mix::kHostile, 29},     {333, 26, Mix::kHostile, 30},
+      {180, 41, Mix::kRangeEdges, 31}, {257, 70, Mix::kRangeEdges, 32},
+      {90, 13, Mix::kSignedZeros, 33}, {140, 40, Mix::kSignedZeros, 34},
   };
   for (const BandCase& c : cases) check_identity(c);
 }
@@ -298,7 +302,9 @@ TEST(BandSolver, TakesTheWidestInstructionSetOfTheProcessor) {
   EXPECT_EQ(all.front(), BandKernel::kSse2);
   const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   const bool avx512 = __builtin_cpu_supports("avx512f");
-  EXPECT_EQ(band_kernel(), avx512 ? BandKernel::kAvx512 : avx2 ? BandKernel::kAvx2 : BandKernel::kSse2);
+  EXPECT_EQ(band_kernel(), avx512 ? BandKernel::kAvx512
+                           : avx2 ? BandKernel::kAvx2
+                                  : BandKernel::kSse2);
   EXPECT_EQ(all.size(), 1u + (avx2 ? 1u : 0u) + (avx512 ? 1u : 0u));
   EXPECT_EQ(std::string(band_kernel_name(BandKernel::kSse2)), "sse2");
   EXPECT_EQ(std::string(band_kernel_name(BandKernel::kAvx2)), "avx2");

@@ -20,9 +20,8 @@ namespace grelha {
  *   -> B(2,2) = 3EI/L, B(3,3) = 0; both -> bending all zero.
  *   Failure modes: none; the geometry phase guarantees L > 0.
  */
-BasicStiffness basic_stiffness(int32_t bar_start, int32_t bar_end, float length,
-                               float long_modulus, float shear_modulus,
-                               float bending_inertia, float torsion_inertia) {
+BasicStiffness basic_stiffness(int32_t bar_start, int32_t bar_end, float length, float long_modulus,
+                               float shear_modulus, float bending_inertia, float torsion_inertia) {
   const float l = std::fabs(length);
   const float tau = shear_modulus * torsion_inertia / l;
   const float a = long_modulus * 4.0f * bending_inertia / l;
@@ -58,9 +57,8 @@ BasicStiffness basic_stiffness(const BarRecord& bar, const GeometryHeader& model
   const int32_t m = model.prop_material[pi];
   GRELHA_CHECK(m >= 1 && m <= kMaterialLimit, "property material outside the material table");
   const size_t mi = static_cast<size_t>(m - 1);
-  return basic_stiffness(bar.bar_start, bar.bar_end, bar.bar_length,
-                         model.mat_long_modulus[mi], model.mat_shear_modulus[mi],
-                         model.prop_bending_inertia[pi],
+  return basic_stiffness(bar.bar_start, bar.bar_end, bar.bar_length, model.mat_long_modulus[mi],
+                         model.mat_shear_modulus[mi], model.prop_bending_inertia[pi],
                          model.prop_torsion_inertia[pi]);
 }
 

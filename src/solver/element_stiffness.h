@@ -20,9 +20,8 @@ using ElementStiffness = std::array<std::array<double, 6>, 6>;
 // B from the bar record (its signs give the hinges) and the moduli and
 // section constants of its property set, in 4-byte reals.
 BasicStiffness basic_stiffness(const BarRecord& bar, const GeometryHeader& model);
-BasicStiffness basic_stiffness(int32_t bar_start, int32_t bar_end, float length,
-                               float long_modulus, float shear_modulus,
-                               float bending_inertia, float torsion_inertia);
+BasicStiffness basic_stiffness(int32_t bar_start, int32_t bar_end, float length, float long_modulus,
+                               float shear_modulus, float bending_inertia, float torsion_inertia);
 
 // M from the length (its magnitude) and the direction cosines.
 ModeMatrix mode_matrix(float length, float cos, float sin);

@@ -25,10 +25,14 @@ struct Bending {
 
 Bending bending_of(Hinges h) {
   switch (h) {
-    case Hinges::kNone: return {12, 6, 6, 4, 4, 2};
-    case Hinges::kInitial: return {3, 0, 3, 0, 3, 0};
-    case Hinges::kFinal: return {3, 3, 0, 3, 0, 0};
-    case Hinges::kBoth: return {0, 0, 0, 0, 0, 0};
+    case Hinges::kNone:
+      return {12, 6, 6, 4, 4, 2};
+    case Hinges::kInitial:
+      return {3, 0, 3, 0, 3, 0};
+    case Hinges::kFinal:
+      return {3, 3, 0, 3, 0, 0};
+    case Hinges::kBoth:
+      return {0, 0, 0, 0, 0, 0};
   }
   return {};
 }
@@ -88,26 +92,22 @@ const Direction kDirections[] = {
     {"at 30 degrees", 0.8660254f, 0.5f},
     {"at 135 degrees", -0.70710678f, 0.70710678f},
 };
-const Hinges kHingeCases[] = {Hinges::kNone, Hinges::kInitial, Hinges::kFinal,
-                              Hinges::kBoth};
+const Hinges kHingeCases[] = {Hinges::kNone, Hinges::kInitial, Hinges::kFinal, Hinges::kBoth};
 
 TEST(ElementStiffness, MatchesTheClosedFormsForEveryDirectionAndHinge) {
   const float length = 2.5f;
   for (const Direction& d : kDirections) {
     for (Hinges h : kHingeCases) {
-      SCOPED_TRACE(std::string(d.name) + ", hinge case " +
-                   std::to_string(static_cast<int>(h)));
+      SCOPED_TRACE(std::string(d.name) + ", hinge case " + std::to_string(static_cast<int>(h)));
       const ElementStiffness k = stiffness_of(bar_record(h, length, d.c, d.s));
       const ElementStiffness want = closed_form(h, static_cast<double>(length),
-                                                static_cast<double>(d.c),
-                                                static_cast<double>(d.s));
+                                                static_cast<double>(d.c), static_cast<double>(d.s));
       for (size_t i = 0; i < 6; ++i) {
         for (size_t j = 0; j < 6; ++j) {
           // The natural scale of a term of a stiffness is the geometric
           // mean of its two diagonal terms; a zero diagonal needs exact 0.
           const double scale = std::sqrt(std::fabs(want[i][i] * want[j][j]));
-          EXPECT_NEAR(k[i][j], want[i][j], 2e-6 * scale)
-              << "K(" << i + 1 << "," << j + 1 << ")";
+          EXPECT_NEAR(k[i][j], want[i][j], 2e-6 * scale) << "K(" << i + 1 << "," << j + 1 << ")";
         }
       }
     }

@@ -33,8 +33,7 @@ PivotStep step_of(double pivot) {
 double random_double(std::mt19937_64& rng, int low, int high) {
   const uint64_t significand = rng() & ((uint64_t{1} << 52) - 1);
   const uint64_t span = static_cast<uint64_t>(high - low + 1);
-  const uint64_t exponent =
-      static_cast<uint64_t>(1023 + low + static_cast<int>(rng() % span));
+  const uint64_t exponent = static_cast<uint64_t>(1023 + low + static_cast<int>(rng() % span));
   const uint64_t sign = (rng() & 1) << 63;
   return from_bits(sign | (exponent << 52) | significand);
 }
@@ -44,8 +43,8 @@ TEST(PivotQuotient, EqualsTheDivisionThroughoutTheRange) {
   // Pivots whose reciprocal rounds up and down, significands of all ones
   // and of a single one, and random ones; numerators (products of two
   // terms in range) of every exponent the range check lets through.
-  std::vector<double> pivots = {1.0, 3.0, 0x1.fffffffffffffp0, 0x1.0000000000001p0,
-                                0x1p-250, 0x1p250, 0x1.fffffffffffffp249, 7.0e-76,
+  std::vector<double> pivots = {1.0,           3.0,     0x1.fffffffffffffp0,   0x1.0000000000001p0,
+                                0x1p-250,      0x1p250, 0x1.fffffffffffffp249, 7.0e-76,
                                 3.0 * 0x1p-250};
   for (int k = 0; k < 400; ++k) pivots.push_back(std::fabs(random_double(rng, -250, 249)));
   size_t rounded_down = 0;

@@ -3,9 +3,9 @@
 // console lines, the zero-diagonal and mechanism stops, and DES.ARQ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -64,9 +64,7 @@ struct Grid {
     for (int32_t c : dof_code()) count += c != 0 ? 1 : 0;
     return count;
   }
-  bool fully_fixed(int32_t n) const {
-    return nodes[static_cast<size_t>(n - 1)].codes == kFixed;
-  }
+  bool fully_fixed(int32_t n) const { return nodes[static_cast<size_t>(n - 1)].codes == kFixed; }
   int32_t band_width() const {
     int32_t difference = 0;
     for (const Bar& b : bars) {
@@ -112,8 +110,8 @@ struct Grid {
       const Node& to = nodes[static_cast<size_t>(std::abs(b.end) - 1)];
       const float dx = to.x - from.x, dy = to.y - from.y;
       const float length = std::sqrt(dx * dx + dy * dy);
-      write_bar_record(file, bar_between(b.start, b.end, b.diagram ? -length : length,
-                                         dx / length, dy / length));
+      write_bar_record(file, bar_between(b.start, b.end, b.diagram ? -length : length, dx / length,
+                                         dy / length));
     }
   }
 
@@ -165,8 +163,8 @@ class SolutionPhase : public ::testing::Test {
     io.displacement_file.rewind();
     std::vector<std::vector<float>> records;
     for (size_t c = 0; c < cases.size() && error_count == 0; ++c) {
-      records.push_back(read_displacements(io.displacement_file,
-                                           static_cast<size_t>(grid.equation_count())));
+      records.push_back(
+          read_displacements(io.displacement_file, static_cast<size_t>(grid.equation_count())));
     }
     EXPECT_THROW(io.displacement_file.read(), FatalError) << "DES.ARQ holds more records";
     return records;
@@ -196,8 +194,8 @@ const char kMechanism[] = "     ***ERRO: MATRIZ DE RIGIDEZ SINGULAR (MECANISMO).
 std::string check_line(char letter, int node) {
   char number[8];
   std::snprintf(number, sizeof number, "%4d", node);
-  return std::string(14, ' ') + "VERIFIQUE RESTRICAO SEGUNDO " + letter + " DO NO NUM. " +
-         number + "***";
+  return std::string(14, ' ') + "VERIFIQUE RESTRICAO SEGUNDO " + letter + " DO NO NUM. " + number +
+         "***";
 }
 
 std::string case_line(int case_number) {
@@ -224,9 +222,8 @@ TEST_F(SolutionPhase, CantileverTipMovesAsBeamTheoryPredicts) {
   const float p = 10.0f, t = 3.0f, m = 5.0f;
   // A force, a torque and a moment, then tip forces of 4 p to 11 p: more
   // cases than the eight solved side by side, each in its own record.
-  std::vector<std::vector<float>> cases = {grid.load_vector({{3, 1, p}}),
-                                           grid.load_vector({{3, 2, t}}),
-                                           grid.load_vector({{3, 3, m}})};
+  std::vector<std::vector<float>> cases = {
+      grid.load_vector({{3, 1, p}}), grid.load_vector({{3, 2, t}}), grid.load_vector({{3, 3, m}})};
   for (int k = 4; k <= 11; ++k) {
     cases.push_back(grid.load_vector({{3, 1, static_cast<float>(k) * p}}));
   }
@@ -279,8 +276,7 @@ struct ClosedFormCase {
   std::vector<Expected> node_two;
 };
 
-class ClosedForm : public SolutionPhase,
-                   public ::testing::WithParamInterface<ClosedFormCase> {};
+class ClosedForm : public SolutionPhase, public ::testing::WithParamInterface<ClosedFormCase> {};
 
 TEST_P(ClosedForm, NodeTwoMovesAsMechanicsSays) {
   const ClosedFormCase& c = GetParam();
@@ -326,12 +322,16 @@ const ClosedFormCase kClosedForms[] = {
     // Bar 1 is hinged at node 2 and acts on it as a propped cantilever
     // (3EI/L^3); bar 2 holds the rotation of node 2 alone and acts as a
     // cantilever (3EI/L^3).  L = 2.
-    {"HingeReleasesTheBendingOfItsBar", [] { return two_bars_between_clamps(true); }, 9.0f,
+    {"HingeReleasesTheBendingOfItsBar",
+     [] { return two_bars_between_clamps(true); },
+     9.0f,
      {relative(0, 9.0 * 2 * 2 * 2 / (6 * kEI)), exactly(1, 0.0)}},
     // The same two bars without the hinge: P (2L)^3 / 192EI at the middle,
     // no rotation by symmetry.
-    {"BeamBuiltInAtBothEndsTakesACentralLoad", [] { return two_bars_between_clamps(false); },
-     9.0f, {relative(0, 9.0 * 4 * 4 * 4 / (192 * kEI)), {2, 0.0, 1e-12}}},
+    {"BeamBuiltInAtBothEndsTakesACentralLoad",
+     [] { return two_bars_between_clamps(false); },
+     9.0f,
+     {relative(0, 9.0 * 4 * 4 * 4 / (192 * kEI)), {2, 0.0, 1e-12}}},
     // Tip on a spring k: the tip stiffness is 3EI/L^3 + k.  L = 2.
     {"SpringUnderACantileverTipSharesTheLoad",
      [] {
@@ -341,7 +341,8 @@ const ClosedFormCase kClosedForms[] = {
        grid.bar(1, 2);
        return grid;
      },
-     8.0f, {relative(0, 8.0 / (2 * kTipSpring))}},
+     8.0f,
+     {relative(0, 8.0 / (2 * kTipSpring))}},
 };
 
 INSTANTIATE_TEST_SUITE_P(SolutionPhase, ClosedForm, ::testing::ValuesIn(kClosedForms),
@@ -357,8 +358,7 @@ struct SpringAloneCase {
   std::vector<float> loads;  // one case each
 };
 
-class SpringAlone : public SolutionPhase,
-                    public ::testing::WithParamInterface<SpringAloneCase> {};
+class SpringAlone : public SolutionPhase, public ::testing::WithParamInterface<SpringAloneCase> {};
 
 TEST_P(SpringAlone, MovesByTheLoadOverItsConstant) {
   const SpringAloneCase& c = GetParam();
@@ -414,11 +414,10 @@ TEST_F(SolutionPhase, ZeroDiagonalsAreReportedInEquationOrderAndStopTheRun) {
   const auto records = run(grid, {grid.load_vector({{2, 1, 1.0f}})});
   EXPECT_TRUE(records.empty());
   EXPECT_EQ(error_count, 1);  // set, not incremented
-  EXPECT_EQ(console_lines(),
-            (std::vector<std::string>{kAssembly, kTriangularisation, kZeroDiagonal,
-                                      check_line('Y', 2), kZeroDiagonal, check_line('Z', 4),
-                                      kZeroDiagonal, check_line('X', 4), kZeroDiagonal,
-                                      check_line('Y', 4)}));
+  EXPECT_EQ(console_lines(), (std::vector<std::string>{
+                                 kAssembly, kTriangularisation, kZeroDiagonal, check_line('Y', 2),
+                                 kZeroDiagonal, check_line('Z', 4), kZeroDiagonal,
+                                 check_line('X', 4), kZeroDiagonal, check_line('Y', 4)}));
 }
 
 TEST_F(SolutionPhase, ZeroDiagonalNamesNodesPastTheFirstThousand) {
@@ -456,8 +455,7 @@ struct MechanismCase {
   int node;
 };
 
-class Mechanism : public SolutionPhase,
-                  public ::testing::WithParamInterface<MechanismCase> {};
+class Mechanism : public SolutionPhase, public ::testing::WithParamInterface<MechanismCase> {};
 
 TEST_P(Mechanism, IsReportedAndStopsBeforeAnyCase) {
   // A square of four bars: every assembled diagonal is nonzero, yet the
@@ -467,22 +465,20 @@ TEST_P(Mechanism, IsReportedAndStopsBeforeAnyCase) {
   const auto records = run(grid, {grid.load_vector({{3, 1, 1.0f}})});
   EXPECT_TRUE(records.empty());
   EXPECT_EQ(error_count, 1);
-  EXPECT_EQ(console_lines(), (std::vector<std::string>{kAssembly, kTriangularisation,
-                                                       kMechanism,
+  EXPECT_EQ(console_lines(), (std::vector<std::string>{kAssembly, kTriangularisation, kMechanism,
                                                        check_line(c.letter, c.node)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SolutionPhase, Mechanism,
-    ::testing::Values(
-        // No support at all: the last node's equations are left without a
-        // pivot, the first of them is its Z.
-        MechanismCase{"Free", {1, 1, 1}, 'Z', 4},
-        // Held in Z at one node only: the grid still rotates about it.
-        MechanismCase{"HeldInZAtOneNode", {0, 1, 1}, 'X', 4}),
-    [](const ::testing::TestParamInfo<MechanismCase>& case_info) {
-      return std::string(case_info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(SolutionPhase, Mechanism,
+                         ::testing::Values(
+                             // No support at all: the last node's equations are left without a
+                             // pivot, the first of them is its Z.
+                             MechanismCase{"Free", {1, 1, 1}, 'Z', 4},
+                             // Held in Z at one node only: the grid still rotates about it.
+                             MechanismCase{"HeldInZAtOneNode", {0, 1, 1}, 'X', 4}),
+                         [](const ::testing::TestParamInfo<MechanismCase>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
 
 TEST_F(SolutionPhase, SupportedSquareIsNoMechanism) {
   // The same square fully fixed at one corner: a sound structure.

@@ -23,9 +23,9 @@ TEST(SolverThreads, SettingIsAWholeNumberFromOneToTheLimit) {
     const char* text;
     int32_t want;
   } const cases[] = {
-      {"1", 1},     {"4", 4},     {"16", 16},   {"1024", 1024}, {"0007", 7},
-      {"0", 0},     {"1025", 0},  {"", 0},      {"-2", 0},      {"+3", 0},
-      {" 4", 0},    {"4 ", 0},    {"3x", 0},    {"2.5", 0},     {"99999999999", 0},
+      {"1", 1},  {"4", 4},    {"16", 16}, {"1024", 1024}, {"0007", 7},
+      {"0", 0},  {"1025", 0}, {"", 0},    {"-2", 0},      {"+3", 0},
+      {" 4", 0}, {"4 ", 0},   {"3x", 0},  {"2.5", 0},     {"99999999999", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_thread_count(c.text), c.want) << c.text;
   EXPECT_EQ(parse_thread_count(nullptr), 0);
@@ -58,11 +58,11 @@ TEST(SolverThreads, OtherRunningTasksTakeTheirCpus) {
   struct Case {
     int32_t cpus, online, runnable, want;
   } const cases[] = {
-      {15, 15, 1, 15},   // only this task: every CPU
-      {15, 15, 8, 8},    // seven others
-      {15, 15, 30, 1},   // more others than CPUs: one thread
-      {4, 15, 3, 4},     // a CPU set of 4 on a quiet machine
-      {15, 15, 0, 15},   // not known
+      {15, 15, 1, 15},  // only this task: every CPU
+      {15, 15, 8, 8},   // seven others
+      {15, 15, 30, 1},  // more others than CPUs: one thread
+      {4, 15, 3, 4},    // a CPU set of 4 on a quiet machine
+      {15, 15, 0, 15},  // not known
   };
   for (const Case& c : cases) {
     EXPECT_EQ(idle_cpus(c.cpus, c.online, c.runnable), c.want)

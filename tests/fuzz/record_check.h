@@ -23,12 +23,30 @@ namespace grelha::fuzz {
 // Every input layout of the program: dialogue, headings, pre-scan, the
 // geometry and the load commands.
 inline constexpr const char* kInputLayouts[] = {
-    "(A12)",           "(I5)",            "(A1)",            "(60A1)",
-    "(A20)",           "(A4)",            "(8A1)",           "(A4,I5,2F10.0)",
-    "(A4,3I5,4F10.0)", "(A4,5I5)",        "(A4,9I5)",        "(A4,2I5,3F10.0)",
-    "(A4,2I5,4F10.0)", "(A4,4I5)",        "(A4,4I5,3F10.0)", "(A4,6I5,3F10.0)",
-    "(A4,3I5)",        "(A4,I5,3F10.0)",  "(A4,I5,4F10.0)",  "(A4,3I5,3F10.0)",
-    "(A4,2I5,3F10.0)", "(A4,4I5,3F10.0)", "(A4,I5,F10.0)",   "(A4,3I5,F10.0)",
+    "(A12)",
+    "(I5)",
+    "(A1)",
+    "(60A1)",
+    "(A20)",
+    "(A4)",
+    "(8A1)",
+    "(A4,I5,2F10.0)",
+    "(A4,3I5,4F10.0)",
+    "(A4,5I5)",
+    "(A4,9I5)",
+    "(A4,2I5,3F10.0)",
+    "(A4,2I5,4F10.0)",
+    "(A4,4I5)",
+    "(A4,4I5,3F10.0)",
+    "(A4,6I5,3F10.0)",
+    "(A4,3I5)",
+    "(A4,I5,3F10.0)",
+    "(A4,I5,4F10.0)",
+    "(A4,3I5,3F10.0)",
+    "(A4,2I5,3F10.0)",
+    "(A4,4I5,3F10.0)",
+    "(A4,I5,F10.0)",
+    "(A4,3I5,F10.0)",
     "(A4,3I5,2F10.0)",
 };
 inline constexpr size_t kLayoutCount = sizeof(kInputLayouts) / sizeof(kInputLayouts[0]);
@@ -44,11 +62,13 @@ inline std::vector<ExpectedField> expected_fields(std::string_view layout) {
   size_t k = 1;  // past '('
   while (k < layout.size() && layout[k] != ')') {
     size_t repeat = 0;
-    while (layout[k] >= '0' && layout[k] <= '9') repeat = repeat * 10 + static_cast<size_t>(layout[k++] - '0');
+    while (layout[k] >= '0' && layout[k] <= '9')
+      repeat = repeat * 10 + static_cast<size_t>(layout[k++] - '0');
     if (repeat == 0) repeat = 1;
     const char kind = layout[k++];
     size_t width = 0;
-    while (layout[k] >= '0' && layout[k] <= '9') width = width * 10 + static_cast<size_t>(layout[k++] - '0');
+    while (layout[k] >= '0' && layout[k] <= '9')
+      width = width * 10 + static_cast<size_t>(layout[k++] - '0');
     if (layout[k] == '.') {
       ++k;
       while (layout[k] >= '0' && layout[k] <= '9') ++k;
@@ -84,7 +104,8 @@ inline std::string check_records(const uint8_t* data, size_t size) {
       if (f.size() != expected.size()) return std::string("field count of ") + layout;
       for (size_t k = 0; k < expected.size(); ++k) {
         const ExpectedField& e = expected[k];
-        if (e.kind == 'A' && f.a(k).size() != e.width) return "text width in " + std::string(layout);
+        if (e.kind == 'A' && f.a(k).size() != e.width)
+          return "text width in " + std::string(layout);
         if (e.kind == 'I') {
           // Five columns hold at most five digits, or a sign and four.
           if (f.i(k) > 99999 || f.i(k) < -9999) return "integer beyond its columns";
@@ -94,7 +115,8 @@ inline std::string check_records(const uint8_t* data, size_t size) {
     } catch (const FatalError& e) {
       const std::string what = e.what();
       if (!printable_line(what)) return "diagnostic not one printable line: " + what;
-      if (what.rfind("F.DAT (unit 6), record ", 0) != 0) return "diagnostic without its place: " + what;
+      if (what.rfind("F.DAT (unit 6), record ", 0) != 0)
+        return "diagnostic without its place: " + what;
     }
   }
   return "";

@@ -217,8 +217,8 @@ inline std::string check_run(const uint8_t* data, size_t size) {
   if (status == 0 || status == 1) {
     if (status == 0 && !fatal_message.empty()) {
       fault = "status 0 with a diagnostic";
-    } else if (status == 1 && (!printable_line(fatal_message) ||
-                               fatal_message.rfind("grelha: ", 0) != 0)) {
+    } else if (status == 1 &&
+               (!printable_line(fatal_message) || fatal_message.rfind("grelha: ", 0) != 0)) {
       fault = "error count not one printable line of the program: " + fatal_message;
     } else if (!ends_with_time_line(console)) {
       fault = "normal end without the time line last";
@@ -226,16 +226,19 @@ inline std::string check_run(const uint8_t* data, size_t size) {
       fault = "NaN or Inf in the results";
     }
   } else if (status == 2) {
-    if (!printable_line(fatal_message)) fault = "diagnostic not one printable line: " + fatal_message;
-    else if (fatal_message.rfind("grelha: ", 0) != 0) fault = "diagnostic without the program name";
-    else if (ends_with_time_line(console)) fault = "time line before a fatal end";
+    if (!printable_line(fatal_message))
+      fault = "diagnostic not one printable line: " + fatal_message;
+    else if (fatal_message.rfind("grelha: ", 0) != 0)
+      fault = "diagnostic without the program name";
+    else if (ends_with_time_line(console))
+      fault = "time line before a fatal end";
   } else {
     fault = "exit status " + std::to_string(status);
   }
   for (const fs::directory_entry& e : fs::directory_iterator(".")) {
     const std::string name = e.path().filename().string();
-    if (fault.empty() && (name == "CG1.ARQ" || name == "CAR.ARQ" || name == "ESF.ARQ" ||
-                          name == "DES.ARQ")) {
+    if (fault.empty() &&
+        (name == "CG1.ARQ" || name == "CAR.ARQ" || name == "ESF.ARQ" || name == "DES.ARQ")) {
       fault = "work file left: " + name;
     }
     if (fault.empty() && (name == "GRELHA.LCK" || name.find(".grelha-") != std::string::npos)) {

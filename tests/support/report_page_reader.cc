@@ -18,7 +18,8 @@ XmlNode parsed_page(const std::filesystem::path& path) {
 
 const XmlNode* with_id(const XmlNode& root, const std::string& id) {
   std::vector<const XmlNode*> found;
-  collect(root, [&](const XmlNode& n) { return n.attribute("id") == id; }, found);
+  collect(
+      root, [&](const XmlNode& n) { return n.attribute("id") == id; }, found);
   return found.size() == 1 ? found[0] : nullptr;
 }
 

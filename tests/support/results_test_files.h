@@ -53,10 +53,10 @@ struct HandCase {
   std::string name = "CASO1";
   float transverse_load_sum = 0.0f;
   int32_t diagram_flag = 0;
-  std::vector<float> end_actions;          // 6 per bar
-  std::vector<float> direct_loads;         // 3 per node, the negated loads
-  std::vector<LoadingStations> stations;   // per bar
-  std::vector<float> displacements;        // equation order
+  std::vector<float> end_actions;         // 6 per bar
+  std::vector<float> direct_loads;        // 3 per node, the negated loads
+  std::vector<LoadingStations> stations;  // per bar
+  std::vector<float> displacements;       // equation order
 };
 
 inline GeometryHeader hand_header(const HandModel& m) {
@@ -100,8 +100,7 @@ std::vector<T> or_zeros(const std::vector<T>& v, size_t n) {
 
 // Writes every input of the phase into the open work files and the side
 // files of the current directory, with the closing records 0.
-inline void write_hand_inputs(RunIo& io, const HandModel& m,
-                              const std::vector<HandCase>& cases) {
+inline void write_hand_inputs(RunIo& io, const HandModel& m, const std::vector<HandCase>& cases) {
   write_geometry_header(io.geometry_file, hand_header(m));
   if (!m.springs.empty()) write_spring_record(io.geometry_file, m.springs);
   for (const BarRecord& b : m.bars) write_bar_record(io.geometry_file, b);
