@@ -134,9 +134,12 @@ command_of() {
 # consistency reports (then drawn), screen without them, diagrams annulled;
 # the examples once more with CR LF line ends.  A name longer than the
 # name field's 12 characters is copied under a short one.
-for source in examples/*.DAT tests/cases/*; do
-  [ -f "$source_dir/$source" ] || continue
+data_files=0
+for path in "$source_dir"/examples/*.DAT "$source_dir"/tests/cases/*; do
+  [ -f "$path" ] || continue
+  source=${path#"$source_dir"/}
   case $source in *.expected.L) continue ;; esac
+  data_files=$((data_files + 1))
   name=$(basename "$source")
   as=$name
   [ ${#as} -le 12 ] || as=DADOS.DAT
@@ -196,8 +199,13 @@ add_run envelope-ponte-crlf examples/PONTE.DAT PONTE.DAT crlf - \
   'sed "s/\$/\r/" "$source_dir/examples/PONTE.ENV" > PONTE.ENV' \
   "grelha-envelope PONTE.DAT PONTE.ENV --out envelopes"
 
+if [ $data_files -lt 3 ]; then
+  echo "compare.sh: only $data_files data files found under $source_dir: nothing to compare" >&2
+  exit 2
+fi
 count=$(wc -l < "$work/runs")
-echo "compare.sh: $count runs, each with the Linux and the Windows executables ($jobs at a time)"
+echo "compare.sh: $count runs of $data_files examples and whole-run cases and the refusals," \
+  "each with the Linux and the Windows executables ($jobs at a time)"
 started=$SECONDS
 for side in linux windows; do
   sed "s|^|$work/$side/|; s|\$|/go.sh|" "$work/runs" | xargs -P "$jobs" -n 1 bash
