@@ -1,36 +1,35 @@
 // Entering the directory of the data file.
 #include "driver/data_directory.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "platform/file_system.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
 
 DataPath split_data_path(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {"", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+  const size_t root = platform::path_root_length(path);
+  size_t slash = path.size();
+  while (slash > 0 && !platform::is_path_separator(path[slash - 1])) --slash;
+  if (slash == 0) return {path.substr(0, root), path.substr(root)};  // "C:VIGA.DAT" on Windows
+  // The separator of a root stays with it ("/", "C:\").
+  const std::string directory = slash <= root ? path.substr(0, root) : path.substr(0, slash - 1);
+  return {directory, path.substr(slash)};
 }
 
 void enter_data_directory(const std::string& directory, const std::string& shown) {
-  size_t start = 0;
-  if (!directory.empty() && directory[0] == '/') {
-    if (::chdir("/") != 0) {
-      fatal(6, shown, 0, std::string("cannot open the data file: ") + std::strerror(errno));
+  std::string reason;
+  const auto enter = [&](const std::string& dir) {
+    if (!platform::change_directory(dir, reason)) {
+      fatal(6, shown, 0, "cannot open the data file: " + reason);
     }
-    start = 1;
-  }
+  };
+  size_t start = platform::path_root_length(directory);
+  if (start > 0) enter(directory.substr(0, start));
   while (start < directory.size()) {
-    size_t end = directory.find('/', start);
-    if (end == std::string::npos) end = directory.size();
+    size_t end = start;
+    while (end < directory.size() && !platform::is_path_separator(directory[end])) ++end;
     const std::string component = directory.substr(start, end - start);
-    if (!component.empty() && ::chdir(component.c_str()) != 0) {
-      fatal(6, shown, 0, std::string("cannot open the data file: ") + std::strerror(errno));
-    }
+    if (!component.empty()) enter(component);
     start = end + 1;
   }
 }

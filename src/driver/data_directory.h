@@ -15,7 +15,8 @@ struct DataPath {
 
 // "a/b/VIGA.DAT" gives "a/b" and "VIGA.DAT"; "/VIGA.DAT" gives "/" and
 // "VIGA.DAT"; "VIGA.DAT" gives "" and "VIGA.DAT".  A path ending in '/'
-// has an empty name.
+// has an empty name.  On Windows a backslash separates as well, and a
+// drive or a share is a root: "C:\VIGA.DAT" gives "C:\" and "VIGA.DAT".
 DataPath split_data_path(const std::string& path);
 
 // Makes directory the current one, a component at a time, so that a path

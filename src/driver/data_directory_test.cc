@@ -21,9 +21,23 @@ TEST(DataDirectory, SplitsThePathAtItsLastSlash) {
     const char* directory;
     const char* name;
   } rows[] = {
-      {"VIGA.DAT", "", "VIGA.DAT"},   {"obras/ponte/VIGA.DAT", "obras/ponte", "VIGA.DAT"},
-      {"/VIGA.DAT", "/", "VIGA.DAT"}, {"./VIGA.DAT", ".", "VIGA.DAT"},
-      {"obras/", "obras", ""},        {"a b/c d.dat", "a b", "c d.dat"},
+      {"VIGA.DAT", "", "VIGA.DAT"},
+      {"obras/ponte/VIGA.DAT", "obras/ponte", "VIGA.DAT"},
+      {"/VIGA.DAT", "/", "VIGA.DAT"},
+      {"./VIGA.DAT", ".", "VIGA.DAT"},
+      {"obras/", "obras", ""},
+      {"a b/c d.dat", "a b", "c d.dat"},
+#ifdef _WIN32
+      {"obras\\ponte\\VIGA.DAT", "obras\\ponte", "VIGA.DAT"},
+      {"obras\\ponte/VIGA.DAT", "obras\\ponte", "VIGA.DAT"},
+      {"C:\\VIGA.DAT", "C:\\", "VIGA.DAT"},
+      {"C:VIGA.DAT", "C:", "VIGA.DAT"},
+      {"d:\\obras\\VIGA.DAT", "d:\\obras", "VIGA.DAT"},
+      {"\\\\servidor\\obras\\VIGA.DAT", "\\\\servidor\\obras\\", "VIGA.DAT"},
+      {"\\VIGA.DAT", "\\", "VIGA.DAT"},
+#else
+      {"obras\\ponte\\VIGA.DAT", "", "obras\\ponte\\VIGA.DAT"},
+#endif
   };
   for (const auto& r : rows) {
     const DataPath p = split_data_path(r.path);
@@ -32,6 +46,9 @@ TEST(DataDirectory, SplitsThePathAtItsLastSlash) {
   }
 }
 
+// POSIX only: Windows holds the current directory itself to its path limit
+// (260 characters), so no working directory can be that deep there.
+#ifndef _WIN32
 TEST(DataDirectory, EntersAPathLongerThanTheSystemLimit) {
   ScratchDir dir;
   // 40 levels of 200 characters: 8000 characters, beyond PATH_MAX (4096).
@@ -49,6 +66,26 @@ TEST(DataDirectory, EntersAPathLongerThanTheSystemLimit) {
   // An absolute path, with doubled slashes.
   enter_data_directory(dir.path().string() + "//" + level, "the data file");
   EXPECT_TRUE(fs::exists(level));
+  fs::current_path(dir.path());
+}
+#endif
+
+TEST(DataDirectory, EntersADirectoryGivenWithEitherSeparator) {
+  ScratchDir dir;
+  fs::create_directories("obras/ponte");
+  std::ofstream("obras/ponte/VIGA.DAT") << "x";
+  enter_data_directory("obras/ponte", "the data file");
+  EXPECT_TRUE(fs::exists("VIGA.DAT"));
+  fs::current_path(dir.path());
+  enter_data_directory(dir.path().string() + "/obras", "the data file");
+  EXPECT_TRUE(fs::exists("ponte/VIGA.DAT"));
+#ifdef _WIN32
+  fs::current_path(dir.path());
+  enter_data_directory("obras\\ponte\\", "the data file");
+  EXPECT_TRUE(fs::exists("VIGA.DAT"));
+  enter_data_directory(dir.path().string() + "\\obras", "the data file");
+  EXPECT_TRUE(fs::exists("ponte\\VIGA.DAT"));
+#endif
   fs::current_path(dir.path());
 }
 

@@ -3,8 +3,6 @@
 // the combinations and envelopes from the side files of that run.
 #include "envelope/envelope_tool.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +20,8 @@
 #include "envelope/grelha_launch.h"
 #include "loading/load_files.h"
 #include "pictures/grid_plan_reading.h"
+#include "platform/file_system.h"
+#include "platform/program_files.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -409,7 +409,7 @@ std::vector<Output> render_outputs(const EnvelopeReport& report, const std::stri
   const std::string listing = name + "-envelope.L";
   outputs.push_back({listing, envelope_listing(report)});
   if (!report.moving.empty()) outputs.push_back({name + "-positions.csv", positions_csv(report)});
-  const std::string source = fs::path(report.data_file).filename().string();
+  const std::string source = platform::narrow_name(fs::path(report.data_file).filename());
   std::vector<SetPictures> pictures;
   for (size_t set : report.reported) {
     const std::string stem = name + "-" + report.sets[set].name;
@@ -446,7 +446,7 @@ void write_outputs(const fs::path& dir, const std::vector<Output>& outputs) {
       throw FatalError((dir / o.name).string() + ": is there and is not a file; nothing written");
     }
   }
-  const std::string tag = ".tmp" + std::to_string(getpid());
+  const std::string tag = ".tmp" + std::to_string(platform::process_id());
   std::vector<fs::path> written;
   const auto discard = [&] {
     for (const fs::path& p : written) fs::remove(p, ec);
@@ -534,7 +534,7 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   report.options = a.options;
   report.reported = c.combination_sets;
   report.reported.insert(report.reported.end(), c.envelope_sets.begin(), c.envelope_sets.end());
-  const std::string name = fs::path(a.input_file).stem().string();
+  const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
   const std::vector<Output> outputs = render_outputs(report, name, a.html);
   if (signals.pending()) throw Interrupted{};
   write_outputs(a.out_dir, outputs);

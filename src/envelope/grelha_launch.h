@@ -1,18 +1,19 @@
 // Running grelha for the tool: a private directory for the run, the
-// executable found beside the tool's own, the child started with
-// fork/exec (no shell), its console answered from a file and its console
-// output and diagnostics kept in files of the directory.
+// executable found beside the tool's own, the child started without a
+// shell (platform/child_process.h), its console answered from a file and
+// its console output and diagnostics kept in files of the directory.
 #pragma once
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/interrupts.h"
+
 namespace grelha {
 
-// A fresh directory (mkdtemp) under the system's temporary directory,
-// removed with everything in it when the object goes.
+// A fresh directory under the system's temporary directory that only this
+// user reaches, removed with everything in it when the object goes.
 class PrivateDir {
  public:
   PrivateDir();
@@ -38,43 +39,20 @@ GrelhaRequest grelha_request(const std::string& data_name);
 inline constexpr const char* kConsoleFile = "console.txt";
 inline constexpr const char* kErrorFile = "errors.txt";
 
-// grelha beside this program's executable (/proc/self/exe).
+// grelha beside this program's executable.
 std::filesystem::path grelha_beside_this_program();
 
-class HeldSignals;
+// Interrupting signals (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl+C and its
+// like) held back while the tool works, so that it can remove its files
+// first: pending() tells whether one came; the destructor lets it through,
+// which ends the process as the interrupt would have.
+using HeldSignals = platform::HeldInterrupts;
 
 // Runs grelha in dir on data_name and waits for it; returns its exit
-// status (128 + the signal when a signal ended it).  An interrupting
-// signal that comes meanwhile stops grelha (signals.pending() tells the
-// caller).  Fatal when it cannot be started.
+// status (128 + the signal when a signal ended it).  An interrupt that
+// comes meanwhile stops grelha (signals.pending() tells the caller).
+// Fatal when it cannot be started.
 int run_grelha(const std::filesystem::path& executable, const std::filesystem::path& dir,
                const std::string& data_name, HeldSignals& signals);
-
-// Interrupting signals (SIGINT, SIGTERM, SIGHUP) held back while the tool
-// works, so that it can remove its files first: pending() tells whether
-// one came; the destructor lets it through, which ends the process as the
-// signal would have.  SIGCHLD is held too, so that the wait for grelha
-// wakes on either.  The child grelha runs with them all let through.
-class HeldSignals {
- public:
-  HeldSignals();
-  ~HeldSignals();
-  HeldSignals(const HeldSignals&) = delete;
-  HeldSignals& operator=(const HeldSignals&) = delete;
-  bool pending() const;
-
-  // Waits up to `seconds` for an interrupting signal or SIGCHLD; returns
-  // true when an interrupting one came (it is kept and raised again by
-  // the destructor).
-  bool wait(long seconds);
-  // The mask a child starts with: the one before these were held.
-  const sigset_t& child_mask() const { return previous_; }
-
- private:
-  sigset_t interrupting_;
-  sigset_t held_;  // interrupting_ and SIGCHLD
-  sigset_t previous_;
-  int taken_ = 0;  // an interrupting signal taken by wait()
-};
 
 }  // namespace grelha

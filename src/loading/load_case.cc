@@ -14,6 +14,7 @@
 #include "loading/load_files.h"
 #include "loading/loading_statistics.h"
 #include "loading/nodal_loads.h"
+#include "platform/file_system.h"
 
 namespace grelha {
 namespace {
@@ -72,7 +73,12 @@ void write_case_heading(LoadingState& state) {
 // case its own loads and stations.  Such a case is an error of its own.
 void check_side_file_names(LoadingState& state) {
   std::vector<std::string>& earlier = state.earlier_rea_names;
-  if (std::find(earlier.begin(), earlier.end(), state.rea_name) != earlier.end()) {
+  // Compared as the file system compares names: on Windows CASO1 and
+  // caso1 are one file.
+  const auto same = [&](const std::string& name) {
+    return platform::same_file_name(name, state.rea_name);
+  };
+  if (std::find_if(earlier.begin(), earlier.end(), same) != earlier.end()) {
     report_error(state,
                  "(/,5X,'***ERRO: CARREGAMENTO ',8A1,' REPETE ARQUIVOS DE "
                  "CARREGAMENTO ANTERIOR***',/,15X,'ARQUIVOS: ',A14,1X,A14,/)",

@@ -1,6 +1,8 @@
 // The names of the side files of a load case.
 #include "loading/load_files.h"
 
+#include "platform/file_system.h"
+
 namespace grelha {
 
 std::string side_file_stem(const std::string& case_name) {
@@ -8,8 +10,9 @@ std::string side_file_stem(const std::string& case_name) {
   for (size_t k = 0; k < 8 && k < case_name.size() && case_name[k] != ' '; ++k) {
     const char c = case_name[k];
     // A path separator would put the file elsewhere; a NUL would cut the
-    // name short, the REA and PLO names to one and the same file.
-    name += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
+    // name short, the REA and PLO names to one and the same file; Windows
+    // names hold still fewer characters.
+    name += (c == '\\' || !platform::can_stand_in_file_name(c)) ? '_' : c;
   }
   return name;
 }

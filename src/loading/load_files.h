@@ -19,7 +19,8 @@ namespace grelha {
 // Side file name of a case: the case name up to its first blank, a point
 // and the extension ("REA" or "PLO"), blank-padded to 14.  A / or \ in the
 // name becomes '_', so that the files stay in the current directory, and so
-// does a NUL, which no file name can hold.
+// does a NUL, which no file name can hold, and on Windows any other
+// character that its file names cannot hold (platform/file_system.h).
 std::string side_file_name(const std::string& case_name, const char* extension);
 // The case's part of its file names: the case name up to its first blank,
 // with / \ and NUL made '_' (CASO/1 gives CASO_1).

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "pictures/value_text.h"
+#include "platform/file_system.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -21,11 +22,14 @@ uintmax_t existing_file_size(const std::filesystem::path& path, int unit) {
   std::error_code ec;
   const bool regular = std::filesystem::is_regular_file(path, ec);
   if (!regular) {
-    fatal(unit, path.string(), 0,
+    fatal(unit, platform::narrow_name(path), 0,
           "the side file is missing: run grelha on the data file first, in its directory");
   }
   const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) fatal(unit, path.string(), 0, "cannot read the size of the file: " + ec.message());
+  if (ec) {
+    fatal(unit, platform::narrow_name(path), 0,
+          "cannot read the size of the file: " + ec.message());
+  }
   return size;
 }
 
@@ -38,27 +42,28 @@ std::vector<ResultantRecord> read_resultants(const std::filesystem::path& path,
   const uintmax_t finished = rea_results_file_bytes(plan.node_count());
   const uintmax_t size = existing_file_size(path, kReaUnit);
   if (size == loads_only && nodes > 0) {
-    fatal(kReaUnit, path.string(), 0,
+    fatal(kReaUnit, platform::narrow_name(path), 0,
           "holds the nodal loads only: the run of grelha stopped before the results");
   }
   if (size != finished) {
-    fatal(kReaUnit, path.string(), 0,
+    fatal(kReaUnit, platform::narrow_name(path), 0,
           "holds " + std::to_string(size) + " bytes where the results of a grid of " +
               std::to_string(nodes) + " nodes take " + std::to_string(finished) + kDoesNotMatch);
   }
-  SequentialFile file(kReaUnit, path.string());
+  SequentialFile file(kReaUnit, platform::narrow_name(path));
   file.open_read();
   read_real_vector(file, static_cast<size_t>(3 * nodes));
   std::vector<ResultantRecord> resultants;
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
     const ResultantRecord r = read_resultant_record(file);
     if (r.node != n) {
-      fatal(kReaUnit, path.string(), file.record_number(),
+      fatal(kReaUnit, platform::narrow_name(path), file.record_number(),
             "node " + std::to_string(r.node) + " where node " + std::to_string(n) +
                 " was expected" + kDoesNotMatch);
     }
     if (!std::isfinite(r.force_z) || !std::isfinite(r.moment_x) || !std::isfinite(r.moment_y)) {
-      fatal(kReaUnit, path.string(), file.record_number(), "holds a value that is not a number");
+      fatal(kReaUnit, platform::narrow_name(path), file.record_number(),
+            "holds a value that is not a number");
     }
     resultants.push_back(r);
   }
@@ -83,26 +88,28 @@ std::vector<ResultStations> read_stations(const std::filesystem::path& path, con
   const uintmax_t size = existing_file_size(path, kPloUnit);
   if (size < kResultStationBytes * bars) {
     if (size == kLoadingStationBytes * bars) {
-      fatal(kPloUnit, path.string(), 0,
+      fatal(kPloUnit, platform::narrow_name(path), 0,
             "holds 528-byte records of the loading phase: the run of grelha stopped "
             "before the results");
     }
-    fatal(kPloUnit, path.string(), 0,
+    fatal(kPloUnit, platform::narrow_name(path), 0,
           "holds " + std::to_string(size) + " bytes, fewer than the " + std::to_string(bars) +
               " records of 544 bytes of the bars of the grid" + kDoesNotMatch);
   }
-  DirectFile file(kPloUnit, path.string());
+  DirectFile file(kPloUnit, platform::narrow_name(path));
   file.open_read(kResultStationBytes);
   std::vector<ResultStations> stations;
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     const ResultStations s = read_result_stations(file, b);
-    if (!finite_values(s)) fatal(kPloUnit, path.string(), b, "holds a value that is not a number");
+    if (!finite_values(s)) {
+      fatal(kPloUnit, platform::narrow_name(path), b, "holds a value that is not a number");
+    }
     // The same geometry code computed both lengths, so only a different
     // grid (or another record length) makes them differ.
     const double stored = static_cast<double>(s.length);
     const double model = static_cast<double>(plan.bar(b).length);
     if (std::fabs(stored - model) > 1e-5 * std::fmax(std::fabs(model), 1.0)) {
-      fatal(kPloUnit, path.string(), b,
+      fatal(kPloUnit, platform::narrow_name(path), b,
             "length " + format_value(stored) + " where bar " + std::to_string(b) +
                 " of the grid is " + format_value(model) + " long" + kDoesNotMatch);
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "pictures/printed_fields.h"
+#include "platform/file_system.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
@@ -252,14 +253,14 @@ std::vector<PrintedCase> read_listing_results(const std::filesystem::path& path,
                                               int32_t bar_count) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    fatal(kListingUnit, path.string(), 0,
+    fatal(kListingUnit, platform::narrow_name(path), 0,
           "the listing is missing: the report needs the listing of a finished run of grelha in "
           "the directory of the data file");
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return parse_listing_results(text.str(), path.string(), case_names, grid_name, node_count,
-                               bar_count);
+  return parse_listing_results(text.str(), platform::narrow_name(path), case_names, grid_name,
+                               node_count, bar_count);
 }
 
 }  // namespace grelha

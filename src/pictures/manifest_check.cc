@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/file_system.h"
+#include "run/directory_lock.h"
 #include "run/fatal_error.h"
 #include "run/manifest.h"
 
@@ -35,8 +37,8 @@ void check_files_against_manifest(const std::string& data_path,
   if (!in) return;
   const Manifest m = read_manifest(in, path);
   const fs::path data(data_path);
-  const std::string data_name = data.filename().string();
-  const std::string dir = data.parent_path().string();
+  const std::string data_name = platform::narrow_name(data.filename());
+  const std::string dir = platform::narrow_name(data.parent_path());
   const std::string again = "; run grelha on " + data_name + " again";
 
   if (m.data.name != data_name) {
@@ -50,7 +52,7 @@ void check_files_against_manifest(const std::string& data_path,
   std::vector<ManifestInDirectory> others;
   bool others_read = false;
   for (const SideFile& f : side_files) {
-    const std::string side = dir.empty() ? f.name : (fs::path(dir) / f.name).string();
+    const std::string side = path_in(dir, f.name);
     const ManifestFile* recorded = find_side_file(m, f.name);
     if (recorded == nullptr) {
       fatal(f.unit, side, 0, "not among the side files that " + path + " records" + again);

@@ -19,6 +19,7 @@
 #include "pictures/listing_results.h"
 #include "pictures/manifest_check.h"
 #include "pictures/report_page.h"
+#include "platform/file_system.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -158,7 +159,7 @@ struct Output {
 // The listing of the run, beside the data file.
 fs::path listing_path(const std::string& data_file) {
   const fs::path data_path(data_file);
-  std::string name = listing_file_name(data_path.filename().string());
+  std::string name = listing_file_name(platform::narrow_name(data_path.filename()));
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return data_path.parent_path() / name;
 }
@@ -179,7 +180,7 @@ GridReading checked_grid(const Arguments& a) {
   for (size_t k = 0; k < grid.case_names.size(); ++k) {
     const std::string rea = side_file_name(grid.case_names[k], "REA");
     for (size_t j = 0; j < rea_names.size(); ++j) {
-      if (rea_names[j] == rea) {
+      if (platform::same_file_name(rea_names[j], rea)) {
         fatal(6, a.data_file, 0,
               "load cases " + std::to_string(j + 1) + " and " + std::to_string(k + 1) +
                   " share the side files " + trimmed_name(rea) + " and " +
@@ -196,7 +197,8 @@ GridReading checked_grid(const Arguments& a) {
     side_files.push_back({trimmed_name(side_file_name(case_name, "PLO")), 11});
   }
   const std::optional<std::string> listing =
-      a.html ? std::optional<std::string>(listing_path(a.data_file).string()) : std::nullopt;
+      a.html ? std::optional<std::string>(platform::narrow_name(listing_path(a.data_file)))
+             : std::nullopt;
   check_files_against_manifest(a.data_file, side_files, listing);
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
@@ -206,8 +208,8 @@ GridReading checked_grid(const Arguments& a) {
 // Every picture of the data file, or a fatal failure before any is written.
 std::vector<Output> draw_pictures(const Arguments& a, const GridReading& grid) {
   const fs::path data_path(a.data_file);
-  const std::string source = data_path.filename().string();
-  const std::string name = data_path.stem().string();
+  const std::string source = platform::narrow_name(data_path.filename());
+  const std::string name = platform::narrow_name(data_path.stem());
   const fs::path out(a.out_dir);
   std::vector<Output> pictures;
   pictures.push_back({out / (name + "-grid.svg"), draw_grid_picture(grid.plan, source, a.options)});
@@ -227,7 +229,8 @@ Output write_report(const Arguments& a, const GridReading& grid) {
   const fs::path data_path(a.data_file);
   const fs::path side_dir = data_path.parent_path();
   const fs::path listing = listing_path(a.data_file);
-  const std::string listing_name = listing.filename().string();
+  const std::string data_name = platform::narrow_name(data_path.filename());
+  const std::string listing_name = platform::narrow_name(listing.filename());
   std::vector<CaseResults> results;
   for (const std::string& case_name : grid.case_names) {
     results.push_back(read_case_results(side_dir, case_name, grid.plan));
@@ -236,18 +239,19 @@ Output write_report(const Arguments& a, const GridReading& grid) {
       listing, grid.case_names, grid.plan.grid_name, grid.plan.node_count(), grid.plan.bar_count());
   std::vector<CaseReport> reports;
   for (size_t k = 0; k < results.size(); ++k) {
-    reports.push_back(make_case_report(grid.plan, results[k], printed[k], listing.string()));
+    reports.push_back(
+        make_case_report(grid.plan, results[k], printed[k], platform::narrow_name(listing)));
   }
-  const ReportInput in{
-      grid, data_path.filename().string(), listing_name, results, printed, reports, a.options};
-  return {fs::path(a.out_dir) / (data_path.stem().string() + ".html"), write_report_page(in)};
+  const ReportInput in{grid, data_name, listing_name, results, printed, reports, a.options};
+  return {fs::path(a.out_dir) / (platform::narrow_name(data_path.stem()) + ".html"),
+          write_report_page(in)};
 }
 
 void write_outputs(const fs::path& out_dir, const std::vector<Output>& outputs) {
   std::error_code ec;
   fs::create_directories(out_dir, ec);
   if (ec || !fs::is_directory(out_dir)) {
-    throw FatalError(out_dir.string() + ": cannot make the output directory" +
+    throw FatalError(platform::narrow_name(out_dir) + ": cannot make the output directory" +
                      (ec ? ": " + ec.message() : std::string()));
   }
   for (const Output& p : outputs) {
@@ -256,7 +260,7 @@ void write_outputs(const fs::path& out_dir, const std::vector<Output>& outputs) 
     file << p.text;
     file.close();
     if (!file) {
-      throw FatalError(p.path.string() + ": cannot write the file" +
+      throw FatalError(platform::narrow_name(p.path) + ": cannot write the file" +
                        (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
     }
   }

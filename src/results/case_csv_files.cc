@@ -7,6 +7,7 @@
 
 #include "loading/fixed_end_actions.h"
 #include "loading/load_files.h"
+#include "platform/streams.h"
 #include "results/csv_writer.h"
 #include "run/fatal_error.h"
 
@@ -37,8 +38,7 @@ CaseCsvFiles::CaseCsvFiles(const std::array<std::string, 4>& names,
     files_[k].open(paths[k], std::ios::binary | std::ios::trunc);
     if (!files_[k]) {
       fatal(0, names_[k], 0,
-            std::string("cannot create the file: ") +
-                (errno != 0 ? std::strerror(errno) : "unknown error"));
+            "cannot create the file: " + platform::open_failure_reason(paths[k], errno));
     }
     files_[k] << kCaseCsvTables[k].header << '\n';
   }

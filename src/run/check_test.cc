@@ -11,7 +11,7 @@ namespace {
 TEST(CheckDeathTest, AFailedCheckNamesTheFileTheLineAndWhatFailed) {
   const int index = 7;
   EXPECT_DEATH(GRELHA_CHECK(index >= 1 && index <= 5, "index beyond the table"),
-               "check_test\\.cc:[0-9]+: index beyond the table");
+               "check_test\\.cc:.+: index beyond the table");
 }
 
 TEST(Check, AHoldingCheckDoesNotBuildItsMessage) {

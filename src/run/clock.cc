@@ -1,23 +1,17 @@
 // The clock of the run and the elapsed-time computation.
 #include "run/clock.h"
 
-#include <sys/time.h>
-
-#include <ctime>
+#include "platform/local_time.h"
 
 namespace grelha {
 
 ClockTime read_clock() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  std::tm local{};
-  time_t seconds = now.tv_sec;
-  localtime_r(&seconds, &local);
+  const platform::LocalTime now = platform::local_time_now();
   ClockTime t;
-  t.hours = static_cast<int16_t>(local.tm_hour);
-  t.minutes = static_cast<int16_t>(local.tm_min);
-  t.seconds = static_cast<int16_t>(local.tm_sec);
-  t.hundredths = static_cast<int16_t>(now.tv_usec / 10000);
+  t.hours = static_cast<int16_t>(now.hour);
+  t.minutes = static_cast<int16_t>(now.minute);
+  t.seconds = static_cast<int16_t>(now.second);
+  t.hundredths = static_cast<int16_t>(now.microsecond / 10000);
   return t;
 }
 

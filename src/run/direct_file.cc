@@ -2,6 +2,8 @@
 // that seeks only when a record is taken out of sequence.
 #include "run/direct_file.h"
 
+#include "platform/streams.h"
+
 namespace grelha {
 
 // Opens in the first mode that works, with records of record_bytes bytes.
@@ -19,12 +21,12 @@ void DirectFile::create(size_t record_bytes) { open_mode("w+b", nullptr, record_
 
 void DirectFile::open_read(size_t record_bytes) { open_mode("rb", nullptr, record_bytes); }
 
-bool DirectFile::seek_for(long offset, bool writing) {
+bool DirectFile::seek_for(int64_t offset, bool writing) {
   const LastAccess access = writing ? LastAccess::kWrite : LastAccess::kRead;
   // A change between reading and writing needs a positioning call even
   // when the position is right.
   if (offset != position_ || (last_ != LastAccess::kNone && last_ != access)) {
-    if (std::fseek(stream(), offset, SEEK_SET) != 0) {
+    if (!platform::seek_stream(stream(), offset)) {
       position_ = -1;
       return false;
     }
@@ -39,7 +41,7 @@ void DirectFile::write(long n, const RecordBuilder& record) {
   if (n < 1 || record.size() > record_bytes_) fail(n, "record does not fit the record length");
   if (!record.fits_layout()) fail(n, "record does not fit its layout");
   static constexpr unsigned char kZeros[512] = {};
-  const long offset = (n - 1) * static_cast<long>(record_bytes_);
+  const int64_t offset = (int64_t{n} - 1) * static_cast<int64_t>(record_bytes_);
   bool ok = seek_for(offset, true) &&
             std::fwrite(record.bytes().data(), 1, record.size(), stream()) == record.size();
   for (size_t left = record_bytes_ - record.size(); ok && left > 0;) {
@@ -48,17 +50,17 @@ void DirectFile::write(long n, const RecordBuilder& record) {
     left -= take;
   }
   if (!ok) fail_system(n, "cannot write the record");
-  position_ += static_cast<long>(record_bytes_);
+  position_ += static_cast<int64_t>(record_bytes_);
 }
 
 std::vector<unsigned char> DirectFile::read(long n) {
   if (!is_open()) fail(n, "file not open");
   std::vector<unsigned char> data(record_bytes_);
-  const long offset = (n - 1) * static_cast<long>(record_bytes_);
+  const int64_t offset = (int64_t{n} - 1) * static_cast<int64_t>(record_bytes_);
   const bool ok = n >= 1 && seek_for(offset, false) &&
                   std::fread(data.data(), 1, data.size(), stream()) == data.size();
   if (!ok) fail(n, "the file does not hold this record");
-  position_ += static_cast<long>(record_bytes_);
+  position_ += static_cast<int64_t>(record_bytes_);
   return data;
 }
 

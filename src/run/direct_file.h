@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,11 @@ class DirectFile : private FileUnit {
   void open_mode(const char* mode, const char* fallback, size_t record_bytes);
   // Positions the stream at byte offset for a read or a write; records
   // taken in sequence need no call at all, so the stream's buffer works.
-  bool seek_for(long offset, bool writing);
+  bool seek_for(int64_t offset, bool writing);
 
   size_t record_bytes_ = 0;
-  long position_ = 0;  // byte offset of the stream, -1 when not known
+  // Byte offsets in 64 bits: a long has 32 bits on Windows.
+  int64_t position_ = 0;  // byte offset of the stream, -1 when not known
   enum class LastAccess { kNone, kRead, kWrite } last_ = LastAccess::kNone;
 };
 

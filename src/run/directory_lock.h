@@ -1,6 +1,7 @@
-// One analysis per directory at a time.  A run takes an exclusive flock()
-// on the lock file GRELHA.LCK in the directory of its outputs; the
-// operating system releases it when the process ends in any way, so a
+// One analysis per directory at a time.  A run takes an exclusive lock
+// (platform/file_lock.h: flock(), on Windows LockFileEx()) on the lock file
+// GRELHA.LCK in the directory of its outputs; the operating system
+// releases it when the process ends in any way, so a
 // killed run never blocks the next one.  The lock file holds the process
 // number of its owner and is removed when the lock is given back.
 #pragma once
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "run/file_identity.h"
 
 namespace grelha {
@@ -31,7 +33,7 @@ class DirectoryLock {
 
  private:
   std::string path_;
-  int fd_ = -1;
+  platform::LockFile file_;
 };
 
 // Fatal "DIR: cannot write in the directory: REASON" (DIR absolute) unless

@@ -1,6 +1,10 @@
 // One run per directory: a second lock on a held directory fails at once
 // with one line naming the holder, the lock of a killed run is free again,
 // and a directory that cannot be written is named with the reason.
+// POSIX only: processes, signals, modes and links; the Windows build
+// checks its lock and its replacements in platform/ and in the whole runs
+// that tests/windows/compare.sh compares.
+#ifndef _WIN32
 #include "run/directory_lock.h"
 
 #include <gtest/gtest.h>
@@ -106,3 +110,5 @@ TEST(DirectoryLock, ADirectoryThatCannotBeWrittenIsNamedWithTheReason) {
 
 }  // namespace
 }  // namespace grelha
+
+#endif  // _WIN32

@@ -1,16 +1,12 @@
-// Files compared by device and inode.
+// Files compared by what the file system says they are.
 #include "run/file_identity.h"
-
-#include <sys/stat.h>
 
 #include "run/fatal_error.h"
 
 namespace grelha {
 
 std::optional<FileIdentity> identity_of(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
+  return platform::file_identity(path);
 }
 
 void refuse_data_file(const std::optional<FileIdentity>& data, const std::string& path, int unit,

@@ -1,20 +1,17 @@
-// Which file a path reaches: its device and inode, so that a hard link, a
+// Which file a path reaches (platform/file_identity.h: its device and
+// inode, on Windows its volume and file index), so that a hard link, a
 // symbolic link or another spelling of the path count as the same file.
 // The run uses it to keep every file it writes off its own data file.
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace grelha {
 
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
-};
+using FileIdentity = platform::FileIdentity;
 
 // The file that `path` reaches (through symbolic links), or nothing when
 // there is none.

@@ -22,7 +22,9 @@ TEST(FileIdentity, LinksAndSpellingsOfTheDataFileAreRefused) {
   std::ofstream("sub/VIGA.DAT") << "data";
   std::ofstream("OTHER.DAT") << "data";
   fs::create_hard_link("sub/VIGA.DAT", "PONTA.REA");
-  fs::create_symlink("sub/VIGA.DAT", "CAR.ARQ");
+  // Windows gives symbolic links only to the users it lets make them.
+  std::error_code no_link;
+  fs::create_symlink("sub/VIGA.DAT", "CAR.ARQ", no_link);
   const std::optional<FileIdentity> data = identity_of("sub/VIGA.DAT");
   ASSERT_TRUE(data);
 
@@ -36,6 +38,7 @@ TEST(FileIdentity, LinksAndSpellingsOfTheDataFileAreRefused) {
       {"sub", false},
   };
   for (const auto& c : cases) {
+    if (no_link && std::string(c.path) == "CAR.ARQ") continue;
     if (c.refused) {
       try {
         refuse_data_file(data, c.path, 12, "side file");

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/streams.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -29,9 +30,12 @@ void FileUnit::set_path(std::string path) {
 FileUnit::~FileUnit() { drop_stream(); }
 
 void FileUnit::open_stream(const char* mode, const char* fallback) {
-  stream_ = std::fopen(path_.c_str(), mode);
-  if (stream_ == nullptr && fallback != nullptr) stream_ = std::fopen(path_.c_str(), fallback);
-  if (stream_ == nullptr) fail_system(0, "cannot open the file");
+  std::string reason;
+  stream_ = platform::open_file(path_, mode, reason);
+  if (stream_ == nullptr && fallback != nullptr) {
+    stream_ = platform::open_file(path_, fallback, reason);
+  }
+  if (stream_ == nullptr) fail(0, "cannot open the file: " + reason);
   buffer_.resize(kStreamBuffer);
   std::setvbuf(stream_, buffer_.data(), _IOFBF, buffer_.size());
 }

@@ -4,10 +4,6 @@
 // is always one field; an empty name is written "".
 #include "run/manifest.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +13,10 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/file_system.h"
+#include "platform/local_time.h"
+#include "platform/streams.h"
+#include "run/directory_lock.h"
 #include "run/fatal_error.h"
 #include "run/sha256.h"
 
@@ -150,24 +150,19 @@ class ManifestParser {
 std::optional<FileDigest> digest_file(const std::string& path) {
   // Regular files only: a pipe would block the reader, a device such as
   // /dev/zero never end.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  std::FILE* file = platform::open_regular_file(path);
+  if (file == nullptr) return std::nullopt;
   Sha256 hash;
   FileDigest d;
   std::vector<char> buffer(1 << 16);
-  ssize_t n;
-  while ((n = ::read(fd, buffer.data(), buffer.size())) > 0 || (n < 0 && errno == EINTR)) {
-    if (n < 0) continue;
-    hash.update(buffer.data(), static_cast<size_t>(n));
+  size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+    hash.update(buffer.data(), n);
     d.size += static_cast<uint64_t>(n);
   }
-  ::close(fd);
-  if (n < 0) return std::nullopt;
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
   d.sha256 = hash.finish_hex();
   return d;
 }
@@ -288,8 +283,10 @@ std::vector<ManifestInDirectory> manifests_in(const std::string& dir) {
     if (p.extension() != ".MAN" || !it->is_regular_file(ec)) continue;
     std::ifstream in(p, std::ios::binary);
     try {
-      Manifest m = read_manifest(in, p.string());
-      found.push_back({dir.empty() ? p.filename().string() : p.string(), std::move(m)});
+      // Named as the run names its own files: path_in, the directory as given.
+      const std::string name = path_in(dir, platform::narrow_name(p.filename()));
+      Manifest m = read_manifest(in, name);
+      found.push_back({name, std::move(m)});
     } catch (const FatalError&) {
       // Not a manifest, or a damaged one: it names nothing for certain.
     }
@@ -299,8 +296,7 @@ std::vector<ManifestInDirectory> manifests_in(const std::string& dir) {
 
 std::string utc_date_now() {
   const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
+  const std::tm utc = platform::utc_time(now);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
   return text;

@@ -1,6 +1,10 @@
 // Outputs replaced all or none: a commit renames every temporary over its
 // old file; a discard, a failure or a signal leaves the old files byte for
 // byte and no temporary behind.
+// POSIX only: processes, signals, modes and links; the Windows build
+// checks its lock and its replacements in platform/ and in the whole runs
+// that tests/windows/compare.sh compares.
+#ifndef _WIN32
 #include "run/output_set.h"
 
 #include <gtest/gtest.h>
@@ -183,3 +187,5 @@ TEST(OutputSet, AnOldFileThatMayNotBeWrittenIsRefused) {
 
 }  // namespace
 }  // namespace grelha
+
+#endif  // _WIN32

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/streams.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -31,10 +32,9 @@ void OutputUnit::open_file(const std::string& path, const std::string& name) {
   in_memory_ = false;
   buffer_.clear();
   name_ = name.empty() ? path : name;
-  stream_ = std::fopen(path.c_str(), "wb");
-  if (stream_ == nullptr) {
-    fatal(unit_, name_, 0, std::string("cannot create the file: ") + std::strerror(errno));
-  }
+  std::string reason;
+  stream_ = platform::open_file(path, "wb", reason);
+  if (stream_ == nullptr) fatal(unit_, name_, 0, "cannot create the file: " + reason);
   owns_stream_ = true;
 }
 

@@ -1,12 +1,9 @@
 // The units of a run.
 #include "run/run_io.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "platform/file_system.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -15,29 +12,29 @@ namespace {
 // What a data file that is not a regular file is instead.  The data file
 // is read twice (the pre-scan rewinds it), and opening a FIFO would wait
 // for a writer that may never come.
-const char* non_regular_kind(mode_t mode) {
+const char* non_regular_kind(platform::PathKind::Kind kind) {
   static const struct {
-    bool (*is)(mode_t);
-    const char* kind;
+    platform::PathKind::Kind kind;
+    const char* text;
   } kKinds[] = {
-      {[](mode_t m) { return S_ISDIR(m); }, "a directory"},
-      {[](mode_t m) { return S_ISFIFO(m); }, "a FIFO, not a regular file"},
-      {[](mode_t m) { return S_ISCHR(m) || S_ISBLK(m); }, "a device, not a regular file"},
-      {[](mode_t m) { return S_ISSOCK(m); }, "a socket, not a regular file"},
+      {platform::PathKind::kDirectory, "a directory"},
+      {platform::PathKind::kFifo, "a FIFO, not a regular file"},
+      {platform::PathKind::kDevice, "a device, not a regular file"},
+      {platform::PathKind::kSocket, "a socket, not a regular file"},
   };
   for (const auto& k : kKinds) {
-    if (k.is(mode)) return k.kind;
+    if (k.kind == kind) return k.text;
   }
-  return S_ISREG(mode) ? nullptr : "not a regular file";
+  return kind == platform::PathKind::kRegular ? nullptr : "not a regular file";
 }
 
 void check_data_file(const std::string& path, const std::string& shown) {
-  struct stat info {};
   if (path.empty()) fatal(6, "(no name)", 0, "no data file name was given");
-  if (::stat(path.c_str(), &info) != 0) {
-    fatal(6, shown, 0, std::string("cannot open the data file: ") + std::strerror(errno));
+  const platform::PathKind found = platform::kind_of(path);
+  if (found.kind == platform::PathKind::kNone) {
+    fatal(6, shown, 0, "cannot open the data file: " + found.reason);
   }
-  if (const char* kind = non_regular_kind(info.st_mode)) {
+  if (const char* kind = non_regular_kind(found.kind)) {
     fatal(6, shown, 0, std::string("the data file is ") + kind);
   }
 }

@@ -2,7 +2,8 @@
 // on every read.
 #include "run/sequential_file.h"
 
-#include <unistd.h>
+#include "platform/file_system.h"
+#include "platform/streams.h"
 
 namespace grelha {
 
@@ -95,17 +96,17 @@ void SequentialFile::close() {
   bool ok = true;
   if (last_was_write_) {
     // A sequential write ends the file: drop whatever followed it.
-    const long end = std::ftell(stream());
-    ok = std::fflush(stream()) == 0 && end >= 0 && ftruncate(fileno(stream()), end) == 0;
+    const int64_t end = platform::stream_position(stream());
+    ok = std::fflush(stream()) == 0 && end >= 0 && platform::truncate_stream(stream(), end);
   }
   close_stream(ok);
 }
 
 void SequentialFile::close_delete() {
   drop_stream();
-  // unlink, not remove: a directory that happens to carry the name is not
-  // a work file of this run.
-  ::unlink(path().c_str());
+  // Not std::remove: a directory that happens to carry the name is not a
+  // work file of this run.
+  platform::remove_file(path());
 }
 
 void write_real_vector(SequentialFile& file, const std::vector<float>& values) {

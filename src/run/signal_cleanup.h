@@ -1,8 +1,9 @@
 // The files a run must not leave behind when a signal ends it (SIGINT,
-// SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ): the temporaries of its outputs, its
-// work files and its directory lock.  The handler removes them with
-// async-signal-safe calls on paths prepared when they were registered,
-// then ends the process as the signal would have.
+// SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ; on Windows Ctrl+C, Ctrl+Break and the
+// console's closing: platform/interrupt_cleanup.h): the temporaries of its
+// outputs, its work files and its directory lock.  The handler removes
+// them with async-signal-safe calls on paths prepared when they were
+// registered, then ends the process as the signal would have.
 //
 // The list is the one piece of process-wide mutable state: a signal
 // handler has no other way to reach it.  It is lock-free (atomic pointers,
@@ -10,9 +11,9 @@
 // interrupts a registration, in any thread, still reads whole entries.
 #pragma once
 
-#include <signal.h>
-
 #include <string>
+
+#include "platform/interrupt_cleanup.h"
 
 namespace grelha {
 
@@ -31,15 +32,6 @@ void remove_cleanup_path(const std::string& path);
 // The five signals held back for the life of the object (the renames that
 // replace a run's outputs happen together); one that arrives meanwhile is
 // delivered when the object goes.
-class SignalsHeld {
- public:
-  SignalsHeld();
-  ~SignalsHeld();
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
+using SignalsHeld = platform::CleanupDeferred;
 
 }  // namespace grelha

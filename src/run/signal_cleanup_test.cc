@@ -1,6 +1,10 @@
 // The signal handler removes the registered files and the process ends by
 // the signal; a path taken off the list stays; a signal ignored at start
 // stays ignored; a held signal waits until it is let through.
+// POSIX only: processes, signals, modes and links; the Windows build
+// checks its lock and its replacements in platform/ and in the whole runs
+// that tests/windows/compare.sh compares.
+#ifndef _WIN32
 #include "run/signal_cleanup.h"
 
 #include <gtest/gtest.h>
@@ -78,3 +82,5 @@ TEST(SignalCleanup, AHeldSignalWaitsForTheEndOfTheHold) {
 
 }  // namespace
 }  // namespace grelha
+
+#endif  // _WIN32

@@ -2,13 +2,11 @@
 // memory, and its diagonal.
 #include "solver/band_matrix.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <limits>
 #include <new>
 #include <string>
 
+#include "platform/memory.h"
 #include "run/check.h"
 #include "run/fatal_error.h"
 
@@ -32,18 +30,7 @@ namespace {
 
 void back_with_pages(void* block, size_t bytes) {
   constexpr size_t kLargeBlock = size_t{1} << 22;
-  if (bytes < kLargeBlock) return;
-  const long page = sysconf(_SC_PAGE_SIZE);
-  if (page <= 0) return;
-  const uintptr_t mask = static_cast<uintptr_t>(page) - 1;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + mask) & ~mask;
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~mask;
-#ifdef MADV_POPULATE_WRITE
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-  static_cast<void>(begin);
-  static_cast<void>(end);
-#endif
+  if (bytes >= kLargeBlock) platform::populate_for_writing(block, bytes);
 }
 
 uint64_t band_term_count(int32_t equation_count, int32_t band_width) {
@@ -51,12 +38,7 @@ uint64_t band_term_count(int32_t equation_count, int32_t band_width) {
   return static_cast<uint64_t>(equation_count) * static_cast<uint64_t>(band_width);
 }
 
-uint64_t physical_memory_bytes() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long page_size = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || page_size <= 0) return 0;
-  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size);
-}
+uint64_t physical_memory_bytes() { return platform::physical_memory_bytes(); }
 
 BandMatrix::BandMatrix(int32_t equation_count, int32_t band_width)
     : equation_count_(equation_count), band_width_(band_width) {

@@ -1,34 +1,16 @@
 // The solver's thread count from the process's CPU set and the environment.
 #include "solver/solver_threads.h"
 
-#include <sched.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <string>
+
+#include "platform/processors.h"
 
 namespace grelha {
-namespace {
-
-int32_t count_cpus() {
-#ifdef CPU_COUNT
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int count = CPU_COUNT(&set);
-    if (count > 0) return count;
-  }
-#endif
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return hardware > 0 ? static_cast<int32_t>(hardware) : 1;
-}
-
-}  // namespace
 
 int32_t available_cpus() {
-  static const int32_t cpus = count_cpus();
+  static const int32_t cpus = platform::usable_processors();
   return cpus;
 }
 
@@ -63,14 +45,8 @@ int32_t idle_cpus(int32_t cpus, int32_t online, int32_t runnable) {
 int32_t solver_threads_now() {
   const int32_t asked = parse_thread_count(std::getenv("GRELHA_THREADS"));
   if (asked > 0) return asked;
-  char text[128] = {};
-  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (std::fgets(text, sizeof text, f) == nullptr) text[0] = '\0';
-    std::fclose(f);
-  }
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  return idle_cpus(available_cpus(), online > 0 ? static_cast<int32_t>(online) : 0,
-                   runnable_tasks(text));
+  const std::string load = platform::load_average_line();
+  return idle_cpus(available_cpus(), platform::online_processors(), runnable_tasks(load.c_str()));
 }
 
 }  // namespace grelha

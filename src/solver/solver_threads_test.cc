@@ -4,7 +4,11 @@
 #include "solver/solver_threads.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -28,10 +32,18 @@ TEST(SolverThreads, SettingIsAWholeNumberFromOneToTheLimit) {
 }
 
 TEST(SolverThreads, DefaultIsTheProcessCpuSet) {
+#ifdef _WIN32
+  DWORD_PTR process = 0, system = 0;
+  ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+  int32_t count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  EXPECT_EQ(available_cpus(), count);
+#else
   cpu_set_t set;
   CPU_ZERO(&set);
   ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
   EXPECT_EQ(available_cpus(), CPU_COUNT(&set));
+#endif
   const int32_t threads = solver_threads_now();
   EXPECT_GE(threads, 1);
   EXPECT_LE(threads, kMaxSolverThreads);

@@ -1,20 +1,27 @@
 // The scratch directory of a test and the whole-file helpers.
 #include "tests/support/scratch_dir.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
+#include <system_error>
 
 namespace grelha {
 
 ScratchDir::ScratchDir() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "grelha-XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  if (made == nullptr) std::abort();
-  path_ = made;
+  // create_directory makes a new directory or reports that the name is
+  // taken, atomically on every system: a random name until one is new.
+  std::random_device seed;
+  std::mt19937_64 draw(seed());
+  const std::filesystem::path temp = std::filesystem::temp_directory_path();
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == 100) std::abort();
+    std::error_code ec;
+    path_ = temp / ("grelha-" + std::to_string(draw() % 1000000000));
+    if (std::filesystem::create_directory(path_, ec)) break;
+  }
   std::filesystem::current_path(path_);
 }
 

@@ -1,14 +1,15 @@
 // Closed standard descriptors come back on the null device, open ones are
 // left as they are; checked in a child process, whose descriptors the
-// test may close.
-#include "run/standard_descriptors.h"
+// test may close (POSIX only: Windows has nothing to reopen).
+#ifndef _WIN32
+#include "platform/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace grelha {
+namespace grelha::platform {
 namespace {
 
 bool is_null_device(int fd) {
@@ -44,4 +45,6 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnTheNullDevice) {
 }
 
 }  // namespace
-}  // namespace grelha
+}  // namespace grelha::platform
+
+#endif  // _WIN32

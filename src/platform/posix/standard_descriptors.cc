@@ -1,12 +1,12 @@
 // Closed standard descriptors reopened on /dev/null.
-#include "run/standard_descriptors.h"
+#include "platform/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace grelha {
+namespace grelha::platform {
 
 bool open_closed_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -23,4 +23,4 @@ bool open_closed_standard_descriptors() {
   return true;
 }
 
-}  // namespace grelha
+}  // namespace grelha::platform

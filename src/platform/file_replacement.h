@@ -1,0 +1,41 @@
+// The system calls of outputs replaced all together: what stands at a
+// path, a new file made exclusively, the contents written out to the disk,
+// and a file renamed over another (POSIX: rename; Windows: MoveFileExA
+// with MOVEFILE_REPLACE_EXISTING, as rename replaces on POSIX), atomically
+// where the file system can.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace grelha::platform {
+
+// The file a symbolic link `path` leads to (made absolute), or `path`
+// itself when it is no link or leads nowhere (Windows: `path`).
+std::string link_target(const std::string& path);
+
+// Whether this process may write the existing file `path` (POSIX: the
+// access check; Windows: not read-only); the reason when not.
+bool may_write(const std::string& path, std::string& reason);
+
+enum class Creation { kMade, kTaken, kFailed };
+// Makes the new, empty file `path`; kTaken when the name is taken.  `mode`
+// (POSIX): the permission bits it gets whatever the umask, or the
+// umask's when none.
+Creation create_new_file(const std::string& path, std::optional<unsigned> mode,
+                         std::string& reason);
+
+// Writes the file's contents out to the disk (fsync; FlushFileBuffers).
+bool flush_to_disk(const std::string& path, std::string& reason);
+
+// Renames `from` over `to`, which may exist.
+bool replace_file(const std::string& from, const std::string& to, std::string& reason);
+
+// Makes the renames in the directory durable where the system needs that
+// (POSIX: fsync of the directory; a file system that refuses it has its
+// renames done all the same); nothing on Windows.
+void flush_directory(const std::string& dir);
+
+}  // namespace grelha::platform

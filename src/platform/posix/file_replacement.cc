@@ -1,0 +1,68 @@
+// Replacement on POSIX: stat and lstat, realpath, faccessat, open with
+// O_EXCL, fchmod, fsync, rename.
+#include "platform/file_replacement.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace grelha::platform {
+
+std::string link_target(const std::string& path) {
+  struct stat link_info {};
+  if (::lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return path;
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+bool may_write(const std::string& path, std::string& reason) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
+Creation create_new_file(const std::string& path, std::optional<unsigned> mode,
+                         std::string& reason) {
+  const mode_t bits = mode ? static_cast<mode_t>(*mode) : 0666;  // none: the umask decides
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, bits);
+  if (fd < 0) {
+    if (errno == EEXIST) return Creation::kTaken;
+    reason = std::strerror(errno);
+    return Creation::kFailed;
+  }
+  if (mode) ::fchmod(fd, bits);  // the umask does not narrow the old mode
+  ::close(fd);
+  return Creation::kMade;
+}
+
+bool flush_to_disk(const std::string& path, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    reason = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+bool replace_file(const std::string& from, const std::string& to, std::string& reason) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
+void flush_directory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace grelha::platform
