@@ -2,8 +2,6 @@
 // name.
 #include "driver/dialogue.h"
 
-#include <algorithm>
-
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
 
@@ -43,30 +41,6 @@ void open_listing(RunIo& io, RunSettings& s, const std::string& listing) {
   // stays as it is.
   io.listing.open_file(io.outputs.stage_listing(trim_right(listing), s.listing_unit == kScreenUnit),
                        trim_right(listing));
-}
-
-std::string listing_file_name(const std::string& file_name) {
-  // The rule works on the name after its folder: sub/VIGA.DAT gives
-  // sub/VIGA.L, beside the data file.
-  const size_t slash = trim_right(file_name).rfind('/');
-  const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  std::string name = file_name;
-  name.resize(std::max(name.size(), base + 12), ' ');
-  size_t p = base + 8;  // position 9 of the name
-  for (size_t k = base; k < base + 8; ++k) {
-    if (name[k] == ' ' || name[k] == '.') {
-      p = k;
-      break;
-    }
-  }
-  name[p] = '.';
-  name[p + 1] = 'L';
-  name[p + 2] = ' ';
-  name[p + 3] = ' ';
-  // Never longer than 14 characters but for blanks: the name typed has 12.
-  name = trim_right(name);
-  name.resize(14, ' ');
-  return name;
 }
 
 RunSettings ask_run_settings(RunIo& io) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "run/listing_name.h"
 #include "run/run_io.h"
 #include "run/run_settings.h"
 
@@ -21,9 +22,5 @@ RunSettings ask_run_settings(RunIo& io);
 // name, and s.file_name set to it; s.listing_unit says whether the
 // listing goes to the screen.
 void open_listing(RunIo& io, RunSettings& s, const std::string& listing);
-
-// The listing file name built in place from the data file name (14
-// characters in, 14 out): VIGA.DAT and VIGA give VIGA.L.
-std::string listing_file_name(const std::string& file_name);
 
 }  // namespace grelha

@@ -10,7 +10,7 @@
 #include <optional>
 #include <system_error>
 
-#include "driver/dialogue.h"
+#include "run/listing_name.h"
 #include "loading/load_files.h"
 #include "pictures/case_report.h"
 #include "pictures/force_diagram.h"

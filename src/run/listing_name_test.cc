@@ -1,5 +1,5 @@
 // The listing file name built in place from the data file name, beside it.
-#include "driver/dialogue.h"
+#include "run/listing_name.h"
 
 #include <gtest/gtest.h>
 
