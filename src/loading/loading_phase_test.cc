@@ -184,6 +184,23 @@ const LoopCase kLoopCases[] = {
      false,
      1,
      {0, 1}},
+    // Names that differ in letter case only are one file where the file
+    // system ignores the case, two files where it does not.
+#ifdef _WIN32
+    {"SameFilesInAnotherLetterCase",
+     "CASO1\nFIMC\ncaso1\nFIMC\nFIME\n",
+     {"CASO1   ", "caso1   "},
+     false,
+     1,
+     {0, 1}},
+#else
+    {"OtherFilesInAnotherLetterCase",
+     "CASO1\nFIMC\ncaso1\nFIMC\nFIME\n",
+     {"CASO1   ", "caso1   "},
+     true,
+     0,
+     {0, 0}},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Sections, CaseLoopTest, ::testing::ValuesIn(kLoopCases),
