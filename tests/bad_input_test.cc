@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/run_harness.h"
+#include "tests/support/device_node.h"
 
 namespace grelha::testing {
 namespace {
@@ -829,8 +830,10 @@ TEST(BadInput, EndlessRecordIsRefusedBeforeMemoryGrows) {
 // ---------------------------------------------------------------------------
 // Files that cannot be written.  Root ignores the permission bits, so a
 // read-only directory proves nothing in these tests; a directory standing
-// where the file must be created, and a link to /dev/full (the full disk),
-// are failures that hold for root as well.
+// where the file must be created, and a link to a full-disk device, are
+// failures that hold for root as well.  The device is a node of /dev/full
+// made in the scratch directory when the tests run as root, so that a run
+// that replaced the link's target could never replace /dev/full itself.
 
 bool have_dev_full() { return fs::exists("/dev/full"); }
 
@@ -860,11 +863,16 @@ TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
       {"work file on a full disk", "CG1.ARQ", true, "", Stage::kGeometryDone},
   };
   for (const auto& c : cases) {
-    if (c.full_disk && !have_dev_full()) continue;
     ScratchDir dir;
+    std::string full_device;
+    if (c.full_disk) {
+      full_device = device_node(Device::kFull);
+      if (full_device.empty()) continue;
+    }
     copy_case("bad_base.dat", kDataName);
     if (c.full_disk) {
-      fs::create_symlink("/dev/full", c.name);
+      fs::create_symlink(full_device, c.name);
+      EXPECT_TRUE(fs::is_character_file(full_device)) << c.what;
     } else {
       fs::create_directory(c.name);
     }
@@ -885,7 +893,10 @@ TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
     // name is a work file and goes with the others.
     const bool work_file = std::string(c.name) == "CG1.ARQ";
     EXPECT_EQ(fs::exists(fs::symlink_status(c.name)), !(work_file && c.full_disk)) << c.what;
-    expect_no_output_left(c.what, {c.name});
+    expect_no_output_left(c.what, {c.name, full_device});
+    if (c.full_disk) {
+      EXPECT_TRUE(fs::is_character_file(full_device)) << c.what << ": the device was replaced";
+    }
     expect_stage(screen_listing(r.console), c.stage, c.what);
   }
 }

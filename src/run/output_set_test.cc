@@ -18,6 +18,7 @@
 
 #include "run/fatal_error.h"
 #include "run/signal_cleanup.h"
+#include "tests/support/device_node.h"
 #include "tests/support/directory_listing.h"
 #include "tests/support/scratch_dir.h"
 
@@ -109,12 +110,14 @@ TEST(OutputSet, ALinkIsReplacedThroughIt) {
   EXPECT_EQ(read_file("store/VIGA.L"), "new");
 
   // A link to a device is written through in place, never replaced.
-  fs::create_symlink("/dev/null", "PONTE.L");
+  const std::string null_device = device_node(Device::kNull);
+  if (null_device.empty()) GTEST_SKIP() << "no device node can be made here";
+  fs::create_symlink(null_device, "PONTE.L");
   OutputSet devices;
-  EXPECT_EQ(devices.stage("PONTE.L", 3, "listing file"), "/dev/null");
+  EXPECT_EQ(fs::path(devices.stage("PONTE.L", 3, "listing file")), fs::canonical(null_device));
   devices.commit();
   EXPECT_TRUE(fs::is_symlink("PONTE.L"));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_character_file(null_device));
 }
 
 TEST(OutputSet, RefusesTheDataFileADirectoryAndAFailedRename) {
