@@ -12,7 +12,8 @@ namespace {
 
 // The label of a value at the tip of its ordinate, set just beyond the tip
 // on the side the ordinate points to, inside the page.
-Label place_label(const PlanFrame& frame, const PageBar& g, double value, int32_t bar, int station, double factor) {
+Label place_label(const PlanFrame& frame, const PageBar& g, double value, int32_t bar, int station,
+                  double factor) {
   Label l;
   l.value = value;
   l.bar = bar;
@@ -91,10 +92,10 @@ std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPla
     const double first = d.y < -0.3 ? -12.0 * static_cast<double>(block.lines.size() - 1) : 0.0;
     for (size_t k = 0; k < block.lines.size(); ++k) {
       const double shift = first + 12.0 * static_cast<double>(k);
-      block.places.push_back(kept_inside(
-          place_towards({at.x, at.y + shift}, d, 3.0 * kDiagramSymbolUnit, kReactionSize,
-                        block.lines[k].size()),
-          frame.page_width, frame.page_height));
+      block.places.push_back(
+          kept_inside(place_towards({at.x, at.y + shift}, d, 3.0 * kDiagramSymbolUnit,
+                                    kReactionSize, block.lines[k].size()),
+                      frame.page_width, frame.page_height));
     }
     const bool covers = std::any_of(blocks.begin(), blocks.end(), [&](const ReactionBlock& other) {
       return std::any_of(other.places.begin(), other.places.end(), [&](const TextPlace& p) {
@@ -123,7 +124,8 @@ std::vector<Label> place_extreme_labels(const PlanFrame& frame, const GridPlan& 
       const auto& values = largest ? curves.high(b) : curves.low(b);
       const int k = extreme_station(values, largest);
       const double v = static_cast<double>(values[static_cast<size_t>(k)]);
-      if (largest ? v >= noise : v <= -noise) candidates.push_back(place_label(frame, g, v, b, k, factor));
+      if (largest ? v >= noise : v <= -noise)
+        candidates.push_back(place_label(frame, g, v, b, k, factor));
     }
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Label& a, const Label& b) {
@@ -152,9 +154,8 @@ std::vector<Label> place_grid_extreme_labels(const PlanFrame& frame,
   std::vector<Label> labels;
   for (const Extreme* e : {&extremes.largest, &extremes.smallest}) {
     if (e->bar == 0) continue;
-    labels.push_back(
-        place_label(frame, bars[static_cast<size_t>(e->bar - 1)], e->value, e->bar, e->station,
-                    factor));
+    labels.push_back(place_label(frame, bars[static_cast<size_t>(e->bar - 1)], e->value, e->bar,
+                                 e->station, factor));
   }
   return labels;
 }

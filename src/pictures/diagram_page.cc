@@ -53,13 +53,13 @@ DiagramPage::DiagramPage(const GridPlan& grid, ForceKind force, const PictureOpt
   extremes = find_extremes(curves, drawn);
   const double magnitude = extremes.magnitude();
   factor = magnitude > 0.0 ? height / magnitude : 0.0;
-  widen(kMinPageWidth);
+  place(kMinPageWidth);
 }
 
 std::string DiagramPage::unit() const { return options.units.of(force_kind_row(kind).dimension); }
 
-void DiagramPage::widen(double width) {
-  place_drawing(frame, margin, kFooter, width);
+void DiagramPage::place(double min_width) {
+  place_drawing(frame, margin, kFooter, min_width);
   bars.clear();
   for (int32_t b = 1; b <= plan.bar_count(); ++b) bars.push_back(page_bar(frame, plan, b));
 }
@@ -80,7 +80,7 @@ void begin_diagram_page(XmlWriter& svg, DiagramPage& page, const std::string& wh
                         std::string_view source) {
   const std::vector<std::string> titles{diagram_title(page, what), diagram_subtitle(page, source)};
   const double width = width_holding(page.frame.page_width, titles_end(titles));
-  if (width > page.frame.page_width) page.widen(width);
+  if (width > page.frame.page_width) page.place(width);
   begin_page(svg, page.frame, titles);
 }
 
@@ -194,8 +194,8 @@ void draw_diagram_legend(XmlWriter& svg, const DiagramPage& page,
   const std::string unit = page.unit().empty() ? "" : " " + page.unit();
   const std::string meaning =
       "ORDENADAS NORMAIS A BARRA, POSITIVAS A ESQUERDA DE QUEM VAI DO NO INICIAL AO FINAL;";
-  const std::string scale = format_value(page.extremes.magnitude()) + unit + " = " +
-                            xml_number(page.height, 0) + " px";
+  const std::string scale =
+      format_value(page.extremes.magnitude()) + unit + " = " + xml_number(page.height, 0) + " px";
   const std::string line = meaning + "  " + scale;
   if (text_end(kOrdinateScaleX, line, 11.0) <= page.frame.page_width) {
     draw_text(svg, {kOrdinateScaleX, y}, line, 11.0, TextAnchor::kStart, "legend", false);

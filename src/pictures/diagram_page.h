@@ -49,9 +49,9 @@ struct DiagramPage {
 
   // The unit of the force, empty when none was given.
   std::string unit() const;
-  // The page made at least `width` wide, the drawing centred on it again
-  // (the bars placed anew).
-  void widen(double width);
+  // The drawing placed on a page at least min_width wide, centred on it,
+  // and the bars with it.
+  void place(double min_width);
 };
 
 // "GRELHA: name | what | MOMENTO FLETOR (M) [kN·m]".

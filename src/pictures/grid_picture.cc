@@ -211,8 +211,8 @@ void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, c
                       {"stroke", stroke.colour},
                       {"stroke-width", xml_number(stroke.width)},
                       {"stroke-dasharray", stroke.dash.empty() ? "none" : stroke.dash}});
-    draw_text(svg, {kLegendTextX, y}, property_text(prop, p, units), 11.0, TextAnchor::kStart, "legend",
-              false);
+    draw_text(svg, {kLegendTextX, y}, property_text(prop, p, units), 11.0, TextAnchor::kStart,
+              "legend", false);
     y += kLegendRow;
   }
   draw_support_legend(svg, {16.0, y + 14.0}, kSymbolUnit);
