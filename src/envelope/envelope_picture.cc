@@ -163,11 +163,9 @@ std::string draw_envelope_picture(const EnvelopeReport& report, size_t set, Forc
 
   const ResultSet& s = report.sets[set];
   XmlWriter svg;
-  begin_page(
-      svg, page.frame,
-      {diagram_title(
-           page, (s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA: " : "COMBINACAO: ") + s.name),
-       diagram_subtitle(page, source)});
+  begin_diagram_page(
+      svg, page, (s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA: " : "COMBINACAO: ") + s.name,
+      source);
   draw_curves(svg, page);
   draw_diagram_bars(svg, page);
   draw_diagram_supports(svg, page, NodeDirections(page.frame, plan),

@@ -11,8 +11,9 @@ namespace grelha {
 namespace {
 
 // The label of a value at the tip of its ordinate, set just beyond the tip
-// on the side the ordinate points to.
-Label place_label(const PageBar& g, double value, int32_t bar, int station, double factor) {
+// on the side the ordinate points to, inside the page.
+Label place_label(const PlanFrame& frame, const PageBar& g, double value, int32_t bar, int station,
+                  double factor) {
   Label l;
   l.value = value;
   l.bar = bar;
@@ -33,6 +34,7 @@ Label place_label(const PageBar& g, double value, int32_t bar, int station, doub
                          out_x > 0.0 ? TextAnchor::kStart : TextAnchor::kEnd, kDiagramLabelSize,
                          characters);
   }
+  l.place = kept_inside(l.place, frame.page_width, frame.page_height);
   return l;
 }
 
@@ -90,8 +92,10 @@ std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPla
     const double first = d.y < -0.3 ? -12.0 * static_cast<double>(block.lines.size() - 1) : 0.0;
     for (size_t k = 0; k < block.lines.size(); ++k) {
       const double shift = first + 12.0 * static_cast<double>(k);
-      block.places.push_back(place_towards({at.x, at.y + shift}, d, 3.0 * kDiagramSymbolUnit,
-                                           kReactionSize, block.lines[k].size()));
+      block.places.push_back(
+          kept_inside(place_towards({at.x, at.y + shift}, d, 3.0 * kDiagramSymbolUnit,
+                                    kReactionSize, block.lines[k].size()),
+                      frame.page_width, frame.page_height));
     }
     const bool covers = std::any_of(blocks.begin(), blocks.end(), [&](const ReactionBlock& other) {
       return std::any_of(other.places.begin(), other.places.end(), [&](const TextPlace& p) {
@@ -105,7 +109,8 @@ std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPla
   return blocks;
 }
 
-std::vector<Label> place_extreme_labels(const GridPlan& plan, const StationCurves& curves,
+std::vector<Label> place_extreme_labels(const PlanFrame& frame, const GridPlan& plan,
+                                        const StationCurves& curves,
                                         const std::vector<PageBar>& bars, double factor,
                                         double magnitude,
                                         const std::vector<ReactionBlock>& reactions,
@@ -119,7 +124,8 @@ std::vector<Label> place_extreme_labels(const GridPlan& plan, const StationCurve
       const auto& values = largest ? curves.high(b) : curves.low(b);
       const int k = extreme_station(values, largest);
       const double v = static_cast<double>(values[static_cast<size_t>(k)]);
-      if (largest ? v >= noise : v <= -noise) candidates.push_back(place_label(g, v, b, k, factor));
+      if (largest ? v >= noise : v <= -noise)
+        candidates.push_back(place_label(frame, g, v, b, k, factor));
     }
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Label& a, const Label& b) {
@@ -142,13 +148,14 @@ std::vector<Label> place_extreme_labels(const GridPlan& plan, const StationCurve
   return written;
 }
 
-std::vector<Label> place_grid_extreme_labels(const std::vector<PageBar>& bars, double factor,
+std::vector<Label> place_grid_extreme_labels(const PlanFrame& frame,
+                                             const std::vector<PageBar>& bars, double factor,
                                              const Extremes& extremes) {
   std::vector<Label> labels;
   for (const Extreme* e : {&extremes.largest, &extremes.smallest}) {
     if (e->bar == 0) continue;
-    labels.push_back(
-        place_label(bars[static_cast<size_t>(e->bar - 1)], e->value, e->bar, e->station, factor));
+    labels.push_back(place_label(frame, bars[static_cast<size_t>(e->bar - 1)], e->value, e->bar,
+                                 e->station, factor));
   }
   return labels;
 }

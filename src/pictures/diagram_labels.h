@@ -58,8 +58,10 @@ struct Label {
 // curve) that are to be written, largest first: each where it covers
 // neither a value already placed nor a reaction; the largest value of all
 // even over a reaction.  Values that print as 0.000 or are lost in the
-// scale (under 0.5 % of magnitude) are left out.
-std::vector<Label> place_extreme_labels(const GridPlan& plan, const StationCurves& curves,
+// scale (under 0.5 % of magnitude) are left out.  A value, and a reaction,
+// that would pass the edge of the page is moved back inside it.
+std::vector<Label> place_extreme_labels(const PlanFrame& frame, const GridPlan& plan,
+                                        const StationCurves& curves,
                                         const std::vector<PageBar>& bars, double factor,
                                         double magnitude,
                                         const std::vector<ReactionBlock>& reactions,
@@ -67,7 +69,8 @@ std::vector<Label> place_extreme_labels(const GridPlan& plan, const StationCurve
 
 // The labels of the largest and the most negative value of the grid only,
 // for a grid too dense for a label per bar.
-std::vector<Label> place_grid_extreme_labels(const std::vector<PageBar>& bars, double factor,
+std::vector<Label> place_grid_extreme_labels(const PlanFrame& frame,
+                                             const std::vector<PageBar>& bars, double factor,
                                              const Extremes& extremes);
 
 }  // namespace grelha

@@ -8,6 +8,7 @@
 #include "pictures/svg_page.h"
 #include "pictures/svg_path.h"
 #include "pictures/svg_text.h"
+#include "pictures/text_place.h"
 #include "pictures/value_text.h"
 
 namespace grelha {
@@ -17,6 +18,7 @@ constexpr double kFooter = 84.0;     // the keys, then the axes and the scale
 constexpr double kLabelRoom = 50.0;  // beyond the largest ordinate
 constexpr double kUnitRoom = 35.0;   // more of it for the units after the values
 constexpr double kOrdinateScaleX = 270.0;
+constexpr double kLegendLine = 14.0;  // the second line of the scale of the ordinates
 
 constexpr const char* kBarColour = "#7a7a7a";
 constexpr const char* kOtherBarColour = "#c8c8c8";  // a bar whose diagram is not drawn
@@ -45,16 +47,22 @@ DiagramPage::DiagramPage(const GridPlan& grid, ForceKind force, const PictureOpt
                          const StationCurves& values)
     : plan(grid), kind(force), options(chosen), curves(values), frame(fit_drawing(grid)) {
   height = ordinate_height(plan, frame);
-  place_drawing(frame, height + kLabelRoom + (options.units.given() ? kUnitRoom : 0.0), kFooter);
+  margin = height + kLabelRoom + (options.units.given() ? kUnitRoom : 0.0);
   drawn = options.bars.drawn(plan);
   compact = plan.bar_count() > kDetailedBarLimit;
   extremes = find_extremes(curves, drawn);
   const double magnitude = extremes.magnitude();
   factor = magnitude > 0.0 ? height / magnitude : 0.0;
-  for (int32_t b = 1; b <= plan.bar_count(); ++b) bars.push_back(page_bar(frame, plan, b));
+  place(kMinPageWidth);
 }
 
 std::string DiagramPage::unit() const { return options.units.of(force_kind_row(kind).dimension); }
+
+void DiagramPage::place(double min_width) {
+  place_drawing(frame, margin, kFooter, min_width);
+  bars.clear();
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) bars.push_back(page_bar(frame, plan, b));
+}
 
 std::string diagram_title(const DiagramPage& page, const std::string& what) {
   return "GRELHA: " + trimmed_text(page.plan.grid_name) + " | " + what + " | " +
@@ -66,6 +74,14 @@ std::string diagram_subtitle(const DiagramPage& page, std::string_view source) {
   const std::string selection = page.options.bars.title();
   if (!selection.empty()) t += " | " + selection;
   return t + " | " + extremes_text(page.extremes, page.unit());
+}
+
+void begin_diagram_page(XmlWriter& svg, DiagramPage& page, const std::string& what,
+                        std::string_view source) {
+  const std::vector<std::string> titles{diagram_title(page, what), diagram_subtitle(page, source)};
+  const double width = width_holding(page.frame.page_width, titles_end(titles));
+  if (width > page.frame.page_width) page.place(width);
+  begin_page(svg, page.frame, titles);
 }
 
 void draw_diagram_bars(XmlWriter& svg, const DiagramPage& page) {
@@ -123,8 +139,10 @@ void draw_diagram_hinges(XmlWriter& svg, const DiagramPage& page) {
 
 std::vector<Label> diagram_labels(const DiagramPage& page,
                                   const std::vector<ReactionBlock>& reactions) {
-  if (page.compact) return place_grid_extreme_labels(page.bars, page.factor, page.extremes);
-  return place_extreme_labels(page.plan, page.curves, page.bars, page.factor,
+  if (page.compact) {
+    return place_grid_extreme_labels(page.frame, page.bars, page.factor, page.extremes);
+  }
+  return place_extreme_labels(page.frame, page.plan, page.curves, page.bars, page.factor,
                               page.extremes.magnitude(), reactions, page.drawn);
 }
 
@@ -174,12 +192,18 @@ void draw_diagram_legend(XmlWriter& svg, const DiagramPage& page,
     draw_text(svg, {key.x + 28.0, y}, key.text, 11.0, TextAnchor::kStart, "legend", false);
   }
   const std::string unit = page.unit().empty() ? "" : " " + page.unit();
-  draw_text(svg, {kOrdinateScaleX, y},
-            "ORDENADAS NORMAIS A BARRA, POSITIVAS A ESQUERDA DE QUEM VAI DO NO INICIAL AO "
-            "FINAL;  " +
-                format_value(page.extremes.magnitude()) + unit + " = " +
-                xml_number(page.height, 0) + " px",
-            11.0, TextAnchor::kStart, "legend", false);
+  const std::string meaning =
+      "ORDENADAS NORMAIS A BARRA, POSITIVAS A ESQUERDA DE QUEM VAI DO NO INICIAL AO FINAL;";
+  const std::string scale =
+      format_value(page.extremes.magnitude()) + unit + " = " + xml_number(page.height, 0) + " px";
+  const std::string line = meaning + "  " + scale;
+  if (text_end(kOrdinateScaleX, line, 11.0) <= page.frame.page_width) {
+    draw_text(svg, {kOrdinateScaleX, y}, line, 11.0, TextAnchor::kStart, "legend", false);
+  } else {
+    draw_text(svg, {kOrdinateScaleX, y}, meaning, 11.0, TextAnchor::kStart, "legend", false);
+    draw_text(svg, {kOrdinateScaleX, y + kLegendLine}, scale, 11.0, TextAnchor::kStart, "legend",
+              false);
+  }
   svg.close();
   draw_axes_and_scale(svg, {16.0, page.frame.page_height - 14.0}, page.frame.scale,
                       page.options.units);

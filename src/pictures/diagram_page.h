@@ -39,6 +39,7 @@ struct DiagramPage {
   const PictureOptions& options;
   const StationCurves& curves;
   PlanFrame frame;
+  double margin = 0.0;        // round the nodes: the largest ordinate and its value
   double height = 0.0;        // the page length of the largest ordinate
   std::vector<PageBar> bars;  // bar b at b - 1
   std::vector<bool> drawn;
@@ -48,12 +49,19 @@ struct DiagramPage {
 
   // The unit of the force, empty when none was given.
   std::string unit() const;
+  // The drawing placed on a page at least min_width wide, centred on it,
+  // and the bars with it.
+  void place(double min_width);
 };
 
 // "GRELHA: name | what | MOMENTO FLETOR (M) [kN·m]".
 std::string diagram_title(const DiagramPage& page, const std::string& what);
 // "source | the bars drawn | the extremes".
 std::string diagram_subtitle(const DiagramPage& page, std::string_view source);
+// Opens the page with that title and subtitle, widened first when they
+// would not fit on it.
+void begin_diagram_page(XmlWriter& svg, DiagramPage& page, const std::string& what,
+                        std::string_view source);
 
 // One path per bar with its values in a tooltip; in the compact form one
 // path for the bars drawn and one for the others, without tooltips.
@@ -81,7 +89,10 @@ struct LegendKey {
 };
 
 // The keys with the scale of the ordinates, then the axes and the length
-// scale of the plan below them.
+// scale of the plan below them.  The scale of the ordinates follows the
+// keys on their line; on a page too narrow for it, its value goes on a
+// second line below the first, where the axes and the length scale leave
+// room.
 void draw_diagram_legend(XmlWriter& svg, const DiagramPage& page,
                          const std::vector<LegendKey>& keys);
 

@@ -122,12 +122,10 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
   GRELHA_CHECK(results.stations.size() == plan.bars.size(), "station values not one set a bar");
   GRELHA_CHECK(results.resultants.size() == plan.nodes.size(), "resultants not one a node");
   const StationCurves curves = case_curves(results, kind);
-  const DiagramPage dg(plan, kind, options, curves);
+  DiagramPage dg(plan, kind, options, curves);
 
   XmlWriter svg;
-  begin_page(svg, dg.frame,
-             {diagram_title(dg, "CASO: " + trimmed_text(results.case_name)),
-              diagram_subtitle(dg, source)});
+  begin_diagram_page(svg, dg, "CASO: " + trimmed_text(results.case_name), source);
   draw_outlines(svg, dg);
   draw_diagram_bars(svg, dg);
   const NodeDirections room(dg.frame, plan);

@@ -1,7 +1,10 @@
 // Opening and closing the page of a picture.
 #include "pictures/svg_page.h"
 
+#include <algorithm>
+
 #include "pictures/svg_text.h"
+#include "pictures/text_place.h"
 #include "run/check.h"
 
 namespace grelha {
@@ -10,8 +13,24 @@ PlanFrame fit_drawing(const GridPlan& plan) {
   return fit_plan(plan, kDrawingWidth, kDrawingHeight);
 }
 
-void place_drawing(PlanFrame& frame, double margin, double footer) {
-  place_on_page(frame, margin, kTitleBand, footer, kMinPageWidth);
+void place_drawing(PlanFrame& frame, double margin, double footer, double min_width) {
+  place_on_page(frame, margin, kTitleBand, footer, min_width);
+}
+
+double text_end(double x, std::string_view text, double size) {
+  return x + text_width(size, character_count(text));
+}
+
+double titles_end(const std::vector<std::string>& title_lines) {
+  double end = 0.0;
+  for (size_t k = 0; k < title_lines.size(); ++k) {
+    end = std::max(end, text_end(kPageMargin, title_lines[k], k == 0 ? kTitleSize : kSubtitleSize));
+  }
+  return end;
+}
+
+double width_holding(double page_width, double end) {
+  return end <= page_width ? page_width : end + kPageMargin;
 }
 
 void begin_page(XmlWriter& svg, const PlanFrame& frame,
@@ -32,8 +51,8 @@ void begin_page(XmlWriter& svg, const PlanFrame& frame,
                     {"fill", "#ffffff"}});
   double y = 26.0;
   for (size_t k = 0; k < title_lines.size(); ++k) {
-    const double size = k == 0 ? 17.0 : 13.0;
-    draw_text(svg, {16.0, y}, title_lines[k], size, TextAnchor::kStart,
+    const double size = k == 0 ? kTitleSize : kSubtitleSize;
+    draw_text(svg, {kPageMargin, y}, title_lines[k], size, TextAnchor::kStart,
               k == 0 ? "title" : "subtitle", false);
     y += size + 6.0;
   }

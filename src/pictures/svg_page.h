@@ -1,9 +1,11 @@
 // The page of every picture: the plan fitted into one drawing area, the
 // SVG element sized to the frame, a white background and the title band
-// (the first line larger).
+// (the first line larger), and the width a page needs for the texts that
+// run along it from the left margin.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pictures/plan_frame.h"
@@ -19,12 +21,27 @@ inline constexpr double kDrawingWidth = 1000.0;
 inline constexpr double kDrawingHeight = 700.0;
 inline constexpr double kTitleBand = 64.0;
 inline constexpr double kMinPageWidth = 900.0;
+// The titles and the legends begin this far from the left edge, and keep
+// as far from the right one.
+inline constexpr double kPageMargin = 16.0;
+inline constexpr double kTitleSize = 17.0;
+inline constexpr double kSubtitleSize = 13.0;
 
 // The plan at the scale that fits it into the drawing area.
 PlanFrame fit_drawing(const GridPlan& plan);
 // The drawing placed on its page: margin round the nodes, the title band
-// above, the footer below.
-void place_drawing(PlanFrame& frame, double margin, double footer);
+// above, the footer below, the page at least min_width wide.
+void place_drawing(PlanFrame& frame, double margin, double footer,
+                   double min_width = kMinPageWidth);
+
+// Where a text of size `size` that starts at x is expected to end.
+double text_end(double x, std::string_view text, double size);
+// Where the longest of the title lines ends.
+double titles_end(const std::vector<std::string>& title_lines);
+// The width of a page that holds texts ending at `end`: its own when they
+// end on it; else wider, with the right margin after them (a long file
+// name, case name or unit widens the page instead of being cut off).
+double width_holding(double page_width, double end);
 
 // Opens the SVG element with the page size, the background and the title
 // lines.  end_page closes it.

@@ -1,6 +1,8 @@
 // The boxes of texts and their places beside a point.
 #include "pictures/text_place.h"
 
+#include <algorithm>
+
 namespace grelha {
 
 bool TextPlace::overlaps(const TextPlace& o) const {
@@ -12,7 +14,7 @@ TextPlace text_place(PagePoint at, TextAnchor anchor, double size, size_t charac
   TextPlace t;
   t.at = at;
   t.anchor = anchor;
-  const double width = 0.62 * size * static_cast<double>(characters);
+  const double width = text_width(size, characters);
   // The share of the width that lies before the anchor point.
   const double before = anchor == TextAnchor::kStart    ? 0.0
                         : anchor == TextAnchor::kMiddle ? width / 2.0
@@ -21,6 +23,35 @@ TextPlace text_place(PagePoint at, TextAnchor anchor, double size, size_t charac
   t.x1 = t.x0 + width;
   t.y0 = at.y - 0.8 * size;
   t.y1 = at.y + 0.2 * size;
+  return t;
+}
+
+double text_width(double size, size_t characters) {
+  return 0.62 * size * static_cast<double>(characters);
+}
+
+size_t character_count(std::string_view text) {
+  size_t n = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;  // not a continuation byte
+  }
+  return n;
+}
+
+TextPlace kept_inside(TextPlace t, double width, double height) {
+  // The shift along one direction that brings [lo, hi] into [kInsideGap, extent - kInsideGap],
+  // the low side first when the box is larger than the room.
+  const auto shift = [](double lo, double hi, double extent) {
+    if (hi > extent - kInsideGap) return std::max(extent - kInsideGap - hi, kInsideGap - lo);
+    return lo < kInsideGap ? kInsideGap - lo : 0.0;
+  };
+  const double dx = shift(t.x0, t.x1, width);
+  const double dy = shift(t.y0, t.y1, height);
+  t.at = {t.at.x + dx, t.at.y + dy};
+  t.x0 += dx;
+  t.x1 += dx;
+  t.y0 += dy;
+  t.y1 += dy;
   return t;
 }
 

@@ -1,6 +1,7 @@
 // Where a text goes and the box it is expected to cover (from its size and
-// its number of characters: close enough to keep texts apart), and a text
-// set off from a point in a direction, anchored on the side it points to.
+// its number of characters: close enough to keep texts apart and inside
+// the page), and a text set off from a point in a direction, anchored on
+// the side it points to.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,16 @@ struct TextPlace {
   bool overlaps(const TextPlace& o) const;
 };
 TextPlace text_place(PagePoint at, TextAnchor anchor, double size, size_t characters);
+
+// The expected width of a text of that many characters.
+double text_width(double size, size_t characters);
+// The characters of a UTF-8 text (a unit's "·" or "²" is one).
+size_t character_count(std::string_view text);
+
+// The place moved by the least amount that keeps its box kInsideGap inside
+// a page of width x height: a value beside an ordinate at the page's edge.
+inline constexpr double kInsideGap = 2.0;
+TextPlace kept_inside(TextPlace t, double width, double height);
 
 // The place of a text set off from a point in direction d.
 TextPlace place_towards(PagePoint at, PagePoint d, double distance, double size, size_t characters);
