@@ -11,11 +11,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/scratch_dir.h"
 
@@ -148,6 +152,45 @@ TEST(SignalCleanup, AfterMuchReuseTheHandlerRemovesWhatIsListedAndNothingElse) {
   }
   for (int k = 0; k < 5000; k += 1000) EXPECT_TRUE(fs::exists(churn_name(k))) << churn_name(k);
 }
+
+#ifdef __linux__
+// The lock, listed first but in a slot after others that were freed and
+// listed again, is still the last file the handler removes (the order of
+// the removals as the directory's inotify events give it).
+TEST(SignalCleanup, TheOldestPathListedIsRemovedLast) {
+  ScratchDir dir;
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, ".", IN_DELETE), 0);
+  EXPECT_EXIT(
+      {
+        install_signal_cleanup();
+        for (int k = 0; k < 10; ++k) add_cleanup_path(churn_name(k));
+        make("GRELHA.LCK");
+        add_cleanup_path("GRELHA.LCK");
+        for (int k = 0; k < 10; ++k) remove_cleanup_path(churn_name(k));
+        for (int k = 0; k < 20; ++k) {
+          const std::string name = "F" + std::to_string(k);
+          make(name.c_str());
+          add_cleanup_path(name);
+        }
+        ::raise(SIGTERM);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  std::vector<std::string> removed;
+  alignas(inotify_event) char events[64 * 1024];
+  const ssize_t n = ::read(watch, events, sizeof events);
+  for (ssize_t at = 0; at < n;) {
+    const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+    if (e->len > 0) removed.emplace_back(e->name);
+    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+  }
+  ::close(watch);
+  ASSERT_EQ(removed.size(), 21u);
+  EXPECT_EQ(removed.back(), "GRELHA.LCK");
+}
+#endif
 
 }  // namespace
 }  // namespace grelha
