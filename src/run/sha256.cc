@@ -1,6 +1,7 @@
 // SHA-256 after FIPS 180-4, section 6.2: 64-byte blocks, a message
-// schedule of 64 words, 64 rounds; the message is padded with 0x80, zeros
-// and its length in bits as a big-endian 64-bit number.
+// schedule of 64 words (kept sixteen at a time), 64 rounds written out
+// eight at a time; the message is padded with 0x80, zeros and its length
+// in bits as a big-endian 64-bit number.
 #include "run/sha256.h"
 
 #include <cstring>
@@ -28,44 +29,61 @@ uint32_t load_be32(const uint8_t* p) {
          static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
 }
 
+// One round with the working variables in the roles a..h: instead of
+// moving all eight along, the new e goes into d and the new a into h, and
+// the next round names them one place further on.
+inline void one_round(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f,
+                      uint32_t g, uint32_t& h, uint32_t constant_plus_word) {
+  const uint32_t big_s1 = rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25);
+  const uint32_t choose = (e & f) ^ (~e & g);
+  const uint32_t t1 = h + big_s1 + choose + constant_plus_word;
+  const uint32_t big_s0 = rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22);
+  const uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
+  d += t1;
+  h = t1 + big_s0 + majority;
+}
+
+// Eight rounds, after which every variable is back in its own role.
+inline void eight_rounds(std::array<uint32_t, 8>& v, const uint32_t* constants,
+                         const uint32_t* words) {
+  auto& [a, b, c, d, e, f, g, h] = v;
+  one_round(a, b, c, d, e, f, g, h, constants[0] + words[0]);
+  one_round(h, a, b, c, d, e, f, g, constants[1] + words[1]);
+  one_round(g, h, a, b, c, d, e, f, constants[2] + words[2]);
+  one_round(f, g, h, a, b, c, d, e, constants[3] + words[3]);
+  one_round(e, f, g, h, a, b, c, d, constants[4] + words[4]);
+  one_round(d, e, f, g, h, a, b, c, constants[5] + words[5]);
+  one_round(c, d, e, f, g, h, a, b, constants[6] + words[6]);
+  one_round(b, c, d, e, f, g, h, a, constants[7] + words[7]);
+}
+
+// The message schedule kept as its last sixteen words: word t + 16 of the
+// schedule replaces word t, which is the oldest one it needs.
+inline void next_sixteen_words(std::array<uint32_t, 16>& w) {
+  for (size_t j = 0; j < 16; ++j) {
+    const uint32_t w15 = w[(j + 1) & 15], w2 = w[(j + 14) & 15];
+    const uint32_t s0 = rotr(w15, 7) ^ rotr(w15, 18) ^ (w15 >> 3);
+    const uint32_t s1 = rotr(w2, 17) ^ rotr(w2, 19) ^ (w2 >> 10);
+    w[j] += s0 + w[(j + 9) & 15] + s1;
+  }
+}
+
 }  // namespace
 
 Sha256::Sha256() : state_(kInitialState) {}
 
+// The 64 rounds on a 64-byte block read in place; the schedule is rolled
+// sixteen words at a time.
 void Sha256::compress(const uint8_t* block) {
-  std::array<uint32_t, 64> w;
-  for (int t = 0; t < 16; ++t) w[t] = load_be32(block + 4 * t);
-  for (int t = 16; t < 64; ++t) {
-    const uint32_t s0 = rotr(w[t - 15], 7) ^ rotr(w[t - 15], 18) ^ (w[t - 15] >> 3);
-    const uint32_t s1 = rotr(w[t - 2], 17) ^ rotr(w[t - 2], 19) ^ (w[t - 2] >> 10);
-    w[t] = w[t - 16] + s0 + w[t - 7] + s1;
+  std::array<uint32_t, 16> w;
+  for (size_t t = 0; t < 16; ++t) w[t] = load_be32(block + 4 * t);
+  std::array<uint32_t, 8> v = state_;
+  for (size_t t = 0; t < 64; t += 16) {
+    if (t != 0) next_sixteen_words(w);
+    eight_rounds(v, &kRoundConstants[t], &w[0]);
+    eight_rounds(v, &kRoundConstants[t + 8], &w[8]);
   }
-  uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
-  for (int t = 0; t < 64; ++t) {
-    const uint32_t big_s1 = rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25);
-    const uint32_t choose = (e & f) ^ (~e & g);
-    const uint32_t t1 = h + big_s1 + choose + kRoundConstants[t] + w[t];
-    const uint32_t big_s0 = rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22);
-    const uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
-    const uint32_t t2 = big_s0 + majority;
-    h = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
-  }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
-  state_[4] += e;
-  state_[5] += f;
-  state_[6] += g;
-  state_[7] += h;
+  for (size_t k = 0; k < 8; ++k) state_[k] += v[k];
 }
 
 void Sha256::update(const void* data, size_t size) {

@@ -6,11 +6,14 @@
 // registered, then ends the process as the signal would have.
 //
 // The list is the one piece of process-wide mutable state: a signal
-// handler has no other way to reach it.  It is lock-free (atomic pointers,
-// entries never freed while the process lives), so a handler that
-// interrupts a registration, in any thread, still reads whole entries.
+// handler has no other way to reach it.  The handler reads it through
+// lock-free atomics only, so that one which interrupts a registration, in
+// any thread, still reads whole paths; a path taken off frees its slot for
+// the next one, so that a process running many runs (a test, a fuzzer)
+// keeps the list as short as the most files one run lists at a time.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/interrupt_cleanup.h"
@@ -23,11 +26,20 @@ namespace grelha {
 void install_signal_cleanup();
 
 // Adds a path (made absolute here) to the files the handler removes, or
-// takes it off again.  The first path registered (the directory lock)
-// stays the last one the handler removes, so that no other run can start
-// in the directory before the cleanup is done.
+// takes it off again; a path already listed is listed once.  The oldest
+// path on the list (the directory lock, which a run registers first) is
+// the last one the handler removes, so that no other run can start in the
+// directory before the cleanup is done.
 void add_cleanup_path(const std::string& path);
 void remove_cleanup_path(const std::string& path);
+
+// The paths listed now and the slots the list has grown to (it never
+// shrinks); for the tests.
+struct CleanupListUse {
+  size_t listed = 0;
+  size_t slots = 0;
+};
+CleanupListUse cleanup_list_use();
 
 // The five signals held back for the life of the object (the renames that
 // replace a run's outputs happen together); one that arrives meanwhile is

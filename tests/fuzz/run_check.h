@@ -4,8 +4,9 @@
 // goes through the driver as the program's main does.  Whatever the data,
 // the run ends normally with the time line last and no NaN or Inf in its
 // results, or with one printable fatal line and no time line; either way
-// no work file is left and nothing but plain files appears.  Shared by the
-// fuzzer and the test that replays the crashers kept in tests/cases.
+// no work file is left, nothing stays on the signal cleanup list and
+// nothing but plain files appears.  Shared by the fuzzer and the test
+// that replays the crashers kept in tests/cases.
 #pragma once
 
 #include <cctype>
@@ -23,6 +24,7 @@
 #include "geometry/geometry_reading.h"
 #include "run/fatal_error.h"
 #include "run/run_io.h"
+#include "run/signal_cleanup.h"
 #include "solver/band_matrix.h"
 
 namespace grelha::fuzz {
@@ -196,6 +198,7 @@ inline std::string check_run(const uint8_t* data, size_t size) {
   const bool annul = (size & 2) != 0;
   std::istringstream answers(std::string("F.DAT\n") + (screen ? "1" : "") + "\nS\n" +
                              (annul ? "S" : "N") + "\n");
+  const size_t listed_before = cleanup_list_use().listed;
   int status = -1;
   std::ostringstream errors;
   std::string console;
@@ -234,6 +237,10 @@ inline std::string check_run(const uint8_t* data, size_t size) {
       fault = "time line before a fatal end";
   } else {
     fault = "exit status " + std::to_string(status);
+  }
+  // A path the run left listed would be removed by a later signal.
+  if (fault.empty() && cleanup_list_use().listed != listed_before) {
+    fault = "paths left on the signal cleanup list";
   }
   for (const fs::directory_entry& e : fs::directory_iterator(".")) {
     const std::string name = e.path().filename().string();
