@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "run/fatal_error.h"
 #include "run/record_reader.h"
 
 namespace grelha {
@@ -18,7 +19,9 @@ namespace grelha {
 void input_error(const std::string& file, long line, const std::string& problem) {
   std::string message = file;
   if (line > 0) message += ", line " + std::to_string(line);
-  throw InputError(message + ": " + problem);
+  // The problem may quote the file's words, control bytes and all: the
+  // message stays one readable line.
+  throw InputError(visible(message + ": " + problem));
 }
 
 namespace {

@@ -112,11 +112,16 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
       {"ENVELOPE E/../X A\n",
        "T.ENV, line 1: ENVELOPE: the envelope's name 'E/../X' is not a name"},
       {v + l, "T.ENV: no COMBINATION and no ENVELOPE line: nothing to compute"},
+      // The words quoted are shown as they can be: a control byte as its
+      // escape, the message one line.
+      {"PROJE\x01<\n", "T.ENV, line 1: unknown keyword 'PROJE\\x01<'"},
+      {"COMBINATION C PESO +\x1b[2J\n",
+       "T.ENV, line 1: COMBINATION: '+' or '-' expected between terms where '+\\x1b[2J' stands"},
   };
   for (const auto& c : cases) {
     const std::string got = problem(c.text);
     EXPECT_EQ(got.compare(0, c.message.size(), c.message), 0) << c.text << "\ngot: " << got;
-    EXPECT_EQ(got.find('\n'), std::string::npos);
+    EXPECT_EQ(got.find_first_of("\n\x01\x1b"), std::string::npos) << got;
   }
 }
 
