@@ -96,6 +96,8 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
        "T.ENV, line 1: LANE: TO must not come before FROM"},
       {"LANE L START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1e-6\n" + e,
        "T.ENV, line 1: LANE: more than 100000 positions"},
+      {"LANE L START 0 0 DIRECTION 1 0 FROM 1e17 TO 1.00000000000001e17 STEP 1\n" + e,
+       "T.ENV, line 1: LANE: the step is too small against FROM and TO"},
       {"LANE TOOLONGNAME START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1\n" + e,
        "T.ENV, line 1: LANE: the lane's name 'TOOLONGNAME' is not a name"},
       {v + l + "MOVING M VEHICLE W LANE L\n" + e, "T.ENV, line 4: MOVING M: no VEHICLE W"},

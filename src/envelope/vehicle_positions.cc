@@ -55,10 +55,12 @@ std::vector<double> lane_distances(const Lane& lane) {
   std::vector<double> distances;
   const double steps = std::floor((lane.to - lane.from) / lane.step + 1e-6);
   for (double k = 0.0; k <= steps; k += 1.0) distances.push_back(lane.from + k * lane.step);
-  if (lane.to - distances.back() > 1e-6 * lane.step) {
-    distances.push_back(lane.to);
-  } else {
+  // Only the end of a step is taken as TO: FROM itself stays, however
+  // small the lane is against a millionth of its step.
+  if (distances.size() > 1 && std::fabs(lane.to - distances.back()) <= 1e-6 * lane.step) {
     distances.back() = lane.to;  // reached, up to rounding
+  } else if (lane.to > distances.back()) {
+    distances.push_back(lane.to);
   }
   return distances;
 }

@@ -25,11 +25,16 @@ TEST(LaneDistances, TheLastPositionIsTheLanesEnd) {
       {0.0, 0.3, 0.1, {0.0, 0.1, 0.2, 0.3}},       // 0.3 / 0.1 rounds below 3
       {2.0, 2.0, 1.0, {2.0}},
       {-1.5, 1.0, 5.0, {-1.5, 1.0}},
+      // A step far longer than the lane: FROM stays, however near TO is
+      // in millionths of the step.
+      {1.5, 18.5, 1e81, {1.5, 18.5}},
+      {0.0, 1e-7, 1.0, {0.0, 1e-7}},
   };
   for (const auto& c : cases) {
     const std::vector<double> d = lane_distances(lane(c.from, c.to, c.step));
     ASSERT_EQ(d.size(), c.distances.size()) << c.from << " " << c.to << " " << c.step;
     for (size_t k = 0; k < d.size(); ++k) EXPECT_NEAR(d[k], c.distances[k], 1e-12);
+    EXPECT_EQ(d.front(), c.from);
     EXPECT_EQ(d.back(), c.to);
   }
 }
