@@ -62,14 +62,20 @@ bool inside_polygon(PlanPoint p, const std::vector<PlanPoint>& polygon) {
   return inside;
 }
 
+// The bucket of a coordinate, `cells` buckets from it being 0: clamped
+// while it is a double, since a point far off the deck (a wheel offset of
+// 1e90) lies beyond every int.
+int32_t bucket_index(double cells, int32_t count) {
+  const double k = std::floor(cells);
+  if (!(k > 0.0)) return 0;
+  if (k >= static_cast<double>(count - 1)) return count - 1;
+  return static_cast<int32_t>(k);
+}
+
 }  // namespace
 
-int32_t DeckPlan::Buckets::column(double x) const {
-  return std::clamp(static_cast<int32_t>(std::floor((x - x0) / size)), 0, columns - 1);
-}
-int32_t DeckPlan::Buckets::row(double y) const {
-  return std::clamp(static_cast<int32_t>(std::floor((y - y0) / size)), 0, rows - 1);
-}
+int32_t DeckPlan::Buckets::column(double x) const { return bucket_index((x - x0) / size, columns); }
+int32_t DeckPlan::Buckets::row(double y) const { return bucket_index((y - y0) / size, rows); }
 
 DeckPlan::DeckPlan(const GridPlan& plan) {
   nodes_.resize(plan.nodes.size());

@@ -131,6 +131,12 @@ TEST(DeckPlan, PointsOnBarsAtNodesAndOffTheDeck) {
       {{8.0, 2.5}, Landing::kOnBar, 4, 1.0},
       {{8.5, 1.0}, Landing::kOffDeck, 0, 0.0},
       {{4.0, -0.1}, Landing::kOffDeck, 0, 0.0},
+      // Far beyond any bucket index (wheel offsets of 1e90 in the
+      // grelha-envelope file): off the deck, found without converting the
+      // distance to an int (undefined, caught by UBSan).
+      {{1e90, 1.0}, Landing::kOffDeck, 0, 0.0},
+      {{-1e90, 1.0}, Landing::kOffDeck, 0, 0.0},
+      {{4.0, 3e27}, Landing::kOffDeck, 0, 0.0},
   };
   for (const auto& c : cases) {
     const PointPlacement placement = deck.place(c.p);
