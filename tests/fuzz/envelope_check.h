@@ -8,8 +8,8 @@
 // with members.  Every moving load is then placed on a small deck (two
 // cells by two) at its first and last positions and a few between, as the
 // tool places it: its loads must land on bars of the deck, within them,
-// finite, and add up to the load it puts on the deck.  Shared by the fuzzer and the test that replays the
-// crashers kept in tests/cases.
+// finite, and add up to the load it puts on the deck.  Shared by the fuzzer and the test that
+// replays the crashers kept in tests/cases.
 #pragma once
 
 #include <cctype>
@@ -73,7 +73,8 @@ inline std::string check_lanes(const EnvelopeInput& input) {
     if (std::fabs(std::hypot(l.dx, l.dy) - 1.0) > 1e-12) return "lane " + l.name + " direction";
     if (!(l.step > 0.0) || l.to < l.from) return "lane " + l.name + " range";
     const std::vector<double> d = lane_distances(l);
-    if (d.empty() || d.size() > 100001) return "lane " + l.name + ": " + std::to_string(d.size()) + " positions";
+    if (d.empty() || d.size() > 100001)
+      return "lane " + l.name + ": " + std::to_string(d.size()) + " positions";
     if (d.front() != l.from || d.back() != l.to) return "lane " + l.name + " does not run FROM TO";
     for (size_t k = 1; k < d.size(); ++k) {
       if (!(d[k] > d[k - 1])) return "lane " + l.name + ": a position not beyond the one before";
@@ -120,8 +121,8 @@ inline GridPlan small_deck() {
     PlanBar pb;
     pb.start = a;
     pb.end = b;
-    pb.length = static_cast<float>(std::hypot(plan.node(b).x - plan.node(a).x,
-                                              plan.node(b).y - plan.node(a).y));
+    pb.length = static_cast<float>(
+        std::hypot(plan.node(b).x - plan.node(a).x, plan.node(b).y - plan.node(a).y));
     plan.bars.push_back(pb);
   };
   for (int32_t j = 0; j < 3; ++j) {
@@ -180,7 +181,8 @@ inline std::string check_placing(const EnvelopeInput& input) {
     if (placed.back() != d.back()) placed.push_back(d.back());
     for (double at : placed) {
       const std::string fault = check_position(plan, v, vehicle_position(deck, v, lane, at));
-      if (!fault.empty()) return "moving load " + m.name + " at " + std::to_string(at) + ": " + fault;
+      if (!fault.empty())
+        return "moving load " + m.name + " at " + std::to_string(at) + ": " + fault;
     }
   }
   return "";

@@ -39,6 +39,7 @@
 #include "run/fatal_error.h"
 #include "run/manifest.h"
 #include "run/run_io.h"
+#include "tests/fuzz/run_check.h"
 
 namespace grelha::fuzz {
 
@@ -67,7 +68,8 @@ inline void put_file(const side_fs::path& p, const std::string& text) {
 // Runs the program on a copy of data_file in dir/model (listing in its
 // file, no consistency reports) and keeps what it wrote.  Empty files
 // when the run did not end cleanly.
-inline SideFileModel make_side_file_model(const side_fs::path& data_file, const side_fs::path& dir) {
+inline SideFileModel make_side_file_model(const side_fs::path& data_file,
+                                          const side_fs::path& dir) {
   SideFileModel m;
   const side_fs::path model = dir / "model";
   m.work = dir / "work";
@@ -100,14 +102,6 @@ inline SideFileModel make_side_file_model(const side_fs::path& data_file, const 
   return m;
 }
 
-inline bool one_printable_line(const std::string& s) {
-  for (char c : s) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return false;
-  }
-  return !s.empty();
-}
-
 inline std::string check_case_results(const SideFileModel& m) {
   const GridPlan& plan = m.grid.plan;
   const CaseResults r = read_case_results(m.work, m.grid.case_names[0], plan);
@@ -132,9 +126,8 @@ inline std::string check_case_results(const SideFileModel& m) {
 
 inline std::string check_listing(const SideFileModel& m, const std::string& text) {
   const GridPlan& plan = m.grid.plan;
-  const std::vector<PrintedCase> cases =
-      parse_listing_results(text, m.listing, m.grid.case_names, plan.grid_name,
-                            plan.node_count(), plan.bar_count());
+  const std::vector<PrintedCase> cases = parse_listing_results(
+      text, m.listing, m.grid.case_names, plan.grid_name, plan.node_count(), plan.bar_count());
   if (cases.size() != m.grid.case_names.size()) return "case count of the listing";
   for (const PrintedCase& c : cases) {
     if (c.displacements.size() != static_cast<size_t>(plan.node_count()) ||
@@ -170,7 +163,8 @@ inline std::string check_against_manifest(const SideFileModel& m, const std::str
     const std::optional<FileDigest> now = digest_file((m.work / name).string());
     return now && *now == d;
   };
-  if (man.data.name != m.data_name || !same(m.data_name, man.data.digest)) return "data file passed";
+  if (man.data.name != m.data_name || !same(m.data_name, man.data.digest))
+    return "data file passed";
   for (const std::string& name : {m.rea, m.plo}) {
     const ManifestFile* f = find_side_file(man, name);
     if (f == nullptr || !same(name, f->digest)) return "side file " + name + " passed";
@@ -198,7 +192,8 @@ inline std::string check_side_file(const SideFileModel& m, const uint8_t* data, 
     if (kind == 3) fault = check_manifest(text);
     if (kind == 4) fault = check_against_manifest(m, text);
   } catch (const FatalError& e) {
-    if (!one_printable_line(e.what())) fault = std::string("diagnostic not one line: ") + e.what();
+    if (!printable_line(std::string(e.what())))
+      fault = std::string("diagnostic not one line: ") + e.what();
   }
   side_fs::remove_all(m.work, ec);
   return fault;

@@ -3,7 +3,8 @@
 # AddressSanitizer and UBSan, and runs each for a short while from the
 # seeds in tests/cases and examples.  Fails on the first crash, leak, hang
 # or broken property, leaving the input that did it in the build directory
-# (keep it in tests/cases as crash_record_* or crash_run_* once fixed).
+# (keep it in tests/cases as crash_record_*, crash_run_*, crash_envelope_*
+# or crash_side_* once fixed).
 #
 #   tests/fuzz/smoke.sh [seconds per target, default 30] [build directory]
 #
