@@ -348,6 +348,9 @@ PointPlacement DeckPlan::place(PlanPoint p) const {
 std::vector<SegmentPiece> DeckPlan::cut(PlanPoint a, PlanPoint b) const {
   const PlanPoint ab = minus(b, a);
   const double length = std::hypot(ab.x, ab.y);
+  // A segment that is a point has nothing to cut (every edge would lie
+  // along it, at 0 / 0).
+  if (!(length > 0.0)) return {};
   std::vector<double> cuts{0.0, 1.0};
   const Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   const std::vector<size_t> near = edges_near(box);

@@ -164,6 +164,10 @@ TEST(DeckPlan, FindsBarsThatCrossAwayFromANode) {
 
 TEST(DeckPlan, CutsASegmentAtTheBarsItCrossesAndAlongTheBarsItFollows) {
   const DeckPlan deck(two_girders());
+  // A segment that is a point, on a bar or far off: no piece (not pieces
+  // cut at 0 / 0).
+  EXPECT_TRUE(deck.cut({6.0, 0.0}, {6.0, 0.0}).empty());
+  EXPECT_TRUE(deck.cut({1e97, 2.5}, {1e97, 2.5}).empty());
   // Along the girder y = 0 from x = -2 to 10: off, bar 1, bar 2, off.
   const std::vector<SegmentPiece> along = deck.cut({-2.0, 0.0}, {10.0, 0.0});
   ASSERT_EQ(along.size(), 4u);

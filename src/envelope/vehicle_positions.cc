@@ -30,6 +30,12 @@ void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& la
   const PlanPoint a = lane_point(lane, distance + u.from, 0.0);
   const PlanPoint b = lane_point(lane, distance + u.to, 0.0);
   const double length = u.to - u.from;
+  if (a.x == b.x && a.y == b.y) {
+    // The stretch is lost in the rounding of its ends (a tiny one, or one
+    // far off the deck): its resultant acts at the point, like a wheel.
+    if (!add_point_load(deck, a, u.load * length, position)) position.uniform_off += length;
+    return;
+  }
   for (const SegmentPiece& piece : deck.cut(a, b)) {
     const double piece_length = (piece.t1 - piece.t0) * length;
     if (piece.along_from) {

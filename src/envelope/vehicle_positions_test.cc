@@ -137,6 +137,23 @@ TEST(VehiclePosition, WheelsAndUniformLoadGoOnTheDeckStaticallyEquivalent) {
   EXPECT_NEAR(u.sum, -10.0, 1e-9);
   EXPECT_NEAR(u.my, -20.0, 1e-9);
   EXPECT_NEAR(u.mx, -10.0 * 1.25, 1e-9);
+
+  // A stretch whose ends round to one point: its resultant at the point,
+  // on the deck or counted off it, never a NaN.
+  Vehicle tiny;
+  tiny.uniform = UniformLoad{5.0, 0.0, 1e-300};
+  const VehiclePosition on = vehicle_position(deck, tiny, girder, 6.0);
+  EXPECT_EQ(on.load_on_deck, 5e-300);
+  EXPECT_EQ(on.uniform_off, 0.0);
+  EXPECT_NEAR(statics(plan, on).sum, -5e-300, 1e-310);
+  Vehicle long_one;
+  long_one.uniform = UniformLoad{5.0, -40.0, 1.5};
+  Lane far = lane(1.5, 1.5, 1.0);
+  far.x = 1.9e97;
+  const VehiclePosition off = vehicle_position(deck, long_one, far, 1.5);
+  EXPECT_EQ(off.load_on_deck, 0.0);
+  EXPECT_EQ(off.uniform_off, 41.5);
+  EXPECT_TRUE(off.forces.empty());
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ inline std::string check_position(const GridPlan& plan, const Vehicle& v,
       p.load_on_deck > total * (1.0 + 1e-9) + 1e-300) {
     return "load on the deck " + std::to_string(p.load_on_deck) + " of " + std::to_string(total);
   }
-  if (!std::isfinite(p.uniform_off) || p.uniform_off < 0.0) return "uniform load off the deck";
+  if (!std::isfinite(p.uniform_off) || p.uniform_off < 0.0)
+    return "uniform load off the deck " + std::to_string(p.uniform_off);
   double sum = 0.0;
   for (const BarForce& f : p.forces) {
     if (f.bar < 1 || f.bar > plan.bar_count()) return "force on bar " + std::to_string(f.bar);
