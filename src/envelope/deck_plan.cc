@@ -361,7 +361,7 @@ std::vector<SegmentPiece> DeckPlan::cut(PlanPoint a, PlanPoint b) const {
     const Edge& edge = edges_[e];
     if (on_line(edge.p) && on_line(edge.q)) {  // along the segment's line
       for (const PlanPoint& p : {edge.p, edge.q})
-        cuts.push_back(dot(minus(p, a), ab) / (length * length));
+        cuts.push_back(dot(minus(p, a), ab) / length / length);  // no square to underflow
       continue;
     }
     const PlanPoint pq = minus(edge.q, edge.p);
@@ -379,7 +379,8 @@ std::vector<SegmentPiece> DeckPlan::cut(PlanPoint a, PlanPoint b) const {
     if (!kept.empty() && t - kept.back() <= merge) continue;
     kept.push_back(t);
   }
-  if (kept.back() < 1.0) kept.back() = 1.0;  // the last cut merged into the end
+  if (kept.size() == 1) kept.insert(kept.begin(), 0.0);  // shorter than the tolerance: whole
+  if (kept.back() < 1.0) kept.back() = 1.0;              // the last cut merged into the end
   std::vector<SegmentPiece> pieces;
   for (size_t k = 0; k + 1 < kept.size(); ++k) {
     SegmentPiece piece{kept[k], kept[k + 1], std::nullopt, 0.0};

@@ -168,6 +168,14 @@ TEST(DeckPlan, CutsASegmentAtTheBarsItCrossesAndAlongTheBarsItFollows) {
   // cut at 0 / 0).
   EXPECT_TRUE(deck.cut({6.0, 0.0}, {6.0, 0.0}).empty());
   EXPECT_TRUE(deck.cut({1e97, 2.5}, {1e97, 2.5}).empty());
+  // One shorter than the tolerance (its square underflows): one piece,
+  // along the bar it lies on.
+  const std::vector<SegmentPiece> short_one = deck.cut({0.0, 0.0}, {1e-300, 0.0});
+  ASSERT_EQ(short_one.size(), 1u);
+  EXPECT_EQ(short_one[0].t0, 0.0);
+  EXPECT_EQ(short_one[0].t1, 1.0);
+  ASSERT_TRUE(short_one[0].along_from);
+  EXPECT_EQ(short_one[0].along_from->bar, 1);
   // Along the girder y = 0 from x = -2 to 10: off, bar 1, bar 2, off.
   const std::vector<SegmentPiece> along = deck.cut({-2.0, 0.0}, {10.0, 0.0});
   ASSERT_EQ(along.size(), 4u);

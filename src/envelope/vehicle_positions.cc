@@ -41,7 +41,14 @@ void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& la
     if (piece.along_from) {
       const double r0 = std::fmin(piece.along_from->ratio, piece.along_to);
       const double r1 = std::fmax(piece.along_from->ratio, piece.along_to);
-      position.forces.push_back({piece.along_from->bar, -u.load, r1 - r0, r0});
+      if (r1 > r0) {
+        position.forces.push_back({piece.along_from->bar, -u.load, r1 - r0, r0});
+      } else {
+        // Too short for the bar's ratios to tell its ends apart: its
+        // resultant, concentrated (a zero length ratio would make the load
+        // per unit length a force).
+        position.forces.push_back({piece.along_from->bar, -u.load * piece_length, 0.0, r0});
+      }
       position.load_on_deck += u.load * piece_length;
       continue;
     }

@@ -146,6 +146,13 @@ TEST(VehiclePosition, WheelsAndUniformLoadGoOnTheDeckStaticallyEquivalent) {
   EXPECT_EQ(on.load_on_deck, 5e-300);
   EXPECT_EQ(on.uniform_off, 0.0);
   EXPECT_NEAR(statics(plan, on).sum, -5e-300, 1e-310);
+  // From node 1 the ends stay apart, though the stretch is shorter than
+  // the deck's tolerance and its square underflows: one piece on bar 1.
+  const VehiclePosition at_node = vehicle_position(deck, tiny, lane(0.0, 0.0, 1.0), 0.0);
+  EXPECT_EQ(at_node.load_on_deck, 5e-300);
+  ASSERT_EQ(at_node.forces.size(), 1u);
+  EXPECT_EQ(at_node.forces[0].bar, 1);
+  EXPECT_NEAR(statics(plan, at_node).sum, -5e-300, 1e-310);
   Vehicle long_one;
   long_one.uniform = UniformLoad{5.0, -40.0, 1.5};
   Lane far = lane(1.5, 1.5, 1.0);
