@@ -6,6 +6,8 @@
 //   0 the REA file of the first load case, 1 its PLO file, read together
 //     as the pictures and envelope tools read them;
 //   2 the listing, read back for the report;
+//   (after 0 to 2 every case's report is made, as grelha-svg --report
+//   makes them, the listing checked against the side files);
 //   3 the manifest, read on its own;
 //   4 the manifest, checked against the data file, the side files and the
 //     listing of the run.
@@ -32,6 +34,7 @@
 
 #include "driver/run_driver.h"
 #include "loading/load_files.h"
+#include "pictures/case_report.h"
 #include "pictures/case_results.h"
 #include "pictures/grid_plan_reading.h"
 #include "pictures/listing_results.h"
@@ -139,6 +142,22 @@ inline std::string check_listing(const SideFileModel& m, const std::string& text
   return "";
 }
 
+// The report's way with them: the results of every case, the listing,
+// and each case's report, which checks the listing against the side files.
+inline void make_reports(const SideFileModel& m) {
+  const GridPlan& plan = m.grid.plan;
+  std::vector<CaseResults> results;
+  for (const std::string& name : m.grid.case_names) {
+    results.push_back(read_case_results(m.work, name, plan));
+  }
+  const std::string listing = (m.work / m.listing).string();
+  const std::vector<PrintedCase> printed = read_listing_results(
+      listing, m.grid.case_names, plan.grid_name, plan.node_count(), plan.bar_count());
+  for (size_t k = 0; k < results.size(); ++k) {
+    make_case_report(plan, results[k], printed[k], listing);
+  }
+}
+
 // A manifest read is the one written back from it.
 inline std::string check_manifest(const std::string& text) {
   std::istringstream in(text);
@@ -189,6 +208,7 @@ inline std::string check_side_file(const SideFileModel& m, const uint8_t* data, 
   try {
     if (kind <= 1) fault = check_case_results(m);
     if (kind == 2) fault = check_listing(m, text);
+    if (kind <= 2 && fault.empty()) make_reports(m);
     if (kind == 3) fault = check_manifest(text);
     if (kind == 4) fault = check_against_manifest(m, text);
   } catch (const FatalError& e) {
