@@ -181,6 +181,15 @@ TEST(Manifest, FileDigestsAndTheManifestsOfADirectory) {
   std::filesystem::remove("EMPTY.PLO");
   std::ofstream("NOTES.MAN") << "my own notes\n";
   std::ofstream("HALF.MAN") << "grelha-manifest 1\ndata 1\n";
+  {
+    // Damaged by hand: a sign alone, once thrown past the reader (and out
+    // of every run of grelha in the directory).
+    std::ostringstream text;
+    write_manifest(text, sample());
+    std::string damaged = text.str();
+    damaged.replace(damaged.find("unit 3"), 6, "unit -");
+    std::ofstream("SIGN.MAN", std::ios::binary) << damaged;
+  }
   std::filesystem::create_directory("DIR.MAN");
   const std::vector<ManifestInDirectory> found = manifests_in("");
   ASSERT_EQ(found.size(), 1u);
