@@ -1,7 +1,9 @@
 // The inputs the fuzzers found faults with, kept in tests/cases and
 // replayed through the same checks: crash_record_* through the record
 // reader (the first byte picks the first layout), crash_run_* as whole
-// runs.
+// runs, crash_envelope_* as grelha-envelope's input file, crash_side_* as
+// a side file, listing or manifest of a run of VIGA3.DAT (the first byte
+// says which).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/envelope_check.h"
 #include "tests/fuzz/record_check.h"
 #include "tests/fuzz/run_check.h"
+#include "tests/fuzz/side_files_check.h"
 #include "tests/run_harness.h"
 
 namespace grelha::testing {
@@ -41,6 +45,24 @@ TEST(FuzzRegression, WholeRunCrashers) {
     const std::string input = read_file(p);
     ScratchDir dir;
     EXPECT_EQ(fuzz::check_run(bytes(input), input.size()), "") << p;
+  }
+}
+
+TEST(FuzzRegression, EnvelopeFileCrashers) {
+  for (const fs::path& p : cases_named("crash_envelope_")) {
+    const std::string input = read_file(p);
+    EXPECT_EQ(fuzz::check_envelope_file(bytes(input), input.size()), "") << p;
+  }
+}
+
+TEST(FuzzRegression, SideFileCrashers) {
+  ScratchDir dir;
+  const fuzz::SideFileModel model =
+      fuzz::make_side_file_model(fs::path(GRELHA_EXAMPLES) / "VIGA3.DAT", dir.path());
+  ASSERT_FALSE(model.grid.case_names.empty());
+  for (const fs::path& p : cases_named("crash_side_")) {
+    const std::string input = read_file(p);
+    EXPECT_EQ(fuzz::check_side_file(model, bytes(input), input.size()), "") << p;
   }
 }
 

@@ -62,14 +62,20 @@ bool inside_polygon(PlanPoint p, const std::vector<PlanPoint>& polygon) {
   return inside;
 }
 
+// The bucket of a coordinate, `cells` buckets from it being 0: clamped
+// while it is a double, since a point far off the deck (a wheel offset of
+// 1e90) lies beyond every int.
+int32_t bucket_index(double cells, int32_t count) {
+  const double k = std::floor(cells);
+  if (!(k > 0.0)) return 0;
+  if (k >= static_cast<double>(count - 1)) return count - 1;
+  return static_cast<int32_t>(k);
+}
+
 }  // namespace
 
-int32_t DeckPlan::Buckets::column(double x) const {
-  return std::clamp(static_cast<int32_t>(std::floor((x - x0) / size)), 0, columns - 1);
-}
-int32_t DeckPlan::Buckets::row(double y) const {
-  return std::clamp(static_cast<int32_t>(std::floor((y - y0) / size)), 0, rows - 1);
-}
+int32_t DeckPlan::Buckets::column(double x) const { return bucket_index((x - x0) / size, columns); }
+int32_t DeckPlan::Buckets::row(double y) const { return bucket_index((y - y0) / size, rows); }
 
 DeckPlan::DeckPlan(const GridPlan& plan) {
   nodes_.resize(plan.nodes.size());
@@ -342,6 +348,9 @@ PointPlacement DeckPlan::place(PlanPoint p) const {
 std::vector<SegmentPiece> DeckPlan::cut(PlanPoint a, PlanPoint b) const {
   const PlanPoint ab = minus(b, a);
   const double length = std::hypot(ab.x, ab.y);
+  // A segment that is a point has nothing to cut (every edge would lie
+  // along it, at 0 / 0).
+  if (!(length > 0.0)) return {};
   std::vector<double> cuts{0.0, 1.0};
   const Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   const std::vector<size_t> near = edges_near(box);
@@ -352,7 +361,7 @@ std::vector<SegmentPiece> DeckPlan::cut(PlanPoint a, PlanPoint b) const {
     const Edge& edge = edges_[e];
     if (on_line(edge.p) && on_line(edge.q)) {  // along the segment's line
       for (const PlanPoint& p : {edge.p, edge.q})
-        cuts.push_back(dot(minus(p, a), ab) / (length * length));
+        cuts.push_back(dot(minus(p, a), ab) / length / length);  // no square to underflow
       continue;
     }
     const PlanPoint pq = minus(edge.q, edge.p);
@@ -370,7 +379,8 @@ std::vector<SegmentPiece> DeckPlan::cut(PlanPoint a, PlanPoint b) const {
     if (!kept.empty() && t - kept.back() <= merge) continue;
     kept.push_back(t);
   }
-  if (kept.back() < 1.0) kept.back() = 1.0;  // the last cut merged into the end
+  if (kept.size() == 1) kept.insert(kept.begin(), 0.0);  // shorter than the tolerance: whole
+  if (kept.back() < 1.0) kept.back() = 1.0;              // the last cut merged into the end
   std::vector<SegmentPiece> pieces;
   for (size_t k = 0; k + 1 < kept.size(); ++k) {
     SegmentPiece piece{kept[k], kept[k + 1], std::nullopt, 0.0};

@@ -131,6 +131,12 @@ TEST(DeckPlan, PointsOnBarsAtNodesAndOffTheDeck) {
       {{8.0, 2.5}, Landing::kOnBar, 4, 1.0},
       {{8.5, 1.0}, Landing::kOffDeck, 0, 0.0},
       {{4.0, -0.1}, Landing::kOffDeck, 0, 0.0},
+      // Far beyond any bucket index (wheel offsets of 1e90 in the
+      // grelha-envelope file): off the deck, found without converting the
+      // distance to an int (undefined, caught by UBSan).
+      {{1e90, 1.0}, Landing::kOffDeck, 0, 0.0},
+      {{-1e90, 1.0}, Landing::kOffDeck, 0, 0.0},
+      {{4.0, 3e27}, Landing::kOffDeck, 0, 0.0},
   };
   for (const auto& c : cases) {
     const PointPlacement placement = deck.place(c.p);
@@ -158,6 +164,18 @@ TEST(DeckPlan, FindsBarsThatCrossAwayFromANode) {
 
 TEST(DeckPlan, CutsASegmentAtTheBarsItCrossesAndAlongTheBarsItFollows) {
   const DeckPlan deck(two_girders());
+  // A segment that is a point, on a bar or far off: no piece (not pieces
+  // cut at 0 / 0).
+  EXPECT_TRUE(deck.cut({6.0, 0.0}, {6.0, 0.0}).empty());
+  EXPECT_TRUE(deck.cut({1e97, 2.5}, {1e97, 2.5}).empty());
+  // One shorter than the tolerance (its square underflows): one piece,
+  // along the bar it lies on.
+  const std::vector<SegmentPiece> short_one = deck.cut({0.0, 0.0}, {1e-300, 0.0});
+  ASSERT_EQ(short_one.size(), 1u);
+  EXPECT_EQ(short_one[0].t0, 0.0);
+  EXPECT_EQ(short_one[0].t1, 1.0);
+  ASSERT_TRUE(short_one[0].along_from);
+  EXPECT_EQ(short_one[0].along_from->bar, 1);
   // Along the girder y = 0 from x = -2 to 10: off, bar 1, bar 2, off.
   const std::vector<SegmentPiece> along = deck.cut({-2.0, 0.0}, {10.0, 0.0});
   ASSERT_EQ(along.size(), 4u);

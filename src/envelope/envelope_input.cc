@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "run/fatal_error.h"
 #include "run/record_reader.h"
 
 namespace grelha {
@@ -18,7 +19,9 @@ namespace grelha {
 void input_error(const std::string& file, long line, const std::string& problem) {
   std::string message = file;
   if (line > 0) message += ", line " + std::to_string(line);
-  throw InputError(message + ": " + problem);
+  // The problem may quote the file's words, control bytes and all: the
+  // message stays one readable line.
+  throw InputError(visible(message + ": " + problem));
 }
 
 namespace {
@@ -26,6 +29,8 @@ namespace {
 // At most this many positions of one vehicle on its lane: each one is a
 // load case of the generated data file.
 constexpr double kMostPositions = 100000.0;
+// The smallest step against the distances of a lane.
+constexpr double kFinestStep = 1e-9;
 
 std::optional<double> number_of(const std::string& word) {
   std::string_view text(word);
@@ -197,6 +202,11 @@ void read_lane(Reader& r, Line& line) {
   lane.dy = dy / length;
   if (!(lane.step > 0.0)) line.fail("LANE: the step must be greater than 0");
   if (lane.to < lane.from) line.fail("LANE: TO must not come before FROM");
+  // FROM + k STEP must be told apart from its neighbours: a step lost in
+  // the rounding of distances this large would repeat or reorder positions.
+  if (lane.step < kFinestStep * std::fmax(std::fabs(lane.from), std::fabs(lane.to))) {
+    line.fail("LANE: the step is too small against FROM and TO (at least 1e-9 of the larger)");
+  }
   if ((lane.to - lane.from) / lane.step + 1.0 > kMostPositions) {
     line.fail("LANE: more than 100000 positions from FROM to TO by STEP");
   }

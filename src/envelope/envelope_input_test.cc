@@ -96,6 +96,8 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
        "T.ENV, line 1: LANE: TO must not come before FROM"},
       {"LANE L START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1e-6\n" + e,
        "T.ENV, line 1: LANE: more than 100000 positions"},
+      {"LANE L START 0 0 DIRECTION 1 0 FROM 1e17 TO 1.00000000000001e17 STEP 1\n" + e,
+       "T.ENV, line 1: LANE: the step is too small against FROM and TO"},
       {"LANE TOOLONGNAME START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1\n" + e,
        "T.ENV, line 1: LANE: the lane's name 'TOOLONGNAME' is not a name"},
       {v + l + "MOVING M VEHICLE W LANE L\n" + e, "T.ENV, line 4: MOVING M: no VEHICLE W"},
@@ -112,11 +114,16 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
       {"ENVELOPE E/../X A\n",
        "T.ENV, line 1: ENVELOPE: the envelope's name 'E/../X' is not a name"},
       {v + l, "T.ENV: no COMBINATION and no ENVELOPE line: nothing to compute"},
+      // The words quoted are shown as they can be: a control byte as its
+      // escape, the message one line.
+      {"PROJE\x01<\n", "T.ENV, line 1: unknown keyword 'PROJE\\x01<'"},
+      {"COMBINATION C PESO +\x1b[2J\n",
+       "T.ENV, line 1: COMBINATION: '+' or '-' expected between terms where '+\\x1b[2J' stands"},
   };
   for (const auto& c : cases) {
     const std::string got = problem(c.text);
     EXPECT_EQ(got.compare(0, c.message.size(), c.message), 0) << c.text << "\ngot: " << got;
-    EXPECT_EQ(got.find('\n'), std::string::npos);
+    EXPECT_EQ(got.find_first_of("\n\x01\x1b"), std::string::npos) << got;
   }
 }
 

@@ -30,12 +30,25 @@ void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& la
   const PlanPoint a = lane_point(lane, distance + u.from, 0.0);
   const PlanPoint b = lane_point(lane, distance + u.to, 0.0);
   const double length = u.to - u.from;
+  if (a.x == b.x && a.y == b.y) {
+    // The stretch is lost in the rounding of its ends (a tiny one, or one
+    // far off the deck): its resultant acts at the point, like a wheel.
+    if (!add_point_load(deck, a, u.load * length, position)) position.uniform_off += length;
+    return;
+  }
   for (const SegmentPiece& piece : deck.cut(a, b)) {
     const double piece_length = (piece.t1 - piece.t0) * length;
     if (piece.along_from) {
       const double r0 = std::fmin(piece.along_from->ratio, piece.along_to);
       const double r1 = std::fmax(piece.along_from->ratio, piece.along_to);
-      position.forces.push_back({piece.along_from->bar, -u.load, r1 - r0, r0});
+      if (r1 > r0) {
+        position.forces.push_back({piece.along_from->bar, -u.load, r1 - r0, r0});
+      } else {
+        // Too short for the bar's ratios to tell its ends apart: its
+        // resultant, concentrated (a zero length ratio would make the load
+        // per unit length a force).
+        position.forces.push_back({piece.along_from->bar, -u.load * piece_length, 0.0, r0});
+      }
       position.load_on_deck += u.load * piece_length;
       continue;
     }
@@ -55,10 +68,12 @@ std::vector<double> lane_distances(const Lane& lane) {
   std::vector<double> distances;
   const double steps = std::floor((lane.to - lane.from) / lane.step + 1e-6);
   for (double k = 0.0; k <= steps; k += 1.0) distances.push_back(lane.from + k * lane.step);
-  if (lane.to - distances.back() > 1e-6 * lane.step) {
-    distances.push_back(lane.to);
-  } else {
+  // Only the end of a step is taken as TO: FROM itself stays, however
+  // small the lane is against a millionth of its step.
+  if (distances.size() > 1 && std::fabs(lane.to - distances.back()) <= 1e-6 * lane.step) {
     distances.back() = lane.to;  // reached, up to rounding
+  } else if (lane.to > distances.back()) {
+    distances.push_back(lane.to);
   }
   return distances;
 }

@@ -25,11 +25,16 @@ TEST(LaneDistances, TheLastPositionIsTheLanesEnd) {
       {0.0, 0.3, 0.1, {0.0, 0.1, 0.2, 0.3}},       // 0.3 / 0.1 rounds below 3
       {2.0, 2.0, 1.0, {2.0}},
       {-1.5, 1.0, 5.0, {-1.5, 1.0}},
+      // A step far longer than the lane: FROM stays, however near TO is
+      // in millionths of the step.
+      {1.5, 18.5, 1e81, {1.5, 18.5}},
+      {0.0, 1e-7, 1.0, {0.0, 1e-7}},
   };
   for (const auto& c : cases) {
     const std::vector<double> d = lane_distances(lane(c.from, c.to, c.step));
     ASSERT_EQ(d.size(), c.distances.size()) << c.from << " " << c.to << " " << c.step;
     for (size_t k = 0; k < d.size(); ++k) EXPECT_NEAR(d[k], c.distances[k], 1e-12);
+    EXPECT_EQ(d.front(), c.from);
     EXPECT_EQ(d.back(), c.to);
   }
 }
@@ -132,6 +137,30 @@ TEST(VehiclePosition, WheelsAndUniformLoadGoOnTheDeckStaticallyEquivalent) {
   EXPECT_NEAR(u.sum, -10.0, 1e-9);
   EXPECT_NEAR(u.my, -20.0, 1e-9);
   EXPECT_NEAR(u.mx, -10.0 * 1.25, 1e-9);
+
+  // A stretch whose ends round to one point: its resultant at the point,
+  // on the deck or counted off it, never a NaN.
+  Vehicle tiny;
+  tiny.uniform = UniformLoad{5.0, 0.0, 1e-300};
+  const VehiclePosition on = vehicle_position(deck, tiny, girder, 6.0);
+  EXPECT_EQ(on.load_on_deck, 5e-300);
+  EXPECT_EQ(on.uniform_off, 0.0);
+  EXPECT_NEAR(statics(plan, on).sum, -5e-300, 1e-310);
+  // From node 1 the ends stay apart, though the stretch is shorter than
+  // the deck's tolerance and its square underflows: one piece on bar 1.
+  const VehiclePosition at_node = vehicle_position(deck, tiny, lane(0.0, 0.0, 1.0), 0.0);
+  EXPECT_EQ(at_node.load_on_deck, 5e-300);
+  ASSERT_EQ(at_node.forces.size(), 1u);
+  EXPECT_EQ(at_node.forces[0].bar, 1);
+  EXPECT_NEAR(statics(plan, at_node).sum, -5e-300, 1e-310);
+  Vehicle long_one;
+  long_one.uniform = UniformLoad{5.0, -40.0, 1.5};
+  Lane far = lane(1.5, 1.5, 1.0);
+  far.x = 1.9e97;
+  const VehiclePosition off = vehicle_position(deck, long_one, far, 1.5);
+  EXPECT_EQ(off.load_on_deck, 0.0);
+  EXPECT_EQ(off.uniform_off, 41.5);
+  EXPECT_TRUE(off.forces.empty());
 }
 
 }  // namespace

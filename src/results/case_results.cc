@@ -35,7 +35,7 @@ int32_t counted_equations(const GeometryHeader& model, const std::vector<int32_t
 // the case's CAR.ARQ records (read only to keep that file in step), the
 // station values of the bar loads from the PLO file and the displacements.
 std::vector<int32_t> read_case_inputs(RunIo& io, int32_t node_count, int32_t bar_count,
-                                      CaseResults& c) {
+                                      ComputedCase& c) {
   c.model = read_geometry_header(io.geometry_file);
   check_count(io.geometry_file, "node count", c.model.node_count, node_count);
   check_count(io.geometry_file, "bar count", c.model.bar_count, bar_count);
@@ -67,7 +67,7 @@ std::array<float, 6> fixed_end_actions(const ActionRecord& actions, int32_t bar)
 
 // Every bar record read in turn: its end forces, handed to the station
 // values and to the nodal resultants.
-void compute_bar_end_forces(RunIo& io, const std::vector<int32_t>& offsets, CaseResults& c) {
+void compute_bar_end_forces(RunIo& io, const std::vector<int32_t>& offsets, ComputedCase& c) {
   c.ends.reserve(static_cast<size_t>(c.actions.bar_count));
   for (int32_t b = 1; b <= c.actions.bar_count; ++b) {
     const BarRecord bar = read_bar_record(io.geometry_file);
@@ -90,8 +90,8 @@ void compute_bar_end_forces(RunIo& io, const std::vector<int32_t>& offsets, Case
 
 }  // namespace
 
-CaseResults compute_case_results(RunIo& io, int32_t node_count, int32_t bar_count) {
-  CaseResults c;
+ComputedCase compute_case_results(RunIo& io, int32_t node_count, int32_t bar_count) {
+  ComputedCase c;
   c.actions = read_action_record(io.action_file);
   check_count(io.action_file, "bar count", c.actions.bar_count, bar_count);
   c.bar_length.assign(static_cast<size_t>(bar_count), 0.0f);
@@ -110,7 +110,7 @@ CaseResults compute_case_results(RunIo& io, int32_t node_count, int32_t bar_coun
   return c;
 }
 
-std::string case_name_of(const CaseResults& c) {
+std::string case_name_of(const ComputedCase& c) {
   std::string name = c.actions.case_name;
   name.resize(8, ' ');
   return name;

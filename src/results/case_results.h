@@ -26,7 +26,7 @@ struct BarEnds {
   EndForces forces{};
 };
 
-struct CaseResults {
+struct ComputedCase {
   ActionRecord actions;              // ESF.ARQ action record
   GeometryHeader model;              // CG1.ARQ record 1
   std::vector<float> displacements;  // DES.ARQ, equation order
@@ -42,9 +42,9 @@ struct CaseResults {
 
 // The case whose case record was just read from ESF.ARQ, the other work
 // files standing at the same case; CG1.ARQ is rewound for the next one.
-CaseResults compute_case_results(RunIo& io, int32_t node_count, int32_t bar_count);
+ComputedCase compute_case_results(RunIo& io, int32_t node_count, int32_t bar_count);
 
 // The case name padded or cut to its 8 characters.
-std::string case_name_of(const CaseResults& c);
+std::string case_name_of(const ComputedCase& c);
 
 }  // namespace grelha

@@ -22,7 +22,7 @@ bool all_finite(const Values& values) {
 
 }  // namespace
 
-bool case_results_are_finite(const CaseResults& c) {
+bool case_results_are_finite(const ComputedCase& c) {
   if (!all_finite(c.displacements) || !all_finite(c.nodal_resultant)) return false;
   for (const BarEnds& e : c.ends) {
     if (!all_finite(e.forces)) return false;
@@ -44,7 +44,7 @@ bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count) {
   io.displacement_file.rewind();
   bool sound = true;
   for (int32_t case_number; (case_number = read_case_number(io.action_file)) != 0;) {
-    const CaseResults c = compute_case_results(io, node_count, bar_count);
+    const ComputedCase c = compute_case_results(io, node_count, bar_count);
     c.rea->close();
     if (case_results_are_finite(c)) continue;
     sound = false;

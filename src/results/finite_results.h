@@ -13,7 +13,7 @@ namespace grelha {
 
 // True when every number the reports and side files of the case would
 // hold is finite.
-bool case_results_are_finite(const CaseResults& c);
+bool case_results_are_finite(const ComputedCase& c);
 
 // Every case of the work files computed as the results phase computes it,
 // nothing written but one console message for each case whose results are

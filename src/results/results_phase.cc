@@ -33,7 +33,7 @@ std::string fixed_width(std::string text, size_t width) {
 // displacement Z and rotations about X and Y; a fixed direction prints 0
 // and takes no equation, a free or spring direction the next one.
 void report_displacements(RunIo& io, const ResultsInput& input, OutputUnit* listing,
-                          const CaseResults& rc, CaseCsvFiles* csv) {
+                          const ComputedCase& rc, CaseCsvFiles* csv) {
   const std::string case_name = case_name_of(rc);
   if (input.settings.listing_unit != kScreenUnit) {
     write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
@@ -74,7 +74,7 @@ std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
 // appended to the REA file), forces along bars (the PLO file rewritten);
 // the CSV tables, when asked, take each value as it is printed.
 void run_results_case(RunIo& io, const ResultsInput& input, int32_t case_number) {
-  CaseResults rc = compute_case_results(io, input.model.node_count, input.model.bar_count);
+  ComputedCase rc = compute_case_results(io, input.model.node_count, input.model.bar_count);
   std::unique_ptr<CaseCsvFiles> csv;
   if (input.settings.csv) {
     csv = open_case_csv(io, case_number, input.settings.csv_stem, rc.actions.case_name);

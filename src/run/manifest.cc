@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -106,16 +108,28 @@ class ManifestParser {
     }
     return out;
   }
-  long long number(const std::string& field) {
-    if (field.empty() || field.size() > 18 ||
-        field.find_first_not_of("0123456789", field[0] == '-' ? 1 : 0) != std::string::npos) {
+  // A whole number from low to high: at most 18 digits, a minus sign
+  // before them only where low is negative.  A value out of range is
+  // refused, not cut down to what its field holds.
+  long long number(const std::string& field, long long low, long long high) {
+    const size_t sign = !field.empty() && field[0] == '-' && low < 0 ? 1 : 0;
+    if (field.size() == sign || field.size() - sign > 18 ||
+        field.find_first_not_of("0123456789", sign) != std::string::npos) {
       bad("'" + field + "' is not a number");
     }
-    return std::stoll(field);
+    const long long value = std::stoll(field);
+    if (value < low || value > high) {
+      bad("'" + field + "' is not a number from " + std::to_string(low) + " to " +
+          std::to_string(high));
+    }
+    return value;
+  }
+  int32_t int32(const std::string& field) {
+    return static_cast<int32_t>(number(field, INT32_MIN, INT32_MAX));
   }
   FileDigest digest(const std::string& size, const std::string& sha) {
     FileDigest d;
-    d.size = static_cast<uint64_t>(number(size));
+    d.size = static_cast<uint64_t>(number(size, 0, LLONG_MAX));
     if (sha.size() != 64 || sha.find_first_not_of("0123456789abcdef") != std::string::npos) {
       bad("'" + sha + "' is not a SHA-256 hash");
     }
@@ -219,7 +233,7 @@ Manifest read_manifest(std::istream& in, const std::string& file_name) {
   std::vector<std::string> f = p.next("data", 3);
   m.data = {p.name(f[3]), p.digest(f[1], f[2])};
   m.data_answer = p.name(p.next("answer-data-file", 1)[1]);
-  m.listing_unit = static_cast<int32_t>(p.number(p.next("answer-listing-unit", 1)[1]));
+  m.listing_unit = p.int32(p.next("answer-listing-unit", 1)[1]);
   m.consistency_reports = p.yes_no(p.next("answer-consistency-reports", 1)[1]);
   m.diagrams_annulled = p.yes_no(p.next("answer-annul-diagrams", 1)[1]);
   if (p.peek().size() == 3 && p.peek()[1] == "screen") {
@@ -232,7 +246,7 @@ Manifest read_manifest(std::istream& in, const std::string& file_name) {
   while (p.peek()[0] == "case") {
     f = p.next("case", 2);
     ManifestCase c;
-    c.number = static_cast<int32_t>(p.number(f[1]));
+    c.number = p.int32(f[1]);
     c.name = p.name(f[2]);
     while (p.peek()[0] == "side") {
       f = p.next("side", 3);
@@ -244,7 +258,7 @@ Manifest read_manifest(std::istream& in, const std::string& file_name) {
     }
     m.cases.push_back(std::move(c));
   }
-  m.exit_status = static_cast<int>(p.number(p.next("status", 1)[1]));
+  m.exit_status = p.int32(p.next("status", 1)[1]);
   m.date = p.next("date", 1)[1];
   p.next("end", 0);
   return m;

@@ -126,6 +126,14 @@ TEST(Manifest, DamagedManifestsAreRefusedWithTheirLine) {
        "VIGA.MAN, record 11: damaged name 'A\\xg0B\\x5c\\x22\\x09\\x7f\xc3\xa7'"},
       {replaced("status 0\n", ""), "VIGA.MAN, record 14: 'status' expected"},
       {replaced(" PESO.PLO", ""), "VIGA.MAN, record 10: wrong number of fields"},
+      // A sign alone, a sign on a size, a number beyond its field: refused,
+      // not thrown past the reader or cut down to another number.
+      {replaced("unit 3", "unit -"), "VIGA.MAN, record 4: '-' is not a number"},
+      {replaced("data 812", "data -812"), "VIGA.MAN, record 2: '-812' is not a number"},
+      {replaced("unit 3", "unit 4294967299"),
+       "VIGA.MAN, record 4: '4294967299' is not a number from -2147483648 to 2147483647"},
+      {replaced("case 1 ", "case -4294967295 "),
+       "VIGA.MAN, record 8: '-4294967295' is not a number from -2147483648 to 2147483647"},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);
@@ -173,6 +181,15 @@ TEST(Manifest, FileDigestsAndTheManifestsOfADirectory) {
   std::filesystem::remove("EMPTY.PLO");
   std::ofstream("NOTES.MAN") << "my own notes\n";
   std::ofstream("HALF.MAN") << "grelha-manifest 1\ndata 1\n";
+  {
+    // Damaged by hand: a sign alone, once thrown past the reader (and out
+    // of every run of grelha in the directory).
+    std::ostringstream text;
+    write_manifest(text, sample());
+    std::string damaged = text.str();
+    damaged.replace(damaged.find("unit 3"), 6, "unit -");
+    std::ofstream("SIGN.MAN", std::ios::binary) << damaged;
+  }
   std::filesystem::create_directory("DIR.MAN");
   const std::vector<ManifestInDirectory> found = manifests_in("");
   ASSERT_EQ(found.size(), 1u);
