@@ -4,16 +4,12 @@
 
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
+#include "run/padded_name.h"
 
 namespace grelha {
 namespace {
 
 constexpr size_t kNameField = 12;
-
-std::string trim_right(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // The answer line after the prompt has been shown.
 std::string answer_line(RunIo& io) {
@@ -39,8 +35,8 @@ void open_listing(RunIo& io, RunSettings& s, const std::string& listing) {
   s.file_name = listing;
   // Written under a temporary name; with the screen an old listing file
   // stays as it is.
-  io.listing.open_file(io.outputs.stage_listing(trim_right(listing), s.listing_unit == kScreenUnit),
-                       trim_right(listing));
+  io.listing.open_file(io.outputs.stage_listing(trimmed_name(listing), s.listing_unit == kScreenUnit),
+                       trimmed_name(listing));
 }
 
 RunSettings ask_run_settings(RunIo& io) {
@@ -55,21 +51,21 @@ RunSettings ask_run_settings(RunIo& io) {
   std::string line = answer_line(io);
   // The name field holds 12 characters: a longer name would silently open
   // another file than the one typed.
-  if (trim_right(line).size() > kNameField) {
+  if (trimmed_name(line).size() > kNameField) {
     fatal(io.console_reader.unit(), io.console_reader.file_name(),
           io.console_reader.record_number(),
-          "the data file name is longer than 12 characters: " + trim_right(line));
+          "the data file name is longer than 12 characters: " + trimmed_name(line));
   }
   Fields name = decode_record(line, "(A12)", io.console_reader.unit(),
                               io.console_reader.file_name(), io.console_reader.record_number());
   s.file_name = name.a(0);
   s.file_name.resize(14, ' ');
-  io.open_data_file(trim_right(s.file_name));
+  io.open_data_file(trimmed_name(s.file_name));
   // The directory of the data file takes all of the run's files: it is
   // checked and locked before the other questions, and no file of the run
   // may be the data file.
   const std::string listing = listing_file_name(s.file_name);
-  io.start_run_files(trim_right(s.file_name), trim_right(listing));
+  io.start_run_files(trimmed_name(s.file_name), trimmed_name(listing));
 
   write_prompt(io.console,
                "(/,/,/,5X,'Unidade de saida dos resultados',/,5X,'           ( 1      : tela  "

@@ -25,10 +25,4 @@ std::string side_file_name(const std::string& case_name, const char* extension) 
   return name;
 }
 
-std::string trimmed_name(const std::string& padded) {
-  std::string s = padded;
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 }  // namespace grelha

@@ -13,6 +13,7 @@
 #include "loading/load_file.h"
 #include "loading/plo_file.h"
 #include "loading/rea_file.h"
+#include "run/padded_name.h"
 
 namespace grelha {
 
@@ -25,7 +26,5 @@ std::string side_file_name(const std::string& case_name, const char* extension);
 // The case's part of its file names: the case name up to its first blank,
 // with / \ and NUL made '_' (CASO/1 gives CASO_1).
 std::string side_file_stem(const std::string& case_name);
-// The name without its blank padding, as a path to open.
-std::string trimmed_name(const std::string& padded);
 
 }  // namespace grelha

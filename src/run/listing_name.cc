@@ -3,20 +3,14 @@
 
 #include <algorithm>
 
+#include "run/padded_name.h"
+
 namespace grelha {
-namespace {
-
-std::string trim_right(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-}  // namespace
 
 std::string listing_file_name(const std::string& file_name) {
   // The rule works on the name after its folder: sub/VIGA.DAT gives
   // sub/VIGA.L, beside the data file.
-  const size_t slash = trim_right(file_name).rfind('/');
+  const size_t slash = trimmed_name(file_name).rfind('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
   std::string name = file_name;
   name.resize(std::max(name.size(), base + 12), ' ');
@@ -32,7 +26,7 @@ std::string listing_file_name(const std::string& file_name) {
   name[p + 2] = ' ';
   name[p + 3] = ' ';
   // Never longer than 14 characters but for blanks: the name typed has 12.
-  name = trim_right(name);
+  name = trimmed_name(name);
   name.resize(14, ' ');
   return name;
 }
