@@ -6,7 +6,7 @@
 
 #include "driver/data_directory.h"
 #include "driver/dialogue.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "run/fatal_error.h"
 
 namespace grelha {

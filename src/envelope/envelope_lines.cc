@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pictures/value_text.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 namespace {

@@ -18,11 +18,11 @@
 #include "envelope/envelope_picture.h"
 #include "envelope/generated_data.h"
 #include "envelope/grelha_launch.h"
-#include "loading/load_files.h"
-#include "pictures/grid_plan_reading.h"
+#include "loading/side_file_names.h"
 #include "platform/file_system.h"
 #include "platform/program_files.h"
 #include "run/fatal_error.h"
+#include "run_files/grid_plan_reading.h"
 
 namespace grelha {
 namespace {

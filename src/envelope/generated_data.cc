@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "pictures/load_case_names.h"
 #include "run/fatal_error.h"
 #include "run/record_reader.h"
+#include "run_files/load_case_names.h"
 
 namespace grelha {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "loading/load_file.h"
+#include "loading/load_vector_file.h"
 #include "run/sequential_file.h"
 
 namespace grelha {

@@ -11,9 +11,9 @@
 
 #include "loading/accelerations_temperatures.h"
 #include "loading/bar_loads.h"
-#include "loading/load_files.h"
 #include "loading/loading_statistics.h"
 #include "loading/nodal_loads.h"
+#include "loading/side_file_names.h"
 #include "platform/file_system.h"
 
 namespace grelha {

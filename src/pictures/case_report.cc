@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "pictures/force_kind.h"
-#include "pictures/printed_fields.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"
+#include "run_files/printed_fields.h"
 
 namespace grelha {
 namespace {

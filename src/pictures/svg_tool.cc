@@ -11,13 +11,13 @@
 #include <system_error>
 
 #include "run/listing_name.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "pictures/case_report.h"
 #include "pictures/force_diagram.h"
 #include "pictures/grid_picture.h"
-#include "pictures/grid_plan_reading.h"
-#include "pictures/listing_results.h"
-#include "pictures/manifest_check.h"
+#include "run_files/grid_plan_reading.h"
+#include "run_files/listing_results.h"
+#include "run_files/manifest_check.h"
 #include "pictures/report_page.h"
 #include "platform/file_system.h"
 #include "run/fatal_error.h"

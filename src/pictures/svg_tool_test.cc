@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "loading/load_files.h"
-#include "pictures/grid_plan_reading.h"
+#include "loading/side_file_names.h"
+#include "run_files/grid_plan_reading.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xml_reader.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "geometry/geometry_file.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "results/bar_end_forces.h"
 #include "results/case_csv_files.h"
-#include "results/case_results.h"
+#include "results/computed_case.h"
 #include "results/finite_results.h"
 #include "results/forces_along_bars.h"
 #include "results/nodal_resultants.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "geometry/geometry_file.h"
-#include "loading/load_files.h"
 #include "loading/loading_phase.h"
+#include "loading/side_file_names.h"
 #include "run/fatal_error.h"
 #include "run/run_io.h"
 #include "tests/support/cards.h"

@@ -1,5 +1,5 @@
 // Side files against the manifest of their run.
-#include "pictures/manifest_check.h"
+#include "run_files/manifest_check.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Texts and values of the pictures.
-#include "pictures/value_text.h"
+#include "run_files/value_text.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Restraint codes of the geometry tables as the pictures read them.
-#include "pictures/grid_plan.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

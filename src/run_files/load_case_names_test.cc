@@ -1,6 +1,6 @@
 // The case names of a data file, found the way the loading phase walks its
 // loading section.
-#include "pictures/load_case_names.h"
+#include "run_files/load_case_names.h"
 
 #include <gtest/gtest.h>
 

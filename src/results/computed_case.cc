@@ -1,11 +1,11 @@
 // The inputs of a results case read in step from the work files and the
 // side files, and the computations of its reports, all in 4-byte reals in
 // the order the reports have always made them.
-#include "results/case_results.h"
+#include "results/computed_case.h"
 
 #include <cstdlib>
 
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "results/nodal_resultants.h"
 #include "run/fatal_error.h"
 #include "solver/displacement_file.h"

@@ -1,5 +1,5 @@
 // The case record of CAR.ARQ and ESF.ARQ: one integer.
-#include "loading/load_file.h"
+#include "loading/load_vector_file.h"
 
 namespace grelha {
 

@@ -1,5 +1,5 @@
 // The files of a load case and their names.  The loading phase writes, for
-// each case, the load vector to CAR.ARQ (load_file.h), the bar actions to
+// each case, the load vector to CAR.ARQ (load_vector_file.h), the bar actions to
 // ESF.ARQ (action_file.h) and two side files named after the case: the REA
 // file (rea_file.h: negated nodal loads, later the nodal resultants) and
 // the PLO file (plo_file.h: station values, later the forces along the
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "loading/action_file.h"
-#include "loading/load_file.h"
+#include "loading/load_vector_file.h"
 #include "loading/plo_file.h"
 #include "loading/rea_file.h"
 #include "run/padded_name.h"

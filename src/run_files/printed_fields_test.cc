@@ -1,7 +1,7 @@
 // Fields cut at the columns of their layout: the same texts whether the
 // line is rendered here or read from a listing, for the layouts of the
 // result reports, with repeats, literals and several records.
-#include "pictures/printed_fields.h"
+#include "run_files/printed_fields.h"
 
 #include <gtest/gtest.h>
 

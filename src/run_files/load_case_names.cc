@@ -1,5 +1,5 @@
 // Walking the loading section for the names of its cases.
-#include "pictures/load_case_names.h"
+#include "run_files/load_case_names.h"
 
 #include "loading/load_case.h"
 

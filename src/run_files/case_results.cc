@@ -1,10 +1,10 @@
 // Reading and checking the side files of a load case.
-#include "pictures/case_results.h"
+#include "run_files/case_results.h"
 
 #include <cmath>
 #include <system_error>
 
-#include "pictures/value_text.h"
+#include "run_files/value_text.h"
 #include "platform/file_system.h"
 #include "run/fatal_error.h"
 

@@ -1,5 +1,5 @@
 // Cutting report lines into the fields of their layout.
-#include "pictures/printed_fields.h"
+#include "run_files/printed_fields.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The side files of a case read back for the pictures, and every way they
 // can fail to belong to the data file: missing, left by a run that stopped
 // early, or written for another grid.
-#include "pictures/case_results.h"
+#include "run_files/case_results.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/grid_plan.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

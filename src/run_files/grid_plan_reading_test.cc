@@ -1,7 +1,7 @@
 // The grid of a data file as the geometry code builds it: generated nodes,
 // a redefined node, generated bars, a hinge, rigid and elastic supports,
 // the property sets and the load case names; and a geometry with errors.
-#include "pictures/grid_plan_reading.h"
+#include "run_files/grid_plan_reading.h"
 
 #include <gtest/gtest.h>
 

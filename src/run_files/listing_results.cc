@@ -2,14 +2,14 @@
 // results phase writes them: per case its heading, the displacements, the
 // end forces, the resultants, the equilibrium check (when there is one)
 // and the forces along the bars that ask for them.
-#include "pictures/listing_results.h"
+#include "run_files/listing_results.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
-#include "pictures/printed_fields.h"
+#include "run_files/printed_fields.h"
 #include "platform/file_system.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"

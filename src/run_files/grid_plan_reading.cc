@@ -1,12 +1,12 @@
 // The geometry of a data file run through the geometry phase's own steps,
 // without its dialogue, listing and work file.
-#include "pictures/grid_plan_reading.h"
+#include "run_files/grid_plan_reading.h"
 
 #include <cstdlib>
 #include <sstream>
 
 #include "geometry/geometry_reading.h"
-#include "pictures/load_case_names.h"
+#include "run_files/load_case_names.h"
 #include "run/run_io.h"
 
 namespace grelha {

@@ -2,7 +2,7 @@
 // run wrote them or without a manifest; refused, with one line, when the
 // data file changed, the manifest is another data file's, or a side file
 // is missing, changed or written by the run of another model.
-#include "pictures/manifest_check.h"
+#include "run_files/manifest_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The names of the side files of a load case.
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 
 #include "platform/file_system.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "loading/load_files.h"
-#include "pictures/grid_plan.h"
+#include "loading/side_file_names.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

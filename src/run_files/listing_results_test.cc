@@ -3,7 +3,7 @@
 // equilibrium check and the forces along bars, with bar numbers too wide
 // for their field; a listing without the case, of another grid, or cut
 // short is fatal and says so.
-#include "pictures/listing_results.h"
+#include "run_files/listing_results.h"
 
 #include <gtest/gtest.h>
 
