@@ -5,7 +5,6 @@
 #include "driver/command_settings.h"
 #include "driver/run_driver.h"
 #include "run/fatal_error.h"
-#include "run/version.h"
 
 namespace grelha {
 namespace {
@@ -15,7 +14,7 @@ RunStart command_line_start(const CommandLine& cl) {
   RunStart start;
   start.settings = [cl](RunIo& io) { return command_line_settings(io, cl); };
   start.reports_hint = "run with --reports";
-  start.usage_hint = kUsageHint;
+  start.usage_hint = usage_hint(kGrelhaCommand);
   return start;
 }
 
@@ -27,17 +26,14 @@ int run_command(RunIo& io, const std::vector<std::string>& args, std::ostream& o
   try {
     cl = parse_command_line(args);
   } catch (const UsageError& e) {
-    // The arguments are the user's typing: shown as one line.
-    err << "grelha: " << visible(e.what()) << '\n' << kUsageHint << '\n';
-    err.flush();
-    return kFatalStatus;
+    return report_usage_error(kGrelhaCommand, err, e.what());
   }
   switch (cl.action) {
     case CommandLine::Action::kHelp:
-      out << usage_text();
+      out << usage_text(kGrelhaCommand);
       return 0;
     case CommandLine::Action::kVersion:
-      out << "grelha " << kVersion << '\n';
+      out << version_line(kGrelhaCommand) << '\n';
       return 0;
     case CommandLine::Action::kRun:
       return run_program(io, err, command_line_start(cl));

@@ -8,7 +8,7 @@
 #include "loading/fixed_end_actions.h"
 #include "loading/side_file_names.h"
 #include "platform/streams.h"
-#include "results/csv_writer.h"
+#include "kit/csv_writer.h"
 #include "run/fatal_error.h"
 
 namespace grelha {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "results/csv_writer.h"
+#include "kit/csv_writer.h"
 #include "run/fatal_error.h"
 #include "tests/support/results_test_files.h"
 #include "tests/support/scratch_dir.h"

@@ -1,7 +1,7 @@
 // The number form of the CSV tables: every 4-byte value reads back to its
 // own bits through the C library (as a spreadsheet or a script reads it),
 // in the fewest digits that do so.
-#include "results/csv_writer.h"
+#include "kit/csv_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +66,36 @@ TEST(CsvReal, EveryValueReadsBackToItsOwnBits) {
   }
 }
 
+TEST(CsvReal, AnEightByteValueKeepsItsOwnDigits) {
+  EXPECT_EQ(csv_real(0.30000000000000004), "0.30000000000000004");
+  EXPECT_EQ(csv_real(0.1), "0.1");
+  EXPECT_EQ(csv_real(0.1f), "0.1");
+  EXPECT_EQ(csv_real(static_cast<double>(0.1f)), "0.10000000149011612");
+  EXPECT_EQ(csv_real(-0.0), "-0");
+}
+
 TEST(CsvRow, FieldsAreSeparatedByCommasAndTheRowEndsWithLf) {
   std::ostringstream out;
   write_csv_row(out, {"node", "w"});
   write_csv_row(out, {int32_t{12}, -0.5f, 2.5e-8f, "yes"});
-  write_csv_row(out, {int32_t{-3}});
-  EXPECT_EQ(out.str(), "node,w\n12,-0.5,2.5e-08,yes\n-3\n");
+  write_csv_row(out, {int32_t{-3}, size_t{7}, 1.5});
+  EXPECT_EQ(out.str(), "node,w\n12,-0.5,2.5e-08,yes\n-3,7,1.5\n");
+}
+
+// Names from the user's input: quoted only when they hold a comma, a quote
+// or a line end, the quotes doubled, as a spreadsheet reads them back.
+TEST(CsvRow, TextsAreQuotedOnlyWhenTheyMustBe) {
+  const struct {
+    const char* text;
+    const char* field;
+  } cases[] = {
+      {"ELU TREM@3", "ELU TREM@3"},     {"A,B", "\"A,B\""},   {"say \"x\"", "\"say \"\"x\"\"\""},
+      {"two\nlines", "\"two\nlines\""}, {"cr\r", "\"cr\r\""}, {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(csv_row({c.text, std::string(c.text)}), std::string(c.field) + "," + c.field + "\n")
+        << c.text;
+  }
 }
 
 }  // namespace
