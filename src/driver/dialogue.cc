@@ -2,6 +2,7 @@
 // name.
 #include "driver/dialogue.h"
 
+#include "run/files_of_run.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
 #include "run/padded_name.h"
@@ -9,7 +10,6 @@
 namespace grelha {
 namespace {
 
-constexpr size_t kNameField = 12;
 
 // The answer line after the prompt has been shown.
 std::string answer_line(RunIo& io) {
@@ -51,7 +51,7 @@ RunSettings ask_run_settings(RunIo& io) {
   std::string line = answer_line(io);
   // The name field holds 12 characters: a longer name would silently open
   // another file than the one typed.
-  if (trimmed_name(line).size() > kNameField) {
+  if (trimmed_name(line).size() > kDataFileNameLength) {
     fatal(io.console_reader.unit(), io.console_reader.file_name(),
           io.console_reader.record_number(),
           "the data file name is longer than 12 characters: " + trimmed_name(line));
@@ -59,7 +59,7 @@ RunSettings ask_run_settings(RunIo& io) {
   Fields name = decode_record(line, "(A12)", io.console_reader.unit(),
                               io.console_reader.file_name(), io.console_reader.record_number());
   s.file_name = name.a(0);
-  s.file_name.resize(14, ' ');
+  s.file_name.resize(kFileNameWidth, ' ');
   io.open_data_file(trimmed_name(s.file_name));
   // The directory of the data file takes all of the run's files: it is
   // checked and locked before the other questions, and no file of the run

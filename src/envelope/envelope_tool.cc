@@ -24,6 +24,7 @@
 #include "platform/file_system.h"
 #include "platform/program_files.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "run_files/grid_plan_reading.h"
 
 namespace grelha {
@@ -128,7 +129,7 @@ std::string read_whole_file(const std::string& path, int unit) {
 
 // The side files' name of a case, the name combinations use for it.
 std::string case_label(const std::string& case_name) {
-  const std::string rea = trimmed_name(side_file_name(case_name, "REA"));
+  const std::string rea = trimmed_name(side_file_name(case_name, kReaExtension));
   return rea.substr(0, rea.size() - 4);
 }
 

@@ -15,12 +15,10 @@
 #include "loading/nodal_loads.h"
 #include "loading/side_file_names.h"
 #include "platform/file_system.h"
+#include "run/files_of_run.h"
 
 namespace grelha {
 namespace {
-
-constexpr int kPloUnit = 11;
-constexpr int kReaUnit = 12;
 
 struct Command {
   const char* keyword;
@@ -45,7 +43,7 @@ constexpr Command kCommands[] = {
 // Everything of a case starts from zero except the case number, the
 // diagram flag and the model; the loaded-bar marks of the last case go.
 void clear_case(LoadingState& state) {
-  state.rea_name.assign(14, ' ');
+  state.rea_name.assign(kFileNameWidth, ' ');
   ++state.case_number;
   state.error_count = 0;
   state.headings = HeadingFlags{};
@@ -175,13 +173,13 @@ bool run_load_case(LoadingState& state) {
   state.case_name = name;
 
   clear_case(state);
-  state.rea_name = side_file_name(state.case_name, "REA");
+  state.rea_name = side_file_name(state.case_name, kReaExtension);
   SequentialFile rea(kReaUnit, stage_side_file(state, state.rea_name, kReaUnit),
                      state.io.outputs.path_of(trimmed_name(state.rea_name)));
   rea.create();
-  state.plo_name.assign(14, ' ');
+  state.plo_name.assign(kFileNameWidth, ' ');
   state.tables.clear_station_tables();
-  state.plo_name = side_file_name(state.case_name, "PLO");
+  state.plo_name = side_file_name(state.case_name, kPloExtension);
   DirectFile plo(kPloUnit, stage_side_file(state, state.plo_name, kPloUnit),
                  state.io.outputs.path_of(trimmed_name(state.plo_name)));
   // Emptied, not only reused: the records of a larger model written by an

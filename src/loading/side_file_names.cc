@@ -2,6 +2,7 @@
 #include "loading/side_file_names.h"
 
 #include "platform/file_system.h"
+#include "run/files_of_run.h"
 
 namespace grelha {
 
@@ -21,7 +22,7 @@ std::string side_file_name(const std::string& case_name, const char* extension) 
   std::string name = side_file_stem(case_name);
   name += '.';
   name += extension;
-  name.resize(14, ' ');
+  name.resize(kFileNameWidth, ' ');
   return name;
 }
 

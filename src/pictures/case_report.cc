@@ -7,6 +7,7 @@
 #include "pictures/force_kind.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "run_files/printed_fields.h"
 
 namespace grelha {

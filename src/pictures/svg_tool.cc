@@ -15,6 +15,7 @@
 #include "pictures/report_page.h"
 #include "platform/file_system.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "run/listing_name.h"
 #include "run_files/grid_plan_reading.h"
 #include "run_files/listing_results.h"
@@ -108,9 +109,8 @@ Arguments arguments_of(const ParsedCommand& command) {
 // The listing of the run, beside the data file.
 fs::path listing_path(const std::string& data_file) {
   const fs::path data_path(data_file);
-  std::string name = listing_file_name(platform::narrow_name(data_path.filename()));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return data_path.parent_path() / name;
+  return data_path.parent_path() /
+         trimmed_name(listing_file_name(platform::narrow_name(data_path.filename())));
 }
 
 // The grid of the data file, checked: no geometry errors, no two cases
@@ -118,7 +118,7 @@ fs::path listing_path(const std::string& data_file) {
 GridReading checked_grid(const Arguments& a) {
   GridReading grid = read_grid(a.data_file);
   if (grid.error_count > 0) {
-    fatal(6, a.data_file, 0,
+    fatal(kDataUnit, a.data_file, 0,
           "the geometry has " + std::to_string(grid.error_count) +
               (grid.error_count == 1 ? " error" : " errors") +
               "; run grelha on it with consistency reports to see them");
@@ -127,13 +127,13 @@ GridReading checked_grid(const Arguments& a) {
   // and its side files hold one case only.
   std::vector<std::string> rea_names;
   for (size_t k = 0; k < grid.case_names.size(); ++k) {
-    const std::string rea = side_file_name(grid.case_names[k], "REA");
+    const std::string rea = side_file_name(grid.case_names[k], kReaExtension);
     for (size_t j = 0; j < rea_names.size(); ++j) {
       if (platform::same_file_name(rea_names[j], rea)) {
-        fatal(6, a.data_file, 0,
+        fatal(kDataUnit, a.data_file, 0,
               "load cases " + std::to_string(j + 1) + " and " + std::to_string(k + 1) +
                   " share the side files " + trimmed_name(rea) + " and " +
-                  trimmed_name(side_file_name(grid.case_names[k], "PLO")));
+                  trimmed_name(side_file_name(grid.case_names[k], kPloExtension)));
       }
     }
     rea_names.push_back(rea);
@@ -142,8 +142,8 @@ GridReading checked_grid(const Arguments& a) {
   // that the manifest records.
   std::vector<SideFile> side_files;
   for (const std::string& case_name : grid.case_names) {
-    side_files.push_back({trimmed_name(side_file_name(case_name, "REA")), 12});
-    side_files.push_back({trimmed_name(side_file_name(case_name, "PLO")), 11});
+    side_files.push_back({trimmed_name(side_file_name(case_name, kReaExtension)), kReaUnit});
+    side_files.push_back({trimmed_name(side_file_name(case_name, kPloExtension)), kPloUnit});
   }
   const std::optional<std::string> listing =
       a.html ? std::optional<std::string>(platform::narrow_name(listing_path(a.data_file)))

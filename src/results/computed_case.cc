@@ -8,6 +8,7 @@
 #include "loading/side_file_names.h"
 #include "results/nodal_resultants.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "solver/displacement_file.h"
 #include "solver/element_stiffness.h"
 
@@ -49,7 +50,7 @@ std::vector<int32_t> read_case_inputs(RunIo& io, int32_t node_count, int32_t bar
   read_real_vector(io.load_file, equations);
 
   const std::string plo_name = trimmed_name(c.actions.plo_name);
-  DirectFile plo(11, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
+  DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
   plo.open(kLoadingStationBytes);
   c.diagrams = read_bar_diagrams(plo, bar_count);
   plo.close();
@@ -98,7 +99,7 @@ ComputedCase compute_case_results(RunIo& io, int32_t node_count, int32_t bar_cou
   const std::vector<int32_t> offsets = read_case_inputs(io, node_count, bar_count, c);
 
   const std::string rea_name = trimmed_name(c.actions.rea_name);
-  c.rea = std::make_unique<SequentialFile>(12, io.outputs.side_file_path(rea_name),
+  c.rea = std::make_unique<SequentialFile>(kReaUnit, io.outputs.side_file_path(rea_name),
                                            io.outputs.path_of(rea_name));
   c.rea->open_update();
   c.nodal_resultant = read_real_vector(*c.rea, 3 * static_cast<size_t>(node_count));

@@ -11,6 +11,7 @@
 
 #include "kit/csv_writer.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "tests/support/results_test_files.h"
 #include "tests/support/scratch_dir.h"
 

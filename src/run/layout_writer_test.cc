@@ -2,6 +2,7 @@
 // the binary value, asterisks, the optional leading zero), whole layouts as
 // the reports use them (groups, repeats, '/', ':'), and the units' records.
 #include "run/layout_writer.h"
+#include "run/files_of_run.h"
 
 #include <gtest/gtest.h>
 

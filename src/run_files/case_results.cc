@@ -4,17 +4,16 @@
 #include <cmath>
 #include <system_error>
 
-#include "run_files/value_text.h"
 #include "platform/file_system.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 namespace {
 
 // The units the analysis program gives the two side files; the messages
 // name them the same way.
-constexpr int kPloUnit = 11;
-constexpr int kReaUnit = 12;
 
 constexpr const char* kDoesNotMatch = ": the side file does not belong to this data file";
 
@@ -125,8 +124,8 @@ CaseResults read_case_results(const std::filesystem::path& dir, const std::strin
                               const GridPlan& plan) {
   CaseResults r;
   r.case_name = case_name;
-  const std::string rea = trimmed_name(side_file_name(case_name, "REA"));
-  const std::string plo = trimmed_name(side_file_name(case_name, "PLO"));
+  const std::string rea = trimmed_name(side_file_name(case_name, kReaExtension));
+  const std::string plo = trimmed_name(side_file_name(case_name, kPloExtension));
   r.base_name = rea.substr(0, rea.size() - 4);  // without ".REA"
   r.resultants = read_resultants(dir / rea, plan);
   r.stations = read_stations(dir / plo, plan);

@@ -9,11 +9,13 @@
 #include <sstream>
 #include <string_view>
 
-#include "run_files/printed_fields.h"
 #include "platform/file_system.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "run/layout_writer.h"
+#include "run/padded_name.h"
+#include "run_files/printed_fields.h"
 
 namespace grelha {
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "run/directory_lock.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "run/manifest.h"
 
 namespace grelha {
@@ -46,7 +47,7 @@ void check_files_against_manifest(const std::string& data_path,
   }
   const std::optional<FileDigest> data_now = digest_file(data_path);
   if (!data_now || *data_now != m.data.digest) {
-    fatal(6, data_path, 0, "changed since the run that " + path + " records" + again);
+    fatal(kDataUnit, data_path, 0, "changed since the run that " + path + " records" + again);
   }
 
   std::vector<ManifestInDirectory> others;
@@ -74,15 +75,17 @@ void check_files_against_manifest(const std::string& data_path,
 
   if (!listing_path) return;
   if (!m.listing) {
-    fatal(3, *listing_path, 0,
+    fatal(kListingFileUnit, *listing_path, 0,
           "not written by the run that " + path +
               " records: its listing went to the screen; run grelha on " + data_name +
               " with the listing to its file");
   }
   const std::optional<FileDigest> listing_now = digest_file(*listing_path);
-  if (!listing_now) fatal(3, *listing_path, 0, "missing, though " + path + " names it" + again);
+  if (!listing_now)
+    fatal(kListingFileUnit, *listing_path, 0, "missing, though " + path + " names it" + again);
   if (*listing_now != *m.listing) {
-    fatal(3, *listing_path, 0, "changed since the run that " + path + " records" + again);
+    fatal(kListingFileUnit, *listing_path, 0,
+          "changed since the run that " + path + " records" + again);
   }
 }
 

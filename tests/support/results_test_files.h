@@ -18,6 +18,7 @@
 #include "geometry/geometry_file.h"
 #include "loading/side_file_names.h"
 #include "results/results_phase.h"
+#include "run/files_of_run.h"
 #include "run/run_io.h"
 #include "solver/displacement_file.h"
 #include "tests/support/model_builders.h"
