@@ -20,9 +20,9 @@ RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
 
   RunSettings s;
   // As the dialogue reads the name typed: its first 12 characters.
-  s.file_name = path.name.substr(0, kDataFileNameLength);
-  s.file_name.resize(kFileNameWidth, ' ');
-  const std::string listing = listing_file_name(s.file_name);
+  s.data_name = path.name.substr(0, kDataFileNameLength);
+  s.data_name.resize(kFileNameWidth, ' ');
+  const std::string listing = listing_file_name(s.data_name);
   // The directory checked and locked, no file of the run the data file.
   io.start_run_files(path.name, trimmed_name(listing));
   s.listing_unit = cl.screen ? kScreenUnit : kListingFileUnit;

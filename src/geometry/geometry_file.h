@@ -21,7 +21,7 @@ inline constexpr int kMaterialLimit = 10;
 struct GeometryHeader {
   int32_t report_unit = 0;
   int32_t listing_unit = 0;
-  std::string file_name;  // 14 characters
+  std::string file_name;  // 14 characters: the run's listing file (RunSettings::listing_name)
   std::string grid_name;  // 20 characters
   int32_t node_count = 0;
   int32_t bar_count = 0;

@@ -99,7 +99,7 @@ class LoadingPhaseTest : public ::testing::Test {
   // header records, and the fixture's counts.
   LoadingInput phase_input() const {
     LoadingInput in;
-    in.settings.file_name = header.file_name;
+    in.settings.listing_name = header.file_name;
     in.settings.listing_unit = header.listing_unit;
     in.settings.report_unit = header.report_unit;
     in.model.node_count = kNodes;

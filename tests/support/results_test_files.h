@@ -86,7 +86,7 @@ inline GeometryHeader hand_header(const HandModel& m) {
 // grid name the header records.
 inline ResultsInput hand_input(const HandModel& m) {
   ResultsInput in;
-  in.settings.file_name = "TESTE.L";
+  in.settings.listing_name = "TESTE.L";
   in.settings.listing_unit = m.listing_unit;
   in.model.node_count = m.node_count();
   in.model.bar_count = m.bar_count();
