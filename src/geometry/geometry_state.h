@@ -33,11 +33,11 @@ struct GeometryState {
 };
 
 // A "***ERRO" message: counted whether or not it is written.
-void report_error(GeometryState& s, std::string_view layout, std::initializer_list<Value> values);
+void report_error(GeometryState& s, LayoutText layout, std::initializer_list<Value> values);
 // An "ATENCAO" message: counted whether or not it is written.
-void report_warning(GeometryState& s, std::string_view layout, std::initializer_list<Value> values);
+void report_warning(GeometryState& s, LayoutText layout, std::initializer_list<Value> values);
 // A header or an echo line of the consistency output.
-void report_line(GeometryState& s, std::string_view layout,
+void report_line(GeometryState& s, LayoutText layout,
                  std::initializer_list<Value> values = {});
 
 }  // namespace grelha

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "run/layout_text.h"
 #include "loading/accelerations_temperatures.h"
 #include "loading/bar_loads.h"
 #include "loading/loading_statistics.h"
@@ -23,7 +24,7 @@ namespace {
 struct Command {
   const char* keyword;
   void (*run)(LoadingState&, DataSection&);  // null for "FIMC", which ends the case
-  const char* layout;  // of the data records; the command reads its fields in this order
+  LayoutText layout;  // of the data records; the command reads its fields in this order
 };
 
 // Compared in this order.  A keyword record after the first of a case is
@@ -37,7 +38,7 @@ constexpr Command kCommands[] = {
     {"ACEG", generated_acceleration_command, "(A4,3I5,F10.0)"},
     {"TPT ", temperature_command, "(A4,I5,2F10.0)"},
     {"TPTG", generated_temperature_command, "(A4,3I5,2F10.0)"},
-    {"FIMC", nullptr, nullptr},
+    {"FIMC", nullptr, {}},
 };
 
 // Everything of a case starts from zero except the case number, the

@@ -67,9 +67,9 @@ struct LoadingState {
 
 // A message beginning "***ERRO" or "ATENCAO": written when reports are on,
 // counted in any case.
-void report_error(LoadingState& state, std::string_view layout,
+void report_error(LoadingState& state, LayoutText layout,
                   std::initializer_list<Value> values);
-void report_warning(LoadingState& state, std::string_view layout,
+void report_warning(LoadingState& state, LayoutText layout,
                     std::initializer_list<Value> values);
 
 }  // namespace grelha

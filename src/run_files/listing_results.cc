@@ -43,7 +43,7 @@ std::vector<std::string_view> split_lines(const std::string& text) {
 // hold the digits of a number too wide for it.
 class LineShape {
  public:
-  LineShape(std::string_view layout, size_t record, const std::vector<Value>& sample)
+  LineShape(LayoutText layout, size_t record, const std::vector<Value>& sample)
       : template_(render_layout(layout, sample).at(record)),
         fields_(layout_field_columns(layout).at(record)),
         free_(template_.size(), false),

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kGrid = "GRADE               ";
 
-void add(std::string& text, const char* layout, const std::vector<Value>& values = {}) {
+void add(std::string& text, LayoutText layout, const std::vector<Value>& values = {}) {
   for (const std::string& r : render_layout(layout, values)) text += r + "\r\n";
 }
 

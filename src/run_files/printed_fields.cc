@@ -10,15 +10,21 @@ namespace grelha {
 namespace {
 
 [[noreturn]] void layout_fault(std::string_view layout) {
-  std::fprintf(stderr, "printed fields: an edit without a width in %.*s\n",
+  std::fprintf(stderr, "printed fields: a text edit without a width and without its value in %.*s\n",
                static_cast<int>(layout.size()), layout.data());
   std::abort();
 }
 
+// The columns of the fields; an A edit without a width takes the length
+// of its value, when the values are known (an origin column as wide as
+// the longest origin of a table, its texts padded to that width).
 struct ColumnWalk {
   std::string_view layout;
+  const std::vector<Value>* values = nullptr;
   std::vector<std::vector<FieldColumns>> records{{}};
   size_t column = 0;
+  size_t value = 0;  // the value of the next data item
+  bool sized_by_values = false;
 
   void items(const Layout& list) {
     for (const LayoutItem& item : list) {
@@ -47,12 +53,21 @@ struct ColumnWalk {
       case Kind::kInt:
       case Kind::kFixed:
       case Kind::kExponent:
-      case Kind::kText:
-        if (item.width <= 0) layout_fault(layout);
-        records.back().push_back(
-            {column, static_cast<size_t>(item.width), item.kind == Kind::kInt});
-        column += static_cast<size_t>(item.width);
+      case Kind::kText: {
+        size_t width = static_cast<size_t>(item.width);
+        if (item.width <= 0) {
+          if (values == nullptr || value >= values->size() ||
+              (*values)[value].kind() != Value::Kind::kText) {
+            layout_fault(layout);
+          }
+          width = (*values)[value].as_text().size();
+          sized_by_values = true;
+        }
+        ++value;
+        records.back().push_back({column, width, item.kind == Kind::kInt});
+        column += width;
         return;
+      }
     }
   }
 };
@@ -64,13 +79,25 @@ std::string without_blank_ends(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-}  // namespace
-
-std::vector<std::vector<FieldColumns>> layout_field_columns(std::string_view layout) {
+ColumnWalk walked(std::string_view layout, const std::vector<Value>* values) {
   ColumnWalk walk;
   walk.layout = layout;
+  walk.values = values;
   walk.items(parse_layout(layout));
-  return walk.records;
+  return walk;
+}
+
+bool sized_by_values(std::string_view layout) {
+  for (const LayoutItem& item : parse_layout(layout)) {
+    if (item.kind == LayoutItem::Kind::kText && item.width == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::vector<FieldColumns>> layout_field_columns(LayoutText layout) {
+  return walked(layout, nullptr).records;
 }
 
 std::vector<std::string> line_fields(std::string_view line,
@@ -84,24 +111,27 @@ std::vector<std::string> line_fields(std::string_view line,
   return texts;
 }
 
-FieldPrinter::FieldPrinter(std::string_view layout)
-    : layout_(layout), columns_(layout_field_columns(layout)) {}
+FieldPrinter::FieldPrinter(LayoutText layout)
+    : layout_(layout), sized_by_values_(sized_by_values(layout)) {
+  if (!sized_by_values_) columns_ = layout_field_columns(layout);
+}
 
 std::vector<std::string> FieldPrinter::operator()(const std::vector<Value>& values) const {
   const std::vector<std::string> records = render_layout(layout_, values);
+  const std::vector<std::vector<FieldColumns>> columns =
+      sized_by_values_ ? walked(layout_, &values).records : columns_;
   std::vector<std::string> texts;
-  for (size_t r = 0; r < records.size() && r < columns_.size(); ++r) {
-    for (std::string& t : line_fields(records[r], columns_[r])) texts.push_back(std::move(t));
+  for (size_t r = 0; r < records.size() && r < columns.size(); ++r) {
+    for (std::string& t : line_fields(records[r], columns[r])) texts.push_back(std::move(t));
   }
   return texts;
 }
 
-std::vector<std::string> printed_fields(std::string_view layout, const std::vector<Value>& values) {
+std::vector<std::string> printed_fields(LayoutText layout, const std::vector<Value>& values) {
   return FieldPrinter(layout)(values);
 }
 
-std::string printed_real(std::string_view edit, float value) {
-  const std::string layout = "(" + std::string(edit) + ")";
+std::string printed_real(LayoutText layout, float value) {
   return printed_fields(layout, {value}).at(0);
 }
 

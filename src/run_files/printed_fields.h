@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/layout_text.h"
 #include "run/layout_writer.h"
 
 namespace grelha {
@@ -23,7 +24,7 @@ struct FieldColumns {
 
 // The edits of each record of a layout, in order; a '/' starts the next
 // record.  A layout with an edit of no width is a programming error.
-std::vector<std::vector<FieldColumns>> layout_field_columns(std::string_view layout);
+std::vector<std::vector<FieldColumns>> layout_field_columns(LayoutText layout);
 
 // The text of each field of a line, blanks at either end removed.  A line
 // shorter than a field reads as blanks there.
@@ -32,21 +33,22 @@ std::vector<std::string> line_fields(std::string_view line,
 
 // The values rendered by the layout and cut into their fields, record after
 // record: printed_fields("(4X,I4,F11.3)", {7, 1.5f}) gives {"7", "1.500"}.
-std::vector<std::string> printed_fields(std::string_view layout, const std::vector<Value>& values);
+std::vector<std::string> printed_fields(LayoutText layout, const std::vector<Value>& values);
 
 // The same for many lines of one layout, its columns found once.
 class FieldPrinter {
  public:
-  explicit FieldPrinter(std::string_view layout);
+  explicit FieldPrinter(LayoutText layout);
   std::vector<std::string> operator()(const std::vector<Value>& values) const;
 
  private:
-  std::string layout_;
+  LayoutText layout_;
+  bool sized_by_values_;  // an A edit without a width: the columns of each line's values
   std::vector<std::vector<FieldColumns>> columns_;
 };
 
-// One real with one edit of the listing ("F11.3", "E10.5"), as printed
+// One real with a layout of one edit of the listing ("(F11.3)", "(E10.5)"), as printed
 // there, without the blanks before it.
-std::string printed_real(std::string_view edit, float value);
+std::string printed_real(LayoutText layout, float value);
 
 }  // namespace grelha

@@ -45,8 +45,8 @@ TEST(PrintedFields, TheListingsTextsOfTheValues) {
   EXPECT_EQ(printed_fields(kEndForcesLines, {1, 1, 1.0f, 2.0f, 3.0f, 2, 4.0f, 5.0f, 6.0f}),
             (std::vector<std::string>{"1", "1", "1.000", "2.000", "3.000", "2", "4.000", "5.000",
                                       "6.000"}));
-  EXPECT_EQ(printed_real("E10.5", 0.0054f), ".54000E-02");
-  EXPECT_EQ(printed_real("F11.7", -0.0009547f), "-0.0009547");
+  EXPECT_EQ(printed_real("(E10.5)", 0.0054f), ".54000E-02");
+  EXPECT_EQ(printed_real("(F11.7)", -0.0009547f), "-0.0009547");
 }
 
 TEST(LineFields, ALineReadBackGivesTheTextsItWasWrittenWith) {
