@@ -23,7 +23,7 @@ std::string answer_line(RunIo& io) {
   return line;
 }
 
-Fields answer(RunIo& io, std::string_view input_layout) {
+Fields answer(RunIo& io, LayoutText input_layout) {
   std::string line = answer_line(io);
   return decode_record(line, input_layout, io.console_reader.unit(), io.console_reader.file_name(),
                        io.console_reader.record_number());
