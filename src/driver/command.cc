@@ -22,25 +22,11 @@ RunStart command_line_start(const CommandLine& cl) {
 
 int run_command(RunIo& io, const std::vector<std::string>& args, std::ostream& out,
                 std::ostream& err) {
-  CommandLine cl;
-  try {
-    cl = parse_command_line(args);
-  } catch (const UsageError& e) {
-    return report_usage_error(kGrelhaCommand, err, e.what());
-  }
-  switch (cl.action) {
-    case CommandLine::Action::kHelp:
-      out << usage_text(kGrelhaCommand);
-      return 0;
-    case CommandLine::Action::kVersion:
-      out << version_line(kGrelhaCommand) << '\n';
-      return 0;
-    case CommandLine::Action::kRun:
-      return run_program(io, err, command_line_start(cl));
-    case CommandLine::Action::kDialogue:
-      break;
-  }
-  return run_program(io, err);
+  return run_tool_command(kGrelhaCommand, args, out, err, [&](const ParsedCommand& command) {
+    const CommandLine cl = command_line_of(command);
+    if (cl.action == CommandLine::Action::kRun) return run_program(io, err, command_line_start(cl));
+    return run_program(io, err);  // no argument: the dialogue
+  });
 }
 
 }  // namespace grelha

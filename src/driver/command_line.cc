@@ -83,6 +83,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     case ParsedCommand::Action::kRun:
       break;
   }
+  return command_line_of(command);
+}
+
+CommandLine command_line_of(const ParsedCommand& command) {
+  CommandLine cl;
   for (const FlagOption& f : kFlagOptions) cl.*f.flag = command.has(f.name);
   if (const std::string* threads = command.value("--threads")) cl.threads = thread_count(*threads);
   const std::vector<std::string>& files = command.operands;

@@ -34,6 +34,9 @@ struct CommandLine {
 // option, a --threads without a whole number from 1 to the solver's
 // largest count, a second data file, and options without a data file.
 CommandLine parse_command_line(const std::vector<std::string>& args);
+// The same from the options as the kit read them (neither --help nor
+// --version among them).
+CommandLine command_line_of(const ParsedCommand& command);
 
 // What grelha says of itself: its usage, its option table and the exit
 // statuses (kit/option_table.h).
