@@ -11,9 +11,9 @@
 #include "run/sha256_blocks.h"
 
 namespace grelha {
-namespace {
+namespace {}  // namespace
 
-constexpr std::array<uint32_t, 64> kRoundConstants = {
+const uint32_t kSha256RoundConstants[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -22,6 +22,8 @@ constexpr std::array<uint32_t, 64> kRoundConstants = {
     0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+namespace {
 
 constexpr std::array<uint32_t, 8> kInitialState = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                                    0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
@@ -82,8 +84,8 @@ void compress_scalar(uint32_t* state, const uint8_t* blocks, size_t count) {
     std::memcpy(v.data(), state, sizeof v);
     for (size_t t = 0; t < 64; t += 16) {
       if (t != 0) next_sixteen_words(w);
-      eight_rounds(v, &kRoundConstants[t], &w[0]);
-      eight_rounds(v, &kRoundConstants[t + 8], &w[8]);
+      eight_rounds(v, &kSha256RoundConstants[t], &w[0]);
+      eight_rounds(v, &kSha256RoundConstants[t + 8], &w[8]);
     }
     for (size_t k = 0; k < 8; ++k) state[k] += v[k];
   }

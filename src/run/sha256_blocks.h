@@ -8,6 +8,9 @@
 
 namespace grelha {
 
+// The 64 round constants K of FIPS 180-4, 4.2.2.
+extern const uint32_t kSha256RoundConstants[64];
+
 // The SHA extensions with SSSE3 and SSE4.1, as the processor reports them.
 bool has_sha_extensions();
 void compress_sha_extensions(uint32_t* state, const uint8_t* blocks, size_t count);
