@@ -1,0 +1,68 @@
+// Temporaries' names, made and read back.
+#include "run/temporary_names.h"
+
+#include <filesystem>
+
+#include "platform/file_system.h"
+#include "platform/program_files.h"
+#include "run/directory_lock.h"
+
+namespace grelha {
+namespace {
+
+constexpr const char* kMark = ".grelha-";
+constexpr size_t kRandomLength = 6;
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+bool is_letter_or_digit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool all_digits(const std::string& s) {
+  return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+std::string temporary_name(const std::string& target, long owner, std::mt19937& random) {
+  std::string name = target + kMark + std::to_string(owner) + "-";
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
+  for (size_t k = 0; k < kRandomLength; ++k) name += kLetters[pick(random)];
+  return name;
+}
+
+std::optional<long> temporary_owner(const std::string& file_name) {
+  const size_t mark = file_name.rfind(kMark);
+  if (mark == std::string::npos || mark == 0) return std::nullopt;
+  const std::string tail = file_name.substr(mark + std::string(kMark).size());
+  if (tail.size() < kRandomLength) return std::nullopt;
+  const std::string random = tail.substr(tail.size() - kRandomLength);
+  for (char c : random) {
+    if (!is_letter_or_digit(c)) return std::nullopt;
+  }
+  if (tail.size() == kRandomLength) return 0;  // the form without an owner
+  const std::string owner = tail.substr(0, tail.size() - kRandomLength);
+  if (owner.back() != '-') return std::nullopt;
+  const std::string digits = owner.substr(0, owner.size() - 1);
+  if (!all_digits(digits)) return std::nullopt;
+  return std::stol(digits);
+}
+
+std::vector<std::string> remove_dead_temporaries(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> removed;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = platform::narrow_name(it->path().filename());
+    const std::optional<long> owner = temporary_owner(name);
+    if (!owner || (*owner != 0 && platform::process_running(*owner))) continue;
+    // The name itself: a link of that name is none of a run's.
+    std::error_code kind_error;
+    if (!it->is_regular_file(kind_error) || it->is_symlink(kind_error)) continue;
+    if (platform::remove_file(path_in(dir, name))) removed.push_back(name);
+  }
+  return removed;
+}
+
+}  // namespace grelha
