@@ -54,8 +54,13 @@ TEST(SystemLimits, ARunThatCannotStartAThreadGivesTheSameOutputs) {
     ::chown("limited", 61003, 61003);
     const std::string run = shell_quoted(GRELHA_EXE) + " --csv " + threads + "G30X30.DAT";
     const RunResult free = run_in("free", run);
-    const RunResult limited = run_in(
-        "limited", "prlimit --nproc=1 setpriv --reuid=61003 --regid=61003 --clear-groups " + run);
+    // The leak checker of a sanitized build needs a thread of its own at
+    // the end: none can be had here.
+    const RunResult limited =
+        run_in("limited",
+               "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" prlimit --nproc=1 setpriv "
+               "--reuid=61003 --regid=61003 --clear-groups " +
+                   run);
     EXPECT_EQ(free.status, 0) << threads << free.errors;
     EXPECT_EQ(limited.status, free.status) << threads << limited.errors;
     EXPECT_EQ(limited.errors, free.errors) << threads;
