@@ -194,8 +194,8 @@ TEST(SharedDirectory, AFifoUnderAManifestNameNeverHoldsTheRun) {
 }
 
 // A run killed outright (SIGKILL) cannot remove its temporaries; the next
-// run in the directory, holding its lock, removes them (and those of the
-// form earlier versions made), but never one whose owner still runs.
+// run in the directory, holding its lock, removes them, but never one
+// whose owner still runs, nor a file that only looks like one.
 TEST(SharedDirectory, TheTemporariesOfADeadRunGoWithTheNextRun) {
   ScratchDir scratch;
   fs::create_directory("run");
@@ -223,13 +223,13 @@ TEST(SharedDirectory, TheTemporariesOfADeadRunGoWithTheNextRun) {
   EXPECT_EQ(left[0].rfind("VIGA3.L.grelha-", 0), 0u) << left[0];
   const std::string live = "run/VIGA3.L.grelha-" + std::to_string(::getpid()) + "-aB3dE9";
   write_file(live, "a live run's");
-  write_file("run/VIGA3.L.grelha-k3Xq9Z", "an earlier version's");
+  write_file("run/VIGA3.L.grelha-k3Xq9Z", "an earlier version's, or the user's");
   write_file("run/notes.grelha-draft", "no temporary's name");
 
   const RunResult next = run_viga3("run");
   EXPECT_EQ(next.status, 0) << next.errors;
   EXPECT_FALSE(fs::exists("run/" + left[0]));
-  EXPECT_FALSE(fs::exists("run/VIGA3.L.grelha-k3Xq9Z"));
+  EXPECT_EQ(read_file("run/VIGA3.L.grelha-k3Xq9Z"), "an earlier version's, or the user's");
   EXPECT_EQ(read_file(live), "a live run's");
   EXPECT_EQ(read_file("run/notes.grelha-draft"), "no temporary's name");
   EXPECT_FALSE(fs::exists("run/GRELHA.LCK"));

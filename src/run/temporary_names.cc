@@ -40,9 +40,8 @@ std::optional<long> temporary_owner(const std::string& file_name) {
   for (char c : random) {
     if (!is_letter_or_digit(c)) return std::nullopt;
   }
-  if (tail.size() == kRandomLength) return 0;  // the form without an owner
   const std::string owner = tail.substr(0, tail.size() - kRandomLength);
-  if (owner.back() != '-') return std::nullopt;
+  if (owner.empty() || owner.back() != '-') return std::nullopt;
   const std::string digits = owner.substr(0, owner.size() - 1);
   if (!all_digits(digits)) return std::nullopt;
   return std::stol(digits);
@@ -56,7 +55,7 @@ std::vector<std::string> remove_dead_temporaries(const std::string& dir) {
        it.increment(ec)) {
     const std::string name = platform::narrow_name(it->path().filename());
     const std::optional<long> owner = temporary_owner(name);
-    if (!owner || (*owner != 0 && platform::process_running(*owner))) continue;
+    if (!owner || platform::process_running(*owner)) continue;
     // The name itself: a link of that name is none of a run's.
     std::error_code kind_error;
     if (!it->is_regular_file(kind_error) || it->is_symlink(kind_error)) continue;

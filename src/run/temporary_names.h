@@ -17,16 +17,15 @@ namespace grelha {
 std::string temporary_name(const std::string& target, long owner, std::mt19937& random);
 
 // The owner of a file name (no folder) of the temporaries' form: its
-// process number, or 0 for the form without one ("VIGA.L.grelha-k3Xq9Z")
-// that earlier versions made, which held the directory's lock as every
-// run does; nothing for any other name.
+// process number; nothing for any other name.  The form without one that
+// earlier versions made ("VIGA.L.grelha-k3Xq9Z") is no temporary's here:
+// a user's own "notes.grelha-backup" has that form too.
 std::optional<long> temporary_owner(const std::string& file_name);
 
 // Removes the temporaries of `dir` (empty: the current directory) that no
 // running process owns: regular files of the temporaries' form whose
-// owner is 0 or no longer runs.  Only for a caller that holds the lock of
-// `dir`, so that no live run of an earlier version owns one.  Returns the
-// names removed, in the directory's order.
+// owner no longer runs.  Only for a caller that holds the lock of `dir`.
+// Returns the names removed, in the directory's order.
 std::vector<std::string> remove_dead_temporaries(const std::string& dir);
 
 }  // namespace grelha

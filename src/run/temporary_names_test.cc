@@ -28,7 +28,8 @@ TEST(TemporaryNames, TheOwnerIsReadBackFromTheName) {
     std::optional<long> owner;
   } cases[] = {
       {"PESO.REA.grelha-12-a1B2c3", 12},
-      {"PESO.REA.grelha-k3Xq9Z", 0},  // the form of earlier versions
+      {"PESO.REA.grelha-k3Xq9Z", std::nullopt},  // earlier versions' form, and a user's
+      {"notes.grelha-backup", std::nullopt},
       {"A B.csv.grelha-9-zzzzzz", 9},
       {"PESO.REA.grelha-12-a1B2c", std::nullopt},   // five letters
       {"PESO.REA.grelha-12-a1B2c-", std::nullopt},  // not a letter
@@ -57,10 +58,10 @@ TEST(TemporaryNames, OnlyTheTemporariesOfOwnersThatNoLongerRunAreRemoved) {
 
   std::vector<std::string> removed = remove_dead_temporaries("sub");
   std::sort(removed.begin(), removed.end());
-  EXPECT_EQ(removed, (std::vector<std::string>{"PESO.REA.grelha-k3Xq9Z",
-                                               "VIGA.L.grelha-1073741809-k3Xq9Z"}));
-  for (const std::string& kept : {std::string("DIR.grelha-1073741809-k3Xq9Z"),
-                                  std::string("notes.grelha-draft"), std::string("VIGA.L"), live}) {
+  EXPECT_EQ(removed, (std::vector<std::string>{"VIGA.L.grelha-1073741809-k3Xq9Z"}));
+  for (const std::string& kept :
+       {std::string("DIR.grelha-1073741809-k3Xq9Z"), std::string("PESO.REA.grelha-k3Xq9Z"),
+        std::string("notes.grelha-draft"), std::string("VIGA.L"), live}) {
     EXPECT_TRUE(fs::exists("sub/" + kept)) << kept;
   }
   EXPECT_EQ(fs::exists(fs::symlink_status("sub/LINK.grelha-1073741809-k3Xq9Z")), !no_symlink);
