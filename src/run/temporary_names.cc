@@ -2,6 +2,7 @@
 #include "run/temporary_names.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/file_system.h"
 #include "platform/program_files.h"
@@ -18,8 +19,16 @@ bool is_letter_or_digit(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool all_digits(const std::string& s) {
-  return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos;
+// A process number of 1 to 10 digits that a long holds (32 bits on
+// Windows), or nothing.
+std::optional<long> process_number(const std::string& s) {
+  if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const unsigned long long value = std::stoull(s);
+  if (value > static_cast<unsigned long long>(std::numeric_limits<long>::max()))
+    return std::nullopt;
+  return static_cast<long>(value);
 }
 
 }  // namespace
@@ -42,9 +51,7 @@ std::optional<long> temporary_owner(const std::string& file_name) {
   }
   const std::string owner = tail.substr(0, tail.size() - kRandomLength);
   if (owner.empty() || owner.back() != '-') return std::nullopt;
-  const std::string digits = owner.substr(0, owner.size() - 1);
-  if (!all_digits(digits)) return std::nullopt;
-  return std::stol(digits);
+  return process_number(owner.substr(0, owner.size() - 1));
 }
 
 std::vector<std::string> remove_dead_temporaries(const std::string& dir) {

@@ -30,6 +30,8 @@ TEST(TemporaryNames, TheOwnerIsReadBackFromTheName) {
       {"PESO.REA.grelha-12-a1B2c3", 12},
       {"PESO.REA.grelha-k3Xq9Z", std::nullopt},  // earlier versions' form, and a user's
       {"notes.grelha-backup", std::nullopt},
+      {"PESO.REA.grelha-99999999999-a1B2c3", std::nullopt},  // beyond any process number
+      {"PESO.REA.grelha-999999999999999999999-a1B2c3", std::nullopt},
       {"A B.csv.grelha-9-zzzzzz", 9},
       {"PESO.REA.grelha-12-a1B2c", std::nullopt},   // five letters
       {"PESO.REA.grelha-12-a1B2c-", std::nullopt},  // not a letter
