@@ -17,9 +17,10 @@
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
 #include "run/listing_name.h"
+#include "run_files/case_results.h"
+#include "run_files/finished_run.h"
 #include "run_files/grid_plan_reading.h"
 #include "run_files/listing_results.h"
-#include "run_files/manifest_check.h"
 
 namespace grelha {
 namespace {
@@ -106,17 +107,12 @@ Arguments arguments_of(const ParsedCommand& command) {
   return a;
 }
 
-// The listing of the run, beside the data file.
-fs::path listing_path(const std::string& data_file) {
-  const fs::path data_path(data_file);
-  return data_path.parent_path() /
-         trimmed_name(listing_file_name(platform::narrow_name(data_path.filename())));
-}
-
-// The grid of the data file, checked: no geometry errors, no two cases
-// sharing their side files, a bar selection that fits it.
-GridReading checked_grid(const Arguments& a) {
-  GridReading grid = read_grid(a.data_file);
+// The grid of the data file as the run's check read it: no geometry
+// errors, no two cases sharing their side files, a bar selection that
+// fits it.
+GridReading checked_grid(const Arguments& a, const FinishedRun& run) {
+  GridReading grid =
+      run.data_text() ? read_grid_text(*run.data_text(), a.data_file) : read_grid(a.data_file);
   if (grid.error_count > 0) {
     fatal(kDataUnit, a.data_file, 0,
           "the geometry has " + std::to_string(grid.error_count) +
@@ -138,32 +134,34 @@ GridReading checked_grid(const Arguments& a) {
     }
     rea_names.push_back(rea);
   }
-  // The side files (and the listing, for the report) those of the run
-  // that the manifest records.
-  std::vector<SideFile> side_files;
-  for (const std::string& case_name : grid.case_names) {
-    side_files.push_back({trimmed_name(side_file_name(case_name, kReaExtension)), kReaUnit});
-    side_files.push_back({trimmed_name(side_file_name(case_name, kPloExtension)), kPloUnit});
-  }
-  const std::optional<std::string> listing =
-      a.html ? std::optional<std::string>(platform::narrow_name(listing_path(a.data_file)))
-             : std::nullopt;
-  check_files_against_manifest(a.data_file, side_files, listing);
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
   return grid;
 }
 
+// The results of a case from its side files, each read once and checked
+// against the run's manifest before it is parsed.
+CaseResults case_results(const FinishedRun& run, const std::string& case_name,
+                         const GridPlan& plan) {
+  const auto side_file = [&](const char* extension, int unit) {
+    return run.side_file(trimmed_name(side_file_name(case_name, extension)), unit,
+                         side_file_bytes_read(unit, plan));
+  };
+  const SideFileBytes rea = side_file(kReaExtension, kReaUnit);
+  const SideFileBytes plo = side_file(kPloExtension, kPloUnit);
+  return parse_case_results(rea, plo, case_name, plan);
+}
+
 // Every picture of the data file, or a fatal failure before any is written.
-std::vector<ToolOutput> draw_pictures(const Arguments& a, const GridReading& grid) {
+std::vector<ToolOutput> draw_pictures(const Arguments& a, const FinishedRun& run,
+                                      const GridReading& grid) {
   const fs::path data_path(a.data_file);
   const std::string source = platform::narrow_name(data_path.filename());
   const std::string name = platform::narrow_name(data_path.stem());
   std::vector<ToolOutput> pictures;
   pictures.push_back({name + "-grid.svg", draw_grid_picture(grid.plan, source, a.options)});
-  const fs::path side_dir = data_path.parent_path();  // empty: the current directory
   for (const std::string& case_name : grid.case_names) {
-    const CaseResults results = read_case_results(side_dir, case_name, grid.plan);
+    const CaseResults results = case_results(run, case_name, grid.plan);
     for (const ForceKindRow& force : kForceKinds) {
       pictures.push_back({name + "-" + results.base_name + "-" + force.letter + ".svg",
                           draw_force_diagram(grid.plan, results, force.kind, source, a.options)});
@@ -173,22 +171,21 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const GridReading& gri
 }
 
 // The report page of the run, from its side files and its listing.
-ToolOutput write_report(const Arguments& a, const GridReading& grid) {
+ToolOutput write_report(const Arguments& a, const FinishedRun& run, const GridReading& grid) {
   const fs::path data_path(a.data_file);
-  const fs::path side_dir = data_path.parent_path();
-  const fs::path listing = listing_path(a.data_file);
+  const std::string listing = listing_path_of(a.data_file);
   const std::string data_name = platform::narrow_name(data_path.filename());
-  const std::string listing_name = platform::narrow_name(listing.filename());
+  const std::string listing_name = platform::narrow_name(fs::path(listing).filename());
   std::vector<CaseResults> results;
   for (const std::string& case_name : grid.case_names) {
-    results.push_back(read_case_results(side_dir, case_name, grid.plan));
+    results.push_back(case_results(run, case_name, grid.plan));
   }
-  const std::vector<PrintedCase> printed = read_listing_results(
-      listing, grid.case_names, grid.plan.grid_name, grid.plan.node_count(), grid.plan.bar_count());
+  const std::vector<PrintedCase> printed =
+      parse_listing_results(run.listing(listing), listing, grid.case_names, grid.plan.grid_name,
+                            grid.plan.node_count(), grid.plan.bar_count());
   std::vector<CaseReport> reports;
   for (size_t k = 0; k < results.size(); ++k) {
-    reports.push_back(
-        make_case_report(grid.plan, results[k], printed[k], platform::narrow_name(listing)));
+    reports.push_back(make_case_report(grid.plan, results[k], printed[k], listing));
   }
   const ReportInput in{grid, data_name, listing_name, results, printed, reports, a.options};
   return {platform::narrow_name(data_path.stem()) + ".html", write_report_page(in)};
@@ -200,9 +197,11 @@ int run_svg_tool(const std::vector<std::string>& args, std::ostream& out, std::o
   return run_tool_command(kSvgCommand, args, out, err, [&](const ParsedCommand& command) {
     const Arguments a = arguments_of(command);
     const std::optional<std::string> failure = catch_fatal([&] {
-      const GridReading grid = checked_grid(a);
+      const FinishedRun run(a.data_file);
+      const GridReading grid = checked_grid(a, run);
       const std::vector<ToolOutput> outputs =
-          a.html ? std::vector<ToolOutput>{write_report(a, grid)} : draw_pictures(a, grid);
+          a.html ? std::vector<ToolOutput>{write_report(a, run, grid)}
+                 : draw_pictures(a, run, grid);
       write_tool_outputs(a.out_dir, outputs, {a.data_file});
     });
     return failure ? report_fatal(err, kSvgCommand.program, *failure) : 0;

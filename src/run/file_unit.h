@@ -20,7 +20,7 @@ class FileUnit {
   FileUnit(const FileUnit&) = delete;
   FileUnit& operator=(const FileUnit&) = delete;
 
-  bool is_open() const { return stream_ != nullptr; }
+  bool is_open() const { return stream_ != nullptr || in_memory_; }
   int unit() const { return unit_; }
   const std::string& path() const { return path_; }
   const std::string& name() const { return name_; }
@@ -42,6 +42,16 @@ class FileUnit {
   // Closes the stream without checks, for a file about to be removed.
   void drop_stream();
   std::FILE* stream() const { return stream_; }
+  // Reads the file's bytes from memory, read from the disk once by the
+  // caller, who keeps them while the unit is open; nothing is written.
+  void open_memory(std::string_view bytes);
+  // Whether the unit is open on a stream it may write.
+  bool writable() const { return stream_ != nullptr; }
+  // Up to n bytes at the reading position into `to`, from the stream or
+  // from memory; the count read.
+  size_t read_bytes(void* to, size_t n);
+  // Moves the reading position to byte `offset`.
+  bool seek_read(int64_t offset);
 
   [[noreturn]] void fail(long record, std::string_view what) const;
   // The same with the system's reason appended: "what: reason".
@@ -56,6 +66,9 @@ class FileUnit {
   std::string name_;  // in the messages
   std::FILE* stream_ = nullptr;
   std::vector<char> buffer_;  // the stream's buffer, alive while it is open
+  bool in_memory_ = false;
+  std::string_view memory_;  // the bytes read from memory
+  size_t memory_position_ = 0;
 };
 
 }  // namespace grelha

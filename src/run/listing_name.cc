@@ -2,7 +2,9 @@
 #include "run/listing_name.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "platform/file_system.h"
 #include "run/files_of_run.h"
 #include "run/padded_name.h"
 
@@ -30,6 +32,23 @@ std::string listing_file_name(const std::string& file_name) {
   name = trimmed_name(name);
   name.resize(kFileNameWidth, ' ');
   return name;
+}
+
+}  // namespace grelha
+
+namespace grelha {
+
+std::string data_name_field(const std::string& data_name) {
+  std::string field = data_name.substr(0, kDataFileNameLength);
+  field.resize(kFileNameWidth, ' ');
+  return field;
+}
+
+std::string listing_path_of(const std::string& data_path) {
+  const std::filesystem::path path(data_path);
+  const std::string name = platform::narrow_name(path.filename());
+  return platform::narrow_name(path.parent_path() /
+                               trimmed_name(listing_file_name(data_name_field(name))));
 }
 
 }  // namespace grelha

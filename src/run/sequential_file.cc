@@ -38,19 +38,26 @@ void SequentialFile::open_update() {
 
 void SequentialFile::open_read() { open_mode("rb"); }
 
+void SequentialFile::open_read(std::string_view bytes) {
+  if (is_open()) close();
+  open_memory(bytes);
+  opened();
+}
+
 void SequentialFile::need_open() const {
   if (!is_open()) fail(0, "file not open");
 }
 
 void SequentialFile::rewind() {
   need_open();
-  if (std::fseek(stream(), 0, SEEK_SET) != 0) fail_system(0, "cannot rewind the file");
+  if (!seek_read(0)) fail_system(0, "cannot rewind the file");
   record_number_ = 0;
   last_was_write_ = false;
 }
 
 void SequentialFile::write(const RecordBuilder& record) {
   need_open();
+  if (!writable()) fail(record_number_ + 1, "file not open for writing");
   if (!record.fits_layout()) fail(record_number_ + 1, "record does not fit its layout");
   // Switching from reading to writing needs a positioning call.
   if (!last_was_write_) std::fseek(stream(), 0, SEEK_CUR);
@@ -72,7 +79,7 @@ std::vector<unsigned char> SequentialFile::read() {
   last_was_write_ = false;
   ++record_number_;
   unsigned char frame[4];
-  const size_t got = std::fread(frame, 1, 4, stream());
+  const size_t got = read_bytes(frame, 4);
   if (got == 0) fail(record_number_, "end of file");
   if (got != 4) fail(record_number_, "damaged record frame");
   const uint32_t n = load_u32(frame);
@@ -85,12 +92,12 @@ std::vector<unsigned char> SequentialFile::read() {
     const size_t take = left < kSlice ? left : kSlice;
     const size_t old = data.size();
     data.resize(old + take);
-    if (std::fread(data.data() + old, 1, take, stream()) != take) {
+    if (read_bytes(data.data() + old, take) != take) {
       fail(record_number_, "end of file inside a record");
     }
     left -= take;
   }
-  if (std::fread(frame, 1, 4, stream()) != 4 || load_u32(frame) != n) {
+  if (read_bytes(frame, 4) != 4 || load_u32(frame) != n) {
     fail(record_number_, "damaged record frame");
   }
   return data;

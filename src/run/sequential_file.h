@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/file_unit.h"
@@ -36,6 +37,10 @@ class SequentialFile : private FileUnit {
   void open_update();
   // Opens an existing file for reading only (a tool that reads side files).
   void open_read();
+  // Reads the records from the file's bytes, read whole by the caller,
+  // who keeps them while the file is open (a tool that checks a side
+  // file's bytes before it parses them).
+  void open_read(std::string_view bytes);
   void rewind();
   // Fatal when the record does not fit its layout or cannot be written.
   void write(const RecordBuilder& record);

@@ -97,15 +97,52 @@ TEST(SequentialFile, DamagedFrameIsFatal) {
       std::ofstream out("B.ARQ", std::ios::binary);
       out.write(row.bytes.data(), static_cast<std::streamsize>(row.bytes.size()));
     }
-    SequentialFile f(7, "B.ARQ");
-    f.open_read();
-    try {
-      f.read();
-      ADD_FAILURE() << row.name << ": read";
-    } catch (const FatalError& e) {
-      EXPECT_STREQ(e.what(), row.message) << row.name;
+    // The file, and the same bytes read into memory, refused alike.
+    const std::string bytes(row.bytes.begin(), row.bytes.end());
+    for (const bool in_memory : {false, true}) {
+      SequentialFile f(7, "B.ARQ");
+      if (in_memory) {
+        f.open_read(bytes);
+      } else {
+        f.open_read();
+      }
+      try {
+        f.read();
+        ADD_FAILURE() << row.name << ": read";
+      } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), row.message) << row.name << (in_memory ? " in memory" : "");
+      }
     }
   }
+}
+
+// A file's bytes read into memory give the records the file gives, and
+// the unit refuses to write them.
+TEST(SequentialFile, BytesInMemoryReadAsTheFile) {
+  ScratchDir dir;
+  SequentialFile f(12, "C.REA");
+  f.create();
+  for (int32_t k = 1; k <= 3; ++k) {
+    RecordBuilder r;
+    for (int32_t j = 0; j < k; ++j) r.f32(static_cast<float>(k) / 3.0f);
+    f.write(r);
+  }
+  f.close();
+  const std::vector<unsigned char> on_disk = file_bytes("C.REA");
+  const std::string bytes(on_disk.begin(), on_disk.end());
+  SequentialFile from_disk(12, "C.REA");
+  from_disk.open_read();
+  SequentialFile from_memory(12, "C.REA");
+  from_memory.open_read(bytes);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(from_memory.read(), from_disk.read()) << k;
+    EXPECT_EQ(from_memory.record_number(), k);
+  }
+  from_memory.rewind();
+  EXPECT_EQ(from_memory.read().size(), 4u);
+  EXPECT_THROW(from_memory.write(RecordBuilder()), FatalError);
+  from_memory.close();
+  from_disk.close();
 }
 
 }  // namespace
