@@ -3,6 +3,7 @@
 #include "run/direct_file.h"
 
 #include "platform/streams.h"
+#include "run/output_writes.h"
 
 namespace grelha {
 
@@ -59,6 +60,15 @@ void DirectFile::write(long n, const RecordBuilder& record) {
     left -= take;
   }
   if (!ok) fail_system(n, "cannot write the record");
+  if (OutputWrites* w = writes()) {
+    const auto at = static_cast<uint64_t>(offset);
+    w->wrote(at, record.bytes().data(), record.size());
+    for (uint64_t left = record_bytes_ - record.size(); left > 0;) {
+      const uint64_t take = left < sizeof kZeros ? left : sizeof kZeros;
+      w->wrote(at + record_bytes_ - left, kZeros, static_cast<size_t>(take));
+      left -= take;
+    }
+  }
   position_ += static_cast<int64_t>(record_bytes_);
 }
 

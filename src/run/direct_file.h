@@ -22,6 +22,7 @@ class DirectFile : private FileUnit {
   using FileUnit::is_open;
   using FileUnit::name;
   using FileUnit::path;
+  using FileUnit::report_writes_to;
   using FileUnit::unit;
 
   // Opens the file, created if absent and otherwise reused, with records of

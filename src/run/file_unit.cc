@@ -8,6 +8,7 @@
 
 #include "platform/streams.h"
 #include "run/fatal_error.h"
+#include "run/output_writes.h"
 
 namespace grelha {
 namespace {
@@ -33,17 +34,21 @@ FileUnit::~FileUnit() { drop_stream(); }
 
 void FileUnit::open_stream(const char* mode, const char* fallback) {
   std::string reason;
+  const char* opened = mode;
   stream_ = platform::open_file(path_, mode, reason);
   if (stream_ == nullptr && fallback != nullptr) {
+    opened = fallback;
     stream_ = platform::open_file(path_, fallback, reason);
   }
   buffer_stream(reason);
+  if (writes_ != nullptr && opened[0] == 'w') writes_->restart();  // "w+b" empties the file
 }
 
 void FileUnit::open_new_stream() {
   std::string reason;
   stream_ = platform::open_new_file(path_, reason);
   buffer_stream(reason);
+  if (writes_ != nullptr) writes_->restart();
 }
 
 void FileUnit::buffer_stream(const std::string& reason) {

@@ -10,6 +10,8 @@
 
 namespace grelha {
 
+class OutputWrites;
+
 class FileUnit {
  public:
   FileUnit(int unit, std::string path);
@@ -27,6 +29,10 @@ class FileUnit {
   // Another place for a file not yet open (a work file beside the data
   // file); the messages name it there.
   void set_path(std::string path);
+  // Tells `writes` of every write and cut from here on (a staged output's:
+  // run/output_writes.h), and of an open that empties the file; null
+  // tells no one.
+  void report_writes_to(OutputWrites* writes) { writes_ = writes; }
 
  protected:
   // Opens the stream in the fopen mode, or in the fallback mode when that
@@ -52,6 +58,8 @@ class FileUnit {
   size_t read_bytes(void* to, size_t n);
   // Moves the reading position to byte `offset`.
   bool seek_read(int64_t offset);
+  // Where writes are told, or null.
+  OutputWrites* writes() const { return writes_; }
 
   [[noreturn]] void fail(long record, std::string_view what) const;
   // The same with the system's reason appended: "what: reason".
@@ -66,6 +74,7 @@ class FileUnit {
   std::string name_;  // in the messages
   std::FILE* stream_ = nullptr;
   std::vector<char> buffer_;  // the stream's buffer, alive while it is open
+  OutputWrites* writes_ = nullptr;
   bool in_memory_ = false;
   std::string_view memory_;  // the bytes read from memory
   size_t memory_position_ = 0;

@@ -66,6 +66,12 @@ class RunOutputs {
   std::string stage_table(int32_t case_number, const std::string& file_name);
   // The path a side file staged earlier in the run is written under.
   std::string side_file_path(const std::string& file_name) const;
+  // Where the writers of the output written under `written_path` (a path
+  // the calls above returned) tell what they write, so that the manifest
+  // takes its hash without reading it back and the disk has it before the
+  // end (run/output_writes.h); null when the run was not started or the
+  // path is written in place.
+  OutputWrites* writes_of(const std::string& written_path);
   // A work file's path, put on the signal cleanup list;
   // work_files_deleted() takes them off again.
   std::string work_file_path(const std::string& name);

@@ -4,6 +4,7 @@
 
 #include "platform/file_system.h"
 #include "platform/streams.h"
+#include "run/output_writes.h"
 
 namespace grelha {
 
@@ -15,6 +16,7 @@ void SequentialFile::open_mode(const char* mode) {
 
 void SequentialFile::opened() {
   record_number_ = 0;
+  position_ = 0;
   last_was_write_ = false;
 }
 
@@ -52,6 +54,7 @@ void SequentialFile::rewind() {
   need_open();
   if (!seek_read(0)) fail_system(0, "cannot rewind the file");
   record_number_ = 0;
+  position_ = 0;
   last_was_write_ = false;
 }
 
@@ -70,6 +73,12 @@ void SequentialFile::write(const RecordBuilder& record) {
             std::fwrite(frame, 1, 4, stream()) == 4;
   ++record_number_;
   if (!ok) fail_system(record_number_, "cannot write the record");
+  if (OutputWrites* w = writes()) {
+    w->wrote(position_, frame, 4);
+    w->wrote(position_ + 4, record.bytes().data(), n);
+    w->wrote(position_ + 4 + n, frame, 4);
+  }
+  position_ += kFrameBytes + n;
   last_was_write_ = true;
 }
 
@@ -100,6 +109,7 @@ std::vector<unsigned char> SequentialFile::read() {
   if (read_bytes(frame, 4) != 4 || load_u32(frame) != n) {
     fail(record_number_, "damaged record frame");
   }
+  position_ += kFrameBytes + n;
   return data;
 }
 
@@ -115,6 +125,7 @@ void SequentialFile::close() {
     // A sequential write ends the file: drop whatever followed it.
     const int64_t end = platform::stream_position(stream());
     ok = std::fflush(stream()) == 0 && end >= 0 && platform::truncate_stream(stream(), end);
+    if (OutputWrites* w = writes()) w->cut(end >= 0 ? static_cast<uint64_t>(end) : UINT64_MAX);
   }
   close_stream(ok);
 }

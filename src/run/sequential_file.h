@@ -22,6 +22,7 @@ class SequentialFile : private FileUnit {
   using FileUnit::is_open;
   using FileUnit::name;
   using FileUnit::path;
+  using FileUnit::report_writes_to;
   using FileUnit::set_path;
   using FileUnit::unit;
 
@@ -60,6 +61,7 @@ class SequentialFile : private FileUnit {
   void opened();
   void need_open() const;
   long record_number_ = 0;
+  uint64_t position_ = 0;  // the byte offset of the next record
   bool last_was_write_ = false;
 };
 
