@@ -2,7 +2,6 @@
 #include "run/listing_name.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/file_system.h"
 #include "run/files_of_run.h"
@@ -45,10 +44,13 @@ std::string data_name_field(const std::string& data_name) {
 }
 
 std::string listing_path_of(const std::string& data_path) {
-  const std::filesystem::path path(data_path);
-  const std::string name = platform::narrow_name(path.filename());
-  return platform::narrow_name(path.parent_path() /
-                               trimmed_name(listing_file_name(data_name_field(name))));
+  // The folder kept as it was typed, separators and all.
+  size_t name = platform::path_root_length(data_path);
+  for (size_t k = name; k < data_path.size(); ++k) {
+    if (platform::is_path_separator(data_path[k])) name = k + 1;
+  }
+  return data_path.substr(0, name) +
+         trimmed_name(listing_file_name(data_name_field(data_path.substr(name))));
 }
 
 }  // namespace grelha

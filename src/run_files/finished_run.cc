@@ -29,8 +29,8 @@ const ManifestInDirectory* writer_of(const std::vector<ManifestInDirectory>& man
 }
 
 // The file `path` read with its digest, `kept` bytes held; nothing when it
-// is missing.  Fatal, naming `shown` as a `what`, when it is no regular
-// file or cannot be read.
+// is missing.  Fatal, naming it on `unit` as a `what`, when it is no
+// regular file or cannot be read.
 std::optional<FileContents> read_hashed(const std::string& path, uint64_t kept, int unit,
                                         const std::string& what) {
   FileReadProblem problem;
