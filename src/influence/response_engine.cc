@@ -1,0 +1,236 @@
+// Superposition of the unit responses for the forces of a moving load.
+#include "influence/response_engine.h"
+
+#include <cstdlib>
+
+#include "run/check.h"
+#include "solver/element_stiffness.h"
+
+namespace grelha {
+
+Dual station_value(const std::array<Dual, 6>& e, const BarForceActions<Dual>* own, StationForce f,
+                   int k) {
+  const size_t s = static_cast<size_t>(k);
+  switch (f) {
+    case StationForce::kShear:
+      return own ? e[0] + own->shear[s] : e[0];
+    case StationForce::kMoment: {
+      const Dual line = (e[4] - e[1]) * station_ratio(k) + e[1];
+      return own ? line + own->moment[s] : line;
+    }
+    case StationForce::kTorque:
+      return e[2];
+  }
+  return {};
+}
+
+ResponseEngine::ResponseEngine(const AnalysisModel& model, const UnitSolutions& unit)
+    : model_(model), unit_(unit), layout_{model.bar_count(), model.node_count()} {
+  const GeometryHeader& h = model.geometry.header;
+  bars_.resize(static_cast<size_t>(model.bar_count()));
+  bars_at_node_.resize(static_cast<size_t>(model.node_count()));
+  for (int32_t b = 1; b <= model.bar_count(); ++b) {
+    const BarRecord& r = model.bar(b);
+    BarFactors& f = bars_[static_cast<size_t>(b - 1)];
+    const BasicStiffness bs = basic_stiffness(r, h);
+    const ModeMatrix mm = mode_matrix(r.bar_length, r.bar_cos, r.bar_sin);
+    for (size_t a = 0; a < 3; ++a) {
+      for (size_t k = 0; k < 6; ++k) {
+        double s = 0.0;
+        for (size_t n = 0; n < 3; ++n) {
+          s = s + static_cast<double>(bs[a][n]) * static_cast<double>(mm[k][n]);
+        }
+        f.p[a][k] = s;
+      }
+    }
+    f.equations = model.bar_equations(b);
+    f.length = std::fabs(static_cast<double>(r.bar_length));
+    f.cos = static_cast<double>(r.bar_cos);
+    f.sin = static_cast<double>(r.bar_sin);
+    f.start = std::abs(r.bar_start);
+    f.end = std::abs(r.bar_end);
+    bars_at_node_[static_cast<size_t>(f.start - 1)].push_back(b);
+    if (f.end != f.start) bars_at_node_[static_cast<size_t>(f.end - 1)].push_back(b);
+  }
+}
+
+bool ResponseEngine::covers_bar(int32_t bar) const {
+  for (int32_t e : bars_[static_cast<size_t>(bar - 1)].equations) {
+    if (e != 0 && unit_.column_of(e) < 0) return false;
+  }
+  return true;
+}
+
+const BarForceActions<Dual>* ResponseEngine::LoadSums::of_bar(int32_t bar) const {
+  for (size_t k = 0; k < bars.size(); ++k) {
+    if (bars[k] == bar) return &actions[k];
+  }
+  return nullptr;
+}
+
+ResponseEngine::LoadSums ResponseEngine::sum_loads(const std::vector<BarForce8>& forces) const {
+  LoadSums sums;
+  for (const BarForce8& f : forces) {
+    const BarForceActions<Dual> a = bar_force_actions(model_.bar(f.bar), f);
+    const BarFactors& bar = bars_[static_cast<size_t>(f.bar - 1)];
+    for (size_t k = 0; k < 6; ++k) {
+      const int32_t e = bar.equations[k];
+      if (e == 0) continue;  // a fixed direction: the support takes it
+      const int32_t c = unit_.column_of(e);
+      GRELHA_CHECK(c >= 0, "a force on a bar whose unit responses were not solved");
+      bool found = false;
+      for (auto& [column, load] : sums.columns) {
+        if (column == c) {
+          load += a.nodal[k];
+          found = true;
+          break;
+        }
+      }
+      if (!found) sums.columns.emplace_back(c, a.nodal[k]);
+    }
+    size_t at = 0;
+    while (at < sums.bars.size() && sums.bars[at] != f.bar) ++at;
+    if (at == sums.bars.size()) {
+      sums.bars.push_back(f.bar);
+      sums.actions.push_back(a);
+      continue;
+    }
+    BarForceActions<Dual>& own = sums.actions[at];
+    for (size_t k = 0; k < 6; ++k) own.fixed_end[k] += a.fixed_end[k];
+    for (size_t k = 0; k < static_cast<size_t>(kStations); ++k) {
+      own.shear[k] += a.shear[k];
+      own.moment[k] += a.moment[k];
+    }
+  }
+  return sums;
+}
+
+Dual ResponseEngine::displacement_at(int32_t equation, const LoadSums& sums) const {
+  if (equation == 0) return {};
+  Dual u;
+  for (const auto& [column, load] : sums.columns) {
+    const double x = unit_.at(equation, column);
+    u.v += load.v * x;
+    u.d += load.d * x;
+  }
+  return u;
+}
+
+std::array<Dual, 6> ResponseEngine::end_displacements(int32_t bar, const LoadSums& sums) const {
+  std::array<Dual, 6> u;
+  const BarFactors& f = bars_[static_cast<size_t>(bar - 1)];
+  for (size_t k = 0; k < 6; ++k) u[k] = displacement_at(f.equations[k], sums);
+  return u;
+}
+
+std::array<Dual, 6> ResponseEngine::bar_end_forces(int32_t bar, const std::array<Dual, 6>& u,
+                                                   const BarForceActions<Dual>* own) const {
+  const BarFactors& f = bars_[static_cast<size_t>(bar - 1)];
+  std::array<Dual, 3> q;
+  for (size_t a = 0; a < 3; ++a) {
+    Dual s;
+    for (size_t k = 0; k < 6; ++k) s += u[k] * f.p[a][k];
+    q[a] = s;
+  }
+  const Dual v = (q[2] - q[1]) / f.length;
+  std::array<Dual, 6> e = {v, q[1], q[0], v, q[2], q[0]};
+  if (own) {
+    for (size_t k = 0; k < 6; ++k) e[k] += own->fixed_end[k];
+  }
+  return e;
+}
+
+namespace {
+
+// The global end actions of Part of the results: what the bar does on its
+// two nodes, force Z, moment X, moment Y at the initial node, then the
+// final node.
+std::array<Dual, 6> global_actions(const std::array<Dual, 6>& e, double c, double s) {
+  return {e[0],  -(e[2] * c) - e[1] * s, e[1] * c - e[2] * s,
+          -e[3], e[4] * s + e[5] * c,    e[5] * s - e[4] * c};
+}
+
+}  // namespace
+
+Dual ResponseEngine::one_response(size_t index, const LoadSums& sums) const {
+  const ResponseLayout::Entry entry = layout_.entry(index);
+  switch (entry.kind) {
+    case ResponseLayout::Entry::Kind::kStation: {
+      const BarForceActions<Dual>* own = sums.of_bar(entry.item);
+      const std::array<Dual, 6> e =
+          bar_end_forces(entry.item, end_displacements(entry.item, sums), own);
+      return station_value(e, own, static_cast<StationForce>(entry.which), entry.station);
+    }
+    case ResponseLayout::Entry::Kind::kDisplacement:
+      return displacement_at(model_.equation(entry.item, entry.which), sums);
+    case ResponseLayout::Entry::Kind::kResultant: {
+      // A free direction carries no resultant (its residue is rounding).
+      if (model_.geometry.header.dof(entry.item, entry.which) == 1) return {};
+      Dual r;
+      for (int32_t b : bars_at_node_[static_cast<size_t>(entry.item - 1)]) {
+        const BarFactors& f = bars_[static_cast<size_t>(b - 1)];
+        const std::array<Dual, 6> g = global_actions(
+            bar_end_forces(b, end_displacements(b, sums), sums.of_bar(b)), f.cos, f.sin);
+        const size_t d = static_cast<size_t>(entry.which - 1);
+        if (f.start == entry.item) r += g[d];
+        if (f.end == entry.item) r += g[3 + d];
+      }
+      return r;
+    }
+  }
+  return {};
+}
+
+Dual ResponseEngine::response(size_t index, const std::vector<BarForce8>& forces) const {
+  return one_response(index, sum_loads(forces));
+}
+
+void ResponseEngine::responses(const size_t* index, size_t count,
+                               const std::vector<BarForce8>& forces, Dual* out) const {
+  const LoadSums sums = sum_loads(forces);
+  for (size_t k = 0; k < count; ++k) out[k] = one_response(index[k], sums);
+}
+
+void ResponseEngine::all_responses(const std::vector<BarForce8>& forces,
+                                   std::vector<Dual>& out) const {
+  const LoadSums sums = sum_loads(forces);
+  const size_t n = static_cast<size_t>(model_.equation_count());
+  std::vector<double> uv(n + 1, 0.0), ud(n + 1, 0.0);  // by equation, 0 unused
+  for (const auto& [column, load] : sums.columns) {
+    const double* x = unit_.column(column);
+    for (size_t e = 0; e < n; ++e) {
+      uv[e + 1] += load.v * x[e];
+      ud[e + 1] += load.d * x[e];
+    }
+  }
+  out.assign(layout_.size(), Dual());
+  const auto u_at = [&](int32_t e) {
+    return e == 0 ? Dual() : Dual(uv[static_cast<size_t>(e)], ud[static_cast<size_t>(e)]);
+  };
+  for (int32_t b = 1; b <= layout_.bar_count; ++b) {
+    const BarFactors& f = bars_[static_cast<size_t>(b - 1)];
+    std::array<Dual, 6> u;
+    for (size_t k = 0; k < 6; ++k) u[k] = u_at(f.equations[k]);
+    const BarForceActions<Dual>* own = sums.bars.empty() ? nullptr : sums.of_bar(b);
+    const std::array<Dual, 6> e = bar_end_forces(b, u, own);
+    for (int k = 0; k < kStations; ++k) {
+      for (StationForce q : {StationForce::kShear, StationForce::kMoment, StationForce::kTorque}) {
+        out[layout_.station(b, q, k)] = station_value(e, own, q, k);
+      }
+    }
+    const std::array<Dual, 6> g = global_actions(e, f.cos, f.sin);
+    for (int d = 1; d <= 3; ++d) {
+      out[layout_.resultant(f.start, d)] += g[static_cast<size_t>(d - 1)];
+      out[layout_.resultant(f.end, d)] += g[static_cast<size_t>(d + 2)];
+    }
+  }
+  const GeometryHeader& h = model_.geometry.header;
+  for (int32_t node = 1; node <= layout_.node_count; ++node) {
+    for (int d = 1; d <= 3; ++d) {
+      if (h.dof(node, d) == 1) out[layout_.resultant(node, d)] = Dual();
+      out[layout_.displacement(node, d)] = u_at(model_.equation(node, d));
+    }
+  }
+}
+
+}  // namespace grelha

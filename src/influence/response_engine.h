@@ -1,0 +1,81 @@
+// The responses of the structure to a set of transverse forces on its bars
+// (wheels and uniform loads as the moving loads put them on the deck), in
+// 8-byte reals by superposition of the unit responses: the displacements
+// from the equivalent nodal loads, then the bar end forces from the
+// program's element formulas (basic stiffness and mode matrix) plus the
+// fixed-end actions of the loaded bars, the station values, the nodal
+// resultants and the displacements.  Each value carries its derivative
+// with the parameter the forces move with.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "influence/analysis_model.h"
+#include "influence/dual.h"
+#include "influence/response_layout.h"
+#include "influence/unit_solutions.h"
+#include "influence/wheel_actions.h"
+
+namespace grelha {
+
+using BarForce8 = BarForceAt<Dual>;
+
+class ResponseEngine {
+ public:
+  // The unit responses must hold a column for every equation of every bar
+  // a force is put on.
+  ResponseEngine(const AnalysisModel& model, const UnitSolutions& unit);
+
+  const ResponseLayout& layout() const { return layout_; }
+  const AnalysisModel& model() const { return model_; }
+  const UnitSolutions& unit() const { return unit_; }
+  // True when every equation of the bar has a unit response.
+  bool covers_bar(int32_t bar) const;
+
+  // Every response (layout order) to the forces.
+  void all_responses(const std::vector<BarForce8>& forces, std::vector<Dual>& out) const;
+  // One response alone: a few hundred operations once the forces' nodal
+  // loads are summed.
+  Dual response(size_t index, const std::vector<BarForce8>& forces) const;
+  // Several responses to the same forces.
+  void responses(const size_t* index, size_t count, const std::vector<BarForce8>& forces,
+                 Dual* out) const;
+
+ private:
+  struct BarFactors {
+    std::array<std::array<double, 6>, 3> p;  // B M^T: natural forces from end displacements
+    std::array<int32_t, 6> equations;        // 0: fixed
+    double length = 0.0;
+    double cos = 0.0, sin = 0.0;
+    int32_t start = 0, end = 0;  // node numbers
+  };
+  // The forces summed: nodal loads by unit-response column, and the
+  // fixed-end actions and station values of each loaded bar.
+  struct LoadSums {
+    std::vector<std::pair<int32_t, Dual>> columns;
+    std::vector<int32_t> bars;
+    std::vector<BarForceActions<Dual>> actions;
+    const BarForceActions<Dual>* of_bar(int32_t bar) const;
+  };
+  LoadSums sum_loads(const std::vector<BarForce8>& forces) const;
+  std::array<Dual, 6> bar_end_forces(int32_t bar, const std::array<Dual, 6>& u,
+                                     const BarForceActions<Dual>* own) const;
+  std::array<Dual, 6> end_displacements(int32_t bar, const LoadSums& sums) const;
+  Dual displacement_at(int32_t equation, const LoadSums& sums) const;
+  Dual one_response(size_t index, const LoadSums& sums) const;
+
+  const AnalysisModel& model_;
+  const UnitSolutions& unit_;
+  ResponseLayout layout_;
+  std::vector<BarFactors> bars_;
+  std::vector<std::vector<int32_t>> bars_at_node_;
+};
+
+// The station value of an end-force set (V1 M1 T1 V2 M2 T2) plus the load
+// part: shear E1 + SF, moment (E5 - E2) x / L + E2 + SM, torque E3.
+Dual station_value(const std::array<Dual, 6>& e, const BarForceActions<Dual>* own, StationForce f,
+                   int k);
+
+}  // namespace grelha
