@@ -1,6 +1,7 @@
 // Superposition of the unit responses for the forces of a moving load.
 #include "influence/response_engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "run/check.h"
@@ -229,6 +230,96 @@ void ResponseEngine::all_responses(const std::vector<BarForce8>& forces,
     for (int d = 1; d <= 3; ++d) {
       if (h.dof(node, d) == 1) out[layout_.resultant(node, d)] = Dual();
       out[layout_.displacement(node, d)] = u_at(model_.equation(node, d));
+    }
+  }
+}
+
+std::vector<ResponseEngine::Range> ResponseEngine::split(int32_t parts) const {
+  std::vector<Range> ranges;
+  const int32_t bars = layout_.bar_count, nodes = layout_.node_count;
+  parts = std::max<int32_t>(1, std::min<int32_t>(parts, std::max(bars, nodes)));
+  for (int32_t p = 0; p < parts; ++p) {
+    Range r;
+    r.first_bar = static_cast<int32_t>(int64_t(bars) * p / parts) + 1;
+    r.last_bar = static_cast<int32_t>(int64_t(bars) * (p + 1) / parts);
+    r.first_node = static_cast<int32_t>(int64_t(nodes) * p / parts) + 1;
+    r.last_node = static_cast<int32_t>(int64_t(nodes) * (p + 1) / parts);
+    int32_t lo = model_.equation_count() + 1, hi = 0;
+    const auto take = [&](int32_t b) {
+      for (int32_t e : bars_[static_cast<size_t>(b - 1)].equations) {
+        if (e == 0) continue;
+        lo = std::min(lo, e);
+        hi = std::max(hi, e);
+      }
+    };
+    for (int32_t b = r.first_bar; b <= r.last_bar; ++b) take(b);
+    for (int32_t n = r.first_node; n <= r.last_node; ++n) {
+      for (int32_t b : bars_at_node_[static_cast<size_t>(n - 1)]) take(b);
+      for (int d = 1; d <= 3; ++d) {
+        if (const int32_t e = model_.equation(n, d); e != 0) {
+          lo = std::min(lo, e);
+          hi = std::max(hi, e);
+        }
+      }
+    }
+    r.first_equation = lo;
+    r.last_equation = hi;
+    ranges.push_back(r);
+  }
+  return ranges;
+}
+
+void ResponseEngine::range_responses(const std::vector<BarForce8>& forces, const Range& range,
+                                     Dual* stations, Dual* nodes) const {
+  const LoadSums sums = sum_loads(forces);
+  const int32_t lo = range.first_equation;
+  const size_t span =
+      range.last_equation >= lo ? static_cast<size_t>(range.last_equation - lo + 1) : 0;
+  // The displacements the range reads, by equation from lo.
+  thread_local std::vector<double> uv, ud;
+  uv.assign(span, 0.0);
+  ud.assign(span, 0.0);
+  for (const auto& [column, load] : sums.columns) {
+    const double* x = unit_.column(column) + (lo - 1);
+    for (size_t e = 0; e < span; ++e) {
+      uv[e] += load.v * x[e];
+      ud[e] += load.d * x[e];
+    }
+  }
+  const auto u_at = [&](int32_t e) {
+    return e == 0 ? Dual() : Dual(uv[static_cast<size_t>(e - lo)], ud[static_cast<size_t>(e - lo)]);
+  };
+  const auto end_forces_of = [&](int32_t b) {
+    const BarFactors& f = bars_[static_cast<size_t>(b - 1)];
+    std::array<Dual, 6> u;
+    for (size_t k = 0; k < 6; ++k) u[k] = u_at(f.equations[k]);
+    return bar_end_forces(b, u, sums.bars.empty() ? nullptr : sums.of_bar(b));
+  };
+  for (int32_t b = range.first_bar; b <= range.last_bar; ++b) {
+    const BarForceActions<Dual>* own = sums.bars.empty() ? nullptr : sums.of_bar(b);
+    const std::array<Dual, 6> e = end_forces_of(b);
+    Dual* out = stations + static_cast<size_t>(b - range.first_bar) * ResponseLayout::kPerBar;
+    for (int q = 0; q < 3; ++q) {
+      for (int k = 0; k < kStations; ++k) {
+        out[q * kStations + k] = station_value(e, own, static_cast<StationForce>(q), k);
+      }
+    }
+  }
+  const GeometryHeader& h = model_.geometry.header;
+  for (int32_t n = range.first_node; n <= range.last_node; ++n) {
+    Dual* out = nodes + static_cast<size_t>(n - range.first_node) * 6;
+    for (int d = 0; d < 6; ++d) out[d] = Dual();
+    for (int32_t b : bars_at_node_[static_cast<size_t>(n - 1)]) {
+      const BarFactors& f = bars_[static_cast<size_t>(b - 1)];
+      const std::array<Dual, 6> g = global_actions(end_forces_of(b), f.cos, f.sin);
+      for (size_t d = 0; d < 3; ++d) {
+        if (f.start == n) out[d] += g[d];
+        if (f.end == n) out[d] += g[3 + d];
+      }
+    }
+    for (int d = 1; d <= 3; ++d) {
+      if (h.dof(n, d) == 1) out[d - 1] = Dual();
+      out[d + 2] = u_at(model_.equation(n, d));
     }
   }
 }

@@ -36,6 +36,25 @@ class ResponseEngine {
 
   // Every response (layout order) to the forces.
   void all_responses(const std::vector<BarForce8>& forces, std::vector<Dual>& out) const;
+
+  // A share of the responses that one thread evaluates: the stations of
+  // bars first_bar to last_bar and the node responses of nodes first_node
+  // to last_node (each a contiguous stretch of the layout).
+  struct Range {
+    int32_t first_bar = 1, last_bar = 0;
+    int32_t first_node = 1, last_node = 0;
+    int32_t first_equation = 1, last_equation = 0;  // the displacements they read
+    size_t station_count() const {
+      return static_cast<size_t>(last_bar - first_bar + 1) * ResponseLayout::kPerBar;
+    }
+    size_t node_count() const { return static_cast<size_t>(last_node - first_node + 1) * 6; }
+  };
+  // `parts` ranges covering every bar and node.
+  std::vector<Range> split(int32_t parts) const;
+  // The responses of a range: stations[] in layout order from the first
+  // bar's, nodes[] from the first node's.
+  void range_responses(const std::vector<BarForce8>& forces, const Range& range, Dual* stations,
+                       Dual* nodes) const;
   // One response alone: a few hundred operations once the forces' nodal
   // loads are summed.
   Dual response(size_t index, const std::vector<BarForce8>& forces) const;

@@ -1,0 +1,415 @@
+// The search of every response's extremes over a moving load.
+//
+// Inputs: the model and its reduced band, the moving load (its breakpoints
+// and its forces on each piece), the lane's range and steps.
+// Storage: the unit responses of one window of pieces at a time (the
+// equations its forces load), the forces at both ends of each piece of the
+// window, and per response its two extremes; each thread owns a range of
+// bars and nodes and keeps the values of its responses at the last sample.
+// Algorithm: for each piece, every response with its slope at both ends;
+// the ends enter the extremes; the Hermite cubic through them tells where a
+// response turns inside the piece, and a turn beyond the extreme so far is
+// located by the Illinois method on the response's exact derivative.
+// Failure modes: none; a response that turns twice inside one short piece
+// is taken at the turn the cubic shows.
+#include "influence/moving_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace grelha {
+namespace {
+
+struct Piece {
+  double s0 = 0.0, s1 = 0.0, inside = 0.0;
+  bool after_breakpoint = false;  // s0 is a breakpoint: its left end is of this piece
+};
+
+std::vector<Piece> make_pieces(const MovingForces& load, const SearchSettings& settings) {
+  const double length = settings.to - settings.from;
+  const double merge = 1e-12 * std::max(1.0, std::fabs(length));
+  std::vector<double> breaks = load.breakpoints(settings.from, settings.to);
+  std::vector<std::pair<double, bool>> points;  // position, is a breakpoint
+  points.emplace_back(settings.from, false);
+  points.emplace_back(settings.to, false);
+  for (double b : breaks) {
+    if (b > settings.from && b < settings.to) points.emplace_back(b, true);
+  }
+  for (double s : settings.samples) {
+    if (s > settings.from && s < settings.to) points.emplace_back(s, false);
+  }
+  std::sort(points.begin(), points.end());
+  std::vector<std::pair<double, bool>> kept;
+  for (const auto& p : points) {
+    if (!kept.empty() && p.first - kept.back().first <= merge) {
+      kept.back().second = kept.back().second || p.second;
+      continue;
+    }
+    kept.push_back(p);
+  }
+  std::vector<Piece> pieces;
+  if (kept.size() == 1) {  // a lane of one position
+    pieces.push_back({kept[0].first, kept[0].first, kept[0].first, true});
+    return pieces;
+  }
+  for (size_t k = 0; k + 1 < kept.size(); ++k) {
+    const double s0 = kept[k].first, s1 = kept[k + 1].first;
+    pieces.push_back({s0, s1, 0.5 * (s0 + s1), k == 0 || kept[k].second});
+  }
+  return pieces;
+}
+
+// What one response is at one sample.
+struct Sample {
+  double s;
+  Dual q;
+};
+
+// The extremes of one response, kept by the thread that owns it.
+class Tracker {
+ public:
+  explicit Tracker(ResponseExtremes& e) : e_(e) {}
+  void take(double s, double value, double inside) {
+    if (std::isnan(e_.largest.value) || value > e_.largest.value) e_.largest = {value, s, inside};
+    if (std::isnan(e_.smallest.value) || value < e_.smallest.value) {
+      e_.smallest = {value, s, inside};
+    }
+  }
+  double best(int sense) const { return sense > 0 ? e_.largest.value : -e_.smallest.value; }
+
+ private:
+  ResponseExtremes& e_;
+};
+
+class Worker {
+ public:
+  Worker(const ResponseEngine& engine, const ResponseEngine::Range& range, const MovingForces& load,
+         double tolerance, std::vector<ResponseExtremes>& results, std::atomic<size_t>& refinements,
+         std::atomic<size_t>& splits)
+      : engine_(engine),
+        range_(range),
+        load_(load),
+        tolerance_(tolerance),
+        results_(results),
+        refinements_(refinements),
+        splits_(splits) {
+    left_.resize(range.station_count() + range.node_count());
+    right_.resize(left_.size());
+  }
+
+  void run(const std::vector<Piece>& pieces, size_t first, size_t last,
+           const std::vector<std::vector<BarForce8>>& left_forces,
+           const std::vector<std::vector<BarForce8>>& right_forces) {
+    for (size_t i = first; i < last; ++i) {
+      const Piece& p = pieces[i];
+      if (i == first || p.after_breakpoint) {
+        evaluate(left_forces[i - first], left_);
+      } else {
+        left_.swap(right_);
+      }
+      evaluate(right_forces[i - first], right_);
+      split_ = station_crossings(p, left_forces[i - first], right_forces[i - first]);
+      for (size_t j = 0; j < left_.size(); ++j) {
+        if (is_split(j)) continue;
+        piece(j, {p.s0, left_[j]}, {p.s1, right_[j]}, p.inside);
+      }
+      for (const Crossing& c : split_) split_station(c, p);
+    }
+  }
+
+ private:
+  struct Crossing {
+    size_t first_local;           // local index of the station's shear
+    std::vector<size_t> globals;  // the shear, moment and torque there
+    std::vector<double> at;       // where forces pass it, ascending
+  };
+
+  size_t global_index(size_t local) const {
+    const size_t stations = range_.station_count();
+    if (local < stations) {
+      return engine_.layout().station(range_.first_bar, StationForce::kShear, 0) + local;
+    }
+    return engine_.layout().resultant(range_.first_node, 1) + (local - stations);
+  }
+  bool is_split(size_t local) const {
+    for (const Crossing& c : split_) {
+      if (local >= c.first_local && local < c.first_local + 3 * kStations &&
+          (local - c.first_local) % kStations == 0) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void evaluate(const std::vector<BarForce8>& forces, std::vector<Dual>& out) const {
+    engine_.range_responses(forces, range_, out.data(), out.data() + range_.station_count());
+  }
+
+  // The stations of this range's bars that a force on the bar passes
+  // within the piece, its ends included (the ratios of a piece's forces
+  // are linear in s).
+  std::vector<Crossing> station_crossings(const Piece& p, const std::vector<BarForce8>& a,
+                                          const std::vector<BarForce8>& b) const {
+    std::vector<Crossing> found;
+    if (a.size() != b.size()) return found;
+    for (size_t f = 0; f < a.size(); ++f) {
+      const int32_t bar = a[f].bar;
+      if (bar < range_.first_bar || bar > range_.last_bar || b[f].bar != bar) continue;
+      const double ends[2][2] = {{a[f].start.v, b[f].start.v},
+                                 {a[f].start.v + a[f].length.v, b[f].start.v + b[f].length.v}};
+      const int edges = a[f].length.v > 0.0 || b[f].length.v > 0.0 ? 2 : 1;
+      for (int e = 0; e < edges; ++e) {
+        const double r0 = ends[e][0], r1 = ends[e][1];
+        if (r0 == r1) continue;
+        // A station reached at an end of the piece counts too: the value
+        // there takes the program's side, the limit from inside the other.
+        for (int k = 0; k < kStations; ++k) {
+          const double x = station_ratio(k);
+          if (!((r0 <= x && x <= r1) || (r1 <= x && x <= r0))) continue;
+          const double s = p.s0 + (x - r0) / (r1 - r0) * (p.s1 - p.s0);
+          const size_t local =
+              static_cast<size_t>(bar - range_.first_bar) * ResponseLayout::kPerBar +
+              static_cast<size_t>(k);
+          auto it = std::find_if(found.begin(), found.end(),
+                                 [&](const Crossing& c) { return c.first_local == local; });
+          if (it == found.end()) {
+            Crossing c{local, {}, {}};
+            for (size_t q = 0; q < 3; ++q) c.globals.push_back(global_index(local + q * kStations));
+            found.push_back(c);
+            it = found.end() - 1;
+          }
+          it->at.push_back(s);
+        }
+      }
+    }
+    for (Crossing& c : found) std::sort(c.at.begin(), c.at.end());
+    return found;
+  }
+
+  // The three responses of a passed station over the sub-pieces between
+  // the passing points, each side of a passing point its own limit.
+  void split_station(const Crossing& c, const Piece& p) {
+    ++splits_;
+    const double gap = 1e-10 * (p.s1 - p.s0);
+    std::vector<BarForce8> forces;
+    Dual q0[3], q1[3];
+    double a = p.s0;
+    for (size_t r = 0; r < 3; ++r) q0[r] = left_[c.first_local + r * kStations];
+    for (size_t k = 0; k <= c.at.size(); ++k) {
+      const double b = k < c.at.size() ? std::max(a, c.at[k] - gap) : p.s1;
+      if (k < c.at.size()) {
+        load_.forces(b, p.inside, forces);
+        engine_.responses(c.globals.data(), 3, forces, q1);
+      } else {
+        for (size_t r = 0; r < 3; ++r) q1[r] = right_[c.first_local + r * kStations];
+      }
+      for (size_t r = 0; r < 3; ++r) {
+        piece(c.first_local + r * kStations, {a, q0[r]}, {b, q1[r]}, p.inside);
+      }
+      if (k == c.at.size()) break;
+      a = std::min(p.s1, c.at[k] + gap);
+      load_.forces(a, p.inside, forces);
+      engine_.responses(c.globals.data(), 3, forces, q0);
+    }
+  }
+
+  // One response over one smooth stretch.
+  void piece(size_t local, Sample a, Sample b, double inside) {
+    Tracker t(results_[global_index(local)]);
+    t.take(a.s, a.q.v, inside);
+    t.take(b.s, b.q.v, inside);
+    const double h = b.s - a.s;
+    if (!(h > 0.0)) return;
+    // p(t) = a + c1 t + c2 t^2 + c3 t^3 on t in [0, 1].
+    const double c1 = h * a.q.d;
+    const double c2 = 3.0 * (b.q.v - a.q.v) - h * (2.0 * a.q.d + b.q.d);
+    const double c3 = 2.0 * (a.q.v - b.q.v) + h * (a.q.d + b.q.d);
+    double roots[2];
+    int count = 0;
+    const double qa = 3.0 * c3, qb = 2.0 * c2, qc = c1;
+    if (std::fabs(qa) <= 1e-14 * (std::fabs(qb) + std::fabs(qc))) {
+      if (qb != 0.0) roots[count++] = -qc / qb;
+    } else {
+      const double disc = qb * qb - 4.0 * qa * qc;
+      if (disc >= 0.0) {
+        const double sq = std::sqrt(disc);
+        const double q = -0.5 * (qb + (qb >= 0.0 ? sq : -sq));
+        if (q != 0.0) roots[count++] = q / qa;
+        if (q != 0.0) roots[count++] = qc / q;
+      }
+    }
+    for (int r = 0; r < count; ++r) {
+      const double x = roots[r];
+      if (!(x > 0.0 && x < 1.0)) continue;
+      const double estimate = a.q.v + x * (c1 + x * (c2 + x * c3));
+      const double curvature = 2.0 * c2 + 6.0 * c3 * x;
+      const int sense = curvature < 0.0 ? 1 : -1;
+      const double margin = 1e-7 * std::fabs(estimate);
+      if (sense * estimate > t.best(sense) - margin) {
+        refine(local, t, a, b, a.s + x * h, sense, inside);
+      }
+    }
+  }
+
+  Dual response_at(size_t local, double s, double inside) {
+    load_.forces(s, inside, scratch_);
+    return engine_.response(global_index(local), scratch_);
+  }
+
+  // The turning point of sense x Q between a and b near `guess`: a root of
+  // sense x Q' where it falls from positive to negative, by the Illinois
+  // method once it is bracketed.
+  void refine(size_t local, Tracker& t, Sample a, Sample b, double guess, int sense,
+              double inside) {
+    ++refinements_;
+    const Dual g = response_at(local, guess, inside);
+    t.take(guess, g.v, inside);
+    double lo = a.s, hi = b.s, glo = sense * a.q.d, ghi = sense * b.q.d;
+    const double gg = sense * g.d;
+    if (gg > 0.0) {
+      lo = guess;
+      glo = gg;
+    } else {
+      hi = guess;
+      ghi = gg;
+    }
+    if (!(glo > 0.0 && ghi < 0.0)) {
+      // No fall across the stretch: look for one on the side of the guess.
+      bool found = false;
+      const double from = gg > 0.0 ? guess : a.s, to = gg > 0.0 ? b.s : guess;
+      double prev = from, gprev = gg > 0.0 ? gg : sense * a.q.d;
+      for (int k = 1; k <= 4 && !found; ++k) {
+        const double s = from + (to - from) * k / 4.0;
+        const Dual q = k == 4 && gg > 0.0 ? b.q : k == 4 ? g : response_at(local, s, inside);
+        t.take(s, q.v, inside);
+        const double gs = sense * q.d;
+        if (gprev > 0.0 && gs <= 0.0) {
+          lo = prev, glo = gprev, hi = s, ghi = gs;
+          found = true;
+        }
+        prev = s, gprev = gs;
+      }
+      if (!found) return;
+    }
+    int side = 0;
+    for (int iteration = 0; iteration < 100 && hi - lo > tolerance_; ++iteration) {
+      double s = hi - ghi * (hi - lo) / (ghi - glo);
+      if (!(s > lo && s < hi)) s = 0.5 * (lo + hi);
+      const Dual q = response_at(local, s, inside);
+      t.take(s, q.v, inside);
+      const double gs = sense * q.d;
+      if (gs == 0.0) return;
+      if (gs > 0.0) {
+        lo = s, glo = gs;
+        if (side == -1) ghi *= 0.5;
+        side = -1;
+      } else {
+        hi = s, ghi = gs;
+        if (side == 1) glo *= 0.5;
+        side = 1;
+      }
+    }
+  }
+
+  const ResponseEngine& engine_;
+  ResponseEngine::Range range_;
+  const MovingForces& load_;
+  double tolerance_;
+  std::vector<ResponseExtremes>& results_;
+  std::atomic<size_t>& refinements_;
+  std::atomic<size_t>& splits_;
+  std::vector<Dual> left_, right_;
+  std::vector<Crossing> split_;
+  std::vector<BarForce8> scratch_;
+};
+
+// Runs f(k) for k in [0, count) on up to `threads` threads.
+template <typename F>
+void parallel_for(size_t count, int32_t threads, F f) {
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t k = next++; k < count; k = next++) f(k);
+  };
+  const size_t n = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(threads), count));
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < n; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
+                                                 const BandMatrix& reduced,
+                                                 const MovingForces& load,
+                                                 const SearchSettings& settings,
+                                                 SearchCounts* counts) {
+  const std::vector<Piece> pieces = make_pieces(load, settings);
+  const ResponseLayout layout{model.bar_count(), model.node_count()};
+  std::vector<ResponseExtremes> results(layout.size());
+  const int32_t threads = std::max<int32_t>(1, settings.threads);
+
+  // The equations each piece loads.
+  std::vector<std::vector<int32_t>> loaded(pieces.size());
+  parallel_for(pieces.size(), threads, [&](size_t i) {
+    std::vector<BarForce8> forces;
+    load.forces(pieces[i].inside, pieces[i].inside, forces);
+    for (const BarForce8& f : forces) {
+      for (int32_t e : model.bar_equations(f.bar)) {
+        if (e != 0) loaded[i].push_back(e);
+      }
+    }
+  });
+  const size_t n = static_cast<size_t>(model.equation_count());
+  const size_t most_columns =
+      std::max<size_t>(8, settings.unit_bytes / (8 * std::max<size_t>(n, 1)));
+  std::atomic<size_t> refinements{0}, splits{0};
+  SearchCounts tally;
+  tally.pieces = pieces.size();
+  std::vector<char> marked(n + 1, 0);
+  size_t first = 0;
+  std::vector<ResponseEngine::Range> ranges;
+  while (first < pieces.size()) {
+    // A window: pieces while their equations fit the budget.
+    std::vector<int32_t> equations;
+    size_t last = first;
+    while (last < pieces.size()) {
+      size_t added = 0;
+      for (int32_t e : loaded[last]) added += marked[static_cast<size_t>(e)] == 0 ? 1 : 0;
+      if (last > first && equations.size() + added > most_columns) break;
+      for (int32_t e : loaded[last]) {
+        if (marked[static_cast<size_t>(e)] == 0) {
+          marked[static_cast<size_t>(e)] = 1;
+          equations.push_back(e);
+        }
+      }
+      ++last;
+    }
+    for (int32_t e : equations) marked[static_cast<size_t>(e)] = 0;
+    const UnitSolutions unit(reduced, equations, threads);
+    const ResponseEngine engine(model, unit);
+    if (ranges.empty()) ranges = engine.split(threads);
+    std::vector<std::vector<BarForce8>> left(last - first), right(last - first);
+    parallel_for(last - first, threads, [&](size_t k) {
+      const Piece& p = pieces[first + k];
+      load.forces(p.s0, p.inside, left[k]);
+      load.forces(p.s1, p.inside, right[k]);
+    });
+    const double tolerance = 1e-12 * std::max(1.0, std::fabs(settings.to - settings.from));
+    parallel_for(ranges.size(), threads, [&](size_t r) {
+      Worker worker(engine, ranges[r], load, tolerance, results, refinements, splits);
+      worker.run(pieces, first, last, left, right);
+    });
+    ++tally.windows;
+    tally.unit_columns += equations.size();
+    first = last;
+  }
+  tally.refinements = refinements;
+  tally.station_splits = splits;
+  if (counts) *counts = tally;
+  return results;
+}
+
+}  // namespace grelha
