@@ -16,25 +16,16 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "envelope/plan_geometry.h"
+
 namespace grelha {
 namespace {
 
-double cross(PlanPoint a, PlanPoint b) { return a.x * b.y - a.y * b.x; }
-PlanPoint minus(PlanPoint a, PlanPoint b) { return {a.x - b.x, a.y - b.y}; }
-double dot(PlanPoint a, PlanPoint b) { return a.x * b.x + a.y * b.y; }
-
-// The parameter of the point of segment a-b nearest to p, 0 to 1.
-double nearest_ratio(PlanPoint p, PlanPoint a, PlanPoint b) {
-  const PlanPoint ab = minus(b, a);
-  const double length2 = dot(ab, ab);
-  if (length2 == 0.0) return 0.0;
-  return std::clamp(dot(minus(p, a), ab) / length2, 0.0, 1.0);
-}
-
-double distance_to_segment(PlanPoint p, PlanPoint a, PlanPoint b) {
-  const double t = nearest_ratio(p, a, b);
-  return std::hypot(p.x - (a.x + t * (b.x - a.x)), p.y - (a.y + t * (b.y - a.y)));
-}
+using plan::cross;
+using plan::distance_to_segment;
+using plan::dot;
+using plan::minus;
+using plan::nearest_ratio;
 
 double segment_distance(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d) {
   const double d1 = cross(minus(b, a), minus(c, a));

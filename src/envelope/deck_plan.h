@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "influence/dual.h"
 #include "pictures/grid_plan.h"
 
 namespace grelha {
@@ -48,6 +49,45 @@ struct SegmentPiece {
   double along_to = 0.0;               // the ratio where it leaves the bar
 };
 
+// How a load inside a cell is shared out between the bars around it.
+struct Sharing {
+  enum class Rule {
+    kLever,  // the lever rule across a chord of the cell through the point
+    kNodes,  // to the cell's corner nodes by its shape functions
+  };
+  Rule rule = Rule::kLever;
+  // The lever rule's chord: along this direction when set; otherwise the
+  // narrowest chord parallel to one of the cell's sides.
+  std::optional<PlanPoint> chord;
+  // Chords of equal length (a square cell): the one most nearly across
+  // this direction (the direction of travel), whatever the numbering.
+  PlanPoint travel{1.0, 0.0};
+};
+
+// The sharing found for one point, kept so that the same sharing can be
+// evaluated at points near it: the limit from one side of a point where
+// the sharing changes.
+struct PointRule {
+  enum class Kind : uint8_t { kOff, kBar, kNode, kLever, kNodes };
+  Kind kind = Kind::kOff;
+  int32_t index = 0;              // kBar: the edge; kNode: the node; kLever, kNodes: the cell
+  int32_t ahead = 0, behind = 0;  // kLever: the half-edges the chord meets
+  PlanPoint direction;            // kLever: the chord's direction (unit)
+  bool operator==(const PointRule& o) const {
+    return kind == o.kind && index == o.index && ahead == o.ahead && behind == o.behind &&
+           direction.x == o.direction.x && direction.y == o.direction.y;
+  }
+  bool operator!=(const PointRule& o) const { return !(*this == o); }
+};
+
+// A part of a point load on a bar, with the derivatives of its place and
+// fraction along the parameter the point moves with.
+struct DualShare {
+  int32_t bar = 0;
+  Dual ratio;
+  Dual fraction;
+};
+
 class DeckPlan {
  public:
   explicit DeckPlan(const GridPlan& plan);
@@ -69,6 +109,21 @@ class DeckPlan {
   // The segment from a to b cut where it crosses a bar or runs onto or off
   // one, in order from a.
   std::vector<SegmentPiece> cut(PlanPoint a, PlanPoint b) const;
+
+  // The sharing rule of a load at p (kOff off the deck), and the shares of
+  // a load at (x, y) under a rule found for a point near it.  The parts are
+  // statically equivalent to the load: the same sum, the same moments
+  // about both axes.
+  PointRule rule_at(PlanPoint p, const Sharing& sharing) const;
+  void shares(const PointRule& rule, Dual x, Dual y, std::vector<DualShare>& out) const;
+
+  // Every node of the deck and every bar axis, for the breakpoints of a
+  // moving point (where it crosses or runs onto a bar, or passes a node).
+  struct Axis {
+    int32_t bar;
+    PlanPoint p, q;
+  };
+  std::vector<Axis> axes() const;
 
   double tolerance() const { return tolerance_; }
   size_t cell_count() const { return faces_.size(); }
@@ -112,6 +167,7 @@ class DeckPlan {
   BarPoint bar_point(size_t edge, double ratio) const;
   const Face* cell_of(PlanPoint p) const;
   PointPlacement lever_rule(const Face& face, PlanPoint p) const;
+  PointRule lever_at(size_t face, PlanPoint p, const Sharing& sharing) const;
   std::vector<size_t> edges_near(const Box& box) const;
 
   std::vector<PlanPoint> nodes_;

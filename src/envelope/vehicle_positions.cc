@@ -6,9 +6,6 @@
 namespace grelha {
 namespace {
 
-// Pieces a stretch of the uniform load across a cell is lumped into.
-constexpr int kCellPieces = 4;
-
 PlanPoint lane_point(const Lane& lane, double along, double across) {
   // across is to the left of the direction of travel.
   return {lane.x + along * lane.dx - across * lane.dy, lane.y + along * lane.dy + across * lane.dx};
@@ -52,11 +49,11 @@ void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& la
       position.load_on_deck += u.load * piece_length;
       continue;
     }
-    for (int k = 0; k < kCellPieces; ++k) {
-      const double t = piece.t0 + (piece.t1 - piece.t0) * (k + 0.5) / kCellPieces;
+    for (int k = 0; k < kUniformCellPieces; ++k) {
+      const double t = piece.t0 + (piece.t1 - piece.t0) * (k + 0.5) / kUniformCellPieces;
       const PlanPoint p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-      if (!add_point_load(deck, p, u.load * piece_length / kCellPieces, position)) {
-        position.uniform_off += piece_length / kCellPieces;
+      if (!add_point_load(deck, p, u.load * piece_length / kUniformCellPieces, position)) {
+        position.uniform_off += piece_length / kUniformCellPieces;
       }
     }
   }

@@ -54,9 +54,17 @@ std::vector<Piece> make_pieces(const MovingForces& load, const SearchSettings& s
     pieces.push_back({kept[0].first, kept[0].first, kept[0].first, true});
     return pieces;
   }
+  const double longest = load.longest_piece();
   for (size_t k = 0; k + 1 < kept.size(); ++k) {
     const double s0 = kept[k].first, s1 = kept[k + 1].first;
-    pieces.push_back({s0, s1, 0.5 * (s0 + s1), k == 0 || kept[k].second});
+    const double parts =
+        longest > 0.0 ? std::min(1e6, std::max(1.0, std::ceil((s1 - s0) / longest))) : 1.0;
+    const int count = static_cast<int>(parts);
+    for (int m = 0; m < count; ++m) {
+      const double a = m == 0 ? s0 : s0 + (s1 - s0) * m / parts;
+      const double b = m + 1 == count ? s1 : s0 + (s1 - s0) * (m + 1) / parts;
+      pieces.push_back({a, b, 0.5 * (a + b), m == 0 && (k == 0 || kept[k].second)});
+    }
   }
   return pieces;
 }

@@ -32,6 +32,10 @@ class MovingForces {
   // limit from that side.  Derivatives with respect to s.  Called from
   // several threads at once.
   virtual void forces(double s, double inside, std::vector<BarForce8>& out) const = 0;
+  // The longest piece the search may take as one: where the forces turn
+  // within a cell (quartic and rational pieces), a cubic through the two
+  // ends says where the turns are only on pieces this short.
+  virtual double longest_piece() const = 0;
 };
 
 struct FoundExtreme {

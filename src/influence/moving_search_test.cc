@@ -30,6 +30,7 @@ class WheelsOnBeam : public MovingForces {
     std::sort(b.begin(), b.end());
     return b;
   }
+  double longest_piece() const override { return 0.0; }  // cubics along the bars
   void forces(double s, double inside, std::vector<BarForce8>& out) const override {
     out.clear();
     for (const auto& [offset, load] : wheels_) {
