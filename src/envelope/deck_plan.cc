@@ -75,6 +75,8 @@ DeckPlan::DeckPlan(const GridPlan& plan) {
   for (size_t n = 0; n < plan.nodes.size(); ++n) nodes_[n] = {plan.nodes[n].x, plan.nodes[n].y};
   double x0 = std::numeric_limits<double>::max(), y0 = x0;
   double x1 = -x0, y1 = -x0;
+  edge_of_bar_.assign(static_cast<size_t>(plan.bar_count()) + 1,
+                      std::numeric_limits<size_t>::max());
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     const PlanBar& bar = plan.bar(b);
     if (bar.start < 1 || bar.end < 1 || bar.start > plan.node_count() ||
@@ -86,6 +88,7 @@ DeckPlan::DeckPlan(const GridPlan& plan) {
            nodes_[static_cast<size_t>(bar.end - 1)]};
     if (e.p.x == e.q.x && e.p.y == e.q.y) continue;
     edges_.push_back(e);
+    edge_of_bar_[static_cast<size_t>(b)] = edges_.size() - 1;
     leaving_[static_cast<size_t>(bar.start - 1)].push_back(b);
     arriving_[static_cast<size_t>(bar.end - 1)].push_back(b);
     for (const PlanPoint& p : {e.p, e.q}) {

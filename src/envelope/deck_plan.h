@@ -114,8 +114,12 @@ class DeckPlan {
   // a load at (x, y) under a rule found for a point near it.  The parts are
   // statically equivalent to the load: the same sum, the same moments
   // about both axes.
+  // A load at a node acts on the bar there that points most nearly along
+  // the direction of travel (the one a wheel moves onto), at its end: the
+  // same bar whatever the numbering.
   PointRule rule_at(PlanPoint p, const Sharing& sharing) const;
-  void shares(const PointRule& rule, Dual x, Dual y, std::vector<DualShare>& out) const;
+  void shares(const PointRule& rule, const Sharing& sharing, Dual x, Dual y,
+              std::vector<DualShare>& out) const;
 
   // Every node of the deck and every bar axis, for the breakpoints of a
   // moving point (where it crosses or runs onto a bar, or passes a node).
@@ -164,6 +168,7 @@ class DeckPlan {
   Box edge_box(const Edge& e) const;
   std::optional<BarPoint> on_bar(PlanPoint p) const;
   BarPoint at_node(int32_t node) const;
+  BarPoint ahead_at_node(int32_t node, PlanPoint travel) const;
   BarPoint bar_point(size_t edge, double ratio) const;
   const Face* cell_of(PlanPoint p) const;
   PointPlacement lever_rule(const Face& face, PlanPoint p) const;
@@ -176,6 +181,7 @@ class DeckPlan {
   // Bars leaving (ratio 0) and arriving (ratio 1) at each node, lowest
   // bar number first.
   std::vector<std::vector<int32_t>> leaving_, arriving_;
+  std::vector<size_t> edge_of_bar_;  // by bar number (none: the largest size_t)
   Buckets buckets_;
   double tolerance_ = 0.0;
   std::optional<std::pair<int32_t, int32_t>> crossing_;

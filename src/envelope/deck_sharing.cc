@@ -19,6 +19,12 @@ using plan::dot;
 using plan::minus;
 using plan::nearest_ratio;
 
+// The direction as a unit vector.
+PlanPoint canonical_unit(PlanPoint d) {
+  const double length = std::hypot(d.x, d.y);
+  return {d.x / length, d.y / length};
+}
+
 // The direction turned so that its first nonzero coordinate is positive:
 // "ahead" along a chord then means the same thing for every numbering.
 PlanPoint canonical(PlanPoint d) {
@@ -192,7 +198,33 @@ PointRule DeckPlan::rule_at(PlanPoint p, const Sharing& sharing) const {
   return lever_at(index, p, sharing);
 }
 
-void DeckPlan::shares(const PointRule& rule, Dual x, Dual y, std::vector<DualShare>& out) const {
+BarPoint DeckPlan::ahead_at_node(int32_t node, PlanPoint travel) const {
+  const PlanPoint t = canonical_unit(travel);
+  const PlanPoint at = nodes_[static_cast<size_t>(node - 1)];
+  BarPoint best;
+  double best_dot = -2.0, best_cross = -2.0;
+  const auto consider = [&](int32_t bar, PlanPoint other, double ratio) {
+    PlanPoint d = minus(other, at);
+    const double length = std::hypot(d.x, d.y);
+    d = {d.x / length, d.y / length};
+    const double along = dot(d, t), side = cross(t, d);
+    if (along > best_dot + 1e-12 || (along >= best_dot - 1e-12 && side > best_cross + 1e-12)) {
+      best = {bar, ratio};
+      best_dot = along;
+      best_cross = side;
+    }
+  };
+  for (int32_t bar : leaving_[static_cast<size_t>(node - 1)]) {
+    consider(bar, edges_[edge_of_bar_[static_cast<size_t>(bar)]].q, 0.0);
+  }
+  for (int32_t bar : arriving_[static_cast<size_t>(node - 1)]) {
+    consider(bar, edges_[edge_of_bar_[static_cast<size_t>(bar)]].p, 1.0);
+  }
+  return best;
+}
+
+void DeckPlan::shares(const PointRule& rule, const Sharing& sharing, Dual x, Dual y,
+                      std::vector<DualShare>& out) const {
   switch (rule.kind) {
     case PointRule::Kind::kOff:
       return;
@@ -204,7 +236,7 @@ void DeckPlan::shares(const PointRule& rule, Dual x, Dual y, std::vector<DualSha
       return;
     }
     case PointRule::Kind::kNode: {
-      const BarPoint at = at_node(rule.index);
+      const BarPoint at = ahead_at_node(rule.index, sharing.travel);
       out.push_back({at.bar, Dual(at.ratio), Dual(1.0)});
       return;
     }
@@ -239,7 +271,7 @@ void DeckPlan::shares(const PointRule& rule, Dual x, Dual y, std::vector<DualSha
       }
       const std::vector<Dual> w = shape_functions(corners, {x, y});
       for (size_t k = 0; k < nodes.size(); ++k) {
-        const BarPoint at = at_node(nodes[k]);
+        const BarPoint at = ahead_at_node(nodes[k], sharing.travel);
         out.push_back({at.bar, Dual(at.ratio), w[k]});
       }
       return;

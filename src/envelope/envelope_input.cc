@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -87,6 +88,12 @@ class Line {
   }
   void end() const {
     if (!done()) fail(keyword() + ": unexpected '" + peek() + "' at the end of the line");
+  }
+  // An optional word: taken when it stands next.
+  bool take(const char* word) {
+    if (done() || peek() != word) return false;
+    ++next_;
+    return true;
   }
 
  private:
@@ -195,6 +202,18 @@ void read_lane(Reader& r, Line& line) {
   lane.to = line.number("the last distance");
   line.expect("STEP");
   lane.step = line.number("the step");
+  if (line.take("WIDTH")) {
+    lane.width = line.number("the lane's width");
+    if (!(lane.width > 0.0)) line.fail("LANE: the width must be greater than 0");
+    lane.across_step = lane.width / 10.0;
+    if (line.take("STEP")) {
+      lane.across_step = line.number("the step across the lane");
+      if (!(lane.across_step > 0.0)) line.fail("LANE: the step across must be greater than 0");
+      if (lane.width / lane.across_step > kMostPositions) {
+        line.fail("LANE: more than 100000 positions across the width by its STEP");
+      }
+    }
+  }
   line.end();
   const double length = std::hypot(dx, dy);
   if (!(length > 0.0)) line.fail("LANE: the direction 0 0 points nowhere");
@@ -336,10 +355,28 @@ void resolve_moving_loads(Reader& r) {
     if (m.lane == r.input.lanes.size()) {
       input_error(r.input.file_name, m.line, "MOVING " + m.name + ": no LANE " + lane);
     }
+    const Lane& l = r.input.lanes[m.lane];
+    const auto [lowest, highest] = across_extent(r.input.vehicles[m.vehicle]);
+    if (l.width > 0.0 && highest - lowest > l.width) {
+      input_error(r.input.file_name, m.line,
+                  "MOVING " + m.name + ": vehicle " + vehicle + " is wider than lane " + lane +
+                      " (its wheels span " + std::to_string(highest - lowest) + ")");
+    }
   }
 }
 
 }  // namespace
+
+std::pair<double, double> across_extent(const Vehicle& v) {
+  double lowest = v.uniform ? 0.0 : std::numeric_limits<double>::max();
+  double highest = v.uniform ? 0.0 : -std::numeric_limits<double>::max();
+  for (const Wheel& w : v.wheels) {
+    lowest = std::min(lowest, w.across);
+    highest = std::max(highest, w.across);
+  }
+  if (lowest > highest) return {0.0, 0.0};
+  return {lowest, highest};
+}
 
 EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name) {
   Reader r;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace grelha {
@@ -53,6 +54,11 @@ struct Lane {
   double x = 0.0, y = 0.0;    // start point
   double dx = 1.0, dy = 0.0;  // unit direction
   double from = 0.0, to = 0.0, step = 1.0;
+  // WIDTH: the lane's width about its line (0: the vehicle keeps to the
+  // line); the vehicle moves across it by `across_step`, its wheels kept
+  // inside.
+  double width = 0.0;
+  double across_step = 0.0;
 };
 
 struct MovingLoad {
@@ -89,6 +95,10 @@ struct EnvelopeInput {
   std::vector<Combination> combinations;
   std::vector<EnvelopeSet> envelopes;
 };
+
+// The lowest and highest offsets across the vehicle of its wheels and of
+// its uniform load's axis (0).
+std::pair<double, double> across_extent(const Vehicle& v);
 
 // Reads the whole file; the first problem throws InputError.
 EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name);

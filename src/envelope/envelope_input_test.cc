@@ -98,6 +98,16 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
        "T.ENV, line 1: LANE: more than 100000 positions"},
       {"LANE L START 0 0 DIRECTION 1 0 FROM 1e17 TO 1.00000000000001e17 STEP 1\n" + e,
        "T.ENV, line 1: LANE: the step is too small against FROM and TO"},
+      {"LANE L START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1 WIDTH 0\n" + e,
+       "T.ENV, line 1: LANE: the width must be greater than 0"},
+      {"LANE L START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1 WIDTH 3 STEP -1\n" + e,
+       "T.ENV, line 1: LANE: the step across must be greater than 0"},
+      {"LANE L START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1 WIDTH 3 ACROSS 1\n" + e,
+       "T.ENV, line 1: LANE: unexpected 'ACROSS' at the end of the line"},
+      {"VEHICLE W\nWHEEL 0 -1 10\nWHEEL 0 1 10\n"
+       "LANE N START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1 WIDTH 1.5\nMOVING M VEHICLE W LANE N\n" +
+           e,
+       "T.ENV, line 5: MOVING M: vehicle W is wider than lane N"},
       {"LANE TOOLONGNAME START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1\n" + e,
        "T.ENV, line 1: LANE: the lane's name 'TOOLONGNAME' is not a name"},
       {v + l + "MOVING M VEHICLE W LANE L\n" + e, "T.ENV, line 4: MOVING M: no VEHICLE W"},

@@ -124,7 +124,7 @@ void LaneTrack::forces(double s, double inside, std::vector<BarForce8>& out) con
     const PlanPoint p = point(along.v, across);
     const Dual x(p.x, along.d * lane_.dx), y(p.y, along.d * lane_.dy);
     shares.clear();
-    deck_.shares(sig.rules[rule++], x, y, shares);
+    deck_.shares(sig.rules[rule++], sharing_, x, y, shares);
     for (const DualShare& sh : shares)
       out.push_back({sh.bar, -(load * sh.fraction), sh.ratio, Dual(0.0)});
   };
