@@ -78,17 +78,24 @@ struct Sample {
 // The extremes of one response, kept by the thread that owns it.
 class Tracker {
  public:
-  explicit Tracker(ResponseExtremes& e) : e_(e) {}
+  Tracker(ResponseExtremes& e, double& largest, double& smallest)
+      : e_(e), largest_(largest), smallest_(smallest) {}
   void take(double s, double value, double inside) {
-    if (std::isnan(e_.largest.value) || value > e_.largest.value) e_.largest = {value, s, inside};
-    if (std::isnan(e_.smallest.value) || value < e_.smallest.value) {
+    if (value > largest_) {
+      largest_ = value;
+      e_.largest = {value, s, inside};
+    }
+    if (value < smallest_) {
+      smallest_ = value;
       e_.smallest = {value, s, inside};
     }
   }
-  double best(int sense) const { return sense > 0 ? e_.largest.value : -e_.smallest.value; }
+  double best(int sense) const { return sense > 0 ? largest_ : -smallest_; }
 
  private:
   ResponseExtremes& e_;
+  double& largest_;  // e_.largest.value, -infinity before the first
+  double& smallest_;
 };
 
 class Worker {
@@ -105,6 +112,14 @@ class Worker {
         splits_(splits) {
     left_.resize(range.station_count() + range.node_count());
     right_.resize(left_.size());
+    passed_.assign(left_.size(), 0);
+    largest_.resize(left_.size());
+    smallest_.resize(left_.size());
+    for (size_t j = 0; j < left_.size(); ++j) {
+      const ResponseExtremes& e = results_[global_index(j)];
+      largest_[j] = std::isnan(e.largest.value) ? -HUGE_VAL : e.largest.value;
+      smallest_[j] = std::isnan(e.smallest.value) ? HUGE_VAL : e.smallest.value;
+    }
   }
 
   void run(const std::vector<Piece>& pieces, size_t first, size_t last,
@@ -119,11 +134,16 @@ class Worker {
       }
       evaluate(right_forces[i - first], right_);
       split_ = station_crossings(p, left_forces[i - first], right_forces[i - first]);
-      for (size_t j = 0; j < left_.size(); ++j) {
-        if (is_split(j)) continue;
-        piece(j, {p.s0, left_[j]}, {p.s1, right_[j]}, p.inside);
+      for (const Crossing& c : split_) {
+        for (size_t q = 0; q < 3; ++q) passed_[c.first_local + q * kStations] = 1;
       }
-      for (const Crossing& c : split_) split_station(c, p);
+      for (size_t j = 0; j < left_.size(); ++j) {
+        if (passed_[j] == 0) piece(j, {p.s0, left_[j]}, {p.s1, right_[j]}, p.inside);
+      }
+      for (const Crossing& c : split_) {
+        split_station(c, p);
+        for (size_t q = 0; q < 3; ++q) passed_[c.first_local + q * kStations] = 0;
+      }
     }
   }
 
@@ -140,15 +160,6 @@ class Worker {
       return engine_.layout().station(range_.first_bar, StationForce::kShear, 0) + local;
     }
     return engine_.layout().resultant(range_.first_node, 1) + (local - stations);
-  }
-  bool is_split(size_t local) const {
-    for (const Crossing& c : split_) {
-      if (local >= c.first_local && local < c.first_local + 3 * kStations &&
-          (local - c.first_local) % kStations == 0) {
-        return true;
-      }
-    }
-    return false;
   }
 
   void evaluate(const std::vector<BarForce8>& forces, std::vector<Dual>& out) const {
@@ -225,10 +236,19 @@ class Worker {
 
   // One response over one smooth stretch.
   void piece(size_t local, Sample a, Sample b, double inside) {
-    Tracker t(results_[global_index(local)]);
+    const double h = b.s - a.s;
+    // The cubic strays from its chord by at most h / 4 times the larger
+    // difference of an end slope from the chord's: when that cannot reach
+    // past either extreme so far, there is nothing to take or look for.
+    const double rise = b.q.v - a.q.v;
+    const double bump = 0.25 * std::max(std::fabs(h * a.q.d - rise), std::fabs(h * b.q.d - rise));
+    if (std::max(a.q.v, b.q.v) + bump <= largest_[local] &&
+        std::min(a.q.v, b.q.v) - bump >= smallest_[local]) {
+      return;
+    }
+    Tracker t(results_[global_index(local)], largest_[local], smallest_[local]);
     t.take(a.s, a.q.v, inside);
     t.take(b.s, b.q.v, inside);
-    const double h = b.s - a.s;
     if (!(h > 0.0)) return;
     // p(t) = a + c1 t + c2 t^2 + c3 t^3 on t in [0, 1].
     const double c1 = h * a.q.d;
@@ -330,6 +350,8 @@ class Worker {
   std::atomic<size_t>& splits_;
   std::vector<Dual> left_, right_;
   std::vector<Crossing> split_;
+  std::vector<char> passed_;                // by local index: a station passed in this piece
+  std::vector<double> largest_, smallest_;  // the extremes so far, by local index
   std::vector<BarForce8> scratch_;
 };
 
@@ -398,7 +420,9 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
     for (int32_t e : equations) marked[static_cast<size_t>(e)] = 0;
     const UnitSolutions unit(reduced, equations, threads);
     const ResponseEngine engine(model, unit);
-    if (ranges.empty()) ranges = engine.split(threads);
+    // More ranges than threads, taken as they come: the turning points
+    // are not spread evenly over the bars.
+    if (ranges.empty()) ranges = engine.split(4 * threads);
     std::vector<std::vector<BarForce8>> left(last - first), right(last - first);
     parallel_for(last - first, threads, [&](size_t k) {
       const Piece& p = pieces[first + k];

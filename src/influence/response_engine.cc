@@ -183,7 +183,47 @@ Dual ResponseEngine::one_response(size_t index, const LoadSums& sums) const {
 }
 
 Dual ResponseEngine::response(size_t index, const std::vector<BarForce8>& forces) const {
-  return one_response(index, sum_loads(forces));
+  const ResponseLayout::Entry entry = layout_.entry(index);
+  if (entry.kind != ResponseLayout::Entry::Kind::kStation) {
+    return one_response(index, sum_loads(forces));
+  }
+  // A station alone: the displacements of its bar's six equations and the
+  // own part of the forces on its bar at that station, nothing else.
+  const int32_t b = entry.item;
+  const BarFactors& bar = bars_[static_cast<size_t>(b - 1)];
+  std::array<Dual, 6> u{};
+  BarForceActions<Dual> own;
+  bool loaded = false;
+  std::array<Dual, 6> fixed_end, nodal;
+  for (const BarForce8& f : forces) {
+    const ForceStretch<Dual> st = force_stretch(model_.bar(f.bar), f);
+    bar_force_ends(model_.bar(f.bar), st, fixed_end, nodal);
+    const BarFactors& loaded_bar = bars_[static_cast<size_t>(f.bar - 1)];
+    for (size_t j = 0; j < 6; ++j) {
+      const int32_t e = loaded_bar.equations[j];
+      if (e == 0) continue;
+      const int32_t c = unit_.column_of(e);
+      GRELHA_CHECK(c >= 0, "a force on a bar whose unit responses were not solved");
+      const double* x = unit_.column(c);
+      for (size_t k = 0; k < 6; ++k) {
+        const int32_t r = bar.equations[k];
+        if (r == 0) continue;
+        const double g = x[static_cast<size_t>(r - 1)];
+        u[k].v += nodal[j].v * g;
+        u[k].d += nodal[j].d * g;
+      }
+    }
+    if (f.bar != b) continue;
+    loaded = true;
+    for (size_t k = 0; k < 6; ++k) own.fixed_end[k] += fixed_end[k];
+    Dual shear, moment;
+    station_part(st, entry.station, shear, moment);
+    own.shear[static_cast<size_t>(entry.station)] += shear;
+    own.moment[static_cast<size_t>(entry.station)] += moment;
+  }
+  const std::array<Dual, 6> e = bar_end_forces(b, u, loaded ? &own : nullptr);
+  return station_value(e, loaded ? &own : nullptr, static_cast<StationForce>(entry.which),
+                       entry.station);
 }
 
 void ResponseEngine::responses(const size_t* index, size_t count,
