@@ -17,7 +17,7 @@
 #include "envelope/lane_track.h"
 #include "influence/analysis_model.h"
 #include "influence/stiffness_factor.h"
-#include "pictures/grid_plan_reading.h"
+#include "run_files/grid_plan_reading.h"
 
 int main(int argc, char** argv) {
   using namespace grelha;

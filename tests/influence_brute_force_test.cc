@@ -14,8 +14,8 @@
 #include "influence/response_engine.h"
 #include "influence/stiffness_factor.h"
 #include "influence/unit_solutions.h"
-#include "pictures/case_results.h"
-#include "pictures/grid_plan_reading.h"
+#include "run_files/case_results.h"
+#include "run_files/grid_plan_reading.h"
 #include "tests/run_harness.h"
 
 namespace grelha::testing {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "influence/dual.h"
-#include "pictures/grid_plan.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

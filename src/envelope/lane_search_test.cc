@@ -9,7 +9,7 @@
 #include "envelope/lane_track.h"
 #include "influence/analysis_model.h"
 #include "influence/stiffness_factor.h"
-#include "pictures/grid_plan_reading.h"
+#include "run_files/grid_plan_reading.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha {

@@ -11,7 +11,7 @@
 #include "influence/response_engine.h"
 #include "influence/stiffness_factor.h"
 #include "influence/unit_solutions.h"
-#include "pictures/grid_plan_reading.h"
+#include "run_files/grid_plan_reading.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha {

@@ -44,7 +44,7 @@ AnalysisModel read_analysis_model(const std::string& path) {
   AnalysisModel m;
   if (reading.state.error_count == 0) {
     RunSettings settings;
-    settings.file_name.assign(14, ' ');
+    settings.listing_name.assign(14, ' ');
     // The final reports, to no listing, reduce the restraint codes as the
     // geometry phase does before it writes its work file.
     write_final_geometry_reports(io.console, nullptr, 0, reading.headings, reading.counts,

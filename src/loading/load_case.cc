@@ -9,23 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "run/layout_text.h"
 #include "loading/accelerations_temperatures.h"
 #include "loading/bar_loads.h"
-#include "loading/load_files.h"
 #include "loading/loading_statistics.h"
 #include "loading/nodal_loads.h"
+#include "loading/side_file_names.h"
 #include "platform/file_system.h"
+#include "run/files_of_run.h"
 
 namespace grelha {
 namespace {
 
-constexpr int kPloUnit = 11;
-constexpr int kReaUnit = 12;
-
 struct Command {
   const char* keyword;
   void (*run)(LoadingState&, DataSection&);  // null for "FIMC", which ends the case
-  const char* layout;  // of the data records; the command reads its fields in this order
+  LayoutText layout;  // of the data records; the command reads its fields in this order
 };
 
 // Compared in this order.  A keyword record after the first of a case is
@@ -39,13 +38,13 @@ constexpr Command kCommands[] = {
     {"ACEG", generated_acceleration_command, "(A4,3I5,F10.0)"},
     {"TPT ", temperature_command, "(A4,I5,2F10.0)"},
     {"TPTG", generated_temperature_command, "(A4,3I5,2F10.0)"},
-    {"FIMC", nullptr, nullptr},
+    {"FIMC", nullptr, {}},
 };
 
 // Everything of a case starts from zero except the case number, the
 // diagram flag and the model; the loaded-bar marks of the last case go.
 void clear_case(LoadingState& state) {
-  state.rea_name.assign(14, ' ');
+  state.rea_name.assign(kFileNameWidth, ' ');
   ++state.case_number;
   state.error_count = 0;
   state.headings = HeadingFlags{};
@@ -175,13 +174,13 @@ bool run_load_case(LoadingState& state) {
   state.case_name = name;
 
   clear_case(state);
-  state.rea_name = side_file_name(state.case_name, "REA");
+  state.rea_name = side_file_name(state.case_name, kReaExtension);
   SequentialFile rea(kReaUnit, stage_side_file(state, state.rea_name, kReaUnit),
                      state.io.outputs.path_of(trimmed_name(state.rea_name)));
   rea.create();
-  state.plo_name.assign(14, ' ');
+  state.plo_name.assign(kFileNameWidth, ' ');
   state.tables.clear_station_tables();
-  state.plo_name = side_file_name(state.case_name, "PLO");
+  state.plo_name = side_file_name(state.case_name, kPloExtension);
   DirectFile plo(kPloUnit, stage_side_file(state, state.plo_name, kPloUnit),
                  state.io.outputs.path_of(trimmed_name(state.plo_name)));
   // Emptied, not only reused: the records of a larger model written by an

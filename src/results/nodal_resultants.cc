@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "results/report_layouts.h"
 #include "run/check.h"
 #include "run/layout_writer.h"

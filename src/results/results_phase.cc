@@ -11,14 +11,15 @@
 #include <string>
 
 #include "geometry/geometry_file.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "results/bar_end_forces.h"
 #include "results/case_csv_files.h"
-#include "results/case_results.h"
+#include "results/computed_case.h"
 #include "results/finite_results.h"
 #include "results/forces_along_bars.h"
 #include "results/nodal_resultants.h"
 #include "results/report_layouts.h"
+#include "run/files_of_run.h"
 #include "run/layout_writer.h"
 
 namespace grelha {
@@ -93,7 +94,7 @@ void run_results_case(RunIo& io, const ResultsInput& input, int32_t case_number)
   write_equilibrium_check(listing, rc.actions.transverse_load_sum, rc.reaction_sum);
 
   const std::string plo_name = trimmed_name(rc.actions.plo_name);
-  DirectFile plo(11, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
+  DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
   plo.open(kResultStationBytes);
   write_bar_diagrams(listing, plo, rc.actions.diagram_flag, rc.bar_length, rc.diagrams);
   if (csv) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "run/check.h"
+#include "run/layout_text.h"
 
 namespace grelha {
 namespace {
@@ -20,6 +21,8 @@ class LayoutParser {
  public:
   explicit LayoutParser(std::string_view text) : text_(text) {}
 
+  // The text passed check_layout: the failures below are the same checks
+  // made again while the items are built.
   Layout parse() {
     skip_blanks();
     expect('(');
@@ -180,12 +183,22 @@ struct LayoutCache {
   std::unordered_map<std::string_view, Layout> layouts;
 };
 
+[[noreturn]] void malformed(std::string_view text, const LayoutCheck& check) {
+  check_failed(__FILE__, __LINE__,
+               "malformed layout " + std::string(text) + " at character " +
+                   std::to_string(check.position + 1) + ": " + check.problem);
+}
+
 }  // namespace
+
+void a_layout_text_is_malformed(std::string_view text) { malformed(text, check_layout(text)); }
 
 const Layout& parse_layout(std::string_view text) {
   static LayoutCache cache;
   auto found = cache.layouts.find(text);
   if (found != cache.layouts.end()) return found->second;
+  const LayoutCheck check = check_layout(text);
+  if (check.problem != nullptr) malformed(text, check);
   Layout layout = LayoutParser(text).parse();
   const std::string& key = cache.texts.emplace_back(text);
   return cache.layouts.emplace(std::string_view(key), std::move(layout)).first->second;
