@@ -40,9 +40,13 @@ struct ListedSet {
   std::map<std::pair<int, int>, ListedExtremes> nodes;
 };
 
-// A printed real has a decimal point; the names an origin is made of never
-// have one.
-bool is_real(const std::string& word) { return word.find('.') != std::string::npos; }
+// A printed real is a number with a decimal point; an origin's words are
+// names, and positions after an '@' (a distance along the lane among them).
+bool is_real(const std::string& word) {
+  char* end = nullptr;
+  std::strtod(word.c_str(), &end);
+  return word.find('.') != std::string::npos && end == word.c_str() + word.size();
+}
 
 std::string joined(const std::vector<std::string>& w, size_t from, size_t to) {
   std::string t;

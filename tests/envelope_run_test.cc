@@ -97,15 +97,16 @@ TEST_F(BeamTest, OneWheelGivesTheMomentAndShearEnvelopesOfTheClosedForms) {
       EXPECT_EQ(row.at("moment_max_by"), "M1@" + std::to_string(position)) << x;
     }
     EXPECT_NEAR(number(row, "moment_min"), 0.0, 1e-3);
-    // The station at a wheel shows the shear just before it: the left
-    // reaction P (L - x) / L at best; at worst the wheel one step before.
+    // A station where the wheel stands takes the worse of the shear's two
+    // sides: the left reaction P (L - x) / L with the wheel just past it,
+    // minus the right one, -P x / L, with the wheel just before it.
     EXPECT_NEAR(number(row, "shear_max"), P * (L - x) / L, kForce * P) << x;
-    EXPECT_NEAR(number(row, "shear_min"), -P * std::max(x - kStep, 0.0) / L, kForce * P) << x;
+    EXPECT_NEAR(number(row, "shear_min"), -P * x / L, kForce * P) << x;
   }
   EXPECT_NEAR(largest, P * L / 4.0, kForce * P * L);
   // The largest shear, P, at the supports.
   EXPECT_NEAR(number(rows.front(), "shear_max"), P, kForce * P);
-  EXPECT_NEAR(number(rows.back(), "shear_min"), -P * (L - kStep) / L, kForce * P);
+  EXPECT_NEAR(number(rows.back(), "shear_min"), -P, kForce * P);
   // The reactions of the supports run from 0 to P.
   const auto reactions = read_csv("out/VIGA-E1-reactions.csv");
   ASSERT_EQ(reactions.size(), 2u);
@@ -158,8 +159,10 @@ TEST_F(BeamTest, TheListingIsInTheProgramsManner) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
   };
   EXPECT_TRUE(has("     ENVOLTORIA E1: MOMENTO FLETOR AO LONGO DAS BARRAS"));
-  EXPECT_TRUE(has("     BARRA   REL X/L       MAXIMO  ORIGEM        MINIMO  ORIGEM"));
-  EXPECT_TRUE(has("        5     10/10        25.000  M1@51          0.000  M1@1  "));
+  // The origin columns as wide as the longest origin, here a distance
+  // between steps (the shear's worse side, the wheel just before a node).
+  EXPECT_TRUE(has("     BARRA   REL X/L       MAXIMO  ORIGEM         MINIMO  ORIGEM "));
+  EXPECT_TRUE(has("        5     10/10        25.000  M1@51           0.000  M1@1   "));
   EXPECT_TRUE(has("     C = 1.500 x PESO + 2.000 x M1"));
   EXPECT_TRUE(has("     U = 1.000 x PESO - 1.000 x M1"));
   for (const char* picture : {"out/VIGA-E1-M.svg", "out/VIGA-E2-V.svg", "out/VIGA-C-M.svg"}) {
@@ -387,12 +390,12 @@ TEST_F(RunResultTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   EXPECT_TRUE(tmp_is_empty());
 
   copy_example("PONTE.DAT");
-  const RunResult missing = run_envelope("--grelha ./no-such-grelha PONTE.DAT T.ENV --out out");
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.errors.find("cannot run grelha: No such file or directory"), std::string::npos)
-      << missing.errors;
+  // No grelha to run: the option that named it is gone.
+  const RunResult old_option = run_envelope("--grelha ./grelha PONTE.DAT T.ENV --out out");
+  EXPECT_EQ(old_option.status, 2);
+  EXPECT_EQ(old_option.errors.rfind("grelha-envelope: unknown option '--grelha'", 0), 0u)
+      << old_option.errors;
   EXPECT_FALSE(fs::exists("out"));
-  EXPECT_TRUE(tmp_is_empty());
 
   // An output that cannot take its place: none of them is written.
   fs::create_directories("out/T-E-T.svg");
@@ -405,20 +408,6 @@ TEST_F(RunResultTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   const RunResult help = run_envelope("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.console.compare(0, 23, "Usage: grelha-envelope "), 0);
-}
-
-TEST_F(RunResultTest, AnInterruptStopsGrelhaAndRemovesTheRunsDirectory) {
-  copy_example("PONTE.DAT");
-  write_file("T.ENV", "COMBINATION C PESO\n");
-  // A stand-in for grelha that has the tool interrupted while it waits.
-  write_file("stand-in.sh", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 30\n");
-  fs::permissions("stand-in.sh", fs::perms::owner_all);
-  const RunResult r = run_envelope("--grelha ./stand-in.sh PONTE.DAT T.ENV --out out");
-  EXPECT_EQ(r.status, 128 + SIGTERM);  // as the shell reports a process the signal ended
-  // The shell that ran the tool adds its own "Terminated".
-  EXPECT_EQ(r.errors.rfind("grelha-envelope: interrupted; nothing written\n", 0), 0u) << r.errors;
-  EXPECT_FALSE(fs::exists("out"));
-  EXPECT_TRUE(tmp_is_empty());
 }
 
 TEST_F(RunResultTest, WheelsOffTheDeckAreLeftOutAndNoted) {

@@ -12,12 +12,15 @@
 #include <sstream>
 #include <system_error>
 
+#include "driver/command.h"
 #include "envelope/envelope_csv.h"
 #include "envelope/envelope_listing.h"
 #include "envelope/envelope_page.h"
 #include "envelope/envelope_picture.h"
-#include "envelope/generated_data.h"
-#include "envelope/grelha_launch.h"
+#include "envelope/lane_search.h"
+#include "envelope/private_dir.h"
+#include "influence/analysis_model.h"
+#include "influence/stiffness_factor.h"
 #include "kit/option_table.h"
 #include "kit/tool_outputs.h"
 #include "loading/side_file_names.h"
@@ -26,6 +29,7 @@
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
 #include "run_files/grid_plan_reading.h"
+#include "solver/solver_threads.h"
 
 namespace grelha {
 namespace {
@@ -40,9 +44,10 @@ const ToolCommand kEnvelopeCommand{
     "Moving vehicles, load combinations and envelopes for a grelha data file.\n"
     "INPUT describes vehicles (wheels, an optional uniform load), lanes, moving\n"
     "loads (a vehicle on a lane), combinations of load cases and moving loads\n"
-    "with factors, and envelopes (see the README).  Every position of every\n"
-    "moving load becomes a load case of one grelha run on a copy of DATAFILE,\n"
-    "made in a private temporary directory; the cases of DATAFILE stay.\n"
+    "with factors, and envelopes (see the README).  The structure is analysed in\n"
+    "this process by grelha's own code: the cases of DATAFILE as grelha runs\n"
+    "them (its work files in a private temporary directory), every moving load\n"
+    "at every position between FROM and TO by superposition of unit responses.\n"
     "\n"
     "Writes into DIR (default: the current directory), NAME being INPUT's name\n"
     "without its extension and SET a combination or an envelope:\n"
@@ -59,9 +64,6 @@ const ToolCommand kEnvelopeCommand{
     "                         (folded); one file, no network\n",
     {
         {"--out", "DIR", "a directory", "write the outputs into DIR (created when missing)"},
-        {"--grelha", "PROGRAM", "a program",
-         "the grelha executable (default: grelha beside this\n"
-         "one)"},
         {"--html", nullptr, nullptr, "write the report page too"},
         {"--units", "FORCE,LENGTH", "a force and a length such as kN,m",
          "the units of the data (e.g. kN,m), printed in the\n"
@@ -78,7 +80,7 @@ const ToolCommand kEnvelopeCommand{
 
 constexpr const char* kRunDataName = "ENVELOPE.DAT";
 constexpr const char* kRunListingName = "ENVELOPE.L";
-constexpr long kMostCases = 9999999;  // seven digits in the generated names
+constexpr long kMostPositions = 9999999;  // in the listing's table, all moving loads
 
 // grelha finds errors in the data, or cannot solve the matrix.
 class DataError : public std::runtime_error {
@@ -90,7 +92,7 @@ struct Interrupted {};
 
 struct Arguments {
   bool html = false;
-  std::string data_file, input_file, out_dir = ".", grelha;
+  std::string data_file, input_file, out_dir = ".";
   PictureOptions options;
 };
 
@@ -99,7 +101,6 @@ Arguments arguments_of(const ParsedCommand& command) {
   Arguments a;
   a.html = command.has("--html");
   if (const std::string* out = command.value("--out")) a.out_dir = *out;
-  if (const std::string* grelha = command.value("--grelha")) a.grelha = *grelha;
   if (const std::string* units = command.value("--units")) {
     std::string problem;
     const std::optional<Units> u = parse_units(*units, problem);
@@ -225,11 +226,10 @@ void resolve_names(const EnvelopeInput& input, Catalogue& c) {
 }
 
 // The positions of every moving load and their loads on the deck.
-std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const GridPlan& plan,
+std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const DeckPlan& deck,
                                               const std::string& data_file, Catalogue& c) {
   std::vector<MovingLoadRun> runs;
   if (input.moving_loads.empty()) return runs;
-  const DeckPlan deck(plan);
   if (const auto crossing = deck.crossing()) {
     throw FatalError(data_file + ": bars " + std::to_string(crossing->first) + " and " +
                      std::to_string(crossing->second) +
@@ -253,28 +253,14 @@ std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const 
                   "MOVING " + m.name + ": vehicle " + vehicle.name + " on lane " + lane.name +
                       " misses the deck at every position");
     }
+    for (VehiclePosition& p : run.positions) std::vector<BarForce>().swap(p.forces);
     total += static_cast<long>(run.positions.size());
-    if (total > kMostCases) {
+    if (total > kMostPositions) {
       input_error(input.file_name, m.line, "MOVING: more than 9999999 positions in all");
     }
     runs.push_back(std::move(run));
   }
   return runs;
-}
-
-// The data file of the run.  The forces of the positions are not needed
-// after it.
-std::string generated_text(const Arguments& a, const CaseNamer& namer,
-                           std::vector<MovingLoadRun>& runs) {
-  GeneratedData data(read_whole_file(a.data_file, 6), loading_end_record(a.data_file));
-  long number = 0;
-  for (MovingLoadRun& run : runs) {
-    for (VehiclePosition& p : run.positions) {
-      data.add_case(namer.name(++number), p.forces);
-      std::vector<BarForce>().swap(p.forces);
-    }
-  }
-  return data.finish();
 }
 
 // The first line of text that holds `mark`, without its line end and
@@ -287,11 +273,6 @@ std::optional<std::string> line_with(const std::string& text, const std::string&
   std::string line = text.substr(from, text.find_first_of("\r\n", at) - from);
   line.erase(0, line.find_first_not_of(' '));
   return line;
-}
-
-std::string file_text_if_any(const fs::path& path, int unit) {
-  std::error_code ec;
-  return fs::exists(path, ec) ? read_whole_file(path.string(), unit) : std::string();
 }
 
 // The first "***ERRO" line of the run's listing, and the name of the load
@@ -318,59 +299,149 @@ std::optional<ListedError> first_listed_error(const fs::path& path) {
   return std::nullopt;
 }
 
-// What the run's diagnostics, listing and console say: a failure outside
-// the data, an error in the data (its first message, and the load case it
+// What the analysis of the data file's cases says: a failure outside the
+// data, an error in the data (its first message, and the load case it
 // came in), or a matrix that cannot be solved.
-void check_run(const fs::path& dir, const Arguments& a, int status, const CaseNamer& namer) {
-  const std::string errors = file_text_if_any(dir / kErrorFile, 0);
+void check_run(const fs::path& dir, const Arguments& a, int status, const std::string& console,
+               const std::string& errors) {
   // grelha's line on standard error tells a failure outside the data
   // (status 2); after errors in the data (status 1) it only counts them,
   // and the listing and the console say what they are.
   const auto grelha_line = line_with(errors, "grelha");
   if (status != 0 && status != 1 && grelha_line) {
-    throw FatalError("grelha stopped with status " + std::to_string(status) + ": " + *grelha_line);
+    throw FatalError("the analysis of the data file stopped: " + *grelha_line);
   }
   if (const auto error = first_listed_error(dir / kRunListingName)) {
-    if (namer.owns(error->case_name)) {
-      throw FatalError("grelha finds an error in the generated load case " +
-                       trimmed_name(error->case_name) + ": " + error->line);
-    }
     const std::string where = error->case_name.empty()
                                   ? "in the geometry"
                                   : "in load case " + trimmed_name(error->case_name);
     throw DataError(a.data_file + ": grelha finds errors in the data, the first " + where + ": " +
                     error->line + "; run grelha on it with consistency reports to see them all");
   }
-  const std::string console = file_text_if_any(dir / kConsoleFile, 1);
-  for (const char* mark : {"ELEMENTO NULO NA DIAGONAL", "MATRIZ DE RIGIDEZ SINGULAR"}) {
+  for (const char* mark : {"ELEMENTO NULO NA DIAGONAL", "ELEMENTO DESPREZIVEL",
+                           "MATRIZ DE RIGIDEZ SINGULAR", "ESTOURO NUMERICO"}) {
     if (const auto line = line_with(console, mark)) {
       throw DataError(a.data_file + ": grelha cannot solve the stiffness matrix: " + *line);
     }
   }
   if (status != 0) {
-    throw FatalError("grelha stopped with status " + std::to_string(status) +
+    throw FatalError("the analysis of the data file stopped with status " + std::to_string(status) +
                      (grelha_line ? ": " + *grelha_line : std::string()));
   }
 }
 
-// The cases that are used and every position of every moving load, from
-// the side files of the run; then the combinations and the envelopes.
-void compute_sets(const fs::path& dir, const GridPlan& plan, const EntryLayout& layout,
-                  const CaseNamer& namer, std::vector<MovingLoadRun>& runs, Catalogue& c,
-                  const HeldSignals& signals) {
+// The data file's load cases, analysed in this process as a run of grelha
+// analyses them (consistency reports on, diagrams annulled), on a copy of
+// the data file in a private directory that holds its work files and side
+// files and goes on every way out; the cases that a combination or an
+// envelope takes, read back from their side files.
+void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& layout,
+                   Catalogue& c, const HeldSignals& signals) {
+  const PrivateDir dir;
+  const fs::path data = dir.path() / kRunDataName;
+  {
+    std::ofstream file(data, std::ios::binary | std::ios::trunc);
+    file << read_whole_file(a.data_file, 6);
+    file.close();
+    if (!file) throw FatalError(platform::narrow_name(data) + ": cannot write the file");
+  }
+  // The run enters the directory of its data file; the tool's own paths
+  // are the user's, relative to where it started.
+  struct KeptDirectory {
+    const std::string path = platform::narrow_name(fs::current_path());
+    ~KeptDirectory() {
+      std::string reason;
+      platform::change_directory(path, reason);
+    }
+  } kept;
+  std::istringstream no_answers;
+  RunIo io(no_answers);
+  std::ostringstream out, errors;
+  const int status =
+      run_command(io, {"--reports", "--no-diagrams", platform::narrow_name(data)}, out, errors);
+  if (signals.pending()) throw Interrupted{};
+  check_run(dir.path(), a, status, io.console.contents(), errors.str());
   for (size_t k = 0; k < c.case_sets.size(); ++k) {
     ResultSet& s = c.sets[c.case_sets[k]];
     if (!c.used[c.case_sets[k]]) continue;
-    s = case_set(s.name, case_values(layout, read_case_results(dir, c.case_names[k], plan)));
+    s = case_set(s.name, case_values(layout, read_case_results(dir.path(), c.case_names[k], plan)));
   }
-  long number = 0;
+}
+
+// The entry of a response of the engine in the tool's layout: the station
+// values are laid out alike; the resultants are the first three of the
+// engine's six per node.
+size_t engine_index(const ResponseLayout& engine, const EntryLayout& layout, size_t entry) {
+  const size_t stations = engine.station_entries();
+  if (entry < stations) return entry;
+  const size_t n = (entry - stations) / kResultantCount;
+  const int c = static_cast<int>((entry - stations) % kResultantCount);
+  (void)layout;
+  return engine.resultant(static_cast<int32_t>(n) + 1, c + 1);
+}
+
+// The position number of a distance that is a step of the lane, else 0.
+int32_t step_number(const std::vector<double>& distances, double along, double step) {
+  const auto it = std::lower_bound(distances.begin(), distances.end(), along - 1e-9 * step);
+  if (it != distances.end() && std::fabs(*it - along) <= 1e-9 * step) {
+    return static_cast<int32_t>(it - distances.begin()) + 1;
+  }
+  return 0;
+}
+
+// Every moving load over every position of its lane, by the influence
+// engine on the structure's band reduced once in this process.
+void search_moving_loads(const Arguments& a, const EnvelopeInput& input, const DeckPlan& deck,
+                         const EntryLayout& layout, std::vector<MovingLoadRun>& runs, Catalogue& c,
+                         const HeldSignals& signals) {
+  if (runs.empty()) return;
+  const AnalysisModel model = read_analysis_model(a.data_file);
+  const int32_t threads = solver_threads_now();
+  const StiffnessFactor factor = factor_stiffness(model, threads);
+  if (!factor.reduced) {
+    throw DataError(a.data_file + ": grelha cannot solve the stiffness matrix: " +
+                    unsolvable_text(factor.unsolvable.front()));
+  }
+  const ResponseLayout engine{model.bar_count(), model.node_count()};
+  // The unit responses held at once: no more than the band, nor less than
+  // 64 MB.
+  const size_t band_bytes = factor.reduced->terms().size() * sizeof(double);
+  const size_t unit_bytes = std::max<size_t>(band_bytes, size_t{64} << 20);
   for (MovingLoadRun& run : runs) {
-    for (size_t p = 0; p < run.positions.size(); ++p) {
-      if (number % 64 == 0 && signals.pending()) throw Interrupted{};
-      const CaseResults results = read_case_results(dir, namer.name(++number), plan);
-      add_position(c.sets[run.set], case_values(layout, results));
+    if (signals.pending()) throw Interrupted{};
+    const Vehicle& vehicle = input.vehicles[run.load->vehicle];
+    const Lane& lane = input.lanes[run.load->lane];
+    const std::vector<LaneExtremes> found =
+        search_lane(model, *factor.reduced, deck, vehicle, lane, Sharing{}, threads, unit_bytes);
+    const std::vector<double> distances = lane_distances(lane);
+    ResultSet& s = c.sets[run.set];
+    const size_t size = layout.size();
+    s.largest.resize(size);
+    s.smallest.resize(size);
+    s.largest_at.resize(size);
+    s.smallest_at.resize(size);
+    s.largest_along.resize(size);
+    s.smallest_along.resize(size);
+    s.largest_across.resize(size);
+    s.smallest_across.resize(size);
+    s.across = lane.width > 0.0;
+    s.positions = static_cast<int32_t>(distances.size());
+    for (size_t k = 0; k < size; ++k) {
+      const LaneExtremes& e = found[engine_index(engine, layout, k)];
+      s.largest[k] = static_cast<float>(e.largest.at.value);
+      s.smallest[k] = static_cast<float>(e.smallest.at.value);
+      s.largest_along[k] = e.largest.at.s;
+      s.smallest_along[k] = e.smallest.at.s;
+      s.largest_across[k] = e.largest.offset;
+      s.smallest_across[k] = e.smallest.offset;
+      s.largest_at[k] = step_number(distances, e.largest.at.s, lane.step);
+      s.smallest_at[k] = step_number(distances, e.smallest.at.s, lane.step);
     }
   }
+}
+
+// The combinations and the envelopes, from the cases and the moving loads.
+void combine_sets(Catalogue& c) {
   for (size_t k = 0; k < c.combination_sets.size(); ++k) {
     ResultSet made = combine(c.sets[c.combination_sets[k]].name, c.sets, c.combination_terms[k]);
     c.sets[c.combination_sets[k]] = std::move(made);
@@ -437,27 +508,15 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   }
   Catalogue c;
   name_cases(c, grid, a.data_file);
-  std::vector<MovingLoadRun> runs = place_moving_loads(input, grid.plan, a.data_file, c);
+  const DeckPlan deck(grid.plan);
+  std::vector<MovingLoadRun> runs = place_moving_loads(input, deck, a.data_file, c);
   resolve_names(input, c);
 
-  std::vector<std::string> labels;
-  for (const std::string& n : c.case_names) labels.push_back(case_label(n));
-  const CaseNamer namer(labels);
-  const std::string data = generated_text(a, namer, runs);
-  const fs::path grelha = a.grelha.empty() ? grelha_beside_this_program() : fs::path(a.grelha);
   EnvelopeReport report;
-  {
-    const PrivateDir dir;
-    std::ofstream file(dir.path() / kRunDataName, std::ios::binary | std::ios::trunc);
-    file << data;
-    file.close();
-    if (!file) throw FatalError((dir.path() / kRunDataName).string() + ": cannot write the file");
-    const int status = run_grelha(grelha, dir.path(), kRunDataName, signals);
-    if (signals.pending()) throw Interrupted{};
-    check_run(dir.path(), a, status, namer);
-    report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
-    compute_sets(dir.path(), grid.plan, report.layout, namer, runs, c, signals);
-  }
+  report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
+  analyse_cases(a, grid.plan, report.layout, c, signals);
+  search_moving_loads(a, input, deck, report.layout, runs, c, signals);
+  combine_sets(c);
   report.data_file = a.data_file;
   report.input_file = a.input_file;
   report.input = &input;

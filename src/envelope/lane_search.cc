@@ -35,6 +35,15 @@ std::vector<LaneExtremes> search_lane(const AnalysisModel& model, const BandMatr
   settings.samples = lane_distances(lane);
   settings.threads = threads;
   settings.unit_bytes = unit_bytes;
+  // The superposition's rounding: some 1e-16 of the vehicle's load (and
+  // of its moment over the deck) per operation; 1e-10 of them is noise.
+  double load = 0.0;
+  for (const Wheel& w : vehicle.wheels) load += w.load;
+  if (vehicle.uniform)
+    load += vehicle.uniform->load * (vehicle.uniform->to - vehicle.uniform->from);
+  const double extent = deck.tolerance() * 1e6;
+  settings.force_noise = 1e-10 * load;
+  settings.moment_noise = 1e-10 * load * extent;
   std::vector<LaneExtremes> best;
   SearchCounts total;
   for (double offset : lane_offsets(lane, vehicle)) {

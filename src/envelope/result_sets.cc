@@ -2,6 +2,7 @@
 #include "envelope/result_sets.h"
 
 #include <cassert>
+#include <cstdio>
 
 namespace grelha {
 
@@ -115,13 +116,31 @@ ResultSet envelope_of(const std::string& name, const std::vector<ResultSet>& set
   return e;
 }
 
+std::string distance_text(double d) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", d);
+  std::string t = text;
+  while (t.size() > 2 && t.back() == '0' && t[t.size() - 2] != '.') t.pop_back();
+  if (t == "-0.0") t = "0.0";
+  return t;
+}
+
 std::string origin(const std::vector<ResultSet>& sets, size_t set, size_t entry, bool largest) {
   const ResultSet& s = sets[set];
   switch (s.kind) {
     case ResultSet::Kind::kCase:
       return s.name;
-    case ResultSet::Kind::kMoving:
-      return s.name + "@" + std::to_string((largest ? s.largest_at : s.smallest_at)[entry]);
+    case ResultSet::Kind::kMoving: {
+      const int32_t at = (largest ? s.largest_at : s.smallest_at)[entry];
+      if (at > 0 && !s.across) return s.name + "@" + std::to_string(at);
+      if (s.largest_along.empty()) return s.name + "@" + std::to_string(at);
+      std::string text =
+          s.name + "@" + distance_text((largest ? s.largest_along : s.smallest_along)[entry]);
+      if (s.across) {
+        text += "," + distance_text((largest ? s.largest_across : s.smallest_across)[entry]);
+      }
+      return text;
+    }
     case ResultSet::Kind::kCombination: {
       std::string text = s.name;
       for (const auto& [factor, moving] : s.moving_terms) {

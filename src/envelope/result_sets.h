@@ -52,6 +52,12 @@ struct ResultSet {
   // Combination: the factors of its moving-load terms and their sets.
   std::vector<std::pair<double, size_t>> moving_terms;
   int32_t positions = 0;  // moving load: positions added so far
+  // Moving load searched at every position: where each extreme stands,
+  // its distance along the lane and its offset across it; largest_at and
+  // smallest_at then hold the position number where that is a step of the
+  // lane, 0 between the steps.
+  std::vector<double> largest_along, smallest_along, largest_across, smallest_across;
+  bool across = false;  // its lane has a width
 };
 
 ResultSet case_set(const std::string& name, std::vector<float> values);
@@ -74,7 +80,12 @@ ResultSet envelope_of(const std::string& name, const std::vector<ResultSet>& set
                       const std::vector<size_t>& members);
 
 // What gives the extreme at an entry: "PESO", "TREM@37" (the position),
-// "ELU TREM@37" (a combination and the positions of its moving loads).
+// "TREM@12.547" (a distance along the lane between its steps),
+// "TREM@12.547,-0.85" (and across a lane with a width), "ELU TREM@37" (a
+// combination and the positions of its moving loads).
 std::string origin(const std::vector<ResultSet>& sets, size_t set, size_t entry, bool largest);
+// A distance in an origin: four decimals at most, one at least (12.5,
+// 12.5471).
+std::string distance_text(double d);
 
 }  // namespace grelha

@@ -24,46 +24,58 @@ namespace {
 
 struct Piece {
   double s0 = 0.0, s1 = 0.0, inside = 0.0;
-  bool after_breakpoint = false;  // s0 is a breakpoint: its left end is of this piece
+  bool after_breakpoint = false;      // s0 is a breakpoint: its left end is of this piece
+  bool step0 = false, step1 = false;  // s0, s1 are samples (steps): kept on a tie
+};
+
+struct Point {
+  double s;
+  bool breakpoint, step;
+  bool operator<(const Point& o) const { return s < o.s; }
 };
 
 std::vector<Piece> make_pieces(const MovingForces& load, const SearchSettings& settings) {
   const double length = settings.to - settings.from;
   const double merge = 1e-12 * std::max(1.0, std::fabs(length));
   std::vector<double> breaks = load.breakpoints(settings.from, settings.to);
-  std::vector<std::pair<double, bool>> points;  // position, is a breakpoint
-  points.emplace_back(settings.from, false);
-  points.emplace_back(settings.to, false);
+  std::vector<Point> points;
+  points.push_back({settings.from, false, true});
+  points.push_back({settings.to, false, true});
   for (double b : breaks) {
-    if (b > settings.from && b < settings.to) points.emplace_back(b, true);
+    if (b > settings.from && b < settings.to) points.push_back({b, true, false});
   }
   for (double s : settings.samples) {
-    if (s > settings.from && s < settings.to) points.emplace_back(s, false);
+    if (s > settings.from && s < settings.to) points.push_back({s, false, true});
   }
   std::sort(points.begin(), points.end());
-  std::vector<std::pair<double, bool>> kept;
-  for (const auto& p : points) {
-    if (!kept.empty() && p.first - kept.back().first <= merge) {
-      kept.back().second = kept.back().second || p.second;
+  std::vector<Point> kept;
+  for (const Point& p : points) {
+    if (!kept.empty() && p.s - kept.back().s <= merge) {
+      kept.back().breakpoint = kept.back().breakpoint || p.breakpoint;
+      if (p.step && !kept.back().step) {
+        kept.back().step = true;
+        kept.back().s = p.s;  // a step where it is
+      }
       continue;
     }
     kept.push_back(p);
   }
   std::vector<Piece> pieces;
   if (kept.size() == 1) {  // a lane of one position
-    pieces.push_back({kept[0].first, kept[0].first, kept[0].first, true});
+    pieces.push_back({kept[0].s, kept[0].s, kept[0].s, true, true, true});
     return pieces;
   }
   const double longest = load.longest_piece();
   for (size_t k = 0; k + 1 < kept.size(); ++k) {
-    const double s0 = kept[k].first, s1 = kept[k + 1].first;
+    const double s0 = kept[k].s, s1 = kept[k + 1].s;
     const double parts =
         longest > 0.0 ? std::min(1e6, std::max(1.0, std::ceil((s1 - s0) / longest))) : 1.0;
     const int count = static_cast<int>(parts);
     for (int m = 0; m < count; ++m) {
       const double a = m == 0 ? s0 : s0 + (s1 - s0) * m / parts;
       const double b = m + 1 == count ? s1 : s0 + (s1 - s0) * (m + 1) / parts;
-      pieces.push_back({a, b, 0.5 * (a + b), m == 0 && (k == 0 || kept[k].second)});
+      pieces.push_back({a, b, 0.5 * (a + b), m == 0 && (k == 0 || kept[k].breakpoint),
+                        m == 0 && kept[k].step, m + 1 == count && kept[k + 1].step});
     }
   }
   return pieces;
@@ -73,21 +85,26 @@ std::vector<Piece> make_pieces(const MovingForces& load, const SearchSettings& s
 struct Sample {
   double s;
   Dual q;
+  bool step = false;  // a sample of the lane's steps
 };
 
 // The extremes of one response, kept by the thread that owns it.
 class Tracker {
  public:
-  Tracker(ResponseExtremes& e, double& largest, double& smallest)
-      : e_(e), largest_(largest), smallest_(smallest) {}
-  void take(double s, double value, double inside) {
-    if (value > largest_) {
+  Tracker(ResponseExtremes& e, double& largest, double& smallest, double noise)
+      : e_(e), largest_(largest), smallest_(smallest), noise_(noise) {}
+  // The first position on a tie (within the rounding noise), unless the
+  // later is a step and the first is not: an extreme held over a stretch
+  // is told by its step.
+  void take(double s, double value, double inside, bool step = false) {
+    if (value > largest_ + noise_ || (value >= largest_ - noise_ && step && !e_.largest.at_step)) {
       largest_ = value;
-      e_.largest = {value, s, inside};
+      e_.largest = {value, s, inside, step};
     }
-    if (value < smallest_) {
+    if (value < smallest_ - noise_ ||
+        (value <= smallest_ + noise_ && step && !e_.smallest.at_step)) {
       smallest_ = value;
-      e_.smallest = {value, s, inside};
+      e_.smallest = {value, s, inside, step};
     }
   }
   double best(int sense) const { return sense > 0 ? largest_ : -smallest_; }
@@ -96,12 +113,14 @@ class Tracker {
   ResponseExtremes& e_;
   double& largest_;  // e_.largest.value, -infinity before the first
   double& smallest_;
+  double noise_;
 };
 
 class Worker {
  public:
   Worker(const ResponseEngine& engine, const ResponseEngine::Range& range, const MovingForces& load,
-         double tolerance, std::vector<ResponseExtremes>& results, std::atomic<size_t>& refinements,
+         double tolerance, double force_noise, double moment_noise,
+         std::vector<ResponseExtremes>& results, std::atomic<size_t>& refinements,
          std::atomic<size_t>& splits)
       : engine_(engine),
         range_(range),
@@ -115,7 +134,15 @@ class Worker {
     passed_.assign(left_.size(), 0);
     largest_.resize(left_.size());
     smallest_.resize(left_.size());
+    noise_.resize(left_.size());
     for (size_t j = 0; j < left_.size(); ++j) {
+      const ResponseLayout::Entry entry = engine.layout().entry(global_index(j));
+      const bool force = entry.kind == ResponseLayout::Entry::Kind::kStation
+                             ? entry.which == static_cast<int>(StationForce::kShear)
+                             : entry.which == 1;
+      noise_[j] = entry.kind == ResponseLayout::Entry::Kind::kDisplacement ? 0.0
+                  : force                                                  ? force_noise
+                                                                           : moment_noise;
       const ResponseExtremes& e = results_[global_index(j)];
       largest_[j] = std::isnan(e.largest.value) ? -HUGE_VAL : e.largest.value;
       smallest_[j] = std::isnan(e.smallest.value) ? HUGE_VAL : e.smallest.value;
@@ -138,7 +165,9 @@ class Worker {
         for (size_t q = 0; q < 3; ++q) passed_[c.first_local + q * kStations] = 1;
       }
       for (size_t j = 0; j < left_.size(); ++j) {
-        if (passed_[j] == 0) piece(j, {p.s0, left_[j]}, {p.s1, right_[j]}, p.inside);
+        if (passed_[j] == 0) {
+          piece(j, {p.s0, left_[j], p.step0}, {p.s1, right_[j], p.step1}, p.inside);
+        }
       }
       for (const Crossing& c : split_) {
         split_station(c, p);
@@ -225,7 +254,8 @@ class Worker {
         for (size_t r = 0; r < 3; ++r) q1[r] = right_[c.first_local + r * kStations];
       }
       for (size_t r = 0; r < 3; ++r) {
-        piece(c.first_local + r * kStations, {a, q0[r]}, {b, q1[r]}, p.inside);
+        piece(c.first_local + r * kStations, {a, q0[r], a == p.s0 && p.step0},
+              {b, q1[r], b == p.s1 && p.step1}, p.inside);
       }
       if (k == c.at.size()) break;
       a = std::min(p.s1, c.at[k] + gap);
@@ -242,13 +272,13 @@ class Worker {
     // past either extreme so far, there is nothing to take or look for.
     const double rise = b.q.v - a.q.v;
     const double bump = 0.25 * std::max(std::fabs(h * a.q.d - rise), std::fabs(h * b.q.d - rise));
-    if (std::max(a.q.v, b.q.v) + bump <= largest_[local] &&
-        std::min(a.q.v, b.q.v) - bump >= smallest_[local]) {
+    if (std::max(a.q.v, b.q.v) + bump < largest_[local] &&
+        std::min(a.q.v, b.q.v) - bump > smallest_[local]) {
       return;
     }
-    Tracker t(results_[global_index(local)], largest_[local], smallest_[local]);
-    t.take(a.s, a.q.v, inside);
-    t.take(b.s, b.q.v, inside);
+    Tracker t(results_[global_index(local)], largest_[local], smallest_[local], noise_[local]);
+    t.take(a.s, a.q.v, inside, a.step);
+    t.take(b.s, b.q.v, inside, b.step);
     if (!(h > 0.0)) return;
     // p(t) = a + c1 t + c2 t^2 + c3 t^3 on t in [0, 1].
     const double c1 = h * a.q.d;
@@ -352,6 +382,7 @@ class Worker {
   std::vector<Crossing> split_;
   std::vector<char> passed_;                // by local index: a station passed in this piece
   std::vector<double> largest_, smallest_;  // the extremes so far, by local index
+  std::vector<double> noise_;               // the rounding noise of each
   std::vector<BarForce8> scratch_;
 };
 
@@ -431,12 +462,25 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
     });
     const double tolerance = 1e-12 * std::max(1.0, std::fabs(settings.to - settings.from));
     parallel_for(ranges.size(), threads, [&](size_t r) {
-      Worker worker(engine, ranges[r], load, tolerance, results, refinements, splits);
+      Worker worker(engine, ranges[r], load, tolerance, settings.force_noise, settings.moment_noise,
+                    results, refinements, splits);
       worker.run(pieces, first, last, left, right);
     });
     ++tally.windows;
     tally.unit_columns += equations.size();
     first = last;
+  }
+  // An extreme within the rounding noise of 0 is 0.
+  for (size_t k = 0; k < results.size(); ++k) {
+    const ResponseLayout::Entry entry = layout.entry(k);
+    if (entry.kind == ResponseLayout::Entry::Kind::kDisplacement) continue;
+    const bool force = entry.kind == ResponseLayout::Entry::Kind::kStation
+                           ? entry.which == static_cast<int>(StationForce::kShear)
+                           : entry.which == 1;
+    const double noise = force ? settings.force_noise : settings.moment_noise;
+    for (FoundExtreme* e : {&results[k].largest, &results[k].smallest}) {
+      if (std::fabs(e->value) <= noise) e->value = 0.0;
+    }
   }
   tally.refinements = refinements;
   tally.station_splits = splits;

@@ -41,7 +41,8 @@ class MovingForces {
 struct FoundExtreme {
   double value = std::numeric_limits<double>::quiet_NaN();  // NaN: no position
   double s = 0.0;                                           // where
-  double inside = 0.0;  // a parameter inside its piece: the side of a breakpoint
+  double inside = 0.0;   // a parameter inside its piece: the side of a breakpoint
+  bool at_step = false;  // s is one of the samples (a step of the lane)
 };
 
 struct ResponseExtremes {
@@ -57,6 +58,12 @@ struct SearchSettings {
   // The unit responses held at once: the lane is searched in windows whose
   // loaded equations fit.
   size_t unit_bytes = 256u << 20;
+  // The rounding noise of a force (shear, force Z) and of a moment (bending
+  // moment, torque, moments X and Y) of the superposition: values this
+  // close count as equal (the first position kept, a step before a point
+  // between steps), and an extreme this close to 0 is 0.
+  double force_noise = 0.0;
+  double moment_noise = 0.0;
 };
 
 struct SearchCounts {
