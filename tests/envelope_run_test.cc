@@ -397,6 +397,29 @@ TEST_F(RunResultTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
       << old_option.errors;
   EXPECT_FALSE(fs::exists("out"));
 
+  // Results past the 4-byte reals: a combination's factors, a wheel's load.
+  const struct {
+    const char* input;
+    const char* line;
+  } overflows[] = {
+      {"VEHICLE V\nWHEEL 0 0 10\nLANE L START 1 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
+       "MOVING M VEHICLE V LANE L\nCOMBINATION C 1e38 PESO + 1e38 M\n",
+       "grelha-envelope: O.ENV: COMBINATION C: its results are not finite numbers (an overflow "
+       "past 3.4E38): its factors are too large\n"},
+      {"VEHICLE V\nWHEEL 0 0 1e300\nLANE L START 1 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
+       "MOVING M VEHICLE V LANE L\nENVELOPE E M\n",
+       "grelha-envelope: O.ENV: MOVING M: its results are not finite numbers (an overflow past "
+       "3.4E38): the loads of vehicle V are too large for the deck\n"},
+  };
+  for (const auto& o : overflows) {
+    write_file("O.ENV", o.input);
+    const RunResult r = run_envelope("PONTE.DAT O.ENV --out out");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors.substr(r.errors.find("grelha-envelope: O.ENV")), o.line);
+    EXPECT_FALSE(fs::exists("out"));
+    EXPECT_TRUE(tmp_is_empty());
+  }
+
   // An output that cannot take its place: none of them is written.
   fs::create_directories("out/T-E-T.svg");
   const RunResult blocked = run_envelope("PONTE.DAT T.ENV --out out");

@@ -20,6 +20,10 @@ namespace fs = std::filesystem;
 
 class EnvelopeSignals : public ::testing::Test {
  protected:
+  static std::string write_and_return(const std::string& name) {
+    write_file(name, "");
+    return name;
+  }
   void SetUp() override {
     copy_case("G30X30.DAT", "G.DAT");
     fs::create_directories("tmp");
@@ -121,6 +125,31 @@ TEST_F(EnvelopeSignals, TwoRunsIntoOneFolderNeverLeaveAMixedSet) {
       EXPECT_TRUE(text.empty() || text.find("another") != std::string::npos) << text;
     }
   }
+}
+
+// INPUT that is no regular file is refused by its kind before it is opened
+// (nothing waits on a FIFO), and one too large before it is read whole.
+TEST_F(EnvelopeSignals, AnInputThatIsNoTextFileIsRefusedByItsKindAndSize) {
+  ASSERT_EQ(run_captured("mkfifo pipe.env").status, 0);
+  fs::resize_file(write_and_return("big.env"), std::uintmax_t{3} << 30);  // sparse
+  const struct {
+    const char* input;
+    const char* line;
+  } cases[] = {
+      {"pipe.env", "grelha-envelope: pipe.env: is a FIFO, not a regular file\n"},
+      {"/dev/zero", "grelha-envelope: /dev/zero: is a device, not a regular file\n"},
+      {"big.env",
+       "grelha-envelope: big.env: larger than 64 MiB: no input file of grelha-envelope\n"},
+      {".", "grelha-envelope: .: is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = run_envelope(std::string("G.DAT ") + c.input + " --out out");
+    EXPECT_EQ(r.status, 2) << c.input;
+    EXPECT_EQ(r.errors, c.line);
+    EXPECT_FALSE(fs::exists("out"));
+    EXPECT_TRUE(fs::is_empty("tmp")) << directory_names("tmp");
+  }
+  fs::remove("big.env");
 }
 
 }  // namespace

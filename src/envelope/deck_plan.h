@@ -129,6 +129,9 @@ class DeckPlan {
   };
   std::vector<Axis> axes() const;
 
+  // The length in plan of a bar of the deck (0 for one it left out).
+  double bar_length(int32_t bar) const;
+
   double tolerance() const { return tolerance_; }
   size_t cell_count() const { return faces_.size(); }
 

@@ -102,6 +102,13 @@ std::vector<Dual> shape_functions(const std::vector<PlanPoint>& c, DualPoint q) 
 
 }  // namespace
 
+double DeckPlan::bar_length(int32_t bar) const {
+  if (bar < 1 || static_cast<size_t>(bar) >= edge_of_bar_.size()) return 0.0;
+  const size_t e = edge_of_bar_[static_cast<size_t>(bar)];
+  if (e >= edges_.size()) return 0.0;
+  return std::hypot(edges_[e].q.x - edges_[e].p.x, edges_[e].q.y - edges_[e].p.y);
+}
+
 std::vector<DeckPlan::Axis> DeckPlan::axes() const {
   std::vector<Axis> a;
   for (const Edge& e : edges_) a.push_back({e.bar, e.p, e.q});

@@ -4,6 +4,7 @@
 #include "envelope/envelope_tool.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -117,15 +118,49 @@ Arguments arguments_of(const ParsedCommand& command) {
   return a;
 }
 
+// INPUT is a text file of a few lines a vehicle, lane and combination:
+// one past this size is no input file of the tool (a disk image, a device
+// read by mistake), refused before it takes the memory.
+constexpr std::streamsize kLargestInput = std::streamsize{64} << 20;
+
+const char* kind_text(platform::PathKind::Kind kind) {
+  switch (kind) {
+    case platform::PathKind::kDirectory:
+      return "is a directory";
+    case platform::PathKind::kFifo:
+      return "is a FIFO, not a regular file";
+    case platform::PathKind::kDevice:
+      return "is a device, not a regular file";
+    case platform::PathKind::kSocket:
+      return "is a socket, not a regular file";
+    case platform::PathKind::kOther:
+      return "is not a regular file";
+    default:
+      return nullptr;
+  }
+}
+
+// The whole of a regular file (or a link to one): anything else is refused
+// by its kind before it is opened, so that nothing waits on a FIFO, and a
+// file past kLargestInput before it is read whole.
 std::string read_whole_file(const std::string& path, int unit) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) fatal(unit, path, 0, "is a directory");
+  const platform::PathKind found = platform::kind_of(path);
+  if (found.kind == platform::PathKind::kNone) {
+    fatal(unit, path, 0, "cannot open the file: " + found.reason);
+  }
+  if (const char* kind = kind_text(found.kind)) fatal(unit, path, 0, kind);
   std::ifstream in(path, std::ios::binary);
   if (!in) fatal(unit, path, 0, std::string("cannot open the file: ") + std::strerror(errno));
-  std::ostringstream s;
-  s << in.rdbuf();
+  std::string text;
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    text.append(block, static_cast<size_t>(in.gcount()));
+    if (static_cast<std::streamsize>(text.size()) > kLargestInput) {
+      fatal(unit, path, 0, "larger than 64 MiB: no input file of grelha-envelope");
+    }
+  }
   if (in.bad()) fatal(unit, path, 0, "cannot read the file");
-  return s.str();
+  return text;
 }
 
 // The side files' name of a case, the name combinations use for it.
@@ -340,10 +375,12 @@ void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& 
   const PrivateDir dir;
   const fs::path data = dir.path() / kRunDataName;
   {
+    // Copied as it streams: the data file's size is its own affair.
+    std::ifstream from(a.data_file, std::ios::binary);
     std::ofstream file(data, std::ios::binary | std::ios::trunc);
-    file << read_whole_file(a.data_file, 6);
+    file << from.rdbuf();
     file.close();
-    if (!file) throw FatalError(platform::narrow_name(data) + ": cannot write the file");
+    if (!from || !file) throw FatalError(platform::narrow_name(data) + ": cannot write the file");
   }
   // The run enters the directory of its data file; the tool's own paths
   // are the user's, relative to where it started.
@@ -387,6 +424,17 @@ int32_t step_number(const std::vector<double>& distances, double along, double s
     return static_cast<int32_t>(it - distances.begin()) + 1;
   }
   return 0;
+}
+
+// A set whose values overflow the 4-byte reals they are written in is
+// refused, as grelha refuses results that are not finite numbers.
+void refuse_overflow(const ResultSet& s, const std::string& what, const std::string& cause) {
+  for (size_t k = 0; k < s.largest.size(); ++k) {
+    if (!std::isfinite(s.largest[k]) || !std::isfinite(s.smallest[k])) {
+      throw DataError(what + " " + s.name + ": its results are not finite numbers (an overflow " +
+                      "past 3.4E38): " + cause);
+    }
+  }
 }
 
 // Every moving load over every position of its lane, by the influence
@@ -437,13 +485,16 @@ void search_moving_loads(const Arguments& a, const EnvelopeInput& input, const D
       s.largest_at[k] = step_number(distances, e.largest.at.s, lane.step);
       s.smallest_at[k] = step_number(distances, e.smallest.at.s, lane.step);
     }
+    refuse_overflow(s, input.file_name + ": MOVING",
+                    "the loads of vehicle " + vehicle.name + " are too large for the deck");
   }
 }
 
 // The combinations and the envelopes, from the cases and the moving loads.
-void combine_sets(Catalogue& c) {
+void combine_sets(const EnvelopeInput& input, Catalogue& c) {
   for (size_t k = 0; k < c.combination_sets.size(); ++k) {
     ResultSet made = combine(c.sets[c.combination_sets[k]].name, c.sets, c.combination_terms[k]);
+    refuse_overflow(made, input.file_name + ": COMBINATION", "its factors are too large");
     c.sets[c.combination_sets[k]] = std::move(made);
   }
   for (size_t k = 0; k < c.envelope_sets.size(); ++k) {
@@ -516,7 +567,7 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
   analyse_cases(a, grid.plan, report.layout, c, signals);
   search_moving_loads(a, input, deck, report.layout, runs, c, signals);
-  combine_sets(c);
+  combine_sets(input, c);
   report.data_file = a.data_file;
   report.input_file = a.input_file;
   report.input = &input;

@@ -142,7 +142,12 @@ void LaneTrack::forces(double s, double inside, std::vector<BarForce8>& out) con
         const Dual a = (c0 - piece.d0) * rate + piece.r0, b = (c1 - piece.d0) * rate + piece.r0;
         const Dual start = rate >= 0.0 ? a : b, end = rate >= 0.0 ? b : a;
         if (end.v > start.v) {
-          out.push_back({piece.bar, Dual(-u.load), start, end - start});
+          // Per unit length of the bar, the stretch's whole load on it
+          // (a sliver at a node with the lane askew spans less of the bar).
+          const double spanned = std::fabs(piece.r1 - piece.r0) * deck_.bar_length(piece.bar);
+          const double along = piece.d1 - piece.d0;
+          const double p = spanned > 0.0 ? u.load * (along / spanned) : u.load;
+          out.push_back({piece.bar, Dual(-p), start, end - start});
         } else {
           // Too short for the bar's ratios: its resultant, concentrated.
           out.push_back({piece.bar, -(Dual(u.load) * (c1 - c0)), start, Dual(0.0)});

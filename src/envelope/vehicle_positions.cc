@@ -39,7 +39,12 @@ void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& la
       const double r0 = std::fmin(piece.along_from->ratio, piece.along_to);
       const double r1 = std::fmax(piece.along_from->ratio, piece.along_to);
       if (r1 > r0) {
-        position.forces.push_back({piece.along_from->bar, -u.load, r1 - r0, r0});
+        // The load per unit length of the bar that puts the stretch's whole
+        // load on it: a stretch that only ends at a bar (a sliver at a
+        // node, the lane askew) spans less of it than its own length.
+        const double spanned = (r1 - r0) * deck.bar_length(piece.along_from->bar);
+        const double p = spanned > 0.0 ? u.load * (piece_length / spanned) : u.load;
+        position.forces.push_back({piece.along_from->bar, -p, r1 - r0, r0});
       } else {
         // Too short for the bar's ratios to tell its ends apart: its
         // resultant, concentrated (a zero length ratio would make the load

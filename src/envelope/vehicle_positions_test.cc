@@ -153,6 +153,19 @@ TEST(VehiclePosition, WheelsAndUniformLoadGoOnTheDeckStaticallyEquivalent) {
   ASSERT_EQ(at_node.forces.size(), 1u);
   EXPECT_EQ(at_node.forces[0].bar, 1);
   EXPECT_NEAR(statics(plan, at_node).sum, -5e-300, 1e-310);
+  // A stretch about 1e-5 long from node 2 along a skew lane (direction
+  // 2 1): both its ends lie within the tolerance of bar 2, which it runs
+  // along for cos 26.6 degrees of its length only; its whole load still
+  // goes on the bar.
+  Vehicle sliver;
+  sliver.uniform = UniformLoad{3.0, 0.0, 1e-5};
+  Lane skew = lane(0.0, 0.0, 1.0);
+  skew.x = 4.0;
+  skew.dx = 2.0 / std::sqrt(5.0);
+  skew.dy = 1.0 / std::sqrt(5.0);
+  const VehiclePosition s_node = vehicle_position(deck, sliver, skew, 0.0);
+  EXPECT_NEAR(s_node.load_on_deck, 3e-5, 1e-18);
+  EXPECT_NEAR(statics(plan, s_node).sum, -3e-5, 1e-15);
   Vehicle long_one;
   long_one.uniform = UniformLoad{5.0, -40.0, 1.5};
   Lane far = lane(1.5, 1.5, 1.0);
