@@ -433,6 +433,27 @@ TEST_F(RunResultTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   EXPECT_EQ(help.console.compare(0, 23, "Usage: grelha-envelope "), 0);
 }
 
+// A moving load that no combination or envelope takes: its own envelope
+// outputs, under its name, the same values as an envelope of it alone.
+TEST_F(RunResultTest, AMovingLoadOnItsOwnHasItsOwnOutputs) {
+  copy_example("PONTE.DAT");
+  const std::string vehicle =
+      "VEHICLE V\nWHEEL 0 -1 10\nWHEEL 0 1 10\n"
+      "LANE L START -2 4.5 DIRECTION 1 0 FROM 0 TO 24 STEP 0.5\nMOVING M VEHICLE V LANE L\n";
+  write_file("A.ENV", vehicle);
+  write_file("B.ENV", vehicle + "ENVELOPE E M\n");
+  ASSERT_EQ(run_envelope("PONTE.DAT A.ENV --out out --html").status, 0);
+  ASSERT_EQ(run_envelope("PONTE.DAT B.ENV --out out").status, 0);
+  for (const char* f : {"A-M-bars.csv", "A-M-reactions.csv", "A-M-M.svg", "A-M-V.svg",
+                        "A-M-T.svg", "A-envelope.L", "A-positions.csv", "A-envelope.html"}) {
+    EXPECT_TRUE(fs::exists(fs::path("out") / f)) << f;
+  }
+  EXPECT_EQ(read_file("out/A-M-bars.csv"), read_file("out/B-E-bars.csv"));
+  EXPECT_NE(read_file("out/A-envelope.L").find("CARGA MOVEL M"), std::string::npos);
+  EXPECT_NE(read_file("out/A-envelope.html").find("CARGA MOVEL M: VEICULO V NA FAIXA L"),
+            std::string::npos);
+}
+
 TEST_F(RunResultTest, WheelsOffTheDeckAreLeftOutAndNoted) {
   copy_example("PONTE.DAT");
   // Wheels 1 m to either side of y = 4.5: the left one falls off the deck.

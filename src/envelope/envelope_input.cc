@@ -407,8 +407,8 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
   if (in.bad()) input_error(file_name, 0, "cannot read the file");
   finish_vehicle(r);
   resolve_moving_loads(r);
-  if (r.input.combinations.empty() && r.input.envelopes.empty()) {
-    input_error(file_name, 0, "no COMBINATION and no ENVELOPE line: nothing to compute");
+  if (r.input.combinations.empty() && r.input.envelopes.empty() && r.input.moving_loads.empty()) {
+    input_error(file_name, 0, "no MOVING, COMBINATION or ENVELOPE line: nothing to compute");
   }
   return r.input;
 }

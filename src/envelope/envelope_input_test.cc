@@ -123,7 +123,7 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
       {"ENVELOPE E\n", "T.ENV, line 1: ENVELOPE E: no member"},
       {"ENVELOPE E/../X A\n",
        "T.ENV, line 1: ENVELOPE: the envelope's name 'E/../X' is not a name"},
-      {v + l, "T.ENV: no COMBINATION and no ENVELOPE line: nothing to compute"},
+      {v + l, "T.ENV: no MOVING, COMBINATION or ENVELOPE line: nothing to compute"},
       // The words quoted are shown as they can be: a control byte as its
       // escape, the message one line.
       {"PROJE\x01<\n", "T.ENV, line 1: unknown keyword 'PROJE\\x01<'"},

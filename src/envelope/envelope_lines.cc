@@ -55,7 +55,14 @@ std::vector<Value> SetLines::node_values(int32_t n, int c) const {
 }
 
 const char* set_kind_title(const ResultSet& s) {
-  return s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA " : "COMBINACAO ";
+  switch (s.kind) {
+    case ResultSet::Kind::kEnvelope:
+      return "ENVOLTORIA ";
+    case ResultSet::Kind::kMoving:
+      return "CARGA MOVEL ";
+    default:
+      return "COMBINACAO ";
+  }
 }
 
 std::string combination_text(const Combination& c) {

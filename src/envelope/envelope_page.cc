@@ -228,6 +228,12 @@ std::string definition(const EnvelopeReport& report, const ResultSet& s) {
   for (const EnvelopeSet& e : report.input->envelopes) {
     if (e.name == s.name) return "ENVOLTORIA " + envelope_text(e);
   }
+  for (const MovingLoad& m : report.input->moving_loads) {
+    if (m.name == s.name) {
+      return "CARGA MOVEL " + m.name + ": VEICULO " + report.input->vehicles[m.vehicle].name +
+             " NA FAIXA " + report.input->lanes[m.lane].name;
+    }
+  }
   return "";
 }
 

@@ -229,7 +229,7 @@ size_t find_set(Catalogue& c, const EnvelopeInput& input, long line, const std::
                 what + ": " + name + " is no load case of the data file" +
                     (combinations_too ? ", moving load or combination" : " and no moving load"));
   }
-  if (kind == ResultSet::Kind::kCase) c.used[it->second] = true;
+  if (kind == ResultSet::Kind::kCase || kind == ResultSet::Kind::kMoving) c.used[it->second] = true;
   return it->second;
 }
 
@@ -577,6 +577,11 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   report.options = a.options;
   report.reported = c.combination_sets;
   report.reported.insert(report.reported.end(), c.envelope_sets.begin(), c.envelope_sets.end());
+  // A moving load that no combination or envelope takes has outputs of
+  // its own.
+  for (const MovingLoadRun& run : report.moving) {
+    if (!c.used[run.set]) report.reported.push_back(run.set);
+  }
   const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
   const std::vector<ToolOutput> outputs = render_outputs(report, name, a.html);
   if (signals.pending()) throw Interrupted{};

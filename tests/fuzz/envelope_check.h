@@ -101,7 +101,9 @@ inline std::string check_results(const EnvelopeInput& input) {
     if (!envelope_name(e.name)) return "envelope name '" + e.name + "'";
     if (e.members.empty()) return "envelope " + e.name + " without members";
   }
-  if (input.combinations.empty() && input.envelopes.empty()) return "nothing to compute";
+  if (input.combinations.empty() && input.envelopes.empty() && input.moving_loads.empty()) {
+    return "nothing to compute";
+  }
   return "";
 }
 
