@@ -444,8 +444,8 @@ TEST_F(RunResultTest, AMovingLoadOnItsOwnHasItsOwnOutputs) {
   write_file("B.ENV", vehicle + "ENVELOPE E M\n");
   ASSERT_EQ(run_envelope("PONTE.DAT A.ENV --out out --html").status, 0);
   ASSERT_EQ(run_envelope("PONTE.DAT B.ENV --out out").status, 0);
-  for (const char* f : {"A-M-bars.csv", "A-M-reactions.csv", "A-M-M.svg", "A-M-V.svg",
-                        "A-M-T.svg", "A-envelope.L", "A-positions.csv", "A-envelope.html"}) {
+  for (const char* f : {"A-M-bars.csv", "A-M-reactions.csv", "A-M-M.svg", "A-M-V.svg", "A-M-T.svg",
+                        "A-envelope.L", "A-positions.csv", "A-envelope.html"}) {
     EXPECT_TRUE(fs::exists(fs::path("out") / f)) << f;
   }
   EXPECT_EQ(read_file("out/A-M-bars.csv"), read_file("out/B-E-bars.csv"));

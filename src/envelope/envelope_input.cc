@@ -133,7 +133,7 @@ void check_new(const std::vector<T>& defined, const std::string& name, const Lin
 void finish_vehicle(const Reader& r) {
   if (!r.in_vehicle) return;
   const Vehicle& v = r.input.vehicles.back();
-  if (v.wheels.empty() && !v.uniform) {
+  if (v.wheels.empty() && v.uniforms.empty()) {
     input_error(r.input.file_name, v.line,
                 "VEHICLE " + v.name + ": no WHEEL or UNIFORM line follows it");
   }
@@ -171,7 +171,6 @@ void read_wheel(Reader& r, Line& line) {
 
 void read_uniform(Reader& r, Line& line) {
   Vehicle& v = current_vehicle(r, line);
-  if (v.uniform) line.fail("UNIFORM: vehicle " + v.name + " has a uniform load already");
   UniformLoad u;
   u.load = line.number("the load per unit length");
   line.expect("FROM");
@@ -183,7 +182,7 @@ void read_uniform(Reader& r, Line& line) {
     line.fail("UNIFORM: the load per unit length is downwards and must be greater than 0");
   }
   if (!(u.to > u.from)) line.fail("UNIFORM: TO must lie beyond FROM");
-  v.uniform = u;
+  v.uniforms.push_back(u);
 }
 
 void read_lane(Reader& r, Line& line) {
@@ -368,8 +367,8 @@ void resolve_moving_loads(Reader& r) {
 }  // namespace
 
 std::pair<double, double> across_extent(const Vehicle& v) {
-  double lowest = v.uniform ? 0.0 : std::numeric_limits<double>::max();
-  double highest = v.uniform ? 0.0 : -std::numeric_limits<double>::max();
+  double lowest = v.uniforms.empty() ? std::numeric_limits<double>::max() : 0.0;
+  double highest = v.uniforms.empty() ? -std::numeric_limits<double>::max() : 0.0;
   for (const Wheel& w : v.wheels) {
     lowest = std::min(lowest, w.across);
     highest = std::max(highest, w.across);

@@ -1,5 +1,5 @@
 // The text file an engineer writes for grelha-envelope: vehicles (wheels
-// and an optional uniform load), lanes, moving loads (a vehicle on a lane),
+// and uniform loads), lanes, moving loads (a vehicle on a lane),
 // combinations of load cases and envelopes, one keyword line each.  This
 // owns the reading and the checks that need nothing but the file itself.
 #pragma once
@@ -43,7 +43,7 @@ struct Vehicle {
   std::string name;
   long line = 0;
   std::vector<Wheel> wheels;
-  std::optional<UniformLoad> uniform;
+  std::vector<UniformLoad> uniforms;  // each along the vehicle's axis
 };
 
 // A straight line in plan; the vehicle's reference point travels along it

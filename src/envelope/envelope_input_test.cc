@@ -31,6 +31,7 @@ TEST(EnvelopeInput, ReadsEveryKindOfLine) {
       "WHEEL -1.5 -1.0 75\n"
       "WHEEL\t1.5 1e0 +75\n"
       "UNIFORM 5 FROM -10 TO 10\n"
+      "UNIFORM 2 FROM 12 TO 14   # a second one, a trailer's\n"
       "\n"
       "LANE C START 0 2.5 DIRECTION 3 4 FROM -1.5 TO 21.5 STEP 0.25\n"
       "MOVING TREM VEHICLE TB45 LANE C\n"
@@ -44,8 +45,9 @@ TEST(EnvelopeInput, ReadsEveryKindOfLine) {
   ASSERT_EQ(v.wheels.size(), 2u);
   EXPECT_EQ(v.wheels[1].across, 1.0);
   EXPECT_EQ(v.wheels[1].load, 75.0);
-  ASSERT_TRUE(v.uniform);
-  EXPECT_EQ(v.uniform->from, -10.0);
+  ASSERT_EQ(v.uniforms.size(), 2u);
+  EXPECT_EQ(v.uniforms[0].from, -10.0);
+  EXPECT_EQ(v.uniforms[1].load, 2.0);
   ASSERT_EQ(in.lanes.size(), 1u);
   EXPECT_DOUBLE_EQ(in.lanes[0].dx, 0.6);
   EXPECT_DOUBLE_EQ(in.lanes[0].dy, 0.8);
@@ -65,7 +67,7 @@ TEST(EnvelopeInput, ReadsEveryKindOfLine) {
   EXPECT_EQ(in.combinations[1].terms[0].factor, 1.0);
   ASSERT_EQ(in.envelopes.size(), 1u);
   EXPECT_EQ(in.envelopes[0].members, (std::vector<std::string>{"ELU", "SO", "TREM"}));
-  EXPECT_EQ(in.envelopes[0].line, 11);
+  EXPECT_EQ(in.envelopes[0].line, 12);
 }
 
 TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {

@@ -34,11 +34,11 @@ void write_vehicles(OutputUnit& out, const EnvelopeInput& input) {
                      {static_cast<long>(k + 1), w.along, w.across, w.load});
       }
     }
-    if (v.uniform) {
+    for (const UniformLoad& u : v.uniforms) {
       write_layout(&out,
                    "(/,5X,'CARGA DISTRIBUIDA',F11.3,' POR UNIDADE DE COMPRIMENTO DE',F11.3,"
                    "' A',F11.3)",
-                   {v.uniform->load, v.uniform->from, v.uniform->to});
+                   {u.load, u.from, u.to});
     }
   }
 }

@@ -39,8 +39,7 @@ std::vector<LaneExtremes> search_lane(const AnalysisModel& model, const BandMatr
   // of its moment over the deck) per operation; 1e-10 of them is noise.
   double load = 0.0;
   for (const Wheel& w : vehicle.wheels) load += w.load;
-  if (vehicle.uniform)
-    load += vehicle.uniform->load * (vehicle.uniform->to - vehicle.uniform->from);
+  for (const UniformLoad& u : vehicle.uniforms) load += u.load * (u.to - u.from);
   const double extent = deck.tolerance() * 1e6;
   settings.force_noise = 1e-10 * load;
   settings.moment_noise = 1e-10 * load * extent;

@@ -34,8 +34,7 @@ LaneTrack::LaneTrack(const DeckPlan& deck, const Vehicle& vehicle, const Lane& l
                      const Sharing& sharing)
     : deck_(deck), lane_(lane), wheels_(vehicle.wheels), offset_(offset), sharing_(sharing) {
   sharing_.travel = {lane.dx, lane.dy};
-  if (vehicle.uniform)
-    uniforms_.push_back({vehicle.uniform->load, vehicle.uniform->from, vehicle.uniform->to});
+  for (const UniformLoad& u : vehicle.uniforms) uniforms_.push_back({u.load, u.from, u.to});
   double lo = lane.from, hi = lane.to;
   for (const Uniform& u : uniforms_) {
     lo = std::min(lo, lane.from + u.from);

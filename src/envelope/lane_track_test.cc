@@ -78,7 +78,7 @@ Vehicle two_axles(bool uniform) {
   Vehicle v;
   v.name = "V";
   v.wheels = {{0.0, -0.8, 60.0}, {0.0, 0.8, 60.0}, {1.7, -0.8, 40.0}, {1.7, 0.8, 40.0}};
-  if (uniform) v.uniform = UniformLoad{5.0, -2.0, 3.0};
+  if (uniform) v.uniforms = {UniformLoad{5.0, -2.0, 3.0}, UniformLoad{2.0, 3.5, 4.5}};
   return v;
 }
 

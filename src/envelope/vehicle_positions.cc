@@ -93,7 +93,7 @@ VehiclePosition vehicle_position(const DeckPlan& deck, const Vehicle& vehicle, c
       ++position.wheels_off;
     }
   }
-  if (vehicle.uniform) add_uniform_load(deck, *vehicle.uniform, lane, distance, position);
+  for (const UniformLoad& u : vehicle.uniforms) add_uniform_load(deck, u, lane, distance, position);
   return position;
 }
 
