@@ -300,6 +300,31 @@ void read_envelope(Reader& r, Line& line) {
   r.input.envelopes.push_back(e);
 }
 
+std::string upper(std::string s);
+
+void read_share(Reader& r, Line& line) {
+  if (r.input.share.line != 0) {
+    line.fail("SHARE: the sharing is given already on line " + std::to_string(r.input.share.line));
+  }
+  ShareRule s;
+  s.line = line.number();
+  const std::string rule = upper(line.word("LEVER or NODES"));
+  if (rule == "NODES") {
+    s.kind = ShareRule::Kind::kNodes;
+  } else if (rule == "LEVER") {
+    if (line.take("CHORD")) {
+      s.chord = true;
+      s.dx = line.number("X of the chord's direction");
+      s.dy = line.number("Y of the chord's direction");
+      if (!(std::hypot(s.dx, s.dy) > 0.0)) line.fail("SHARE: the chord 0 0 points nowhere");
+    }
+  } else {
+    line.fail("SHARE: LEVER or NODES expected where '" + rule + "' stands");
+  }
+  line.end();
+  r.input.share = s;
+}
+
 struct KeywordEntry {
   const char* keyword;
   void (*read)(Reader&, Line&);
@@ -310,7 +335,7 @@ const KeywordEntry kKeywords[] = {
     {"VEHICLE", read_vehicle, false},   {"WHEEL", read_wheel, true},
     {"UNIFORM", read_uniform, true},    {"LANE", read_lane, false},
     {"MOVING", read_moving, false},     {"COMBINATION", read_combination, false},
-    {"ENVELOPE", read_envelope, false},
+    {"ENVELOPE", read_envelope, false}, {"SHARE", read_share, false},
 };
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -397,7 +422,7 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
     }
     if (entry == nullptr) {
       line.fail("unknown keyword '" + keyword +
-                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION or ENVELOPE)");
+                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION, ENVELOPE or SHARE)");
     }
     if (!entry->vehicle_part) finish_vehicle(r);
     entry->read(r, line);

@@ -87,8 +87,21 @@ struct EnvelopeSet {
   std::vector<std::string> members;
 };
 
+// How a wheel inside a cell of the deck is shared out (SHARE): the lever
+// rule across the narrowest chord parallel to a side of the cell (ties
+// broken across the direction of travel), or across a chord along a named
+// direction; or to the cell's corner nodes by its shape functions.
+struct ShareRule {
+  enum class Kind { kLever, kNodes };
+  Kind kind = Kind::kLever;
+  bool chord = false;  // a named chord direction
+  double dx = 0.0, dy = 0.0;
+  long line = 0;  // 0: the default
+};
+
 struct EnvelopeInput {
   std::string file_name;
+  ShareRule share;
   std::vector<Vehicle> vehicles;
   std::vector<Lane> lanes;
   std::vector<MovingLoad> moving_loads;

@@ -24,6 +24,17 @@ std::string problem(const std::string& text) {
 constexpr const char* kVehicle = "VEHICLE V\nWHEEL 0 0 10\n";
 constexpr const char* kLane = "LANE L START 0 0 DIRECTION 1 0 FROM 0 TO 10 STEP 1\n";
 
+TEST(EnvelopeInput, ReadsTheSharingRule) {
+  const std::string e = "ENVELOPE E PESO\n";
+  EXPECT_EQ(read(e).share.kind, ShareRule::Kind::kLever);
+  EXPECT_EQ(read(e).share.chord, false);
+  EXPECT_EQ(read("share nodes\n" + e).share.kind, ShareRule::Kind::kNodes);
+  const ShareRule chord = read("SHARE LEVER CHORD 1 -0.5\n" + e).share;
+  EXPECT_EQ(chord.kind, ShareRule::Kind::kLever);
+  EXPECT_TRUE(chord.chord);
+  EXPECT_EQ(chord.dy, -0.5);
+}
+
 TEST(EnvelopeInput, ReadsEveryKindOfLine) {
   const EnvelopeInput in = read(
       "# a comment\r\n"
@@ -110,6 +121,11 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
        "LANE N START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1 WIDTH 1.5\nMOVING M VEHICLE W LANE N\n" +
            e,
        "T.ENV, line 5: MOVING M: vehicle W is wider than lane N"},
+      {"SHARE LEVER\nSHARE NODES\n" + e,
+       "T.ENV, line 2: SHARE: the sharing is given already on line 1"},
+      {"SHARE SOMEHOW\n" + e,
+       "T.ENV, line 1: SHARE: LEVER or NODES expected where 'SOMEHOW' stands"},
+      {"SHARE LEVER CHORD 0 0\n" + e, "T.ENV, line 1: SHARE: the chord 0 0 points nowhere"},
       {"LANE TOOLONGNAME START 0 0 DIRECTION 1 0 FROM 0 TO 1 STEP 1\n" + e,
        "T.ENV, line 1: LANE: the lane's name 'TOOLONGNAME' is not a name"},
       {v + l + "MOVING M VEHICLE W LANE L\n" + e, "T.ENV, line 4: MOVING M: no VEHICLE W"},

@@ -451,6 +451,10 @@ void search_moving_loads(const Arguments& a, const EnvelopeInput& input, const D
                     unsolvable_text(factor.unsolvable.front()));
   }
   const ResponseLayout engine{model.bar_count(), model.node_count()};
+  Sharing sharing;
+  sharing.rule =
+      input.share.kind == ShareRule::Kind::kNodes ? Sharing::Rule::kNodes : Sharing::Rule::kLever;
+  if (input.share.chord) sharing.chord = PlanPoint{input.share.dx, input.share.dy};
   // The unit responses held at once: no more than the band, nor less than
   // 64 MB.
   const size_t band_bytes = factor.reduced->terms().size() * sizeof(double);
