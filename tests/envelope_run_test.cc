@@ -160,9 +160,16 @@ TEST_F(BeamTest, TheListingIsInTheProgramsManner) {
   };
   EXPECT_TRUE(has("     ENVOLTORIA E1: MOMENTO FLETOR AO LONGO DAS BARRAS"));
   // The origin columns as wide as the longest origin, here a distance
-  // between steps (the shear's worse side, the wheel just before a node).
-  EXPECT_TRUE(has("     BARRA   REL X/L       MAXIMO  ORIGEM         MINIMO  ORIGEM "));
-  EXPECT_TRUE(has("        5     10/10        25.000  M1@51           0.000  M1@1   "));
+  // between steps (the shear's worse side, the wheel just before a node);
+  // then the concurrent shear and torque, with the largest moment (the
+  // wheel at the station: its shear on one side, P / 2) and with the
+  // smallest (the wheel at a support).
+  EXPECT_TRUE(
+      has("     BARRA   REL X/L       MAXIMO  ORIGEM         MINIMO  ORIGEM    CORTANTE"
+          "  M TORCOR   CORTANTE  M TORCOR"));
+  EXPECT_TRUE(
+      has("        5     10/10        25.000  M1@51           0.000  M1@1         5.000"
+          "      0.000      0.000      0.000"));
   EXPECT_TRUE(has("     C = 1.500 x PESO + 2.000 x M1"));
   EXPECT_TRUE(has("     U = 1.000 x PESO - 1.000 x M1"));
   for (const char* picture : {"out/VIGA-E1-M.svg", "out/VIGA-E2-V.svg", "out/VIGA-C-M.svg"}) {

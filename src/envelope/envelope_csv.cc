@@ -30,11 +30,30 @@ void extreme_headings(std::vector<CsvField>& row, const std::string& quantity) {
              {quantity + "_max", quantity + "_max_by", quantity + "_min", quantity + "_min_by"});
 }
 
+// The concurrent values, after every other column: for each quantity the
+// two others at its largest value, then at its smallest.
+void concurrent_columns(std::vector<CsvField>& row, const ResultSet& s, size_t entry) {
+  const auto at = [&](const std::vector<float>& with, size_t j) {
+    return with.empty() ? number(0.0f) : number(with[2 * entry + j]);
+  };
+  row.insert(row.end(), {at(s.largest_with, 0), at(s.largest_with, 1), at(s.smallest_with, 0),
+                         at(s.smallest_with, 1)});
+}
+
+void concurrent_headings(std::vector<CsvField>& row, const char* const (&names)[3], int which) {
+  for (const char* extreme : {"_max_", "_min_"}) {
+    for (int w = 0; w < 3; ++w) {
+      if (w != which) row.push_back(std::string(names[which]) + extreme + names[w]);
+    }
+  }
+}
+
 }  // namespace
 
 std::string bars_csv(const EnvelopeReport& report, size_t set) {
   std::vector<CsvField> heading{"bar", "station", "x_over_l"};
   for (const char* q : kQuantityColumns) extreme_headings(heading, q);
+  for (int q = 0; q < kQuantityCount; ++q) concurrent_headings(heading, kQuantityColumns, q);
   std::string out = csv_row(heading);
   const EntryLayout& layout = report.layout;
   for (int32_t b = 1; b <= layout.bar_count; ++b) {
@@ -42,6 +61,9 @@ std::string bars_csv(const EnvelopeReport& report, size_t set) {
       std::vector<CsvField> row{b, k, number(static_cast<double>(k) / (kStationCount - 1))};
       for (int q = 0; q < kQuantityCount; ++q) {
         extreme_columns(row, report, set, layout.bar(b, static_cast<Quantity>(q), k));
+      }
+      for (int q = 0; q < kQuantityCount; ++q) {
+        concurrent_columns(row, report.sets[set], layout.bar(b, static_cast<Quantity>(q), k));
       }
       out += csv_row(row);
     }
@@ -52,12 +74,16 @@ std::string bars_csv(const EnvelopeReport& report, size_t set) {
 std::string reactions_csv(const EnvelopeReport& report, size_t set) {
   std::vector<CsvField> heading{"node"};
   for (const char* c : kResultantColumns) extreme_headings(heading, c);
+  for (int c = 0; c < kResultantCount; ++c) concurrent_headings(heading, kResultantColumns, c);
   std::string out = csv_row(heading);
   for (int32_t n = 1; n <= report.layout.node_count; ++n) {
     if (!report.plan->node(n).supported()) continue;
     std::vector<CsvField> row{n};
     for (int c = 0; c < kResultantCount; ++c) {
       extreme_columns(row, report, set, report.layout.node(n, c));
+    }
+    for (int c = 0; c < kResultantCount; ++c) {
+      concurrent_columns(row, report.sets[set], report.layout.node(n, c));
     }
     out += csv_row(row);
   }

@@ -48,8 +48,10 @@ class SetLines {
   size_t origin_width() const { return width_; }
   // The origin texts of the values are padded to the width: their edit
   // is an A without a width.
-  static constexpr LayoutText kBarLayout = "(5X,I4,5X,I2,'/10',F14.3,2X,A,F14.3,2X,A)";
-  static constexpr LayoutText kNodeLayout = "(5X,I4,3X,A9,F12.3,2X,A,F14.3,2X,A)";
+  // After the origins, the concurrent values: the two other quantities of
+  // the place with the largest value, then with the smallest.
+  static constexpr LayoutText kBarLayout = "(5X,I4,5X,I2,'/10',F14.3,2X,A,F14.3,2X,A,4F11.3)";
+  static constexpr LayoutText kNodeLayout = "(5X,I4,3X,A9,F12.3,2X,A,F14.3,2X,A,4F11.3)";
   LayoutText bar_layout() const { return kBarLayout; }
   LayoutText node_layout() const { return kNodeLayout; }
   // Bar and node from 1, station and component from 0.
@@ -63,6 +65,16 @@ class SetLines {
   size_t set_;
   size_t width_;
 };
+
+// The short names of the quantities in the concurrent columns' headings,
+// 11 characters each, as the listing prints its station forces.
+inline constexpr const char* kQuantityShort[kQuantityCount] = {"   CORTANTE", "  M FLETOR",
+                                                               "  M TORCOR"};
+inline constexpr const char* kResultantShort[kResultantCount] = {"    FORCA Z", "  MOMENTO X",
+                                                                 "  MOMENTO Y"};
+// The headings of the four concurrent columns of quantity `which` of the
+// names given: the two others, twice.
+std::string concurrent_heading(const char* const (&names)[3], int which);
 
 // "COMBINACAO " or "ENVOLTORIA ", before the set's name in a heading.
 const char* set_kind_title(const ResultSet& s);

@@ -90,15 +90,17 @@ void write_definitions(OutputUnit& out, const EnvelopeInput& input) {
 // The first columns of the heading (15 characters) stand over the bar and
 // the station, or the node and the resultant, of the lines below it.
 void extremes_heading(OutputUnit& out, const std::string& title, const char* first_columns,
-                      size_t width) {
+                      size_t width, const std::string& concurrent) {
   write_layout(&out, "('1')");
   write_layout(&out, "(/)");
   write_layout(&out, kDoubleRule);
   write_layout(&out, "(5X,A)", {title});
   write_layout(&out, "(' ')");
   // The origin headings padded to the width of the origin columns.
-  write_layout(&out, "(5X,A15,7X,'MAXIMO',2X,A,8X,'MINIMO',2X,A)",
-               {first_columns, left("ORIGEM", width), left("ORIGEM", width)});
+  // Over the concurrent columns: the two other quantities with the largest
+  // value, then with the smallest.
+  write_layout(&out, "(5X,A15,7X,'MAXIMO',2X,A,8X,'MINIMO',2X,A,A)",
+               {first_columns, left("ORIGEM", width), left("ORIGEM", width), concurrent});
   write_layout(&out, kDoubleRule);
 }
 
@@ -109,7 +111,7 @@ void write_set(OutputUnit& out, const EnvelopeReport& report, size_t set) {
   for (int q = 0; q < kQuantityCount; ++q) {
     extremes_heading(
         out, set_kind_title(s) + s.name + ": " + kQuantityTitles[q] + " AO LONGO DAS BARRAS",
-        "BARRA   REL X/L", lines.origin_width());
+        "BARRA   REL X/L", lines.origin_width(), concurrent_heading(kQuantityShort, q));
     for (int32_t b = 1; b <= layout.bar_count; ++b) {
       write_layout(&out, "(' ')");
       for (int k = 0; k < kStationCount; ++k) {
@@ -118,7 +120,8 @@ void write_set(OutputUnit& out, const EnvelopeReport& report, size_t set) {
     }
   }
   extremes_heading(out, set_kind_title(s) + s.name + ": RESULTANTES NODAIS NOS APOIOS",
-                   "  NO RESULTANTE", lines.origin_width());
+                   "  NO RESULTANTE", lines.origin_width(),
+                   "   AS OUTRAS DUAS (Z X Y) COM O MAXIMO E COM O MINIMO");
   for (int32_t n = 1; n <= layout.node_count; ++n) {
     if (!report.plan->node(n).supported()) continue;
     write_layout(&out, "(' ')");

@@ -401,7 +401,8 @@ void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& 
   for (size_t k = 0; k < c.case_sets.size(); ++k) {
     ResultSet& s = c.sets[c.case_sets[k]];
     if (!c.used[c.case_sets[k]]) continue;
-    s = case_set(s.name, case_values(layout, read_case_results(dir.path(), c.case_names[k], plan)));
+    s = case_set(s.name, case_values(layout, read_case_results(dir.path(), c.case_names[k], plan)),
+                 &layout);
   }
 }
 
@@ -475,6 +476,8 @@ void search_moving_loads(const Arguments& a, const EnvelopeInput& input, const D
     s.largest_along.resize(size);
     s.smallest_along.resize(size);
     s.largest_across.resize(size);
+    s.largest_with.resize(2 * size);
+    s.smallest_with.resize(2 * size);
     s.smallest_across.resize(size);
     s.across = lane.width > 0.0;
     s.positions = static_cast<int32_t>(distances.size());
@@ -486,6 +489,10 @@ void search_moving_loads(const Arguments& a, const EnvelopeInput& input, const D
       s.smallest_along[k] = e.smallest.at.s;
       s.largest_across[k] = e.largest.offset;
       s.smallest_across[k] = e.smallest.offset;
+      for (size_t j = 0; j < 2; ++j) {
+        s.largest_with[2 * k + j] = static_cast<float>(e.largest.at.with[j]);
+        s.smallest_with[2 * k + j] = static_cast<float>(e.smallest.at.with[j]);
+      }
       s.largest_at[k] = step_number(distances, e.largest.at.s, lane.step);
       s.smallest_at[k] = step_number(distances, e.smallest.at.s, lane.step);
     }

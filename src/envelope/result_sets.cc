@@ -26,10 +26,37 @@ std::vector<float> case_values(const EntryLayout& layout, const CaseResults& res
   return values;
 }
 
-ResultSet case_set(const std::string& name, std::vector<float> values) {
+std::array<size_t, 2> entry_companions(const EntryLayout& layout, size_t entry) {
+  const size_t stations = static_cast<size_t>(layout.bar_count) * kQuantityCount * kStationCount;
+  std::array<size_t, 2> c{};
+  size_t n = 0;
+  if (entry < stations) {
+    const size_t k = entry % kStationCount;
+    const size_t q = (entry / kStationCount) % kQuantityCount;
+    const size_t base = entry - q * kStationCount - k;
+    for (size_t w = 0; w < kQuantityCount; ++w) {
+      if (w != q) c[n++] = base + w * kStationCount + k;
+    }
+    return c;
+  }
+  const size_t d = (entry - stations) % kResultantCount;
+  for (size_t w = 0; w < kResultantCount; ++w) {
+    if (w != d) c[n++] = entry - d + w;
+  }
+  return c;
+}
+
+ResultSet case_set(const std::string& name, std::vector<float> values, const EntryLayout* layout) {
   ResultSet s;
   s.kind = ResultSet::Kind::kCase;
   s.name = name;
+  if (layout) s.largest_with.resize(2 * values.size());
+  for (size_t i = 0; layout && i < values.size(); ++i) {
+    const std::array<size_t, 2> c = entry_companions(*layout, i);
+    s.largest_with[2 * i] = values[c[0]];
+    s.largest_with[2 * i + 1] = values[c[1]];
+  }
+  s.smallest_with = s.largest_with;
   s.smallest = values;
   s.largest = std::move(values);
   return s;
@@ -71,14 +98,23 @@ ResultSet combine(const std::string& name, const std::vector<ResultSet>& sets,
   c.name = name;
   const size_t size = sets[terms.front().set].largest.size();
   std::vector<double> largest(size, 0.0), smallest(size, 0.0);
+  std::vector<double> largest_with(2 * size, 0.0), smallest_with(2 * size, 0.0);
   for (const Term& t : terms) {
     const ResultSet& s = sets[t.set];
     if (s.kind == ResultSet::Kind::kMoving) c.moving_terms.emplace_back(t.factor, t.set);
-    const std::vector<float>& high = t.factor >= 0.0 ? s.largest : s.smallest;
-    const std::vector<float>& low = t.factor >= 0.0 ? s.smallest : s.largest;
+    const bool up = t.factor >= 0.0;
+    const std::vector<float>& high = up ? s.largest : s.smallest;
+    const std::vector<float>& low = up ? s.smallest : s.largest;
+    const std::vector<float>& high_with = up ? s.largest_with : s.smallest_with;
+    const std::vector<float>& low_with = up ? s.smallest_with : s.largest_with;
     for (size_t i = 0; i < size; ++i) {
       largest[i] += t.factor * static_cast<double>(high[i]);
       smallest[i] += t.factor * static_cast<double>(low[i]);
+    }
+    // The concurrent values of the position each term's extreme stands at.
+    for (size_t i = 0; i < 2 * size && !high_with.empty(); ++i) {
+      largest_with[i] += t.factor * static_cast<double>(high_with[i]);
+      smallest_with[i] += t.factor * static_cast<double>(low_with[i]);
     }
   }
   c.largest.resize(size);
@@ -86,6 +122,12 @@ ResultSet combine(const std::string& name, const std::vector<ResultSet>& sets,
   for (size_t i = 0; i < size; ++i) {
     c.largest[i] = static_cast<float>(largest[i]);
     c.smallest[i] = static_cast<float>(smallest[i]);
+  }
+  c.largest_with.resize(2 * size);
+  c.smallest_with.resize(2 * size);
+  for (size_t i = 0; i < 2 * size; ++i) {
+    c.largest_with[i] = static_cast<float>(largest_with[i]);
+    c.smallest_with[i] = static_cast<float>(smallest_with[i]);
   }
   return c;
 }
@@ -98,6 +140,10 @@ ResultSet envelope_of(const std::string& name, const std::vector<ResultSet>& set
   const ResultSet& first = sets[members.front()];
   e.largest = first.largest;
   e.smallest = first.smallest;
+  e.largest_with = first.largest_with;
+  e.smallest_with = first.smallest_with;
+  e.largest_with.resize(2 * e.largest.size());
+  e.smallest_with.resize(2 * e.smallest.size());
   e.largest_at.assign(e.largest.size(), static_cast<int32_t>(members.front()));
   e.smallest_at.assign(e.smallest.size(), static_cast<int32_t>(members.front()));
   for (size_t m = 1; m < members.size(); ++m) {
@@ -106,10 +152,18 @@ ResultSet envelope_of(const std::string& name, const std::vector<ResultSet>& set
       if (s.largest[i] > e.largest[i]) {
         e.largest[i] = s.largest[i];
         e.largest_at[i] = static_cast<int32_t>(members[m]);
+        if (!s.largest_with.empty()) {
+          e.largest_with[2 * i] = s.largest_with[2 * i];
+          e.largest_with[2 * i + 1] = s.largest_with[2 * i + 1];
+        }
       }
       if (s.smallest[i] < e.smallest[i]) {
         e.smallest[i] = s.smallest[i];
         e.smallest_at[i] = static_cast<int32_t>(members[m]);
+        if (!s.smallest_with.empty()) {
+          e.smallest_with[2 * i] = s.smallest_with[2 * i];
+          e.smallest_with[2 * i + 1] = s.smallest_with[2 * i + 1];
+        }
       }
     }
   }

@@ -6,6 +6,7 @@
 // times factors) or an envelope (the worst of its members).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ struct EntryLayout {
   }
 };
 
+// The two other quantities of an entry's place: at a station the other
+// two of shear, moment and torque; at a node the other two resultants; in
+// that order.
+std::array<size_t, 2> entry_companions(const EntryLayout& layout, size_t entry);
+
 // The values of a finished case in entry order.
 std::vector<float> case_values(const EntryLayout& layout, const CaseResults& results);
 
@@ -46,6 +52,10 @@ struct ResultSet {
   Kind kind = Kind::kCase;
   std::string name;
   std::vector<float> largest, smallest;
+  // The concurrent values of each extreme: the two other quantities of its
+  // place (entry_companions) for the same position and combination, at
+  // 2 entry and 2 entry + 1.
+  std::vector<float> largest_with, smallest_with;
   // Moving load: the position (from 1) of each extreme; envelope: the
   // member (an index into the sets) of each.
   std::vector<int32_t> largest_at, smallest_at;
@@ -60,7 +70,9 @@ struct ResultSet {
   bool across = false;  // its lane has a width
 };
 
-ResultSet case_set(const std::string& name, std::vector<float> values);
+// With the layout, the concurrent values too (a case's own values).
+ResultSet case_set(const std::string& name, std::vector<float> values,
+                   const EntryLayout* layout = nullptr);
 ResultSet moving_set(const std::string& name);
 // One position more: its values enter the extremes where they are larger
 // (smaller), the earlier position kept on a tie.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 namespace grelha {
@@ -432,6 +433,12 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
   std::vector<char> marked(n + 1, 0);
   size_t first = 0;
   std::vector<ResponseEngine::Range> ranges;
+  struct Window {
+    size_t first, last;
+    std::vector<int32_t> equations;
+  };
+  std::vector<Window> windows;
+  std::unique_ptr<UnitSolutions> kept;
   while (first < pieces.size()) {
     // A window: pieces while their equations fit the budget.
     std::vector<int32_t> equations;
@@ -449,8 +456,8 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
       ++last;
     }
     for (int32_t e : equations) marked[static_cast<size_t>(e)] = 0;
-    const UnitSolutions unit(reduced, equations, threads);
-    const ResponseEngine engine(model, unit);
+    auto unit = std::make_unique<UnitSolutions>(reduced, equations, threads);
+    const ResponseEngine engine(model, *unit);
     // More ranges than threads, taken as they come: the turning points
     // are not spread evenly over the bars.
     if (ranges.empty()) ranges = engine.split(4 * threads);
@@ -468,7 +475,34 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
     });
     ++tally.windows;
     tally.unit_columns += equations.size();
+    windows.push_back({first, last, std::move(equations)});
+    kept = std::move(unit);
     first = last;
+  }
+  // The concurrent values of every extreme, window by window (the last
+  // one's unit responses are still at hand).
+  for (size_t w = windows.size(); w-- > 0;) {
+    std::unique_ptr<UnitSolutions> unit =
+        w + 1 == windows.size()
+            ? std::move(kept)
+            : std::make_unique<UnitSolutions>(reduced, windows[w].equations, threads);
+    const ResponseEngine engine(model, *unit);
+    const double lo = pieces[windows[w].first].s0, hi = pieces[windows[w].last - 1].s1;
+    const size_t blocks = (results.size() + 1023) / 1024;
+    parallel_for(blocks, threads, [&](size_t block) {
+      std::vector<BarForce8> forces;
+      Dual values[2];
+      for (size_t k = block * 1024; k < std::min(results.size(), (block + 1) * 1024); ++k) {
+        const std::array<size_t, 2> c = layout.companions(k);
+        for (FoundExtreme* e : {&results[k].largest, &results[k].smallest}) {
+          if (std::isnan(e->value) || e->inside < lo || e->inside > hi) continue;
+          load.forces(e->s, e->inside, forces);
+          engine.responses(c.data(), 2, forces, values);
+          e->with[0] = values[0].v;
+          e->with[1] = values[1].v;
+        }
+      }
+    });
   }
   // An extreme within the rounding noise of 0 is 0.
   for (size_t k = 0; k < results.size(); ++k) {

@@ -43,6 +43,9 @@ struct FoundExtreme {
   double s = 0.0;                                           // where
   double inside = 0.0;   // a parameter inside its piece: the side of a breakpoint
   bool at_step = false;  // s is one of the samples (a step of the lane)
+  // The two companions of the response (ResponseLayout::companions) at the
+  // same position: the concurrent values of the extreme.
+  double with[2] = {0.0, 0.0};
 };
 
 struct ResponseExtremes {

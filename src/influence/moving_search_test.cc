@@ -78,6 +78,15 @@ TEST(MovingSearch, SimpleSpanEveryStation) {
       const ResponseExtremes& m = found[layout.station(b, StationForce::kMoment, k)];
       EXPECT_NEAR(m.largest.value, P * x * (L - x) / L, 1e-7 * P * L) << b << " " << k;
       EXPECT_NEAR(m.smallest.value, 0.0, 1e-7 * P * L);
+      // Its concurrent shear, the wheel at the station: one of the two
+      // sides of the jump there; no torque.
+      if (x > 0.0 && x < L) {
+        const double v = m.largest.with[0];
+        EXPECT_TRUE(std::fabs(v - P * (L - x) / L) < 1e-6 * P ||
+                    std::fabs(v + P * x / L) < 1e-6 * P)
+            << v << " at " << x;
+      }
+      EXPECT_NEAR(m.largest.with[1], 0.0, 1e-9 * P * L);
       const ResponseExtremes& v = found[layout.station(b, StationForce::kShear, k)];
       if (x > 0.0 && x < L) {
         EXPECT_NEAR(v.largest.value, P * (L - x) / L, 1e-7 * P) << b << " " << k;
@@ -99,6 +108,15 @@ TEST(MovingSearch, TwoSpansBetweenTheSteps) {
     const std::vector<ResponseExtremes> found = search(*s, wheel, 0.0, 2.0 * L, 0.5, threads);
     const ResponseLayout& layout = s->engine->layout();
     const ResponseExtremes& support = found[layout.station(11, StationForce::kMoment, 0)];
+    // With the hogging, the shear just right of the middle support: the
+    // reaction of the far end, -M / L, as the companion found at the
+    // position.
+    std::vector<Dual> there;
+    std::vector<BarForce8> f;
+    wheel.forces(support.smallest.s, support.smallest.inside, f);
+    s->engine->all_responses(f, there);
+    EXPECT_NEAR(support.smallest.with[0], there[layout.station(11, StationForce::kShear, 0)].v,
+                1e-9 * P);
     EXPECT_NEAR(support.smallest.value, -P * L / (6.0 * std::sqrt(3.0)), 1e-6 * P * L);
     EXPECT_NEAR(-support.smallest.value / (P * L), 0.0962250, 1e-7);
     const double at = support.smallest.s;

@@ -5,6 +5,7 @@
 // rotation X, rotation Y).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -38,6 +39,29 @@ struct ResponseLayout {
     int which;     // StationForce, or direction from 1
     int station;   // from 0, stations only
   };
+  // The two other responses of the same place: at a station the other two
+  // of shear, moment and torque, at a node the other two directions (of
+  // its resultants, or of its displacements), in that order.
+  std::array<size_t, 2> companions(size_t index) const {
+    const Entry e = entry(index);
+    std::array<size_t, 2> c{};
+    size_t n = 0;
+    for (int w = 0; w < 3; ++w) {
+      if (w == (e.kind == Entry::Kind::kStation ? e.which : e.which - 1)) continue;
+      switch (e.kind) {
+        case Entry::Kind::kStation:
+          c[n++] = station(e.item, static_cast<StationForce>(w), e.station);
+          break;
+        case Entry::Kind::kResultant:
+          c[n++] = resultant(e.item, w + 1);
+          break;
+        case Entry::Kind::kDisplacement:
+          c[n++] = displacement(e.item, w + 1);
+          break;
+      }
+    }
+    return c;
+  }
   Entry entry(size_t index) const {
     if (index < station_entries()) {
       const size_t in_bar = index % kPerBar;
