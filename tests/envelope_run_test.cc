@@ -118,6 +118,28 @@ TEST_F(BeamTest, OneWheelGivesTheMomentAndShearEnvelopesOfTheClosedForms) {
   EXPECT_EQ(reactions.back().at("force_z_max_by"), "M1@101");
 }
 
+// The displacement envelope: under the wheel at midspan the deflection
+// there is P L^3 / (48 E I), the largest there is; the end rotations run
+// to P L^2 / (16 E I) with the wheel at midspan, and a support does not
+// move.
+TEST_F(BeamTest, TheDisplacementEnvelopeOfTheClosedForms) {
+  const double EI = 2.0e7 * 0.0016;
+  const auto rows = read_csv("out/VIGA-E1-displacements.csv");
+  ASSERT_EQ(rows.size(), 11u);
+  const auto& middle = rows[5];
+  EXPECT_EQ(number(middle, "node"), 6.0);
+  EXPECT_NEAR(number(middle, "w_min"), -P * L * L * L / (48.0 * EI), 1e-6 * P * L * L * L / EI);
+  EXPECT_EQ(middle.at("w_min_by"), "M1@51");
+  EXPECT_EQ(number(middle, "w_max"), 0.0);
+  EXPECT_EQ(number(rows[0], "w_min"), 0.0);
+  // The end rotation's largest over the positions: P a b (L + b) / (6 L E I)
+  // at its best, a = L (1 - 1 / sqrt 3).
+  const double a = L * (1.0 - 1.0 / std::sqrt(3.0)), b = L - a;
+  EXPECT_NEAR(
+      std::fabs(number(rows[0], "rotation_y_min")) + std::fabs(number(rows[0], "rotation_y_max")),
+      P * a * b * (L + b) / (6.0 * L * EI), 1e-5 * P * L * L / EI);
+}
+
 TEST_F(BeamTest, TwoWheelsGiveTheAbsoluteLargestMomentUnderTheWheelNearMidspan) {
   const double a = 2.0;
   double largest = 0.0, at = 0.0;
@@ -160,15 +182,15 @@ TEST_F(BeamTest, TheListingIsInTheProgramsManner) {
   };
   EXPECT_TRUE(has("     ENVOLTORIA E1: MOMENTO FLETOR AO LONGO DAS BARRAS"));
   // The origin columns as wide as the longest origin, here a distance
-  // between steps (the shear's worse side, the wheel just before a node);
+  // between steps (of a rotation's largest, at L / sqrt 3 of the span);
   // then the concurrent shear and torque, with the largest moment (the
   // wheel at the station: its shear on one side, P / 2) and with the
   // smallest (the wheel at a support).
   EXPECT_TRUE(
-      has("     BARRA   REL X/L       MAXIMO  ORIGEM         MINIMO  ORIGEM    CORTANTE"
+      has("     BARRA   REL X/L       MAXIMO  ORIGEM           MINIMO  ORIGEM      CORTANTE"
           "  M TORCOR   CORTANTE  M TORCOR"));
   EXPECT_TRUE(
-      has("        5     10/10        25.000  M1@51           0.000  M1@1         5.000"
+      has("        5     10/10        25.000  M1@51             0.000  M1@1           5.000"
           "      0.000      0.000      0.000"));
   EXPECT_TRUE(has("     C = 1.500 x PESO + 2.000 x M1"));
   EXPECT_TRUE(has("     U = 1.000 x PESO - 1.000 x M1"));

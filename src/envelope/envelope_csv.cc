@@ -10,6 +10,7 @@ namespace {
 
 const char* const kQuantityColumns[kQuantityCount] = {"shear", "moment", "torque"};
 const char* const kResultantColumns[kResultantCount] = {"force_z", "moment_x", "moment_y"};
+const char* const kDisplacementColumns[kDisplacementCount] = {"w", "rotation_x", "rotation_y"};
 
 // An extreme or a distance of zero is written 0 whatever its sign: a sum
 // that met no load, not a signed quantity.
@@ -84,6 +85,27 @@ std::string reactions_csv(const EnvelopeReport& report, size_t set) {
     }
     for (int c = 0; c < kResultantCount; ++c) {
       concurrent_columns(row, report.sets[set], report.layout.node(n, c));
+    }
+    out += csv_row(row);
+  }
+  return out;
+}
+
+std::string displacements_csv(const EnvelopeReport& report, size_t set) {
+  std::vector<CsvField> heading{"node"};
+  for (const char* c : kDisplacementColumns) extreme_headings(heading, c);
+  for (int c = 0; c < kDisplacementCount; ++c) {
+    concurrent_headings(heading, kDisplacementColumns, c);
+  }
+  std::string out = csv_row(heading);
+  for (int32_t n = 1; n <= report.layout.node_count; ++n) {
+    if (!report.plan->node(n).defined) continue;
+    std::vector<CsvField> row{n};
+    for (int c = 0; c < kDisplacementCount; ++c) {
+      extreme_columns(row, report, set, report.layout.displacement(n, c));
+    }
+    for (int c = 0; c < kDisplacementCount; ++c) {
+      concurrent_columns(row, report.sets[set], report.layout.displacement(n, c));
     }
     out += csv_row(row);
   }

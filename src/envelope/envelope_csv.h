@@ -16,6 +16,9 @@ namespace grelha {
 std::string bars_csv(const EnvelopeReport& report, size_t set);
 // One row per supported node: its three resultants likewise.
 std::string reactions_csv(const EnvelopeReport& report, size_t set);
+// `node` and for w (displacement Z), rotation_x and rotation_y the columns
+// _max, _max_by, _min, _min_by, then the concurrent values; every node.
+std::string displacements_csv(const EnvelopeReport& report, size_t set);
 // One row per position of every moving load.
 std::string positions_csv(const EnvelopeReport& report);
 

@@ -59,6 +59,10 @@ std::vector<Value> SetLines::node_values(int32_t n, int c) const {
   return values(report_.layout.node(n, c), n, left(kResultantNames[c], 9));
 }
 
+std::vector<Value> SetLines::displacement_values(int32_t n, int c) const {
+  return values(report_.layout.displacement(n, c), n, left(kDisplacementNames[c], 9));
+}
+
 std::string concurrent_heading(const char* const (&names)[3], int which) {
   std::string text;
   for (int twice = 0; twice < 2; ++twice) {

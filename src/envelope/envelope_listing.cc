@@ -129,6 +129,15 @@ void write_set(OutputUnit& out, const EnvelopeReport& report, size_t set) {
       write_layout(&out, lines.node_layout(), lines.node_values(n, c));
     }
   }
+  extremes_heading(out, set_kind_title(s) + s.name + ": DESLOCAMENTOS NODAIS", "  NO DESLOCAMEN",
+                   lines.origin_width(), "   OS OUTROS DOIS (Z X Y) COM O MAXIMO E COM O MINIMO");
+  for (int32_t n = 1; n <= layout.node_count; ++n) {
+    if (!report.plan->node(n).defined) continue;
+    write_layout(&out, "(' ')");
+    for (int c = 0; c < kDisplacementCount; ++c) {
+      write_layout(&out, SetLines::kDisplacementLayout, lines.displacement_values(n, c));
+    }
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "loading/side_file_names.h"
 #include "platform/file_system.h"
 #include "platform/program_files.h"
+#include "results/case_csv_files.h"
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
 #include "run_files/grid_plan_reading.h"
@@ -365,6 +366,25 @@ void check_run(const fs::path& dir, const Arguments& a, int status, const std::s
   }
 }
 
+// The displacements of a case as its CSV table of the analysis gives them
+// (the 4-byte values of the run), into its entries.
+void read_case_displacements(const fs::path& path, const EntryLayout& layout,
+                             std::vector<float>& values) {
+  std::istringstream in(read_whole_file(platform::narrow_name(path), 0));
+  std::string line;
+  std::getline(in, line);  // node,w,rotation_x,rotation_y
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string field;
+    std::getline(fields, field, ',');
+    const long n = std::strtol(field.c_str(), nullptr, 10);
+    if (n < 1 || n > layout.node_count) continue;
+    for (int c = 0; c < kDisplacementCount && std::getline(fields, field, ','); ++c) {
+      values[layout.displacement(static_cast<int32_t>(n), c)] = std::strtof(field.c_str(), nullptr);
+    }
+  }
+}
+
 // The data file's load cases, analysed in this process as a run of grelha
 // analyses them (consistency reports on, diagrams annulled), on a copy of
 // the data file in a private directory that holds its work files and side
@@ -394,15 +414,19 @@ void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& 
   std::istringstream no_answers;
   RunIo io(no_answers);
   std::ostringstream out, errors;
-  const int status =
-      run_command(io, {"--reports", "--no-diagrams", platform::narrow_name(data)}, out, errors);
+  // --csv: the displacements of the cases, which the side files do not hold.
+  const int status = run_command(
+      io, {"--reports", "--no-diagrams", "--csv", platform::narrow_name(data)}, out, errors);
   if (signals.pending()) throw Interrupted{};
   check_run(dir.path(), a, status, io.console.contents(), errors.str());
   for (size_t k = 0; k < c.case_sets.size(); ++k) {
     ResultSet& s = c.sets[c.case_sets[k]];
     if (!c.used[c.case_sets[k]]) continue;
-    s = case_set(s.name, case_values(layout, read_case_results(dir.path(), c.case_names[k], plan)),
-                 &layout);
+    std::vector<float> values =
+        case_values(layout, read_case_results(dir.path(), c.case_names[k], plan));
+    read_case_displacements(
+        dir.path() / case_csv_name("ENVELOPE", c.case_names[k], kCaseCsvTables[0]), layout, values);
+    s = case_set(s.name, std::move(values), &layout);
   }
 }
 
@@ -412,10 +436,15 @@ void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& 
 size_t engine_index(const ResponseLayout& engine, const EntryLayout& layout, size_t entry) {
   const size_t stations = engine.station_entries();
   if (entry < stations) return entry;
-  const size_t n = (entry - stations) / kResultantCount;
-  const int c = static_cast<int>((entry - stations) % kResultantCount);
-  (void)layout;
-  return engine.resultant(static_cast<int32_t>(n) + 1, c + 1);
+  const size_t resultants = static_cast<size_t>(layout.node_count) * kResultantCount;
+  if (entry < stations + resultants) {
+    const size_t n = (entry - stations) / kResultantCount;
+    const int c = static_cast<int>((entry - stations) % kResultantCount);
+    return engine.resultant(static_cast<int32_t>(n) + 1, c + 1);
+  }
+  const size_t n = (entry - stations - resultants) / kDisplacementCount;
+  const int c = static_cast<int>((entry - stations - resultants) % kDisplacementCount);
+  return engine.displacement(static_cast<int32_t>(n) + 1, c + 1);
 }
 
 // The position number of a distance that is a step of the lane, else 0.
@@ -527,6 +556,7 @@ std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::
     const std::string stem = name + "-" + report.sets[set].name;
     outputs.push_back({stem + "-bars.csv", bars_csv(report, set)});
     outputs.push_back({stem + "-reactions.csv", reactions_csv(report, set)});
+    outputs.push_back({stem + "-displacements.csv", displacements_csv(report, set)});
     SetPictures drawn;
     for (size_t f = 0; f < drawn.size(); ++f) {
       drawn[f] = draw_envelope_picture(report, set, kForceKinds[f].kind, source);

@@ -39,8 +39,9 @@ std::array<size_t, 2> entry_companions(const EntryLayout& layout, size_t entry) 
     }
     return c;
   }
-  const size_t d = (entry - stations) % kResultantCount;
-  for (size_t w = 0; w < kResultantCount; ++w) {
+  // Resultants and displacements alike: three a node.
+  const size_t d = (entry - stations) % 3;
+  for (size_t w = 0; w < 3; ++w) {
     if (w != d) c[n++] = entry - d + w;
   }
   return c;

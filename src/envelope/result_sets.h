@@ -19,14 +19,23 @@ enum class Quantity { kShear = 0, kMoment = 1, kTorque = 2 };
 inline constexpr int kQuantityCount = 3;
 inline constexpr int kResultantCount = 3;  // force Z, moment X, moment Y
 
-// Where each value of a grid stands in a flat array.
+inline constexpr int kDisplacementCount = 3;  // Z, rotation X, rotation Y
+
+// Where each value of a grid stands in a flat array: the station values,
+// the resultants of every node, then its displacements.
 struct EntryLayout {
   int32_t bar_count = 0;
   int32_t node_count = 0;
 
   size_t size() const {
     return static_cast<size_t>(bar_count) * kQuantityCount * kStationCount +
-           static_cast<size_t>(node_count) * kResultantCount;
+           static_cast<size_t>(node_count) * (kResultantCount + kDisplacementCount);
+  }
+  // Node n from 1, direction c from 0.
+  size_t displacement(int32_t n, int c) const {
+    return static_cast<size_t>(bar_count) * kQuantityCount * kStationCount +
+           static_cast<size_t>(node_count) * kResultantCount +
+           static_cast<size_t>(n - 1) * kDisplacementCount + static_cast<size_t>(c);
   }
   // Bar b and node n from 1, station k from 0, component c from 0.
   size_t bar(int32_t b, Quantity q, int k) const {

@@ -67,7 +67,9 @@ TEST(ResultSets, EnvelopeTakesTheWorstMemberAndNamesIt) {
 
 TEST(ResultSets, CaseValuesInEntryOrder) {
   const EntryLayout layout{2, 3};
-  EXPECT_EQ(layout.size(), 2u * 33u + 9u);
+  // Stations, resultants, then displacements (a case's come from its CSV
+  // table, and stay 0 here).
+  EXPECT_EQ(layout.size(), 2u * 33u + 9u + 9u);
   CaseResults r;
   r.stations.resize(2);
   r.resultants.resize(3);
@@ -80,6 +82,9 @@ TEST(ResultSets, CaseValuesInEntryOrder) {
   EXPECT_EQ(v[layout.node(3, 1)], -2.0f);
   EXPECT_EQ(layout.bar(2, Quantity::kShear, 0), 33u);
   EXPECT_EQ(layout.node(1, 0), 66u);
+  EXPECT_EQ(layout.displacement(1, 0), 75u);
+  EXPECT_EQ(layout.displacement(3, 2), 83u);
+  EXPECT_EQ(v[layout.displacement(2, 1)], 0.0f);
 }
 
 // The concurrent values follow the extremes: a case brings its own values
