@@ -483,6 +483,53 @@ TEST_F(RunResultTest, AMovingLoadOnItsOwnHasItsOwnOutputs) {
             std::string::npos);
 }
 
+// An influence surface's value at a node is what a run of grelha gives
+// with a unit load at that node; its outputs, the line along a lane among
+// them.
+TEST_F(RunResultTest, AnInfluenceSurfaceAtANodeIsGrelhasRunOfAUnitLoadThere) {
+  copy_example("PONTE.DAT");
+  write_file("I.ENV",
+             "LANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
+             "INFLUENCE MB BAR 7 STATION 5 QUANTITY M LANE L\n"
+             "INFLUENCE RA REACTION 1 FZ\n");
+  const RunResult r = run_envelope("PONTE.DAT I.ENV --out out --html --units kN,m");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  for (const char* f : {"I-MB-influence.csv", "I-MB-influence.svg", "I-MB-line.csv",
+                        "I-RA-influence.csv", "I-RA-influence.svg"}) {
+    EXPECT_TRUE(fs::exists(fs::path("out") / f)) << f;
+  }
+  EXPECT_NE(read_file("out/I-envelope.html").find("SUPERFICIE DE INFLUENCIA MB"),
+            std::string::npos);
+  // grelha with a unit load at node 11 (x = 12, y = 2.5), inside the deck.
+  std::string data = read_file("PONTE.DAT");
+  data.replace(data.rfind("FIME"), 4, "UNIT\nCNO\n       11      -1.0\nFIMC\nFIME");
+  write_file("UNIT.DAT", data);
+  ASSERT_EQ(run_grelha_args({"UNIT.DAT"}).status, 0);
+  DirectFile plo(11, "UNIT.PLO");
+  plo.open_read(kResultStationBytes);
+  const ResultStations bar7 = read_result_stations(plo, 7);
+  SequentialFile rea(12, "UNIT.REA");
+  rea.open_read();
+  read_real_vector(rea, 3 * 18);
+  const ResultantRecord node1 = read_resultant_record(rea);
+  const auto value_at = [](const std::string& csv, double x, double y) {
+    for (const auto& row : read_csv(csv)) {
+      if (std::fabs(number(row, "x") - x) < 1e-9 && std::fabs(number(row, "y") - y) < 1e-9) {
+        return number(row, "value");
+      }
+    }
+    return std::nan("");
+  };
+  EXPECT_NEAR(value_at("out/I-MB-influence.csv", 12.0, 2.5), double(bar7.moment[5]), 1e-5);
+  EXPECT_NEAR(value_at("out/I-RA-influence.csv", 12.0, 2.5), double(node1.force_z), 1e-5);
+  // Along the lane, at x = 12: the same.
+  for (const auto& row : read_csv("out/I-MB-line.csv")) {
+    if (number(row, "distance") == 12.0) {
+      EXPECT_NEAR(number(row, "value"), double(bar7.moment[5]), 1e-5);
+    }
+  }
+}
+
 TEST_F(RunResultTest, WheelsOffTheDeckAreLeftOutAndNoted) {
   copy_example("PONTE.DAT");
   // Wheels 1 m to either side of y = 4.5: the left one falls off the deck.

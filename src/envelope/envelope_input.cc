@@ -302,6 +302,57 @@ void read_envelope(Reader& r, Line& line) {
 
 std::string upper(std::string s);
 
+// INFLUENCE name BAR b STATION s QUANTITY M|V|T, REACTION n FZ|MX|MY or
+// NODE n DZ|RX|RY, and LANE lane for the line along it.
+void read_influence(Reader& r, Line& line) {
+  InfluenceRequest q;
+  q.line = line.number();
+  q.name = line.name("the influence's name");
+  r.claim_result_name(line, q.name);
+  const auto whole = [&](const char* what) {
+    const double v = line.number(what);
+    if (!(v >= 1.0 && v <= 99999.0 && v == std::floor(v))) {
+      line.fail(std::string("INFLUENCE: ") + what + " must be a whole number from 1 to 99999");
+    }
+    return static_cast<int32_t>(v);
+  };
+  const auto pick = [&](const char* what, std::initializer_list<const char*> words) {
+    const std::string w = upper(line.word(what));
+    int k = 0;
+    for (const char* c : words) {
+      if (w == c) return k;
+      ++k;
+    }
+    line.fail(std::string("INFLUENCE: ") + what + " '" + w + "' is none of the ones it can be");
+  };
+  const std::string kind = upper(line.word("BAR, REACTION or NODE"));
+  if (kind == "BAR") {
+    q.kind = InfluenceRequest::Kind::kStation;
+    q.item = whole("the bar");
+    line.expect("STATION");
+    const double s = line.number("the station");
+    if (!(s >= 0.0 && s <= 10.0 && s == std::floor(s))) {
+      line.fail("INFLUENCE: the station is 0 to 10 (x / L in tenths)");
+    }
+    q.station = static_cast<int>(s);
+    line.expect("QUANTITY");
+    q.which = pick("the quantity (V, M or T)", {"V", "M", "T"});
+  } else if (kind == "REACTION") {
+    q.kind = InfluenceRequest::Kind::kReaction;
+    q.item = whole("the node");
+    q.which = pick("the resultant (FZ, MX or MY)", {"FZ", "MX", "MY"}) + 1;
+  } else if (kind == "NODE") {
+    q.kind = InfluenceRequest::Kind::kDisplacement;
+    q.item = whole("the node");
+    q.which = pick("the displacement (DZ, RX or RY)", {"DZ", "RX", "RY"}) + 1;
+  } else {
+    line.fail("INFLUENCE: BAR, REACTION or NODE expected where '" + kind + "' stands");
+  }
+  if (line.take("LANE")) q.lane = line.word("the lane's name");
+  line.end();
+  r.input.influences.push_back(q);
+}
+
 void read_share(Reader& r, Line& line) {
   if (r.input.share.line != 0) {
     line.fail("SHARE: the sharing is given already on line " + std::to_string(r.input.share.line));
@@ -332,10 +383,11 @@ struct KeywordEntry {
 };
 
 const KeywordEntry kKeywords[] = {
-    {"VEHICLE", read_vehicle, false},   {"WHEEL", read_wheel, true},
-    {"UNIFORM", read_uniform, true},    {"LANE", read_lane, false},
-    {"MOVING", read_moving, false},     {"COMBINATION", read_combination, false},
-    {"ENVELOPE", read_envelope, false}, {"SHARE", read_share, false},
+    {"VEHICLE", read_vehicle, false},     {"WHEEL", read_wheel, true},
+    {"UNIFORM", read_uniform, true},      {"LANE", read_lane, false},
+    {"MOVING", read_moving, false},       {"COMBINATION", read_combination, false},
+    {"ENVELOPE", read_envelope, false},   {"SHARE", read_share, false},
+    {"INFLUENCE", read_influence, false},
 };
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -422,7 +474,8 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
     }
     if (entry == nullptr) {
       line.fail("unknown keyword '" + keyword +
-                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION, ENVELOPE or SHARE)");
+                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION, ENVELOPE, SHARE or "
+                "INFLUENCE)");
     }
     if (!entry->vehicle_part) finish_vehicle(r);
     entry->read(r, line);
@@ -431,8 +484,17 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
   if (in.bad()) input_error(file_name, 0, "cannot read the file");
   finish_vehicle(r);
   resolve_moving_loads(r);
-  if (r.input.combinations.empty() && r.input.envelopes.empty() && r.input.moving_loads.empty()) {
-    input_error(file_name, 0, "no MOVING, COMBINATION or ENVELOPE line: nothing to compute");
+  for (InfluenceRequest& q : r.input.influences) {
+    if (q.lane.empty()) continue;
+    q.lane_index = index_named(r.input.lanes, q.lane);
+    if (q.lane_index == r.input.lanes.size()) {
+      input_error(r.input.file_name, q.line, "INFLUENCE " + q.name + ": no LANE " + q.lane);
+    }
+  }
+  if (r.input.combinations.empty() && r.input.envelopes.empty() && r.input.moving_loads.empty() &&
+      r.input.influences.empty()) {
+    input_error(file_name, 0,
+                "no MOVING, COMBINATION, ENVELOPE or INFLUENCE line: nothing to compute");
   }
   return r.input;
 }

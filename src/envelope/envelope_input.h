@@ -99,9 +99,25 @@ struct ShareRule {
   long line = 0;  // 0: the default
 };
 
+// An influence surface (INFLUENCE): of a station force of a bar, a
+// resultant of a node, or a displacement of a node, over the whole deck;
+// and along a lane when one is named.
+struct InfluenceRequest {
+  enum class Kind { kStation, kReaction, kDisplacement };
+  std::string name;
+  long line = 0;
+  Kind kind = Kind::kStation;
+  int32_t item = 0;  // the bar or the node
+  int station = 0;   // 0 to 10 (x / L = station / 10)
+  int which = 0;     // shear 0, moment 1, torque 2; a direction 1 Z, 2 X, 3 Y
+  std::string lane;  // empty: no influence line
+  size_t lane_index = 0;
+};
+
 struct EnvelopeInput {
   std::string file_name;
   ShareRule share;
+  std::vector<InfluenceRequest> influences;
   std::vector<Vehicle> vehicles;
   std::vector<Lane> lanes;
   std::vector<MovingLoad> moving_loads;

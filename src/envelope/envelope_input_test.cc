@@ -35,6 +35,25 @@ TEST(EnvelopeInput, ReadsTheSharingRule) {
   EXPECT_EQ(chord.dy, -0.5);
 }
 
+TEST(EnvelopeInput, ReadsInfluenceRequests) {
+  const EnvelopeInput in = read(
+      "LANE L START 0 0 DIRECTION 1 0 FROM 0 TO 10 STEP 1\n"
+      "INFLUENCE MB BAR 12 STATION 5 QUANTITY m LANE L\n"
+      "influence RA REACTION 3 FZ\n"
+      "INFLUENCE W NODE 40 DZ\n");
+  ASSERT_EQ(in.influences.size(), 3u);
+  EXPECT_EQ(in.influences[0].kind, InfluenceRequest::Kind::kStation);
+  EXPECT_EQ(in.influences[0].item, 12);
+  EXPECT_EQ(in.influences[0].station, 5);
+  EXPECT_EQ(in.influences[0].which, 1);  // the moment
+  EXPECT_EQ(in.influences[0].lane_index, 0u);
+  EXPECT_EQ(in.influences[1].kind, InfluenceRequest::Kind::kReaction);
+  EXPECT_EQ(in.influences[1].which, 1);  // Z
+  EXPECT_TRUE(in.influences[1].lane.empty());
+  EXPECT_EQ(in.influences[2].kind, InfluenceRequest::Kind::kDisplacement);
+  EXPECT_EQ(in.influences[2].item, 40);
+}
+
 TEST(EnvelopeInput, ReadsEveryKindOfLine) {
   const EnvelopeInput in = read(
       "# a comment\r\n"
@@ -141,7 +160,15 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
       {"ENVELOPE E\n", "T.ENV, line 1: ENVELOPE E: no member"},
       {"ENVELOPE E/../X A\n",
        "T.ENV, line 1: ENVELOPE: the envelope's name 'E/../X' is not a name"},
-      {v + l, "T.ENV: no MOVING, COMBINATION or ENVELOPE line: nothing to compute"},
+      {"", "T.ENV: no MOVING, COMBINATION, ENVELOPE or INFLUENCE line: nothing to compute"},
+      {"INFLUENCE I BAR 0 STATION 5 QUANTITY M\n",
+       "T.ENV, line 1: INFLUENCE: the bar must be a whole number from 1 to 99999"},
+      {"INFLUENCE I BAR 2 STATION 11 QUANTITY M\n",
+       "T.ENV, line 1: INFLUENCE: the station is 0 to 10"},
+      {"INFLUENCE I BAR 2 STATION 5 QUANTITY Q\n",
+       "T.ENV, line 1: INFLUENCE: the quantity (V, M or T) 'Q' is none"},
+      {"INFLUENCE I ROOF 2\n", "T.ENV, line 1: INFLUENCE: BAR, REACTION or NODE expected"},
+      {"INFLUENCE I NODE 2 DZ LANE K\n", "T.ENV, line 1: INFLUENCE I: no LANE K"},
       // The words quoted are shown as they can be: a control byte as its
       // escape, the message one line.
       {"PROJE\x01<\n", "T.ENV, line 1: unknown keyword 'PROJE\\x01<'"},

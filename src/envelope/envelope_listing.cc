@@ -153,6 +153,16 @@ std::string envelope_listing(const EnvelopeReport& report) {
   write_positions(out, report);
   write_definitions(out, *report.input);
   for (size_t set : report.reported) write_set(out, report, set);
+  if (!report.influences.empty()) {
+    section(out, "SUPERFICIES DE INFLUENCIA (CARGA UNITARIA PARA BAIXO)");
+    for (const InfluenceMap& m : report.influences) {
+      write_layout(&out, "(/,5X,A,': ',A)", {m.request->name, m.title});
+      write_layout(&out, "(5X,'MAXIMO',F14.6,' EM X =',F11.3,' Y =',F11.3)",
+                   {m.largest, m.at_largest.x, m.at_largest.y});
+      write_layout(&out, "(5X,'MINIMO',F14.6,' EM X =',F11.3,' Y =',F11.3)",
+                   {m.smallest, m.at_smallest.x, m.at_smallest.y});
+    }
+  }
   return out.contents();
 }
 

@@ -298,6 +298,17 @@ std::string write_envelope_page(const EnvelopeReport& report, const std::string&
   write_model_section(html, *report.plan, file_name(report.data_file), report.options);
   write_moving_loads(html, report);
   for (size_t k = 0; k < report.reported.size(); ++k) write_set(html, report, k, pictures[k]);
+  for (size_t k = 0; k < report.influences.size(); ++k) {
+    const InfluenceMap& m = report.influences[k];
+    XmlWriter& page = html.page();
+    const std::string id = "influencia-" + std::to_string(k + 1);
+    page.open("section", {{"id", id}});
+    page.text_element("h2", {}, "SUPERFICIE DE INFLUENCIA " + m.request->name);
+    page.text_element("p", {}, m.title);
+    html.picture(draw_influence(m, *report.plan, report.options, file_name(report.data_file)),
+                 id + "-figura");
+    page.close();
+  }
   return html.finish();
 }
 

@@ -469,22 +469,44 @@ void refuse_overflow(const ResultSet& s, const std::string& what, const std::str
 
 // Every moving load over every position of its lane, by the influence
 // engine on the structure's band reduced once in this process.
-void search_moving_loads(const Arguments& a, const EnvelopeInput& input, const DeckPlan& deck,
-                         const EntryLayout& layout, std::vector<MovingLoadRun>& runs, Catalogue& c,
-                         const HeldSignals& signals) {
-  if (runs.empty()) return;
-  const AnalysisModel model = read_analysis_model(a.data_file);
-  const int32_t threads = solver_threads_now();
-  const StiffnessFactor factor = factor_stiffness(model, threads);
-  if (!factor.reduced) {
+// The structure's model and its band reduced once in this process, for the
+// moving loads and the influence surfaces.
+struct Analysis {
+  AnalysisModel model;
+  StiffnessFactor factor;
+  int32_t threads = 1;
+};
+
+Analysis reduce_structure(const Arguments& a) {
+  Analysis s;
+  s.model = read_analysis_model(a.data_file);
+  s.threads = solver_threads_now();
+  s.factor = factor_stiffness(s.model, s.threads);
+  if (!s.factor.reduced) {
     throw DataError(a.data_file + ": grelha cannot solve the stiffness matrix: " +
-                    unsolvable_text(factor.unsolvable.front()));
+                    unsolvable_text(s.factor.unsolvable.front()));
   }
-  const ResponseLayout engine{model.bar_count(), model.node_count()};
+  return s;
+}
+
+Sharing sharing_of(const EnvelopeInput& input) {
   Sharing sharing;
   sharing.rule =
       input.share.kind == ShareRule::Kind::kNodes ? Sharing::Rule::kNodes : Sharing::Rule::kLever;
   if (input.share.chord) sharing.chord = PlanPoint{input.share.dx, input.share.dy};
+  return sharing;
+}
+
+void search_moving_loads(const Analysis& structure, const EnvelopeInput& input,
+                         const DeckPlan& deck, const EntryLayout& layout,
+                         std::vector<MovingLoadRun>& runs, Catalogue& c,
+                         const HeldSignals& signals) {
+  if (runs.empty()) return;
+  const AnalysisModel& model = structure.model;
+  const StiffnessFactor& factor = structure.factor;
+  const int32_t threads = structure.threads;
+  const ResponseLayout engine{model.bar_count(), model.node_count()};
+  const Sharing sharing = sharing_of(input);
   // The unit responses held at once: no more than the band, nor less than
   // 64 MB.
   const size_t band_bytes = factor.reduced->terms().size() * sizeof(double);
@@ -494,7 +516,7 @@ void search_moving_loads(const Arguments& a, const EnvelopeInput& input, const D
     const Vehicle& vehicle = input.vehicles[run.load->vehicle];
     const Lane& lane = input.lanes[run.load->lane];
     const std::vector<LaneExtremes> found =
-        search_lane(model, *factor.reduced, deck, vehicle, lane, Sharing{}, threads, unit_bytes);
+        search_lane(model, *factor.reduced, deck, vehicle, lane, sharing, threads, unit_bytes);
     const std::vector<double> distances = lane_distances(lane);
     ResultSet& s = c.sets[run.set];
     const size_t size = layout.size();
@@ -564,6 +586,13 @@ std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::
     }
     if (html) pictures.push_back(std::move(drawn));
   }
+  for (const InfluenceMap& m : report.influences) {
+    const std::string stem = name + "-" + m.request->name;
+    outputs.push_back({stem + "-influence.csv", influence_csv(m)});
+    outputs.push_back(
+        {stem + "-influence.svg", draw_influence(m, *report.plan, report.options, source)});
+    if (!m.line.empty()) outputs.push_back({stem + "-line.csv", influence_line_csv(m)});
+  }
   if (html) {
     outputs.push_back({name + "-envelope.html", write_envelope_page(report, listing, pictures)});
   }
@@ -607,7 +636,14 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   EnvelopeReport report;
   report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
   analyse_cases(a, grid.plan, report.layout, c, signals);
-  search_moving_loads(a, input, deck, report.layout, runs, c, signals);
+  if (!runs.empty() || !input.influences.empty()) {
+    const Analysis structure = reduce_structure(a);
+    search_moving_loads(structure, input, deck, report.layout, runs, c, signals);
+    for (const InfluenceRequest& q : input.influences) {
+      report.influences.push_back(influence_map(structure.model, *structure.factor.reduced, deck,
+                                                grid.plan, sharing_of(input), q, input));
+    }
+  }
   combine_sets(input, c);
   report.data_file = a.data_file;
   report.input_file = a.input_file;

@@ -25,25 +25,31 @@ Dual station_value(const std::array<Dual, 6>& e, const BarForceActions<Dual>* ow
   return {};
 }
 
+std::array<std::array<double, 6>, 3> natural_force_rows(const AnalysisModel& model, int32_t bar) {
+  const BarRecord& r = model.bar(bar);
+  const BasicStiffness bs = basic_stiffness(r, model.geometry.header);
+  const ModeMatrix mm = mode_matrix(r.bar_length, r.bar_cos, r.bar_sin);
+  std::array<std::array<double, 6>, 3> p{};
+  for (size_t a = 0; a < 3; ++a) {
+    for (size_t k = 0; k < 6; ++k) {
+      double s = 0.0;
+      for (size_t n = 0; n < 3; ++n) {
+        s = s + static_cast<double>(bs[a][n]) * static_cast<double>(mm[k][n]);
+      }
+      p[a][k] = s;
+    }
+  }
+  return p;
+}
+
 ResponseEngine::ResponseEngine(const AnalysisModel& model, const UnitSolutions& unit)
     : model_(model), unit_(unit), layout_{model.bar_count(), model.node_count()} {
-  const GeometryHeader& h = model.geometry.header;
   bars_.resize(static_cast<size_t>(model.bar_count()));
   bars_at_node_.resize(static_cast<size_t>(model.node_count()));
   for (int32_t b = 1; b <= model.bar_count(); ++b) {
     const BarRecord& r = model.bar(b);
     BarFactors& f = bars_[static_cast<size_t>(b - 1)];
-    const BasicStiffness bs = basic_stiffness(r, h);
-    const ModeMatrix mm = mode_matrix(r.bar_length, r.bar_cos, r.bar_sin);
-    for (size_t a = 0; a < 3; ++a) {
-      for (size_t k = 0; k < 6; ++k) {
-        double s = 0.0;
-        for (size_t n = 0; n < 3; ++n) {
-          s = s + static_cast<double>(bs[a][n]) * static_cast<double>(mm[k][n]);
-        }
-        f.p[a][k] = s;
-      }
-    }
+    f.p = natural_force_rows(model, b);
     f.equations = model.bar_equations(b);
     f.length = std::fabs(static_cast<double>(r.bar_length));
     f.cos = static_cast<double>(r.bar_cos);
@@ -141,17 +147,10 @@ std::array<Dual, 6> ResponseEngine::bar_end_forces(int32_t bar, const std::array
   return e;
 }
 
-namespace {
-
-// The global end actions of Part of the results: what the bar does on its
-// two nodes, force Z, moment X, moment Y at the initial node, then the
-// final node.
-std::array<Dual, 6> global_actions(const std::array<Dual, 6>& e, double c, double s) {
+std::array<Dual, 6> global_end_actions(const std::array<Dual, 6>& e, double c, double s) {
   return {e[0],  -(e[2] * c) - e[1] * s, e[1] * c - e[2] * s,
           -e[3], e[4] * s + e[5] * c,    e[5] * s - e[4] * c};
 }
-
-}  // namespace
 
 Dual ResponseEngine::one_response(size_t index, const LoadSums& sums) const {
   const ResponseLayout::Entry entry = layout_.entry(index);
@@ -170,7 +169,7 @@ Dual ResponseEngine::one_response(size_t index, const LoadSums& sums) const {
       Dual r;
       for (int32_t b : bars_at_node_[static_cast<size_t>(entry.item - 1)]) {
         const BarFactors& f = bars_[static_cast<size_t>(b - 1)];
-        const std::array<Dual, 6> g = global_actions(
+        const std::array<Dual, 6> g = global_end_actions(
             bar_end_forces(b, end_displacements(b, sums), sums.of_bar(b)), f.cos, f.sin);
         const size_t d = static_cast<size_t>(entry.which - 1);
         if (f.start == entry.item) r += g[d];
@@ -259,7 +258,7 @@ void ResponseEngine::all_responses(const std::vector<BarForce8>& forces,
         out[layout_.station(b, q, k)] = station_value(e, own, q, k);
       }
     }
-    const std::array<Dual, 6> g = global_actions(e, f.cos, f.sin);
+    const std::array<Dual, 6> g = global_end_actions(e, f.cos, f.sin);
     for (int d = 1; d <= 3; ++d) {
       out[layout_.resultant(f.start, d)] += g[static_cast<size_t>(d - 1)];
       out[layout_.resultant(f.end, d)] += g[static_cast<size_t>(d + 2)];
@@ -351,7 +350,7 @@ void ResponseEngine::range_responses(const std::vector<BarForce8>& forces, const
     for (int d = 0; d < 6; ++d) out[d] = Dual();
     for (int32_t b : bars_at_node_[static_cast<size_t>(n - 1)]) {
       const BarFactors& f = bars_[static_cast<size_t>(b - 1)];
-      const std::array<Dual, 6> g = global_actions(end_forces_of(b), f.cos, f.sin);
+      const std::array<Dual, 6> g = global_end_actions(end_forces_of(b), f.cos, f.sin);
       for (size_t d = 0; d < 3; ++d) {
         if (f.start == n) out[d] += g[d];
         if (f.end == n) out[d] += g[3 + d];

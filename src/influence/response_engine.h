@@ -92,6 +92,16 @@ class ResponseEngine {
   std::vector<std::vector<int32_t>> bars_at_node_;
 };
 
+// The natural forces of a bar from its six end displacements (torque,
+// moment at the initial end, moment at the final end): B M^T of the
+// program's element formulas, its 4-byte factors in 8-byte products.
+std::array<std::array<double, 6>, 3> natural_force_rows(const AnalysisModel& model, int32_t bar);
+
+// What a bar's end forces E (V1 M1 T1 V2 M2 T2) do on its two nodes in
+// global directions: force Z, moment X, moment Y at the initial node, then
+// at the final one (c, s the bar's direction cosines).
+std::array<Dual, 6> global_end_actions(const std::array<Dual, 6>& e, double c, double s);
+
 // The station value of an end-force set (V1 M1 T1 V2 M2 T2) plus the load
 // part: shear E1 + SF, moment (E5 - E2) x / L + E2 + SM, torque E3.
 Dual station_value(const std::array<Dual, 6>& e, const BarForceActions<Dual>* own, StationForce f,
