@@ -45,8 +45,22 @@ std::vector<Piece> make_pieces(const MovingForces& load, const SearchSettings& s
   for (double b : breaks) {
     if (b > settings.from && b < settings.to) points.push_back({b, true, false});
   }
+  // Steps closer together than half the longest piece add nothing to the
+  // search but work: only those near a breakpoint are kept (a step inside
+  // the narrow band where a wheel stands on a node is where the value
+  // held over the band is told).
+  const double longest_piece = load.longest_piece();
+  const bool dense = longest_piece > 0.0 && settings.samples.size() > 1 &&
+                     (settings.to - settings.from) <
+                         0.5 * longest_piece * static_cast<double>(settings.samples.size() - 1);
+  const double near = 1e-3 * longest_piece;
   for (double s : settings.samples) {
-    if (s > settings.from && s < settings.to) points.push_back({s, false, true});
+    if (!(s > settings.from && s < settings.to)) continue;
+    if (dense) {
+      const auto b = std::lower_bound(breaks.begin(), breaks.end(), s - near);
+      if (b == breaks.end() || *b > s + near) continue;
+    }
+    points.push_back({s, false, true});
   }
   std::sort(points.begin(), points.end());
   std::vector<Point> kept;
@@ -152,15 +166,17 @@ class Worker {
 
   void run(const std::vector<Piece>& pieces, size_t first, size_t last,
            const std::vector<std::vector<BarForce8>>& left_forces,
-           const std::vector<std::vector<BarForce8>>& right_forces) {
+           const std::vector<std::vector<BarForce8>>& right_forces,
+           const std::vector<ResponseEngine::LoadSums>& left_sums,
+           const std::vector<ResponseEngine::LoadSums>& right_sums) {
     for (size_t i = first; i < last; ++i) {
       const Piece& p = pieces[i];
       if (i == first || p.after_breakpoint) {
-        evaluate(left_forces[i - first], left_);
+        evaluate(left_sums[i - first], left_);
       } else {
         left_.swap(right_);
       }
-      evaluate(right_forces[i - first], right_);
+      evaluate(right_sums[i - first], right_);
       split_ = station_crossings(p, left_forces[i - first], right_forces[i - first]);
       for (const Crossing& c : split_) {
         for (size_t q = 0; q < 3; ++q) passed_[c.first_local + q * kStations] = 1;
@@ -192,8 +208,8 @@ class Worker {
     return engine_.layout().resultant(range_.first_node, 1) + (local - stations);
   }
 
-  void evaluate(const std::vector<BarForce8>& forces, std::vector<Dual>& out) const {
-    engine_.range_responses(forces, range_, out.data(), out.data() + range_.station_count());
+  void evaluate(const ResponseEngine::LoadSums& sums, std::vector<Dual>& out) const {
+    engine_.range_responses(sums, range_, out.data(), out.data() + range_.station_count());
   }
 
   // The stations of this range's bars that a force on the bar passes
@@ -461,17 +477,22 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
     // More ranges than threads, taken as they come: the turning points
     // are not spread evenly over the bars.
     if (ranges.empty()) ranges = engine.split(4 * threads);
+    // The forces at both ends of each piece, and their sums, once for
+    // every range.
     std::vector<std::vector<BarForce8>> left(last - first), right(last - first);
+    std::vector<ResponseEngine::LoadSums> left_sums(last - first), right_sums(last - first);
     parallel_for(last - first, threads, [&](size_t k) {
       const Piece& p = pieces[first + k];
       load.forces(p.s0, p.inside, left[k]);
       load.forces(p.s1, p.inside, right[k]);
+      left_sums[k] = engine.sum_loads(left[k]);
+      right_sums[k] = engine.sum_loads(right[k]);
     });
     const double tolerance = 1e-12 * std::max(1.0, std::fabs(settings.to - settings.from));
     parallel_for(ranges.size(), threads, [&](size_t r) {
       Worker worker(engine, ranges[r], load, tolerance, settings.force_noise, settings.moment_noise,
                     results, refinements, splits);
-      worker.run(pieces, first, last, left, right);
+      worker.run(pieces, first, last, left, right, left_sums, right_sums);
     });
     ++tally.windows;
     tally.unit_columns += equations.size();
@@ -488,19 +509,29 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
             : std::make_unique<UnitSolutions>(reduced, windows[w].equations, threads);
     const ResponseEngine engine(model, *unit);
     const double lo = pieces[windows[w].first].s0, hi = pieces[windows[w].last - 1].s1;
-    const size_t blocks = (results.size() + 1023) / 1024;
+    // The extremes of the window by their piece, so that a thread meets the
+    // pieces one after another (the load's sharing is found once a piece).
+    std::vector<std::pair<double, size_t>> order;  // inside, 2 k (+1 for the smallest)
+    for (size_t k = 0; k < results.size(); ++k) {
+      const FoundExtreme* e[2] = {&results[k].largest, &results[k].smallest};
+      for (size_t x = 0; x < 2; ++x) {
+        if (std::isnan(e[x]->value) || e[x]->inside < lo || e[x]->inside > hi) continue;
+        order.emplace_back(e[x]->inside, 2 * k + x);
+      }
+    }
+    std::sort(order.begin(), order.end());
+    const size_t blocks = (order.size() + 1023) / 1024;
     parallel_for(blocks, threads, [&](size_t block) {
       std::vector<BarForce8> forces;
       Dual values[2];
-      for (size_t k = block * 1024; k < std::min(results.size(), (block + 1) * 1024); ++k) {
+      for (size_t o = block * 1024; o < std::min(order.size(), (block + 1) * 1024); ++o) {
+        const size_t k = order[o].second / 2;
+        FoundExtreme& e = order[o].second % 2 == 0 ? results[k].largest : results[k].smallest;
         const std::array<size_t, 2> c = layout.companions(k);
-        for (FoundExtreme* e : {&results[k].largest, &results[k].smallest}) {
-          if (std::isnan(e->value) || e->inside < lo || e->inside > hi) continue;
-          load.forces(e->s, e->inside, forces);
-          engine.responses(c.data(), 2, forces, values);
-          e->with[0] = values[0].v;
-          e->with[1] = values[1].v;
-        }
+        load.forces(e.s, e.inside, forces);
+        engine.responses(c.data(), 2, forces, values);
+        e.with[0] = values[0].v;
+        e.with[1] = values[1].v;
       }
     });
   }

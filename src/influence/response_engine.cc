@@ -69,14 +69,22 @@ bool ResponseEngine::covers_bar(int32_t bar) const {
 }
 
 const BarForceActions<Dual>* ResponseEngine::LoadSums::of_bar(int32_t bar) const {
-  for (size_t k = 0; k < bars.size(); ++k) {
-    if (bars[k] == bar) return &actions[k];
-  }
-  return nullptr;
+  const auto it = std::lower_bound(bars.begin(), bars.end(), bar);
+  return it != bars.end() && *it == bar ? &actions[static_cast<size_t>(it - bars.begin())]
+                                        : nullptr;
 }
 
 ResponseEngine::LoadSums ResponseEngine::sum_loads(const std::vector<BarForce8>& forces) const {
   LoadSums sums;
+  // The slot of each column in sums.columns, by column: one look-up a load.
+  thread_local std::vector<int32_t> slot;
+  thread_local const UnitSolutions* slot_of = nullptr;
+  const size_t columns = unit_.equations().size();
+  if (slot_of != &unit_ || slot.size() != columns) {
+    slot.assign(columns, -1);
+    slot_of = &unit_;
+  }
+  std::vector<std::pair<int32_t, size_t>> bar_order;  // bar, index into the actions
   for (const BarForce8& f : forces) {
     const BarForceActions<Dual> a = bar_force_actions(model_.bar(f.bar), f);
     const BarFactors& bar = bars_[static_cast<size_t>(f.bar - 1)];
@@ -85,30 +93,38 @@ ResponseEngine::LoadSums ResponseEngine::sum_loads(const std::vector<BarForce8>&
       if (e == 0) continue;  // a fixed direction: the support takes it
       const int32_t c = unit_.column_of(e);
       GRELHA_CHECK(c >= 0, "a force on a bar whose unit responses were not solved");
-      bool found = false;
-      for (auto& [column, load] : sums.columns) {
-        if (column == c) {
-          load += a.nodal[k];
-          found = true;
-          break;
-        }
+      int32_t& at = slot[static_cast<size_t>(c)];
+      if (at < 0) {
+        at = static_cast<int32_t>(sums.columns.size());
+        sums.columns.emplace_back(c, a.nodal[k]);
+      } else {
+        sums.columns[static_cast<size_t>(at)].second += a.nodal[k];
       }
-      if (!found) sums.columns.emplace_back(c, a.nodal[k]);
     }
     size_t at = 0;
-    while (at < sums.bars.size() && sums.bars[at] != f.bar) ++at;
-    if (at == sums.bars.size()) {
-      sums.bars.push_back(f.bar);
+    while (at < bar_order.size() && bar_order[at].first != f.bar) ++at;
+    if (at == bar_order.size()) {
+      bar_order.emplace_back(f.bar, sums.actions.size());
       sums.actions.push_back(a);
       continue;
     }
-    BarForceActions<Dual>& own = sums.actions[at];
+    BarForceActions<Dual>& own = sums.actions[bar_order[at].second];
     for (size_t k = 0; k < 6; ++k) own.fixed_end[k] += a.fixed_end[k];
     for (size_t k = 0; k < static_cast<size_t>(kStations); ++k) {
       own.shear[k] += a.shear[k];
       own.moment[k] += a.moment[k];
     }
   }
+  for (const auto& [column, load] : sums.columns) slot[static_cast<size_t>(column)] = -1;
+  // The loaded bars in increasing order, for the look-ups.
+  std::sort(bar_order.begin(), bar_order.end());
+  std::vector<BarForceActions<Dual>> sorted;
+  sorted.reserve(bar_order.size());
+  for (const auto& [bar, index] : bar_order) {
+    sums.bars.push_back(bar);
+    sorted.push_back(sums.actions[index]);
+  }
+  sums.actions = std::move(sorted);
   return sums;
 }
 
@@ -310,7 +326,11 @@ std::vector<ResponseEngine::Range> ResponseEngine::split(int32_t parts) const {
 
 void ResponseEngine::range_responses(const std::vector<BarForce8>& forces, const Range& range,
                                      Dual* stations, Dual* nodes) const {
-  const LoadSums sums = sum_loads(forces);
+  range_responses(sum_loads(forces), range, stations, nodes);
+}
+
+void ResponseEngine::range_responses(const LoadSums& sums, const Range& range, Dual* stations,
+                                     Dual* nodes) const {
   const int32_t lo = range.first_equation;
   const size_t span =
       range.last_equation >= lo ? static_cast<size_t>(range.last_equation - lo + 1) : 0;

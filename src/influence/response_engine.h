@@ -51,9 +51,21 @@ class ResponseEngine {
   };
   // `parts` ranges covering every bar and node.
   std::vector<Range> split(int32_t parts) const;
+  // The forces summed: nodal loads by unit-response column, and the
+  // fixed-end actions and station values of each loaded bar (bars in
+  // increasing order).  Made once for a position, read by every range.
+  struct LoadSums {
+    std::vector<std::pair<int32_t, Dual>> columns;
+    std::vector<int32_t> bars;
+    std::vector<BarForceActions<Dual>> actions;
+    const BarForceActions<Dual>* of_bar(int32_t bar) const;
+  };
+  LoadSums sum_loads(const std::vector<BarForce8>& forces) const;
   // The responses of a range: stations[] in layout order from the first
   // bar's, nodes[] from the first node's.
   void range_responses(const std::vector<BarForce8>& forces, const Range& range, Dual* stations,
+                       Dual* nodes) const;
+  void range_responses(const LoadSums& sums, const Range& range, Dual* stations,
                        Dual* nodes) const;
   // One response alone: a few hundred operations once the forces' nodal
   // loads are summed.
@@ -70,15 +82,6 @@ class ResponseEngine {
     double cos = 0.0, sin = 0.0;
     int32_t start = 0, end = 0;  // node numbers
   };
-  // The forces summed: nodal loads by unit-response column, and the
-  // fixed-end actions and station values of each loaded bar.
-  struct LoadSums {
-    std::vector<std::pair<int32_t, Dual>> columns;
-    std::vector<int32_t> bars;
-    std::vector<BarForceActions<Dual>> actions;
-    const BarForceActions<Dual>* of_bar(int32_t bar) const;
-  };
-  LoadSums sum_loads(const std::vector<BarForce8>& forces) const;
   std::array<Dual, 6> bar_end_forces(int32_t bar, const std::array<Dual, 6>& u,
                                      const BarForceActions<Dual>* own) const;
   std::array<Dual, 6> end_displacements(int32_t bar, const LoadSums& sums) const;
