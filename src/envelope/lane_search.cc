@@ -46,7 +46,7 @@ std::vector<LaneExtremes> search_lane(const AnalysisModel& model, const BandMatr
   std::vector<LaneExtremes> best;
   SearchCounts total;
   for (double offset : lane_offsets(lane, vehicle)) {
-    const LaneTrack track(deck, vehicle, lane, offset, sharing);
+    const LaneTrack track(deck, vehicle, lane, offset, sharing, threads);
     SearchCounts c;
     const std::vector<ResponseExtremes> found =
         search_moving_load(model, reduced, track, settings, &c);

@@ -16,7 +16,9 @@
 #include "envelope/lane_track.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "envelope/plan_geometry.h"
 #include "envelope/vehicle_positions.h"
@@ -31,8 +33,13 @@ using plan::minus;
 }  // namespace
 
 LaneTrack::LaneTrack(const DeckPlan& deck, const Vehicle& vehicle, const Lane& lane, double offset,
-                     const Sharing& sharing)
-    : deck_(deck), lane_(lane), wheels_(vehicle.wheels), offset_(offset), sharing_(sharing) {
+                     const Sharing& sharing, int32_t threads)
+    : deck_(deck),
+      lane_(lane),
+      wheels_(vehicle.wheels),
+      offset_(offset),
+      sharing_(sharing),
+      threads_(std::max<int32_t>(1, threads)) {
   sharing_.travel = {lane.dx, lane.dy};
   for (const UniformLoad& u : vehicle.uniforms) uniforms_.push_back({u.load, u.from, u.to});
   double lo = lane.from, hi = lane.to;
@@ -215,9 +222,29 @@ std::vector<double> LaneTrack::breakpoints(double from, double to) const {
   std::vector<double> middle;
   for (size_t k = 0; k + 1 < points.size(); ++k)
     middle.push_back(0.5 * (points[k] + points[k + 1]));
-  Signature previous = signature(middle[0]);
+  // The sharing at every middle, on the threads (the look-ups are the
+  // work), then the changes between them in order.
+  std::vector<Signature> at(middle.size());
+  {
+    std::atomic<size_t> next_block{0};
+    const size_t blocks = (middle.size() + 63) / 64;
+    const auto work = [&] {
+      for (size_t b = next_block++; b < blocks; b = next_block++) {
+        for (size_t k = 64 * b; k < std::min(middle.size(), 64 * (b + 1)); ++k) {
+          at[k] = signature(middle[k]);
+        }
+      }
+    };
+    const size_t count =
+        std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(threads_), blocks));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < count; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+  }
+  Signature previous = at[0];
   for (size_t k = 1; k < middle.size(); ++k) {
-    const Signature next = signature(middle[k]);
+    const Signature& next = at[k];
     if (next == previous) continue;
     // The analytic candidate between the two middles is the change when
     // the sharing on either side of it is that of its middle.

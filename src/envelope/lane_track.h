@@ -18,8 +18,9 @@ class LaneTrack : public MovingForces {
  public:
   // `offset`: the vehicle moved across the lane, to the left of its
   // direction of travel.
+  // `threads`: how many look for its breakpoints.
   LaneTrack(const DeckPlan& deck, const Vehicle& vehicle, const Lane& lane, double offset,
-            const Sharing& sharing);
+            const Sharing& sharing, int32_t threads = 1);
 
   std::vector<double> breakpoints(double from, double to) const override;
   void forces(double s, double inside, std::vector<BarForce8>& out) const override;
@@ -63,6 +64,7 @@ class LaneTrack : public MovingForces {
   Sharing sharing_;
   std::vector<AxisPiece> axis_;
   double resolution_ = 1.0;
+  int32_t threads_ = 1;
 };
 
 }  // namespace grelha

@@ -51,6 +51,7 @@ ResponseEngine::ResponseEngine(const AnalysisModel& model, const UnitSolutions& 
     BarFactors& f = bars_[static_cast<size_t>(b - 1)];
     f.p = natural_force_rows(model, b);
     f.equations = model.bar_equations(b);
+    equations_.push_back(f.equations);
     f.length = std::fabs(static_cast<double>(r.bar_length));
     f.cos = static_cast<double>(r.bar_cos);
     f.sin = static_cast<double>(r.bar_sin);
@@ -197,54 +198,107 @@ Dual ResponseEngine::one_response(size_t index, const LoadSums& sums) const {
   return {};
 }
 
-Dual ResponseEngine::response(size_t index, const std::vector<BarForce8>& forces) const {
-  const ResponseLayout::Entry entry = layout_.entry(index);
-  if (entry.kind != ResponseLayout::Entry::Kind::kStation) {
-    return one_response(index, sum_loads(forces));
-  }
-  // A station alone: the displacements of its bar's six equations and the
-  // own part of the forces on its bar at that station, nothing else.
-  const int32_t b = entry.item;
-  const BarFactors& bar = bars_[static_cast<size_t>(b - 1)];
-  std::array<Dual, 6> u{};
-  BarForceActions<Dual> own;
-  bool loaded = false;
+namespace {
+
+// The nodal loads of the forces summed by unit-response column (a dense
+// slot of each column, kept for the thread): a deck's forces share their
+// bars, so the sums are far fewer than the forces.
+std::vector<std::pair<int32_t, Dual>> merged_columns(
+    const std::vector<BarForce8>& forces, const AnalysisModel& model, const UnitSolutions& unit,
+    const std::vector<std::array<int32_t, 6>>& equations) {
+  thread_local std::vector<int32_t> slot;
+  if (slot.size() != unit.equations().size()) slot.assign(unit.equations().size(), -1);
+  std::vector<std::pair<int32_t, Dual>> columns;
   std::array<Dual, 6> fixed_end, nodal;
   for (const BarForce8& f : forces) {
-    const ForceStretch<Dual> st = force_stretch(model_.bar(f.bar), f);
-    bar_force_ends(model_.bar(f.bar), st, fixed_end, nodal);
-    const BarFactors& loaded_bar = bars_[static_cast<size_t>(f.bar - 1)];
+    const BarRecord& record = model.bar(f.bar);
+    bar_force_ends(record, force_stretch(record, f), fixed_end, nodal);
+    const std::array<int32_t, 6>& eq = equations[static_cast<size_t>(f.bar - 1)];
     for (size_t j = 0; j < 6; ++j) {
-      const int32_t e = loaded_bar.equations[j];
-      if (e == 0) continue;
-      const int32_t c = unit_.column_of(e);
+      if (eq[j] == 0) continue;
+      const int32_t c = unit.column_of(eq[j]);
       GRELHA_CHECK(c >= 0, "a force on a bar whose unit responses were not solved");
-      const double* x = unit_.column(c);
-      for (size_t k = 0; k < 6; ++k) {
-        const int32_t r = bar.equations[k];
-        if (r == 0) continue;
-        const double g = x[static_cast<size_t>(r - 1)];
-        u[k].v += nodal[j].v * g;
-        u[k].d += nodal[j].d * g;
+      int32_t& at = slot[static_cast<size_t>(c)];
+      if (at < 0) {
+        at = static_cast<int32_t>(columns.size());
+        columns.emplace_back(c, nodal[j]);
+      } else {
+        columns[static_cast<size_t>(at)].second += nodal[j];
       }
     }
-    if (f.bar != b) continue;
-    loaded = true;
-    for (size_t k = 0; k < 6; ++k) own.fixed_end[k] += fixed_end[k];
-    Dual shear, moment;
-    station_part(st, entry.station, shear, moment);
-    own.shear[static_cast<size_t>(entry.station)] += shear;
-    own.moment[static_cast<size_t>(entry.station)] += moment;
   }
-  const std::array<Dual, 6> e = bar_end_forces(b, u, loaded ? &own : nullptr);
-  return station_value(e, loaded ? &own : nullptr, static_cast<StationForce>(entry.which),
-                       entry.station);
+  for (const auto& [c, load] : columns) slot[static_cast<size_t>(c)] = -1;
+  return columns;
+}
+
+}  // namespace
+
+Dual ResponseEngine::response(size_t index, const std::vector<BarForce8>& forces) const {
+  const ResponseLayout::Entry entry = layout_.entry(index);
+  const std::vector<std::pair<int32_t, Dual>> columns =
+      merged_columns(forces, model_, unit_, equations_);
+  const auto displacement = [&](int32_t e) {
+    Dual u;
+    if (e == 0) return u;
+    for (const auto& [c, load] : columns) {
+      const double g = unit_.at(e, c);
+      u.v += load.v * g;
+      u.d += load.d * g;
+    }
+    return u;
+  };
+  // A bar's end forces: its six displacements, and the fixed-end actions
+  // of the forces on it (their station part at `station`, when >= 0).
+  BarForceActions<Dual> own;
+  const auto end_forces = [&](int32_t b, int station, bool& loaded) {
+    const BarFactors& bar = bars_[static_cast<size_t>(b - 1)];
+    std::array<Dual, 6> u;
+    for (size_t k = 0; k < 6; ++k) u[k] = displacement(bar.equations[k]);
+    own = BarForceActions<Dual>();
+    loaded = false;
+    std::array<Dual, 6> fixed_end, nodal;
+    for (const BarForce8& f : forces) {
+      if (f.bar != b) continue;
+      loaded = true;
+      const ForceStretch<Dual> st = force_stretch(model_.bar(f.bar), f);
+      bar_force_ends(model_.bar(f.bar), st, fixed_end, nodal);
+      for (size_t k = 0; k < 6; ++k) own.fixed_end[k] += fixed_end[k];
+      if (station < 0) continue;
+      Dual shear, moment;
+      station_part(st, station, shear, moment);
+      own.shear[static_cast<size_t>(station)] += shear;
+      own.moment[static_cast<size_t>(station)] += moment;
+    }
+    return bar_end_forces(b, u, loaded ? &own : nullptr);
+  };
+  bool loaded = false;
+  switch (entry.kind) {
+    case ResponseLayout::Entry::Kind::kStation: {
+      const std::array<Dual, 6> e = end_forces(entry.item, entry.station, loaded);
+      return station_value(e, loaded ? &own : nullptr, static_cast<StationForce>(entry.which),
+                           entry.station);
+    }
+    case ResponseLayout::Entry::Kind::kDisplacement:
+      return displacement(model_.equation(entry.item, entry.which));
+    case ResponseLayout::Entry::Kind::kResultant: {
+      if (model_.geometry.header.dof(entry.item, entry.which) == 1) return {};
+      Dual r;
+      const size_t d = static_cast<size_t>(entry.which - 1);
+      for (int32_t b : bars_at_node_[static_cast<size_t>(entry.item - 1)]) {
+        const BarFactors& f = bars_[static_cast<size_t>(b - 1)];
+        const std::array<Dual, 6> g = global_end_actions(end_forces(b, -1, loaded), f.cos, f.sin);
+        if (f.start == entry.item) r += g[d];
+        if (f.end == entry.item) r += g[3 + d];
+      }
+      return r;
+    }
+  }
+  return {};
 }
 
 void ResponseEngine::responses(const size_t* index, size_t count,
                                const std::vector<BarForce8>& forces, Dual* out) const {
-  const LoadSums sums = sum_loads(forces);
-  for (size_t k = 0; k < count; ++k) out[k] = one_response(index[k], sums);
+  for (size_t k = 0; k < count; ++k) out[k] = response(index[k], forces);
 }
 
 void ResponseEngine::all_responses(const std::vector<BarForce8>& forces,

@@ -65,8 +65,7 @@ class ResponseEngine {
   // bar's, nodes[] from the first node's.
   void range_responses(const std::vector<BarForce8>& forces, const Range& range, Dual* stations,
                        Dual* nodes) const;
-  void range_responses(const LoadSums& sums, const Range& range, Dual* stations,
-                       Dual* nodes) const;
+  void range_responses(const LoadSums& sums, const Range& range, Dual* stations, Dual* nodes) const;
   // One response alone: a few hundred operations once the forces' nodal
   // loads are summed.
   Dual response(size_t index, const std::vector<BarForce8>& forces) const;
@@ -93,6 +92,7 @@ class ResponseEngine {
   ResponseLayout layout_;
   std::vector<BarFactors> bars_;
   std::vector<std::vector<int32_t>> bars_at_node_;
+  std::vector<std::array<int32_t, 6>> equations_;  // of each bar, its two nodes' in turn
 };
 
 // The natural forces of a bar from its six end displacements (torque,
