@@ -17,20 +17,10 @@
 #include "run_files/case_results.h"
 #include "run_files/grid_plan_reading.h"
 #include "tests/run_harness.h"
+#include "tests/support/cards.h"
 
 namespace grelha::testing {
 namespace {
-
-std::string f10(double v, int decimals = 4) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%10.*f", decimals, v);
-  return b;
-}
-std::string i5(long v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%5ld", v);
-  return b;
-}
 
 struct Deck {
   std::string name;

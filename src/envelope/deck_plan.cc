@@ -271,26 +271,22 @@ const DeckPlan::Face* DeckPlan::cell_of(PlanPoint p) const {
   return found;
 }
 
+DeckPlan::RayHit DeckPlan::first_hit(const Face& face, PlanPoint p, PlanPoint d) const {
+  RayHit best{0, 0.0, std::numeric_limits<double>::max()};
+  for (size_t h : face.half_edges) {
+    const PlanPoint a = origin(h), ab = minus(target(h), a);
+    const double denominator = cross(d, ab);
+    if (std::fabs(denominator) <= 1e-12 * std::hypot(ab.x, ab.y)) continue;  // parallel
+    const double t = cross(minus(a, p), ab) / denominator;
+    const double u = cross(minus(a, p), d) / denominator;
+    if (t > 0.0 && u >= -1e-12 && u <= 1.0 + 1e-12 && t < best.distance) best = {h, u, t};
+  }
+  return best;
+}
+
 PointPlacement DeckPlan::lever_rule(const Face& face, PlanPoint p) const {
-  // The first boundary point met from p in direction d: the half-edge and
-  // the parameter along it, and the distance.
-  struct Hit {
-    size_t half_edge = 0;
-    double along = 0.0;
-    double distance = std::numeric_limits<double>::max();
-  };
-  const auto hit = [&](PlanPoint d) {
-    Hit best;
-    for (size_t h : face.half_edges) {
-      const PlanPoint a = origin(h), ab = minus(target(h), a);
-      const double denominator = cross(d, ab);
-      if (std::fabs(denominator) <= 1e-12 * std::hypot(ab.x, ab.y)) continue;  // parallel
-      const double t = cross(minus(a, p), ab) / denominator;
-      const double u = cross(minus(a, p), d) / denominator;
-      if (t > 0.0 && u >= -1e-12 && u <= 1.0 + 1e-12 && t < best.distance) best = {h, u, t};
-    }
-    return best;
-  };
+  using Hit = RayHit;
+  const auto hit = [&](PlanPoint d) { return first_hit(face, p, d); };
   std::vector<PlanPoint> directions;
   for (size_t h : face.half_edges) {
     PlanPoint d = minus(target(h), origin(h));

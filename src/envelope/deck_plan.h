@@ -174,6 +174,15 @@ class DeckPlan {
   BarPoint ahead_at_node(int32_t node, PlanPoint travel) const;
   BarPoint bar_point(size_t edge, double ratio) const;
   const Face* cell_of(PlanPoint p) const;
+  // The first point of the face's boundary that the ray from p in
+  // direction d meets: the half-edge, the parameter along it, the distance
+  // (the largest double when it meets none).
+  struct RayHit {
+    size_t half_edge = 0;
+    double along = 0.0;
+    double distance = 0.0;
+  };
+  RayHit first_hit(const Face& face, PlanPoint p, PlanPoint d) const;
   PointPlacement lever_rule(const Face& face, PlanPoint p) const;
   PointRule lever_at(size_t face, PlanPoint p, const Sharing& sharing) const;
   std::vector<size_t> edges_near(const Box& box) const;

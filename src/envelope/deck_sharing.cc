@@ -117,22 +117,7 @@ std::vector<DeckPlan::Axis> DeckPlan::axes() const {
 
 PointRule DeckPlan::lever_at(size_t face_index, PlanPoint p, const Sharing& sharing) const {
   const Face& face = faces_[face_index];
-  struct Hit {
-    size_t half_edge = 0;
-    double distance = std::numeric_limits<double>::max();
-  };
-  const auto hit = [&](PlanPoint d) {
-    Hit best;
-    for (size_t h : face.half_edges) {
-      const PlanPoint a = origin(h), ab = minus(target(h), a);
-      const double denominator = cross(d, ab);
-      if (std::fabs(denominator) <= 1e-12 * std::hypot(ab.x, ab.y)) continue;  // parallel
-      const double t = cross(minus(a, p), ab) / denominator;
-      const double u = cross(minus(a, p), d) / denominator;
-      if (t > 0.0 && u >= -1e-12 && u <= 1.0 + 1e-12 && t < best.distance) best = {h, t};
-    }
-    return best;
-  };
+  const auto hit = [&](PlanPoint d) { return first_hit(face, p, d); };
   std::vector<PlanPoint> directions;
   if (sharing.chord) {
     directions.push_back(canonical(*sharing.chord));
@@ -148,7 +133,7 @@ PointRule DeckPlan::lever_at(size_t face_index, PlanPoint p, const Sharing& shar
   PointRule best;
   double best_length = std::numeric_limits<double>::max(), best_along = 0.0;
   for (const PlanPoint& d : directions) {
-    const Hit ahead = hit(d), behind = hit({-d.x, -d.y});
+    const RayHit ahead = hit(d), behind = hit({-d.x, -d.y});
     if (ahead.distance == std::numeric_limits<double>::max() ||
         behind.distance == std::numeric_limits<double>::max()) {
       continue;

@@ -10,6 +10,7 @@
 #include "influence/analysis_model.h"
 #include "influence/stiffness_factor.h"
 #include "run_files/grid_plan_reading.h"
+#include "tests/support/cards.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha {
@@ -20,6 +21,18 @@ Vehicle axle(double half_gauge) {
   v.name = "V";
   v.wheels = {{0.0, -half_gauge, 50.0}, {0.0, half_gauge, 50.0}};
   return v;
+}
+
+// A lane along the deck's girders (+Y) at x, over its 16 m by 0.5 m.
+Lane along_the_deck(double x) {
+  Lane lane;
+  lane.x = x;
+  lane.dx = 0.0;
+  lane.dy = 1.0;
+  lane.from = 0.0;
+  lane.to = 16.0;
+  lane.step = 0.5;
+  return lane;
 }
 
 TEST(LaneOffsets, KeepEveryWheelInsideTheWidth) {
@@ -47,12 +60,6 @@ TEST(LaneOffsets, KeepEveryWheelInsideTheWidth) {
   Lane tight = lane;
   tight.width = 1.8;
   EXPECT_EQ(lane_offsets(tight, input.vehicles[0]).size(), 1u);
-}
-
-std::string f10(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%10.4f", v);
-  return b;
 }
 
 // Five girders along Y, `width` apart in all (nodes every 2 m along them),
@@ -104,13 +111,7 @@ TEST(LaneSearch, AcrossTheWidthTheBestOfItsLines) {
   ASSERT_TRUE(factor.reduced);
   const DeckPlan deck(plan);
   const Vehicle v = axle(0.9);
-  Lane lane;
-  lane.x = 3.0;
-  lane.dx = 0.0;
-  lane.dy = 1.0;
-  lane.from = 0.0;
-  lane.to = 16.0;
-  lane.step = 0.5;
+  Lane lane = along_the_deck(3.0);
   lane.width = 4.0;
   lane.across_step = 0.5;
   const std::vector<LaneExtremes> across =
@@ -140,13 +141,7 @@ TEST(LaneSearch, AcrossTheWidthTheBestOfItsLines) {
 // bars numbered the other way gives the same envelope, bar for bar.
 TEST(LaneSearch, TheSameDeckNumberedTheOtherWayGivesTheSameEnvelope) {
   const Vehicle v = axle(0.7);
-  Lane lane;
-  lane.x = 3.3;
-  lane.dx = 0.0;
-  lane.dy = 1.0;
-  lane.from = 0.0;
-  lane.to = 16.0;
-  lane.step = 0.5;
+  const Lane lane = along_the_deck(3.3);
   std::vector<LaneExtremes> found[2];
   for (int way = 0; way < 2; ++way) {
     ScratchDir dir;

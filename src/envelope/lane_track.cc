@@ -16,12 +16,11 @@
 #include "envelope/lane_track.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "envelope/plan_geometry.h"
 #include "envelope/vehicle_positions.h"
+#include "influence/parallel_for.h"
 
 namespace grelha {
 namespace {
@@ -225,23 +224,11 @@ std::vector<double> LaneTrack::breakpoints(double from, double to) const {
   // The sharing at every middle, on the threads (the look-ups are the
   // work), then the changes between them in order.
   std::vector<Signature> at(middle.size());
-  {
-    std::atomic<size_t> next_block{0};
-    const size_t blocks = (middle.size() + 63) / 64;
-    const auto work = [&] {
-      for (size_t b = next_block++; b < blocks; b = next_block++) {
-        for (size_t k = 64 * b; k < std::min(middle.size(), 64 * (b + 1)); ++k) {
-          at[k] = signature(middle[k]);
-        }
-      }
-    };
-    const size_t count =
-        std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(threads_), blocks));
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < count; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-  }
+  parallel_for((middle.size() + 63) / 64, threads_, [&](size_t b) {
+    for (size_t k = 64 * b; k < std::min(middle.size(), 64 * (b + 1)); ++k) {
+      at[k] = signature(middle[k]);
+    }
+  });
   Signature previous = at[0];
   for (size_t k = 1; k < middle.size(); ++k) {
     const Signature& next = at[k];

@@ -12,21 +12,11 @@
 #include "influence/stiffness_factor.h"
 #include "influence/unit_solutions.h"
 #include "run_files/grid_plan_reading.h"
+#include "tests/support/cards.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
-
-std::string f10(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%10.4f", v);
-  return b;
-}
-std::string i5(long v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%5ld", v);
-  return b;
-}
 
 // An nx x ny grid, dx x dy cells, skewed by `shift` along X per row; rows
 // along X, the first and last rows held in Z.

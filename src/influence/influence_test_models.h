@@ -11,20 +11,10 @@
 #include "influence/response_engine.h"
 #include "influence/stiffness_factor.h"
 #include "influence/unit_solutions.h"
+#include "tests/support/cards.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha::testing {
-
-inline std::string field10(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%10.4f", v);
-  return b;
-}
-inline std::string field5(long v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%5ld", v);
-  return b;
-}
 
 // A straight beam along X from 0 to `length` in `bars` bars (nodes 1 to
 // bars + 1), E I = 2e7 x 0.0016, G J = 8e6 x 0.0032; `supports` are the
@@ -32,15 +22,15 @@ inline std::string field5(long v) {
 // twist).
 inline std::string beam_data(double length, int bars, const std::vector<int>& supports,
                              const std::string& extra_geometry = "") {
-  std::string t = "VIGA\nTESTE\nVIGA\nNOGL\n    " + field5(1) + field5(bars + 1) + field5(1) +
-                  field10(0.0) + field10(0.0) + field10(length) + field10(0.0) + "\n";
-  t += "BARG\n    " + field5(1) + field5(bars) + field5(1) + field5(1) + field5(1) + field5(2) +
-       field5(1) + field5(1) + field5(0) + "\n";
+  std::string t = "VIGA\nTESTE\nVIGA\nNOGL\n    " + i5(1) + i5(bars + 1) + i5(1) + f10(0.0) +
+                  f10(0.0) + f10(length) + f10(0.0) + "\n";
+  t += "BARG\n    " + i5(1) + i5(bars) + i5(1) + i5(1) + i5(1) + i5(2) + i5(1) + i5(1) + i5(0) +
+       "\n";
   t += "PROP\n        1    1      0.12    0.0016    0.0032       0.4\n";
   t += "MATL\n        1   2.0E+07   8.0E+06      25.0   1.0E-05\n";
   t += "RES\n";
   for (size_t k = 0; k < supports.size(); ++k) {
-    t += "    " + field5(supports[k]) + field5(1) + field5(k == 0 ? 1 : 0) + field5(0) + "\n";
+    t += "    " + i5(supports[k]) + i5(1) + i5(k == 0 ? 1 : 0) + i5(0) + "\n";
   }
   t += extra_geometry;
   t += "FIMG\nFIME\n";

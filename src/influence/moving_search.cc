@@ -20,6 +20,8 @@
 #include <memory>
 #include <thread>
 
+#include "influence/parallel_for.h"
+
 namespace grelha {
 namespace {
 
@@ -402,20 +404,6 @@ class Worker {
   std::vector<double> noise_;               // the rounding noise of each
   std::vector<BarForce8> scratch_;
 };
-
-// Runs f(k) for k in [0, count) on up to `threads` threads.
-template <typename F>
-void parallel_for(size_t count, int32_t threads, F f) {
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t k = next++; k < count; k = next++) f(k);
-  };
-  const size_t n = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(threads), count));
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < n; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
-}
 
 }  // namespace
 

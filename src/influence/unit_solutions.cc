@@ -2,9 +2,8 @@
 #include "influence/unit_solutions.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
+#include "influence/parallel_for.h"
 #include "run/check.h"
 
 namespace grelha {
@@ -116,29 +115,19 @@ UnitSolutions::UnitSolutions(const BandMatrix& reduced, std::vector<int32_t> equ
   std::vector<int32_t> order(equations_.begin(), equations_.end());
   std::sort(order.begin(), order.end());
   const size_t block_count = (order.size() + kBlock - 1) / kBlock;
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    std::vector<double> x(n * kBlock);
-    for (size_t b = next++; b < block_count; b = next++) {
-      std::fill(x.begin(), x.end(), 0.0);
-      const size_t first = b * kBlock;
-      const size_t m = std::min<size_t>(kBlock, order.size() - first);
-      for (size_t c = 0; c < m; ++c)
-        x[static_cast<size_t>(order[first + c] - 1) * kBlock + c] = 1.0;
-      solve_band_8byte(reduced, x.data(), kBlock, order[first]);
-      for (size_t c = 0; c < m; ++c) {
-        double* out = values_.data() +
-                      static_cast<size_t>(column_of_[static_cast<size_t>(order[first + c])]) * n;
-        for (size_t e = 0; e < n; ++e) out[e] = x[e * kBlock + c];
-      }
+  parallel_for(block_count, threads, [&](size_t b) {
+    thread_local std::vector<double> x;
+    x.assign(n * kBlock, 0.0);
+    const size_t first = b * kBlock;
+    const size_t m = std::min<size_t>(kBlock, order.size() - first);
+    for (size_t c = 0; c < m; ++c) x[static_cast<size_t>(order[first + c] - 1) * kBlock + c] = 1.0;
+    solve_band_8byte(reduced, x.data(), kBlock, order[first]);
+    for (size_t c = 0; c < m; ++c) {
+      double* out = values_.data() +
+                    static_cast<size_t>(column_of_[static_cast<size_t>(order[first + c])]) * n;
+      for (size_t e = 0; e < n; ++e) out[e] = x[e * kBlock + c];
     }
-  };
-  const size_t count =
-      std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(threads), block_count));
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < count; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  });
 }
 
 }  // namespace grelha
