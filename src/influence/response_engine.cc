@@ -129,24 +129,6 @@ ResponseEngine::LoadSums ResponseEngine::sum_loads(const std::vector<BarForce8>&
   return sums;
 }
 
-Dual ResponseEngine::displacement_at(int32_t equation, const LoadSums& sums) const {
-  if (equation == 0) return {};
-  Dual u;
-  for (const auto& [column, load] : sums.columns) {
-    const double x = unit_.at(equation, column);
-    u.v += load.v * x;
-    u.d += load.d * x;
-  }
-  return u;
-}
-
-std::array<Dual, 6> ResponseEngine::end_displacements(int32_t bar, const LoadSums& sums) const {
-  std::array<Dual, 6> u;
-  const BarFactors& f = bars_[static_cast<size_t>(bar - 1)];
-  for (size_t k = 0; k < 6; ++k) u[k] = displacement_at(f.equations[k], sums);
-  return u;
-}
-
 std::array<Dual, 6> ResponseEngine::bar_end_forces(int32_t bar, const std::array<Dual, 6>& u,
                                                    const BarForceActions<Dual>* own) const {
   const BarFactors& f = bars_[static_cast<size_t>(bar - 1)];
@@ -167,35 +149,6 @@ std::array<Dual, 6> ResponseEngine::bar_end_forces(int32_t bar, const std::array
 std::array<Dual, 6> global_end_actions(const std::array<Dual, 6>& e, double c, double s) {
   return {e[0],  -(e[2] * c) - e[1] * s, e[1] * c - e[2] * s,
           -e[3], e[4] * s + e[5] * c,    e[5] * s - e[4] * c};
-}
-
-Dual ResponseEngine::one_response(size_t index, const LoadSums& sums) const {
-  const ResponseLayout::Entry entry = layout_.entry(index);
-  switch (entry.kind) {
-    case ResponseLayout::Entry::Kind::kStation: {
-      const BarForceActions<Dual>* own = sums.of_bar(entry.item);
-      const std::array<Dual, 6> e =
-          bar_end_forces(entry.item, end_displacements(entry.item, sums), own);
-      return station_value(e, own, static_cast<StationForce>(entry.which), entry.station);
-    }
-    case ResponseLayout::Entry::Kind::kDisplacement:
-      return displacement_at(model_.equation(entry.item, entry.which), sums);
-    case ResponseLayout::Entry::Kind::kResultant: {
-      // A free direction carries no resultant (its residue is rounding).
-      if (model_.geometry.header.dof(entry.item, entry.which) == 1) return {};
-      Dual r;
-      for (int32_t b : bars_at_node_[static_cast<size_t>(entry.item - 1)]) {
-        const BarFactors& f = bars_[static_cast<size_t>(b - 1)];
-        const std::array<Dual, 6> g = global_end_actions(
-            bar_end_forces(b, end_displacements(b, sums), sums.of_bar(b)), f.cos, f.sin);
-        const size_t d = static_cast<size_t>(entry.which - 1);
-        if (f.start == entry.item) r += g[d];
-        if (f.end == entry.item) r += g[3 + d];
-      }
-      return r;
-    }
-  }
-  return {};
 }
 
 namespace {

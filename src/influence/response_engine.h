@@ -83,9 +83,6 @@ class ResponseEngine {
   };
   std::array<Dual, 6> bar_end_forces(int32_t bar, const std::array<Dual, 6>& u,
                                      const BarForceActions<Dual>* own) const;
-  std::array<Dual, 6> end_displacements(int32_t bar, const LoadSums& sums) const;
-  Dual displacement_at(int32_t equation, const LoadSums& sums) const;
-  Dual one_response(size_t index, const LoadSums& sums) const;
 
   const AnalysisModel& model_;
   const UnitSolutions& unit_;
