@@ -212,4 +212,9 @@ bool is_load_command(const std::string& keyword) {
   return command != nullptr && command->run != nullptr;
 }
 
+const char* load_command_layout(const std::string& keyword) {
+  const Command* command = find_command(keyword);
+  return command != nullptr ? command->layout : nullptr;
+}
+
 }  // namespace grelha

@@ -22,4 +22,8 @@ void end_loading_section(LoadingState& state);
 // "FIMC" and for anything outside the table, either of which ends a case.
 bool is_load_command(const std::string& keyword);
 
+// The layout of the data records of a load command ("CBRG"), for a tool
+// that writes them; null for a keyword outside the table and for "FIMC".
+const char* load_command_layout(const std::string& keyword);
+
 }  // namespace grelha

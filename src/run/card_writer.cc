@@ -30,6 +30,18 @@ std::string right(const std::string& text, size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
+// A real one column short of its field when that loses nothing, so that
+// the fields of a record stand apart for the eye.
+std::string spaced_real(double value, size_t width) {
+  if (width < 2) return card_real(value, width);
+  const std::string shorter = card_real(value, width - 1);
+  float back = 0.0f;
+  const auto [end, ec] = std::from_chars(shorter.data(), shorter.data() + shorter.size(), back);
+  const bool exact = ec == std::errc() && end == shorter.data() + shorter.size() &&
+                     back == static_cast<float>(value);
+  return exact ? shorter : card_real(value, width);
+}
+
 void add_fields(const Layout& layout, const std::vector<CardValue>& values, size_t& next,
                 std::string& record) {
   using Kind = LayoutItem::Kind;
@@ -58,7 +70,7 @@ void add_fields(const Layout& layout, const std::vector<CardValue>& values, size
       } else {
         GRELHA_CHECK(item.kind == Kind::kFixed && v.kind == CardValue::Kind::kReal,
                      "not a real for an F field of a card");
-        record += right(card_real(v.real, width), width);
+        record += right(spaced_real(v.real, width), width);
       }
     }
   }

@@ -36,6 +36,12 @@ std::string upper_case(std::string s) {
   return s;
 }
 
+std::string number_text(double value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, end);
+}
+
 KeywordLine::KeywordLine(const std::string& file, long number, std::vector<std::string> words)
     : file_(file), number_(number), words_(std::move(words)) {}
 
@@ -77,6 +83,13 @@ bool KeywordLine::take(const char* expected) {
   if (done() || upper_case(peek()) != expected) return false;
   ++next_;
   return true;
+}
+
+void KeywordLine::expect_word(const char* expected) {
+  if (done()) fail(keyword() + ": '" + expected + "' is missing");
+  if (!take(expected)) {
+    fail(keyword() + ": '" + expected + "' expected where '" + peek() + "' stands");
+  }
 }
 
 std::string KeywordLine::rest() {

@@ -52,6 +52,8 @@ class KeywordLine {
   void expect(const char* word);
   // The next word when it is `word` (any case): true and taken.
   bool take(const char* word);
+  // The next word, which must be `word` in any case.
+  void expect_word(const char* word);
   // The words left, joined by one blank (a heading's text).
   std::string rest();
   void end() const;
@@ -70,5 +72,9 @@ void read_keyword_lines(std::istream& in, const std::string& file_name,
                         const std::function<void(KeywordLine&)>& each);
 
 std::string upper_case(std::string s);
+
+// A number as a message quotes it: the shortest text that reads back as the
+// same double ("2.5", "1e-07").
+std::string number_text(double value);
 
 }  // namespace grelha
