@@ -354,6 +354,7 @@ void strip_cells(DeckMesh& mesh, std::vector<std::pair<double, int>> rungs, cons
   std::sort(rungs.begin(), rungs.end());
   const auto between = [&](size_t from, size_t to) {
     const std::vector<size_t>& line = order.nodes[mesh.nodes[from].line];
+    if (order.place[to] <= order.place[from]) return std::vector<size_t>();
     return std::vector<size_t>(line.begin() + static_cast<long>(order.place[from]) + 1,
                                line.begin() + static_cast<long>(order.place[to]));
   };
