@@ -170,17 +170,17 @@ double LoadSharing::add_line(PlanXY a, PlanXY b, double w) {
 }
 
 std::vector<BarLoad> LoadSharing::loads() const {
-  // One record per bar and stretch: the shares of neighbouring cells on a
-  // bar between them add up.
-  std::map<std::tuple<size_t, float, float>, double> summed;
+  // One record per bar and stretch (as the data file's 4-byte ratios tell
+  // them): the shares of neighbouring cells on a bar between them add up.
+  std::map<std::tuple<size_t, float, float>, BarLoad> summed;
   for (const BarLoad& l : loads_) {
-    summed[{l.bar, static_cast<float>(l.start_ratio), static_cast<float>(l.length_ratio)}] += l.p;
+    const auto key =
+        std::make_tuple(l.bar, static_cast<float>(l.start_ratio), static_cast<float>(l.length_ratio));
+    const auto [it, fresh] = summed.emplace(key, l);
+    if (!fresh) it->second.p += l.p;
   }
   std::vector<BarLoad> out;
-  for (const auto& [key, p] : summed) {
-    out.push_back({std::get<0>(key), p, static_cast<double>(std::get<2>(key)),
-                   static_cast<double>(std::get<1>(key))});
-  }
+  for (const auto& entry : summed) out.push_back(entry.second);
   return out;
 }
 
