@@ -118,7 +118,7 @@ void write_bars(DataWriter& w, const DeckMesh& mesh) {
     const MeshBar& bar = mesh.bars[b];
     items.push_back({number(b),
                      {number(bar.start), number(bar.end)},
-                     {static_cast<double>(bar.property), bar.diagram ? 1.0 : 0.0}});
+                     card_record("(2I5)", {long{bar.property}, bar.diagram ? 1L : 0L})});
   }
   for (const MemberSeries& s : find_series(items)) {
     const MeshBar& bar = mesh.bars[s.first];
@@ -151,12 +151,12 @@ void write_properties(DataWriter& w, const DeckModel& m) {
 void write_restraints(DataWriter& w, const DeckModel& m) {
   std::vector<SeriesItem> items;
   for (const NodeRestraint& r : m.restraints) {
-    SeriesItem item{number(r.node), {}, {}};
-    for (int k = 0; k < 3; ++k) {
-      item.equal.push_back(r.codes[static_cast<size_t>(k)]);
-      item.equal.push_back(r.springs[static_cast<size_t>(k)]);
-    }
-    items.push_back(item);
+    const auto& c = r.codes;
+    const auto& k = r.springs;
+    items.push_back(
+        {number(r.node),
+         {},
+         card_record("(3I5,3F10.0)", {long{c[0]}, long{c[1]}, long{c[2]}, k[0], k[1], k[2]})});
   }
   for (const MemberSeries& s : find_series(items)) {
     const NodeRestraint& r = m.restraints[s.first];
@@ -174,7 +174,7 @@ void write_restraints(DataWriter& w, const DeckModel& m) {
 void write_hinges(DataWriter& w, const DeckMesh& mesh) {
   std::vector<SeriesItem> items;
   for (size_t b = 0; b < mesh.bars.size(); ++b) {
-    if (mesh.bars[b].hinged) items.push_back({number(b), {}, {}});
+    if (mesh.bars[b].hinged) items.push_back({number(b), {}, ""});
   }
   for (const MemberSeries& s : find_series(items)) {
     const long first = items[s.first].number;
@@ -190,7 +190,7 @@ void write_case(DataWriter& w, const DeckCase& c) {
   w.line(c.name);
   w.no_section();
   std::vector<SeriesItem> weighed;
-  for (size_t b : c.weighed) weighed.push_back({number(b), {}, {}});
+  for (size_t b : c.weighed) weighed.push_back({number(b), {}, ""});
   for (const MemberSeries& s : find_series(weighed)) {
     const long first = weighed[s.first].number;
     if (s.count == 1) {
@@ -201,10 +201,8 @@ void write_case(DataWriter& w, const DeckCase& c) {
   }
   std::vector<SeriesItem> loads;
   for (const BarLoad& l : c.loads) {
-    loads.push_back({number(l.bar),
-                     {},
-                     {static_cast<float>(l.p), static_cast<float>(l.length_ratio),
-                      static_cast<float>(l.start_ratio)}});
+    loads.push_back(
+        {number(l.bar), {}, card_record("(3F10.0)", {l.p, l.length_ratio, l.start_ratio})});
   }
   for (const MemberSeries& s : find_series(loads)) {
     const BarLoad& l = c.loads[s.first];

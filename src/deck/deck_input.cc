@@ -614,10 +614,10 @@ void finish(DeckInput& deck) {
   require(deck, !deck.spans.empty(), "SPANS", "the span lengths along the deck are needed");
   require(deck, deck.width > 0.0, "WIDTH", "the deck's width is needed");
   require(deck, !deck.girders.empty(), "GIRDERS", "the girders (a count and spacing, or offsets)");
+  place_girders(deck);
   require(deck, deck.transverse_line != 0, "TRANSVERSE",
           "the transverse lines' spacing or their count per span");
   require(deck, !deck.materials.empty(), "MATERIAL", "a material is needed");
-  place_girders(deck);
   check_spans_and_bays(deck);
   check_offsets(deck);
   check_load_references(deck);

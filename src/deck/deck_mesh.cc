@@ -281,12 +281,17 @@ std::vector<GridBar> grid_bars(const DeckMesh& mesh, const NodeGrid& grid) {
 // along the deck when that makes the largest difference of a bar smaller.
 void number_nodes(DeckMesh& mesh, NodeGrid& grid, const std::vector<GridBar>& bars) {
   const size_t lines = mesh.lines.size(), stations = mesh.stations.size();
+  // The lines from the edge y = 0, or from the other edge where the skew
+  // is positive on an orthogonal mesh: then the support lines' bars run
+  // back along the numbering and skip no more nodes than a girder's bars.
+  const bool from_far_edge = mesh.kind == MeshKind::kOrthogonal && mesh.tangent > 0.0;
+  const auto line_at = [&](size_t k) { return from_far_edge ? lines - 1 - k : k; };
   const auto numbering = [&](bool along) {
     NodeGrid n = grid;
     long next = 0;
     for (size_t outer = 0; outer < (along ? lines : stations); ++outer) {
       for (size_t inner = 0; inner < (along ? stations : lines); ++inner) {
-        long& slot = along ? n[inner][outer] : n[outer][inner];
+        long& slot = along ? n[inner][line_at(outer)] : n[outer][line_at(inner)];
         if (slot >= 0) slot = next++;
       }
     }

@@ -75,8 +75,8 @@ double bar_length(const DeckMesh& m, const MeshBar& b) {
 }
 
 TEST(DeckMesh, ObliqueNodesLieOnLinesParallelToTheSupports) {
-  const DeckMesh m = build_mesh(deck_of(
-      "SPANS 12 12\nWIDTH 7.5\nGIRDERS 4 SPACING 2.5\nSKEW 15\nTRANSVERSE COUNT 4\n"));
+  const DeckMesh m = build_mesh(
+      deck_of("SPANS 12 12\nWIDTH 7.5\nGIRDERS 4 SPACING 2.5\nSKEW 15\nTRANSVERSE COUNT 4\n"));
   const double t = std::tan(15.0 * kPi / 180.0);
   EXPECT_EQ(m.kind, MeshKind::kOblique);
   ASSERT_EQ(m.lines.size(), 4u);  // the girders stand at the edges
@@ -102,19 +102,18 @@ TEST(DeckMesh, ObliqueNodesLieOnLinesParallelToTheSupports) {
   // girders times the cosine of the skew, half that on the end lines; a
   // girder: half the spacing on either side that has a girder.
   for (const MeshBar& b : m.bars) {
-    const double expected = b.group == Group::kGirder
-                                ? (m.nodes[b.start].at.y == 0.0 || m.nodes[b.start].at.y == 7.5
-                                       ? 1.25
-                                       : 2.5)
-                                : (b.group == Group::kEnd ? 1.5 : 3.0) * std::cos(15.0 * kPi / 180.0);
+    const double expected =
+        b.group == Group::kGirder
+            ? (m.nodes[b.start].at.y == 0.0 || m.nodes[b.start].at.y == 7.5 ? 1.25 : 2.5)
+            : (b.group == Group::kEnd ? 1.5 : 3.0) * std::cos(15.0 * kPi / 180.0);
     EXPECT_NEAR(b.strip_width, expected, 1e-5 * expected);
   }
 }
 
 TEST(DeckMesh, OrthogonalSkewEndsHaveASquareLineThroughEveryNodeOfTheSupportLine) {
-  const DeckMesh m = build_mesh(deck_of(
-      "SPANS 20 20\nWIDTH 9\nGIRDERS 3 SPACING 3\nSKEW 30\nMESH ORTHOGONAL\n"
-      "TRANSVERSE SPACING 2.5\n"));
+  const DeckMesh m =
+      build_mesh(deck_of("SPANS 20 20\nWIDTH 9\nGIRDERS 3 SPACING 3\nSKEW 30\nMESH ORTHOGONAL\n"
+                         "TRANSVERSE SPACING 2.5\n"));
   const double t = std::tan(30.0 * kPi / 180.0);
   ASSERT_EQ(m.lines.size(), 5u);  // free edges at 0 and 9, girders at 1.5, 4.5, 7.5
   EXPECT_EQ(m.lines[0].kind, MeshLine::Kind::kOpen);
@@ -144,18 +143,24 @@ TEST(DeckMesh, OrthogonalSkewEndsHaveASquareLineThroughEveryNodeOfTheSupportLine
     if (b.group == Group::kDiaphragm || b.group == Group::kEnd) {
       EXPECT_NEAR(bar_length(m, b), 3.0 / std::cos(30.0 * kPi / 180.0), 1e-9);
     }
-    EXPECT_EQ(b.cantilever, !m.lines[m.nodes[b.start].line].member() ||
-                                !m.lines[m.nodes[b.end].line].member());
+    EXPECT_EQ(b.cantilever,
+              !m.lines[m.nodes[b.start].line].member() || !m.lines[m.nodes[b.end].line].member());
   }
-  // Across: the diagonals over the middle support skip one node more than
-  // a girder's bars.
+  // Across, from the far edge on this positive skew: the support lines'
+  // bars skip no more nodes than the girders' (from the near edge, those
+  // over the middle support would skip one more).
   EXPECT_FALSE(m.numbered_along);
-  EXPECT_EQ(m.largest_difference, 6);
+  EXPECT_EQ(m.largest_difference, 5);
+  // Node 1 the deck's corner at y = 0; then the line through the first
+  // bearing, from the cantilever's tip at y = 1.5 back to the edge.
+  EXPECT_EQ(m.nodes[0].at.y, 0.0);
+  EXPECT_EQ(m.nodes[1].at.y, 1.5);
+  EXPECT_EQ(m.nodes[2].at.y, 0.0);
 }
 
 TEST(DeckMesh, ADeckWiderThanLongIsNumberedAlongItsLines) {
-  const DeckMesh m = build_mesh(
-      deck_of("SPANS 6\nWIDTH 30\nGIRDERS 13 SPACING 2.5\nTRANSVERSE COUNT 2\n"));
+  const DeckMesh m =
+      build_mesh(deck_of("SPANS 6\nWIDTH 30\nGIRDERS 13 SPACING 2.5\nTRANSVERSE COUNT 2\n"));
   EXPECT_TRUE(m.numbered_along);
   EXPECT_EQ(m.largest_difference, 3);
   for (size_t n = 1; n < 3; ++n) EXPECT_EQ(m.nodes[n].line, m.nodes[0].line);

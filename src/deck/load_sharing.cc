@@ -102,17 +102,24 @@ void LoadSharing::place(const MeshCell& cell, PlanXY at, double force, const Pol
     const auto [least, most] = extent_along(extent, p, u);
     const double r = ends[k].ratio;
     const double half = std::min({r, 1.0 - r, (most - least) / (2.0 * length)});
-    const double f = force * weights[k];
-    if (half * length <= mesh_.tolerance()) {
-      add(ends[k].bar, -f, r, r);
-    } else {
-      add(ends[k].bar, -f / (2.0 * half * length), r - half, r + half);
-    }
+    const double spread = half * length > mesh_.tolerance() ? half : 0.0;
+    add(ends[k].bar, -force * weights[k], r - spread, r + spread);
   }
 }
 
-void LoadSharing::add(size_t bar, double p, double from, double to) {
-  loads_.push_back({bar, p, to - from, from});
+// `force` upwards, uniform from ratio `from` to `to` of the bar (at `from`
+// when they are one).
+void LoadSharing::add(size_t bar, double force, double from, double to) {
+  // Ratios on a grid far finer than the data file's digits, so that the
+  // shares of two cells on one stretch of a bar are told as one, and a
+  // stretch from a bar's end starts at 0, not at a rounding residue.
+  const auto snapped = [](double r) { return std::round(std::clamp(r, 0.0, 1.0) * 1e10) / 1e10; };
+  from = snapped(from);
+  to = snapped(to);
+  const MeshBar& b = mesh_.bars[bar];
+  const PlanXY p = mesh_.nodes[b.start].at, q = mesh_.nodes[b.end].at;
+  const double stretch = (to - from) * std::hypot(q.x - p.x, q.y - p.y);
+  loads_.push_back({bar, stretch > 0.0 ? force / stretch : force, to - from, from});
 }
 
 double LoadSharing::add_area(const Polygon& region, double q) {
@@ -143,7 +150,7 @@ double LoadSharing::add_line(PlanXY a, PlanXY b, double w) {
     const double from = std::max(std::min(sp, sq), 0.0), to = std::min(std::max(sp, sq), length);
     if (to - from <= tolerance) continue;
     const double r0 = (from - sp) / (sq - sp), r1 = (to - sp) / (sq - sp);
-    add(k, -w, std::min(r0, r1), std::max(r0, r1));
+    add(k, -w * (to - from), std::min(r0, r1), std::max(r0, r1));
     on_bars.emplace_back(from / length, to / length);
   }
   std::sort(on_bars.begin(), on_bars.end());
@@ -174,8 +181,8 @@ std::vector<BarLoad> LoadSharing::loads() const {
   // them): the shares of neighbouring cells on a bar between them add up.
   std::map<std::tuple<size_t, float, float>, BarLoad> summed;
   for (const BarLoad& l : loads_) {
-    const auto key =
-        std::make_tuple(l.bar, static_cast<float>(l.start_ratio), static_cast<float>(l.length_ratio));
+    const auto key = std::make_tuple(l.bar, static_cast<float>(l.start_ratio),
+                                     static_cast<float>(l.length_ratio));
     const auto [it, fresh] = summed.emplace(key, l);
     if (!fresh) it->second.p += l.p;
   }

@@ -49,7 +49,7 @@ class LoadSharing {
   bool share_point(const MeshCell& cell, PlanXY at, PlanXY direction, Share (&ends)[2],
                    double (&weights)[2]) const;
   void place(const MeshCell& cell, PlanXY at, double force, const Polygon& extent);
-  void add(size_t bar, double p, double from, double to);
+  void add(size_t bar, double force, double from, double to);
 
   const DeckMesh& mesh_;
   PlanXY across_;

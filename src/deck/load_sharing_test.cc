@@ -66,7 +66,7 @@ TEST(LoadSharing, EveryLoadKeepsItsTotalAndItsMomentsAboutBothAxes) {
     }
     {
       // A concave patch across cells and lines.
-      const Polygon patch{on_deck(4, 1.2),   on_deck(11, 1.2), on_deck(11, 2.2),
+      const Polygon patch{on_deck(4, 1.2),   on_deck(11, 1.2),  on_deck(11, 2.2),
                           on_deck(7.3, 2.2), on_deck(7.3, 5.1), on_deck(4, 5.1)};
       LoadSharing s(m);
       const AreaCentroid a = area_and_centroid(patch);

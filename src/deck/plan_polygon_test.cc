@@ -32,8 +32,8 @@ TEST(ClipToConvex, KeepsTheAreaAndCentroidOfTheCommonPartOfAConcaveRegion) {
   EXPECT_NEAR(part.centroid.x, (2.0 * 1.5 + 1.0 * 2.5) / 3.0, 1e-12);
   EXPECT_NEAR(part.centroid.y, (2.0 * 1.0 + 1.0 * 0.5) / 3.0, 1e-12);
   // A cell the region misses.
-  EXPECT_NEAR(area_and_centroid(clip_to_convex(l, {{3, 1.5}, {5, 1.5}, {5, 3}, {3, 3}})).area,
-              0.0, 1e-12);
+  EXPECT_NEAR(area_and_centroid(clip_to_convex(l, {{3, 1.5}, {5, 1.5}, {5, 3}, {3, 3}})).area, 0.0,
+              1e-12);
 }
 
 TEST(ClipSegment, GivesThePartInsideAConvexCell) {

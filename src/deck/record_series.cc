@@ -13,7 +13,7 @@ constexpr size_t kIncrementsTried = 8;  // the next items whose distance is trie
 // The series from item `start` by `increment`: members while each one's
 // number, stepping values and equal values continue it.
 MemberSeries walk(const std::vector<SeriesItem>& items, const std::vector<bool>& used,
-            const std::unordered_map<long, size_t>& index, size_t start, long increment) {
+                  const std::unordered_map<long, size_t>& index, size_t start, long increment) {
   MemberSeries s;
   s.first = start;
   s.increment = increment;
@@ -24,7 +24,7 @@ MemberSeries walk(const std::vector<SeriesItem>& items, const std::vector<bool>&
     const auto it = index.find(last.number + increment);
     if (it == index.end() || used[it->second]) break;
     const SeriesItem& next = items[it->second];
-    if (next.equal != last.equal || next.stepping.size() != last.stepping.size()) break;
+    if (next.same != last.same || next.stepping.size() != last.stepping.size()) break;
     std::vector<long> d(next.stepping.size());
     for (size_t k = 0; k < d.size(); ++k) d[k] = next.stepping[k] - last.stepping[k];
     if (s.members.size() == 1) step = d;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "deck/deck_input.h"
@@ -12,12 +13,12 @@
 namespace grelha {
 
 // A member of a series: its number, the values that must step by one
-// constant along a series (a bar's end nodes), and those that must be equal
-// (a property set, a load).
+// constant along a series (a bar's end nodes), and those that must be the
+// same (a property set, a load), as the record writes them.
 struct SeriesItem {
   long number = 0;
   std::vector<long> stepping;
-  std::vector<double> equal;
+  std::string same;
 };
 
 struct MemberSeries {
