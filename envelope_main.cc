@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "envelope/envelope_tool.h"
-#include "platform/program_start.h"
+#include "kit/program_start.h"
 
 int main(int argc, char** argv) {
-  grelha::platform::prepare_program();
-  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!grelha::start_program()) return 2;
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return grelha::run_envelope_tool(args, std::cout, std::cerr);
 }

@@ -8,7 +8,10 @@
 #
 #   bench/envelope.sh            build in ../build-bench (Release)
 #   BUILD_DIR=... NO_BUILD=1 RUNS=5 bench/envelope.sh
+#   bench/envelope.sh --csv      arguments are passed on to every run of
+#                                grelha-envelope (its options)
 set -euo pipefail
+tool_options=("$@")
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
@@ -53,8 +56,10 @@ time_runs() {
 for pair in "PONTE.DAT envelope_ponte.env" "G30X30.DAT envelope_grid.env"; do
   set -- $pair
   echo "$1 with $2:"
-  time_runs "grelha-envelope" "$build_dir/grelha-envelope" "$1" "$here/$2" --out out
-  "$build_dir/grelha-envelope" --grelha ./keep.sh "$1" "$here/$2" --out out 2>/dev/null
+  time_runs "grelha-envelope" "$build_dir/grelha-envelope" "${tool_options[@]}" "$1" "$here/$2" \
+    --out out
+  "$build_dir/grelha-envelope" "${tool_options[@]}" --grelha ./keep.sh "$1" "$here/$2" --out out \
+    2>/dev/null
   echo "  tool's listing $(wc -l <out/${2%.env}-envelope.L) lines; data file of the run" \
        "$(grep -c '^FIMC' GEN.DAT) load cases"
   rm -rf out

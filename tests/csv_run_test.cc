@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using Table = std::vector<std::vector<std::string>>;
 
 // The records of one write, each ended by CR LF, as the listing has them.
-std::string rendered(const char* layout, const std::vector<Value>& values) {
+std::string rendered(LayoutText layout, const std::vector<Value>& values) {
   std::string text;
   for (const std::string& r : render_layout(layout, values)) text += r + "\r\n";
   return text;

@@ -16,9 +16,8 @@
 #include <sstream>
 
 #include "deck/deck_input.h"
-#include "pictures/case_results.h"
-#include "pictures/grid_plan_reading.h"
-#include "run/version.h"
+#include "run_files/case_results.h"
+#include "run_files/grid_plan_reading.h"
 #include "tests/run_harness.h"
 #include "tests/support/directory_listing.h"
 
@@ -370,10 +369,10 @@ TEST(DeckRun, TheBandIsTheNarrowestForTheLayout) {
   };
   for (const auto& d : decks) {
     ScratchDir dir;
-    const GeneratedRun r = generate_and_analyse(
-        std::string(kMaterial) + d.layout +
-        "SECTION girder A 1 I 0.4 J 0.05 H 1.5\nSECTION slab SLAB 0.2\n"
-        "SECTION end SLAB 0.2\nLOAD P\nAREALOAD 1 ON deck\n");
+    const GeneratedRun r =
+        generate_and_analyse(std::string(kMaterial) + d.layout +
+                             "SECTION girder A 1 I 0.4 J 0.05 H 1.5\nSECTION slab SLAB 0.2\n"
+                             "SECTION end SLAB 0.2\nLOAD P\nAREALOAD 1 ON deck\n");
     const std::string mark = "LARGURA DE BANDA DA MATRIZ DE RIGIDEZ.";
     const size_t at = r.listing.find(mark);
     ASSERT_NE(at, std::string::npos) << d.layout;
@@ -478,22 +477,22 @@ TEST(DeckRun, BadInputIsOneLineNamingTheLineStatusTwoAndNothingWritten) {
   }
 }
 
+// The kit's messages and usage hint (tests/tool_kit_run_test.cc holds the
+// spellings common to every tool); the deck file is never its own output.
 TEST(DeckRun, TheCommandLineAndItsFiles) {
   ScratchDir dir;
   const RunResult help = run_deck({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.console.compare(0, 36, "Usage: grelha-deck [--out DATAFILE] "), 0);
-  EXPECT_EQ(run_deck({"--version"}).console, std::string("grelha-deck ") + kVersion + "\n");
+  EXPECT_EQ(help.console.rfind("Usage: grelha-deck [options] DECK\n", 0), 0u) << help.console;
+  const std::string hint =
+      "Usage: grelha-deck [options] DECK; grelha-deck --help lists the options.\n";
   const struct {
     std::vector<std::string> args;
     std::string message;
   } refusals[] = {
-      {{}, "grelha-deck: a deck file is needed (grelha-deck --help shows the usage)\n"},
-      {{"--bogus", "A.deck"},
-       "grelha-deck: unknown option '--bogus' (grelha-deck --help shows the usage)\n"},
+      {{}, "grelha-deck: no deck file given\n" + hint},
       {{"A.deck", "B.deck"},
-       "grelha-deck: too many files ('B.deck') (grelha-deck --help shows the usage)\n"},
-      {{"--out"}, "grelha-deck: --out needs a data file (grelha-deck --help shows the usage)\n"},
+       "grelha-deck: more than one deck file: 'A.deck' and 'B.deck'\n" + hint},
       {{"NONE.deck"}, "grelha-deck: NONE.deck: cannot open the file: No such file or directory\n"},
   };
   for (const auto& c : refusals) {
@@ -506,18 +505,18 @@ TEST(DeckRun, TheCommandLineAndItsFiles) {
                  kMaterial +
                  "SECTION girder A 1 I 0.4 J 0.05 H 1.5\nSECTION slab SLAB 0.2\n"
                  "SECTION end SLAB 0.2\nLOAD P\nAREALOAD 1 ON deck\n");
+  const std::string deck = read_file("P.DAT");
   // The deck file named like its default output: not overwritten.
   RunResult r = run_deck({"P.DAT"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.errors,
-            "grelha-deck: P.DAT: the data file would overwrite the deck file; name another with "
-            "--out\n");
-  r = run_deck({"--out=sub/X.DAT", "P.DAT"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.errors.find("sub/X.DAT"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors, "grelha-deck: P.DAT: the output would overwrite the input file P.DAT\n");
+  EXPECT_EQ(read_file("P.DAT"), deck);
   r = run_deck({"--out", "X.DAT", "P.DAT"});
   EXPECT_EQ(r.status, 0) << r.errors;
-  EXPECT_EQ(directory_names("."), "P.DAT X.DAT ");
+  r = run_deck({"--out=sub/Y.DAT", "P.DAT"});
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(directory_names("."), "P.DAT X.DAT sub sub/Y.DAT ");
+  EXPECT_EQ(read_file("X.DAT"), read_file("sub/Y.DAT"));
   EXPECT_EQ(read_grid("X.DAT").error_count, 0);
 }
 

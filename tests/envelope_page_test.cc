@@ -14,7 +14,7 @@
 #include <map>
 #include <tuple>
 
-#include "pictures/grid_plan_reading.h"
+#include "run_files/grid_plan_reading.h"
 #include "tests/run_harness.h"
 #include "tests/support/directory_listing.h"
 #include "tests/support/report_page_reader.h"
@@ -254,8 +254,10 @@ TEST_F(EnvelopePageTest, AWrongOptionOrAPageThatCannotBeWrittenLeavesNothing) {
   write_file("T.ENV", "COMBINATION C PESO\n");
   const RunResult units = run_envelope("PONTE.DAT T.ENV --html --units kN --out out");
   EXPECT_EQ(units.status, 2);
-  EXPECT_EQ(std::count(units.errors.begin(), units.errors.end(), '\n'), 1) << units.errors;
-  EXPECT_EQ(units.errors.rfind("grelha-envelope: ", 0), 0u) << units.errors;
+  EXPECT_EQ(units.errors,
+            "grelha-envelope: --units wants a force and a length such as kN,m (letters, digits, "
+            "'.', '_' or '-'), not 'kN'\nUsage: grelha-envelope [options] DATAFILE INPUT; "
+            "grelha-envelope --help lists the options.\n");
   EXPECT_FALSE(fs::exists("out"));
 
   fs::create_directories("out/T-envelope.html");

@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "tests/run_harness.h"
 #include "tests/support/directory_listing.h"
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <sstream>
 
-#include "pictures/grid_plan_reading.h"
+#include "run_files/grid_plan_reading.h"
 #include "tests/run_harness.h"
 #include "tests/support/report_page_reader.h"
 

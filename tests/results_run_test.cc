@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "run/fatal_error.h"
 #include "tests/run_harness.h"
 #include "tests/support/results_test_files.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "tests/run_harness.h"
 #include "tests/support/xml_reader.h"
 

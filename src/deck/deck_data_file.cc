@@ -21,20 +21,26 @@ constexpr double kSelfWeight = -1.0;  // the acceleration that gives a bar's own
 class DataWriter {
  public:
   void line(const std::string& text) { text_ += text + "\n"; }
+  void open(const std::string& keyword) {
+    if (section_ != keyword) title(keyword);
+  }
   void title(const std::string& keyword) {
     std::string t = keyword;
     t.erase(t.find_last_not_of(' ') + 1);
     line(t);
     section_ = keyword;
   }
-  // A data record of the geometry (`load` false) or of a load case.
-  void record(const char* keyword, std::vector<CardValue> values, bool load = false) {
-    const char* layout =
-        load ? load_command_layout(keyword) : find_geometry_keyword(keyword)->layout;
-    GRELHA_CHECK(layout != nullptr, "a record of no keyword of the program");
-    if (section_ != keyword) title(keyword);
+  // A data record of a geometry section or of a load command, by the
+  // layout of the program's keyword table.
+  void record(const GeometryKeyword& row, std::vector<CardValue> values) {
+    open(std::string(row.text));
     values.insert(values.begin(), CardValue::of_text(""));
-    line(card_record(layout, values));
+    line(card_record(row.layout, values));
+  }
+  void record(const LoadCommand& row, std::vector<CardValue> values) {
+    open(row.keyword);
+    values.insert(values.begin(), CardValue::of_text(""));
+    line(card_record(row.layout, values));
   }
   // After a load case's name, which is no section: its first command opens one.
   void no_section() { section_.clear(); }
@@ -44,6 +50,18 @@ class DataWriter {
   std::string text_;
   std::string section_;
 };
+
+const GeometryKeyword& geometry(const char* keyword) {
+  const GeometryKeyword* row = find_geometry_keyword(keyword);
+  GRELHA_CHECK(row != nullptr && row->read_section != nullptr, "no geometry section of that name");
+  return *row;
+}
+
+const LoadCommand& load_command(const char* keyword) {
+  const LoadCommand* row = find_load_command(keyword);
+  GRELHA_CHECK(row != nullptr && row->run != nullptr, "no load command of that name");
+  return *row;
+}
 
 std::string figure(double v) {
   char buffer[32];
@@ -98,15 +116,17 @@ void write_nodes(DataWriter& w, const DeckMesh& mesh) {
   for (const NodeCommand& c : node_commands(node_rows(mesh), mesh.tolerance())) {
     switch (c.kind) {
       case NodeCommand::Kind::kNode:
-        w.record("NO  ", {c.first, c.from.x, c.from.y});
+        w.record(geometry("NO  "), {c.first, c.from.x, c.from.y});
         break;
       case NodeCommand::Kind::kLine:
-        w.record("NOGL", {c.first, c.last, c.increment, c.from.x, c.from.y, c.to.x, c.to.y});
+        w.record(geometry("NOGL"),
+                 {c.first, c.last, c.increment, c.from.x, c.from.y, c.to.x, c.to.y});
         break;
       case NodeCommand::Kind::kPlane:
-        w.record("NOGP", {c.first, c.last, c.increment, c.from.x, c.from.y, c.to.x, c.to.y});
-        w.record("NOGP", {c.last_row_first, c.last_node, c.row_increment, c.last_from.x,
-                          c.last_from.y, c.last_to.x, c.last_to.y});
+        w.record(geometry("NOGP"),
+                 {c.first, c.last, c.increment, c.from.x, c.from.y, c.to.x, c.to.y});
+        w.record(geometry("NOGP"), {c.last_row_first, c.last_node, c.row_increment, c.last_from.x,
+                                    c.last_from.y, c.last_to.x, c.last_to.y});
         break;
     }
   }
@@ -124,27 +144,28 @@ void write_bars(DataWriter& w, const DeckMesh& mesh) {
     const MeshBar& bar = mesh.bars[s.first];
     const long option = bar.diagram ? 1 : 0;
     if (s.count == 1) {
-      w.record("BAR ",
+      w.record(geometry("BAR "),
                {number(s.first), number(bar.start), number(bar.end), long{bar.property}, option});
       continue;
     }
     const MeshBar& next = mesh.bars[s.members[1]];
-    w.record("BARG", {number(s.first), number(s.members.back()), s.increment, number(bar.start),
-                      static_cast<long>(next.start) - static_cast<long>(bar.start), number(bar.end),
-                      static_cast<long>(next.end) - static_cast<long>(bar.end), long{bar.property},
-                      option});
+    w.record(
+        geometry("BARG"),
+        {number(s.first), number(s.members.back()), s.increment, number(bar.start),
+         static_cast<long>(next.start) - static_cast<long>(bar.start), number(bar.end),
+         static_cast<long>(next.end) - static_cast<long>(bar.end), long{bar.property}, option});
   }
 }
 
 void write_properties(DataWriter& w, const DeckModel& m) {
   for (size_t p = 0; p < m.properties.size(); ++p) {
     const PropertySet& s = m.properties[p];
-    w.record("PROP", {number(p), number(s.material), double{s.area}, double{s.inertia},
-                      double{s.torsion}, double{s.height}});
+    w.record(geometry("PROP"), {number(p), number(s.material), double{s.area}, double{s.inertia},
+                                double{s.torsion}, double{s.height}});
   }
   for (size_t k = 0; k < m.input.materials.size(); ++k) {
     const Material& mat = m.input.materials[k];
-    w.record("MATL", {number(k), mat.e, mat.g, mat.weight, mat.thermal});
+    w.record(geometry("MATL"), {number(k), mat.e, mat.g, mat.weight, mat.thermal});
   }
 }
 
@@ -163,10 +184,12 @@ void write_restraints(DataWriter& w, const DeckModel& m) {
     const auto& c = r.codes;
     const auto& k = r.springs;
     if (s.count == 1) {
-      w.record("RES ", {number(r.node), long{c[0]}, long{c[1]}, long{c[2]}, k[0], k[1], k[2]});
+      w.record(geometry("RES "),
+               {number(r.node), long{c[0]}, long{c[1]}, long{c[2]}, k[0], k[1], k[2]});
     } else {
-      w.record("RESG", {number(r.node), number(m.restraints[s.members.back()].node), s.increment,
-                        long{c[0]}, long{c[1]}, long{c[2]}, k[0], k[1], k[2]});
+      w.record(geometry("RESG"),
+               {number(r.node), number(m.restraints[s.members.back()].node), s.increment,
+                long{c[0]}, long{c[1]}, long{c[2]}, k[0], k[1], k[2]});
     }
   }
 }
@@ -179,9 +202,9 @@ void write_hinges(DataWriter& w, const DeckMesh& mesh) {
   for (const MemberSeries& s : find_series(items)) {
     const long first = items[s.first].number;
     if (s.count == 1) {
-      w.record("ROT ", {first, 1L, 1L});
+      w.record(geometry("ROT "), {first, 1L, 1L});
     } else {
-      w.record("ROTG", {first, items[s.members.back()].number, s.increment, 1L, 1L});
+      w.record(geometry("ROTG"), {first, items[s.members.back()].number, s.increment, 1L, 1L});
     }
   }
 }
@@ -194,9 +217,10 @@ void write_case(DataWriter& w, const DeckCase& c) {
   for (const MemberSeries& s : find_series(weighed)) {
     const long first = weighed[s.first].number;
     if (s.count == 1) {
-      w.record("ACE ", {first, kSelfWeight}, true);
+      w.record(load_command("ACE "), {first, kSelfWeight});
     } else {
-      w.record("ACEG", {first, weighed[s.members.back()].number, s.increment, kSelfWeight}, true);
+      w.record(load_command("ACEG"),
+               {first, weighed[s.members.back()].number, s.increment, kSelfWeight});
     }
   }
   std::vector<SeriesItem> loads;
@@ -209,12 +233,10 @@ void write_case(DataWriter& w, const DeckCase& c) {
     const double length = std::clamp(l.length_ratio, 0.0, 1.0);
     const double start = std::clamp(l.start_ratio, 0.0, 1.0);
     if (s.count == 1) {
-      w.record("CBR ", {number(l.bar), 1L, l.p, length, start}, true);
+      w.record(load_command("CBR "), {number(l.bar), 1L, l.p, length, start});
     } else {
-      w.record("CBRG",
-               {number(l.bar), number(c.loads[s.members.back()].bar), s.increment, 1L, l.p, length,
-                start},
-               true);
+      w.record(load_command("CBRG"), {number(l.bar), number(c.loads[s.members.back()].bar),
+                                      s.increment, 1L, l.p, length, start});
     }
   }
   w.title("FIMC");

@@ -5,7 +5,6 @@
 #include "driver/command_settings.h"
 #include "driver/run_driver.h"
 #include "run/fatal_error.h"
-#include "run/version.h"
 
 namespace grelha {
 namespace {
@@ -15,7 +14,7 @@ RunStart command_line_start(const CommandLine& cl) {
   RunStart start;
   start.settings = [cl](RunIo& io) { return command_line_settings(io, cl); };
   start.reports_hint = "run with --reports";
-  start.usage_hint = kUsageHint;
+  start.usage_hint = usage_hint(kGrelhaCommand);
   return start;
 }
 
@@ -23,28 +22,11 @@ RunStart command_line_start(const CommandLine& cl) {
 
 int run_command(RunIo& io, const std::vector<std::string>& args, std::ostream& out,
                 std::ostream& err) {
-  CommandLine cl;
-  try {
-    cl = parse_command_line(args);
-  } catch (const UsageError& e) {
-    // The arguments are the user's typing: shown as one line.
-    err << "grelha: " << visible(e.what()) << '\n' << kUsageHint << '\n';
-    err.flush();
-    return kFatalStatus;
-  }
-  switch (cl.action) {
-    case CommandLine::Action::kHelp:
-      out << usage_text();
-      return 0;
-    case CommandLine::Action::kVersion:
-      out << "grelha " << kVersion << '\n';
-      return 0;
-    case CommandLine::Action::kRun:
-      return run_program(io, err, command_line_start(cl));
-    case CommandLine::Action::kDialogue:
-      break;
-  }
-  return run_program(io, err);
+  return run_tool_command(kGrelhaCommand, args, out, err, [&](const ParsedCommand& command) {
+    const CommandLine cl = command_line_of(command);
+    if (cl.action == CommandLine::Action::kRun) return run_program(io, err, command_line_start(cl));
+    return run_program(io, err);  // no argument: the dialogue
+  });
 }
 
 }  // namespace grelha

@@ -5,9 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "kit/option_table.h"
 
 namespace grelha {
 
@@ -27,25 +28,18 @@ struct CommandLine {
   int32_t threads = 0;       // --threads N; 0: the solver's own choice
 };
 
-// A mistake in the arguments; what() is the one line that tells it.
-class UsageError : public std::runtime_error {
- public:
-  explicit UsageError(const std::string& what) : std::runtime_error(what) {}
-};
-
 // The arguments after the program name.  Options and the data file may
 // come in any order; `--` ends the options, so that a data file whose
-// name begins with '-' can be given.  Throws UsageError for an unknown
+// name begins with '-' can be given.  Throws UsageError (kit/option_table.h) for an unknown
 // option, a --threads without a whole number from 1 to the solver's
 // largest count, a second data file, and options without a data file.
 CommandLine parse_command_line(const std::vector<std::string>& args);
+// The same from the options as the kit read them (neither --help nor
+// --version among them).
+CommandLine command_line_of(const ParsedCommand& command);
 
-// The text of --help: the forms, every option, the outputs and the exit
-// statuses.
-std::string usage_text();
-
-// The line after a usage mistake.
-inline constexpr const char* kUsageHint =
-    "Usage: grelha [options] DATAFILE, or grelha alone; grelha --help lists the options.";
+// What grelha says of itself: its usage, its option table and the exit
+// statuses (kit/option_table.h).
+extern const ToolCommand kGrelhaCommand;
 
 }  // namespace grelha

@@ -68,7 +68,7 @@ TEST(CommandLine, MistakesAreOneLine) {
   } rows[] = {
       {{"--bogus", "VIGA.DAT"}, "unknown option '--bogus'"},
       {{"VIGA.DAT", "-s"}, "unknown option '-s'"},
-      {{"--csv=yes", "VIGA.DAT"}, "unknown option '--csv=yes'"},
+      {{"--csv=yes", "VIGA.DAT"}, "--csv takes no value"},
       {{"A.DAT", "B.DAT"}, "more than one data file: 'A.DAT' and 'B.DAT'"},
       {{"--csv"}, "the options need a data file"},
       {{""}, "an empty data file name"},
@@ -78,7 +78,7 @@ TEST(CommandLine, MistakesAreOneLine) {
       {{"--threads=99999999999", "VIGA.DAT"},
        "--threads needs a whole number from 1 to 1024: '99999999999'"},
       {{"--threads", "-2", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: '-2'"},
-      {{"--threads=", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: ''"},
+      {{"--threads=", "VIGA.DAT"}, "--threads needs a number of threads"},
       {{"--threads", "VIGA.DAT"}, "--threads needs a whole number from 1 to 1024: 'VIGA.DAT'"},
   };
   for (const auto& r : rows) {
@@ -92,7 +92,7 @@ TEST(CommandLine, MistakesAreOneLine) {
 }
 
 TEST(CommandLine, HelpNamesEveryOptionAndEveryExitStatus) {
-  const std::string text = usage_text();
+  const std::string text = usage_text(kGrelhaCommand);
   for (const char* option : {"--screen", "--reports", "--no-diagrams", "--csv", "--threads N",
                              "-h, --help", "--version", "  0  ", "  1  ", "  2  "}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;

@@ -6,22 +6,23 @@
 
 #include "driver/data_directory.h"
 #include "driver/dialogue.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 
 namespace grelha {
 
 RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
   const DataPath path = split_data_path(cl.data_path);
-  if (path.name.empty()) fatal(6, cl.data_path, 0, "the data file is a directory");
+  if (path.name.empty()) fatal(kDataUnit, cl.data_path, 0, "the data file is a directory");
   enter_data_directory(path.directory, cl.data_path);
   io.open_data_file(path.name, cl.data_path);
 
   RunSettings s;
   // As the dialogue reads the name typed: its first 12 characters.
-  s.file_name = path.name.substr(0, 12);
-  s.file_name.resize(14, ' ');
-  const std::string listing = listing_file_name(s.file_name);
+  s.data_name = path.name.substr(0, kDataFileNameLength);
+  s.data_name.resize(kFileNameWidth, ' ');
+  const std::string listing = listing_file_name(s.data_name);
   // The directory checked and locked, no file of the run the data file.
   io.start_run_files(path.name, trimmed_name(listing));
   s.listing_unit = cl.screen ? kScreenUnit : kListingFileUnit;

@@ -3,6 +3,7 @@
 
 #include "platform/file_system.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 
 namespace grelha {
 
@@ -20,7 +21,7 @@ void enter_data_directory(const std::string& directory, const std::string& shown
   std::string reason;
   const auto enter = [&](const std::string& dir) {
     if (!platform::change_directory(dir, reason)) {
-      fatal(6, shown, 0, "cannot open the data file: " + reason);
+      fatal(kDataUnit, shown, 0, "cannot open the data file: " + reason);
     }
   };
   size_t start = platform::path_root_length(directory);

@@ -2,6 +2,7 @@
 // name.
 #include "driver/dialogue.h"
 
+#include "run/files_of_run.h"
 #include "run/fatal_error.h"
 #include "run/layout_writer.h"
 #include "run/padded_name.h"
@@ -9,7 +10,6 @@
 namespace grelha {
 namespace {
 
-constexpr size_t kNameField = 12;
 
 // The answer line after the prompt has been shown.
 std::string answer_line(RunIo& io) {
@@ -23,7 +23,7 @@ std::string answer_line(RunIo& io) {
   return line;
 }
 
-Fields answer(RunIo& io, std::string_view input_layout) {
+Fields answer(RunIo& io, LayoutText input_layout) {
   std::string line = answer_line(io);
   return decode_record(line, input_layout, io.console_reader.unit(), io.console_reader.file_name(),
                        io.console_reader.record_number());
@@ -32,7 +32,7 @@ Fields answer(RunIo& io, std::string_view input_layout) {
 }  // namespace
 
 void open_listing(RunIo& io, RunSettings& s, const std::string& listing) {
-  s.file_name = listing;
+  s.listing_name = listing;
   // Written under a temporary name; with the screen an old listing file
   // stays as it is.
   io.listing.open_file(io.outputs.stage_listing(trimmed_name(listing), s.listing_unit == kScreenUnit),
@@ -51,21 +51,21 @@ RunSettings ask_run_settings(RunIo& io) {
   std::string line = answer_line(io);
   // The name field holds 12 characters: a longer name would silently open
   // another file than the one typed.
-  if (trimmed_name(line).size() > kNameField) {
+  if (trimmed_name(line).size() > kDataFileNameLength) {
     fatal(io.console_reader.unit(), io.console_reader.file_name(),
           io.console_reader.record_number(),
           "the data file name is longer than 12 characters: " + trimmed_name(line));
   }
   Fields name = decode_record(line, "(A12)", io.console_reader.unit(),
                               io.console_reader.file_name(), io.console_reader.record_number());
-  s.file_name = name.a(0);
-  s.file_name.resize(14, ' ');
-  io.open_data_file(trimmed_name(s.file_name));
+  s.data_name = name.a(0);
+  s.data_name.resize(kFileNameWidth, ' ');
+  io.open_data_file(trimmed_name(s.data_name));
   // The directory of the data file takes all of the run's files: it is
   // checked and locked before the other questions, and no file of the run
   // may be the data file.
-  const std::string listing = listing_file_name(s.file_name);
-  io.start_run_files(trimmed_name(s.file_name), trimmed_name(listing));
+  const std::string listing = listing_file_name(s.data_name);
+  io.start_run_files(trimmed_name(s.data_name), trimmed_name(listing));
 
   write_prompt(io.console,
                "(/,/,/,5X,'Unidade de saida dos resultados',/,5X,'           ( 1      : tela  "

@@ -19,7 +19,7 @@ namespace grelha {
 RunSettings ask_run_settings(RunIo& io);
 
 // The listing `listing` (14 characters) opened on unit 3 under a temporary
-// name, and s.file_name set to it; s.listing_unit says whether the
+// name, and s.listing_name set to it; s.listing_unit says whether the
 // listing goes to the screen.
 void open_listing(RunIo& io, RunSettings& s, const std::string& listing);
 

@@ -53,7 +53,7 @@ TEST_P(RunOutcomes, CountsStatusAndSummary) {
   RunIo io(answers);
   const RunOutcome run = run_analysis(io);
 
-  EXPECT_EQ(run.settings.file_name, "DADOS.L       ");
+  EXPECT_EQ(run.settings.listing_name, "DADOS.L       ");
   EXPECT_EQ(run.settings.listing_unit, 3);
   EXPECT_EQ(run.settings.report_unit, 0);
   EXPECT_EQ(run.geometry.error_count, row.geometry_errors);

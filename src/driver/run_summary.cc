@@ -2,6 +2,7 @@
 #include "driver/run_summary.h"
 
 #include "run/fatal_error.h"
+#include "run/padded_name.h"
 
 namespace grelha {
 namespace {
@@ -18,9 +19,8 @@ std::string counted(int32_t n, const char* word) {
 }
 
 std::string case_label(const CaseOutcome& c) {
-  std::string name = c.case_name;
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return "load case " + std::to_string(c.case_number) + " (" + visible(name) + ")";
+  return "load case " + std::to_string(c.case_number) + " (" + visible(trimmed_name(c.case_name)) +
+         ")";
 }
 
 // "a", "a and b", "a, b and c".

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "pictures/grid_plan.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

@@ -1,7 +1,8 @@
-// The CSV files of the tool: comma-separated, a point for the decimals, LF
-// line ends, a heading row, numbers in the shortest text that reads back
-// as the same value (4-byte reals for forces, 8-byte for distances), texts
-// quoted only when they hold a comma, a quote or a line end.
+// The CSV tables of the tool, written by the kit's CSV writer
+// (kit/csv_writer.h): a heading row, numbers in the shortest text that
+// reads back as the same value (4-byte reals for forces, 8-byte for
+// distances), minus zero written as 0, texts quoted only when they hold a
+// comma, a quote or a line end.
 #pragma once
 
 #include <string>
@@ -17,11 +18,5 @@ std::string bars_csv(const EnvelopeReport& report, size_t set);
 std::string reactions_csv(const EnvelopeReport& report, size_t set);
 // One row per position of every moving load.
 std::string positions_csv(const EnvelopeReport& report);
-
-// The shortest text of a 4-byte real (and of an 8-byte one) that reads back
-// as the same number; 0 for minus zero.
-std::string csv_number(float value);
-std::string csv_number(double value);
-std::string csv_text(const std::string& text);
 
 }  // namespace grelha

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pictures/value_text.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 namespace {
@@ -37,11 +37,7 @@ std::vector<Value> position_values(const VehiclePosition& p, size_t k) {
 }
 
 SetLines::SetLines(const EnvelopeReport& report, size_t set)
-    : report_(report), set_(set), width_(longest_origin(report, set)) {
-  const std::string w = std::to_string(width_);
-  bar_layout_ = "(5X,I4,5X,I2,'/10',F14.3,2X,A" + w + ",F14.3,2X,A" + w + ")";
-  node_layout_ = "(5X,I4,3X,A9,F12.3,2X,A" + w + ",F14.3,2X,A" + w + ")";
-}
+    : report_(report), set_(set), width_(longest_origin(report, set)) {}
 
 std::vector<Value> SetLines::values(size_t entry, Value first, Value second) const {
   const ResultSet& s = report_.sets[set_];

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "run/layout_text.h"
 #include "envelope/envelope_report.h"
 #include "pictures/units.h"
 #include "run/layout_writer.h"
@@ -33,7 +34,7 @@ std::string left(const std::string& text, size_t width);
 // A position of a moving load (k from 1): its number, distance, reference
 // point, wheels on and off the deck, length of uniform load off it and the
 // load on it.
-inline constexpr const char* kPositionLine = "(5X,I7,3(F11.3),I11,I8,F10.3,F12.3)";
+inline constexpr LayoutText kPositionLine = "(5X,I7,3(F11.3),I11,I8,F10.3,F12.3)";
 std::vector<Value> position_values(const VehiclePosition& p, size_t k);
 
 // The lines of the extremes of one set: at a station, the bar, the
@@ -45,8 +46,12 @@ class SetLines {
   SetLines(const EnvelopeReport& report, size_t set);
 
   size_t origin_width() const { return width_; }
-  const std::string& bar_layout() const { return bar_layout_; }
-  const std::string& node_layout() const { return node_layout_; }
+  // The origin texts of the values are padded to the width: their edit
+  // is an A without a width.
+  static constexpr LayoutText kBarLayout = "(5X,I4,5X,I2,'/10',F14.3,2X,A,F14.3,2X,A)";
+  static constexpr LayoutText kNodeLayout = "(5X,I4,3X,A9,F12.3,2X,A,F14.3,2X,A)";
+  LayoutText bar_layout() const { return kBarLayout; }
+  LayoutText node_layout() const { return kNodeLayout; }
   // Bar and node from 1, station and component from 0.
   std::vector<Value> bar_values(int32_t b, Quantity q, int k) const;
   std::vector<Value> node_values(int32_t n, int c) const;
@@ -57,7 +62,6 @@ class SetLines {
   const EnvelopeReport& report_;
   size_t set_;
   size_t width_;
-  std::string bar_layout_, node_layout_;
 };
 
 // "COMBINACAO " or "ENVOLTORIA ", before the set's name in a heading.

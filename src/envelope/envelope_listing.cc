@@ -1,6 +1,7 @@
 // Writing the tool's listing through the program's layout writer.
 #include "envelope/envelope_listing.h"
 
+#include "run/layout_text.h"
 #include "envelope/envelope_lines.h"
 #include "run/layout_writer.h"
 #include "run/output_unit.h"
@@ -8,8 +9,8 @@
 namespace grelha {
 namespace {
 
-constexpr const char* kRule = "(5X,75('-'))";
-constexpr const char* kDoubleRule = "(5X,75('='))";
+constexpr LayoutText kRule = "(5X,75('-'))";
+constexpr LayoutText kDoubleRule = "(5X,75('='))";
 
 void section(OutputUnit& out, const std::string& title) {
   write_layout(&out, "(/,/)");
@@ -95,8 +96,8 @@ void extremes_heading(OutputUnit& out, const std::string& title, const char* fir
   write_layout(&out, kDoubleRule);
   write_layout(&out, "(5X,A)", {title});
   write_layout(&out, "(' ')");
-  const std::string w = std::to_string(width);
-  write_layout(&out, std::string("(5X,A15,7X,'MAXIMO',2X,A") + w + ",8X,'MINIMO',2X,A" + w + ")",
+  // The origin headings padded to the width of the origin columns.
+  write_layout(&out, "(5X,A15,7X,'MAXIMO',2X,A,8X,'MINIMO',2X,A)",
                {first_columns, left("ORIGEM", width), left("ORIGEM", width)});
   write_layout(&out, kDoubleRule);
 }

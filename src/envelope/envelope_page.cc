@@ -8,9 +8,9 @@
 #include "pictures/force_kind.h"
 #include "pictures/html_page.h"
 #include "pictures/model_section.h"
-#include "pictures/printed_fields.h"
 #include "pictures/value_table.h"
-#include "pictures/value_text.h"
+#include "run_files/printed_fields.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 namespace {

@@ -7,7 +7,7 @@
 #include "pictures/diagram_page.h"
 #include "pictures/svg_page.h"
 #include "pictures/svg_path.h"
-#include "pictures/value_text.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 namespace {

@@ -9,8 +9,8 @@
 #include "envelope/envelope_input.h"
 #include "envelope/result_sets.h"
 #include "envelope/vehicle_positions.h"
-#include "pictures/grid_plan.h"
 #include "pictures/picture_options.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

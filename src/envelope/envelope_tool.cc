@@ -18,21 +18,25 @@
 #include "envelope/envelope_picture.h"
 #include "envelope/generated_data.h"
 #include "envelope/grelha_launch.h"
-#include "loading/load_files.h"
-#include "pictures/grid_plan_reading.h"
+#include "kit/option_table.h"
+#include "kit/tool_outputs.h"
+#include "loading/side_file_names.h"
 #include "platform/file_system.h"
 #include "platform/program_files.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
+#include "run_files/grid_plan_reading.h"
 
 namespace grelha {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "Usage: grelha-envelope [--out DIR] [--grelha PROGRAM] [--html] [--units FORCE,LENGTH]\n"
-    "                       DATAFILE INPUT\n"
-    "\n"
+const ToolCommand kEnvelopeCommand{
+    "grelha-envelope",
+    "[options] DATAFILE INPUT",
+    "",
+    "",
     "Moving vehicles, load combinations and envelopes for a grelha data file.\n"
     "INPUT describes vehicles (wheels, an optional uniform load), lanes, moving\n"
     "loads (a vehicle on a lane), combinations of load cases and moving loads\n"
@@ -52,20 +56,25 @@ constexpr const char* kUsage =
     "  NAME-envelope.html     the model, the positions of the moving loads, and per\n"
     "                         combination and envelope its extremes with what\n"
     "                         gives each, its pictures and its full tables\n"
-    "                         (folded); one file, no network\n"
-    "\n"
-    "Options:\n"
-    "  --out DIR        write the outputs into DIR (created when missing)\n"
-    "  --grelha PROGRAM the grelha executable (default: grelha beside this one)\n"
-    "  --html           write the report page too\n"
-    "  --units FORCE,LENGTH\n"
-    "                   the units of the data (e.g. kN,m), printed in the\n"
-    "                   pictures and the page; without it no unit is claimed\n"
-    "  --help           show this text\n"
-    "\n"
-    "Exit status: 0 when every output was written; 1 when grelha finds errors in\n"
-    "the data file or cannot solve it; 2 for a problem in INPUT (one line names\n"
-    "its line) or any other failure.  Outputs are written complete or not at all.\n";
+    "                         (folded); one file, no network\n",
+    {
+        {"--out", "DIR", "a directory", "write the outputs into DIR (created when missing)"},
+        {"--grelha", "PROGRAM", "a program",
+         "the grelha executable (default: grelha beside this\n"
+         "one)"},
+        {"--html", nullptr, nullptr, "write the report page too"},
+        {"--units", "FORCE,LENGTH", "a force and a length such as kN,m",
+         "the units of the data (e.g. kN,m), printed in the\n"
+         "pictures and the page; without it no unit is\n"
+         "claimed"},
+    },
+    "Exit status:\n"
+    "  0  every output was written\n"
+    "  1  grelha finds errors in the data file or cannot solve it\n"
+    "  2  a problem in INPUT (one line names its line) or any other failure;\n"
+    "     a line on standard error names it\n"
+    "Outputs are written complete or not at all.\n",
+};
 
 constexpr const char* kRunDataName = "ENVELOPE.DAT";
 constexpr const char* kRunListingName = "ENVELOPE.L";
@@ -80,52 +89,27 @@ class DataError : public std::runtime_error {
 struct Interrupted {};
 
 struct Arguments {
-  bool help = false;
   bool html = false;
   std::string data_file, input_file, out_dir = ".", grelha;
   PictureOptions options;
 };
 
-std::optional<Arguments> parse_arguments(const std::vector<std::string>& args,
-                                         std::string& problem) {
+// The arguments of a run, from the options read by the table.
+Arguments arguments_of(const ParsedCommand& command) {
   Arguments a;
-  std::vector<std::string> files;
-  bool files_only = false;
-  for (size_t k = 0; k < args.size(); ++k) {
-    const std::string& arg = args[k];
-    const bool option = !files_only && arg.size() > 1 && arg[0] == '-';
-    if (option && (arg == "--help" || arg == "-h")) {
-      a.help = true;
-    } else if (option && arg == "--html") {
-      a.html = true;
-    } else if (option && (arg == "--out" || arg == "--grelha")) {
-      if (k + 1 >= args.size() || args[k + 1].empty()) {
-        problem = arg + (arg == "--out" ? " needs a directory" : " needs a program");
-        return std::nullopt;
-      }
-      (arg == "--out" ? a.out_dir : a.grelha) = args[++k];
-    } else if (option && arg == "--units") {
-      if (k + 1 >= args.size()) {
-        problem = "--units needs a force and a length such as kN,m";
-        return std::nullopt;
-      }
-      const std::optional<Units> units = parse_units(args[++k], problem);
-      if (!units) return std::nullopt;
-      a.options.units = *units;
-    } else if (option && arg == "--") {
-      files_only = true;
-    } else if (option) {
-      problem = "unknown option '" + arg + "'";
-      return std::nullopt;
-    } else {
-      files.push_back(arg);
-    }
+  a.html = command.has("--html");
+  if (const std::string* out = command.value("--out")) a.out_dir = *out;
+  if (const std::string* grelha = command.value("--grelha")) a.grelha = *grelha;
+  if (const std::string* units = command.value("--units")) {
+    std::string problem;
+    const std::optional<Units> u = parse_units(*units, problem);
+    if (!u) throw UsageError(problem);
+    a.options.units = *u;
   }
-  if (a.help) return a;
+  const std::vector<std::string>& files = command.operands;
   if (files.size() != 2) {
-    problem = files.size() < 2 ? "a data file and an input file are needed"
-                               : "too many files ('" + files[2] + "')";
-    return std::nullopt;
+    throw UsageError(files.size() < 2 ? "a data file and an input file are needed"
+                                      : "too many files ('" + files[2] + "')");
   }
   a.data_file = files[0];
   a.input_file = files[1];
@@ -145,7 +129,7 @@ std::string read_whole_file(const std::string& path, int unit) {
 
 // The side files' name of a case, the name combinations use for it.
 std::string case_label(const std::string& case_name) {
-  const std::string rea = trimmed_name(side_file_name(case_name, "REA"));
+  const std::string rea = trimmed_name(side_file_name(case_name, kReaExtension));
   return rea.substr(0, rea.size() - 4);
 }
 
@@ -397,15 +381,10 @@ void compute_sets(const fs::path& dir, const GridPlan& plan, const EntryLayout& 
   }
 }
 
-struct Output {
-  std::string name;
-  std::string text;
-};
-
 // Every output in memory; the page takes the pictures as they are written.
-std::vector<Output> render_outputs(const EnvelopeReport& report, const std::string& name,
-                                   bool html) {
-  std::vector<Output> outputs;
+std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::string& name,
+                                       bool html) {
+  std::vector<ToolOutput> outputs;
   const std::string listing = name + "-envelope.L";
   outputs.push_back({listing, envelope_listing(report)});
   if (!report.moving.empty()) outputs.push_back({name + "-positions.csv", positions_csv(report)});
@@ -426,52 +405,6 @@ std::vector<Output> render_outputs(const EnvelopeReport& report, const std::stri
     outputs.push_back({name + "-envelope.html", write_envelope_page(report, listing, pictures)});
   }
   return outputs;
-}
-
-// Every output under a temporary name first; only when all are written
-// are they renamed, so that a failure leaves the earlier outputs as they
-// were and no half-written file.
-void write_outputs(const fs::path& dir, const std::vector<Output>& outputs) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec || !fs::is_directory(dir)) {
-    throw FatalError(dir.string() + ": cannot make the output directory" +
-                     (ec ? ": " + ec.message() : std::string()));
-  }
-  // A rename fails on a target that is not a file: find it before any
-  // output is replaced.
-  for (const Output& o : outputs) {
-    const fs::file_status status = fs::symlink_status(dir / o.name, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-      throw FatalError((dir / o.name).string() + ": is there and is not a file; nothing written");
-    }
-  }
-  const std::string tag = ".tmp" + std::to_string(platform::process_id());
-  std::vector<fs::path> written;
-  const auto discard = [&] {
-    for (const fs::path& p : written) fs::remove(p, ec);
-  };
-  for (const Output& o : outputs) {
-    const fs::path temporary = dir / ("." + o.name + tag);
-    written.push_back(temporary);
-    errno = 0;
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << o.text;
-    file.close();
-    if (!file) {
-      const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
-      discard();
-      throw FatalError((dir / o.name).string() + ": cannot write the file" + reason);
-    }
-  }
-  for (size_t k = 0; k < outputs.size(); ++k) {
-    fs::rename(written[k], dir / outputs[k].name, ec);
-    if (ec) {
-      discard();
-      throw FatalError((dir / outputs[k].name).string() + ": cannot rename " +
-                       written[k].filename().string() + " to it: " + ec.message());
-    }
-  }
 }
 
 // One note per moving load with loads left off the deck.
@@ -535,42 +468,36 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   report.reported = c.combination_sets;
   report.reported.insert(report.reported.end(), c.envelope_sets.begin(), c.envelope_sets.end());
   const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
-  const std::vector<Output> outputs = render_outputs(report, name, a.html);
+  const std::vector<ToolOutput> outputs = render_outputs(report, name, a.html);
   if (signals.pending()) throw Interrupted{};
-  write_outputs(a.out_dir, outputs);
+  write_tool_outputs(a.out_dir, outputs, {a.data_file, a.input_file});
   note_off_deck(report.moving, name + "-envelope.L", err);
 }
 
 }  // namespace
 
 int run_envelope_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string problem;
-  const std::optional<Arguments> a = parse_arguments(args, problem);
-  if (!a) {
-    err << "grelha-envelope: " << problem << " (grelha-envelope --help shows the usage)\n";
-    return kEnvelopeFailure;
-  }
-  if (a->help) {
-    out << kUsage;
+  return run_tool_command(kEnvelopeCommand, args, out, err, [&](const ParsedCommand& command) {
+    const Arguments a = arguments_of(command);
+    const auto failed = [&](const std::exception& e, int status) {
+      err << kEnvelopeCommand.program << ": " << e.what() << "\n";
+      return status;
+    };
+    HeldSignals signals;
+    try {
+      analyse(a, signals, err);
+    } catch (const DataError& e) {
+      return failed(e, kEnvelopeDataErrors);
+    } catch (const InputError& e) {
+      return failed(e, kEnvelopeFailure);
+    } catch (const FatalError& e) {
+      return failed(e, kEnvelopeFailure);
+    } catch (const Interrupted&) {
+      err << kEnvelopeCommand.program << ": interrupted; nothing written\n";
+      return kEnvelopeFailure;  // the held signal ends the process as it goes
+    }
     return 0;
-  }
-  HeldSignals signals;
-  try {
-    analyse(*a, signals, err);
-  } catch (const DataError& e) {
-    err << "grelha-envelope: " << e.what() << "\n";
-    return kEnvelopeDataErrors;
-  } catch (const InputError& e) {
-    err << "grelha-envelope: " << e.what() << "\n";
-    return kEnvelopeFailure;
-  } catch (const FatalError& e) {
-    err << "grelha-envelope: " << e.what() << "\n";
-    return kEnvelopeFailure;
-  } catch (const Interrupted&) {
-    err << "grelha-envelope: interrupted; nothing written\n";
-    return kEnvelopeFailure;  // the held signal ends the process as it goes
-  }
-  return 0;
+  });
 }
 
 }  // namespace grelha

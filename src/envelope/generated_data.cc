@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <fstream>
 
-#include "pictures/load_case_names.h"
 #include "run/card_writer.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "run/record_reader.h"
+#include "run_files/load_case_names.h"
 
 namespace grelha {
 namespace {
 
-constexpr int kDataUnit = 6;
 constexpr size_t kFieldWidth = 10;
 constexpr const char kPrefixes[] = "#$%&+=@~";
 

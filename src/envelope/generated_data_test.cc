@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "envelope/envelope_csv.h"
 #include "run/record_reader.h"
 
 namespace grelha {
@@ -49,18 +48,6 @@ TEST(CaseNamer, PicksAPrefixNoCaseOfTheDataFileUses) {
   EXPECT_TRUE(namer.owns("%0000001"));
   EXPECT_FALSE(namer.owns("#0000001"));
   EXPECT_FALSE(namer.owns("%00001  "));
-}
-
-TEST(Csv, ShortestNumbersAndQuotedTexts) {
-  EXPECT_EQ(csv_number(0.1f), "0.1");
-  EXPECT_EQ(csv_number(-0.0f), "0");
-  EXPECT_EQ(csv_number(3374.219f), "3374.219");
-  EXPECT_EQ(csv_number(1.0f / 3.0f), "0.33333334");
-  EXPECT_EQ(std::strtof(csv_number(1.0e-7f).c_str(), nullptr), 1.0e-7f);
-  EXPECT_EQ(csv_number(0.30000000000000004), "0.30000000000000004");
-  EXPECT_EQ(csv_text("ELU TREM@3"), "ELU TREM@3");
-  EXPECT_EQ(csv_text("A,B"), "\"A,B\"");
-  EXPECT_EQ(csv_text("say \"x\""), "\"say \"\"x\"\"\"");
 }
 
 }  // namespace

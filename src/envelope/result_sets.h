@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/case_results.h"
+#include "run_files/case_results.h"
 
 namespace grelha {
 

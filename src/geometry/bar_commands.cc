@@ -1,6 +1,7 @@
 // BAR and BARG: bars given one by one and generated in series, with their
 // lengths, direction cosines and the diagram request kept as the sign of
 // the length.
+#include "run/layout_text.h"
 #include "geometry/geometry_commands.h"
 
 #include <cmath>
@@ -8,11 +9,11 @@
 namespace grelha {
 namespace {
 
-constexpr const char* kBarHeader =
+constexpr LayoutText kBarHeader =
     "(/,/,/,5X,75('-'),/,5X,'GERACAO DE CARACTERISTICAS',' DE BARRAS',/,/,16X,'NO',6X,'NO',"
     "27X,'COSSENO',4X,'OPCAO',/,5X,'BARRA',4X,'INIC',5X,'FIN',3X,'PROP',4X,'COMPRIMENTO',5X,"
     "'DIRETOR',5X,'DIAG',6X,'IDENT',/,5X,75('-'),/)";
-constexpr const char* kBarEcho = "(5X,I4,5X,I4,4X,I4,5X,I2,4X,F11.3,5X,F7.4,8X,I1,7X,A4)";
+constexpr LayoutText kBarEcho = "(5X,I4,5X,I4,4X,I4,5X,I2,4X,F11.3,5X,F7.4,8X,I1,7X,A4)";
 
 // What the echo shows in place of a length and a cosine that could not be
 // computed: 4-byte reals, like the values they stand for.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "run/files_of_run.h"
 #include "run/sequential_file.h"
 
 namespace grelha {
@@ -20,7 +21,7 @@ inline constexpr int kMaterialLimit = 10;
 struct GeometryHeader {
   int32_t report_unit = 0;
   int32_t listing_unit = 0;
-  std::string file_name;  // 14 characters
+  std::string file_name;  // 14 characters: the run's listing file (RunSettings::listing_name)
   std::string grid_name;  // 20 characters
   int32_t node_count = 0;
   int32_t bar_count = 0;
@@ -50,7 +51,7 @@ struct GeometryHeader {
   static void items(Record& r, Self& h) {
     r.i32(h.report_unit);
     r.i32(h.listing_unit);
-    r.text(h.file_name, 14);
+    r.text(h.file_name, kFileNameWidth);
     r.text(h.grid_name, 20);
     r.count(h.node_count);
     r.count(h.bar_count);

@@ -135,7 +135,7 @@ TEST_P(ModelWriterTest, SpringRecordOnlyWithACodeTwo) {
   file.create();
   const GeometryTables t = small_tables(c.codes_of_node_2);
   RunSettings settings;
-  settings.file_name = "VIGA.L        ";
+  settings.listing_name = "VIGA.L        ";
   settings.listing_unit = 3;
   settings.report_unit = 3;
   GeometryCounts counts;

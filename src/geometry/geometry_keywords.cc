@@ -25,7 +25,7 @@ constexpr GeometryKeyword kKeywords[] = {
     {"ROT ", read_rot_section, "(A4,3I5)", {"(A4,3I5)"}},
     {"ROTG", read_rotg_section, "(A4,5I5)", {"(A4,5I5)"}},
     {"MATL", read_matl_section, "(A4,I5,4F10.0)", {"(A4,I5,3F10.0)"}},
-    {"FIMG", nullptr, nullptr, {}},
+    {"FIMG", nullptr, {}, {}},
 };
 
 }  // namespace

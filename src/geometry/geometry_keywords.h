@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "run/layout_text.h"
 #include "geometry/geometry_state.h"
 #include "run/data_section.h"
 
@@ -15,7 +16,7 @@ namespace grelha {
 enum class ScanCount { kNothing, kNodes, kBars };
 
 struct ScanRule {
-  const char* layout = nullptr;  // a leading part of the data-record layout
+  LayoutText layout;  // a leading part of the data-record layout
   ScanCount counts = ScanCount::kNothing;
   int fields = 0;      // how many number fields from column 5 count
   bool pairs = false;  // records in pairs (NOGP); the second of a pair counts
@@ -29,7 +30,7 @@ using SectionHandler = void (*)(GeometryState&, DataSection&);
 struct GeometryKeyword {
   std::string_view text;        // columns 1 to 4: upper case, blank-padded
   SectionHandler read_section;  // null for "FIMG", which ends the reading
-  const char* layout;           // of the data records; the handler reads
+  LayoutText layout;            // of the data records; the handler reads
                                 // its fields in this order
   ScanRule scan;
 

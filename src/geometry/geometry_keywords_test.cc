@@ -41,7 +41,7 @@ TEST(GeometryKeywords, ComparisonIsExactOverFourColumns) {
 }
 
 // The fields of a layout one by one: kind, width and decimals.
-std::vector<std::string> fields_of(const char* text) {
+std::vector<std::string> fields_of(std::string_view text) {
   std::vector<std::string> fields;
   for (const LayoutItem& item : parse_layout(text)) {
     EXPECT_NE(item.kind, LayoutItem::Kind::kGroup) << text;

@@ -39,7 +39,7 @@ void write_geometry_model(SequentialFile& file, const RunSettings& settings,
   GeometryHeader h;
   h.report_unit = settings.report_unit;
   h.listing_unit = settings.listing_unit;
-  h.file_name = settings.file_name;
+  h.file_name = settings.listing_name;
   h.grid_name = grid_name;
   h.node_count = t.node_count;
   h.bar_count = t.bar_count;

@@ -7,6 +7,7 @@
 #include "geometry/geometry_model_writer.h"
 #include "geometry/geometry_reading.h"
 #include "geometry/geometry_reports.h"
+#include "run/files_of_run.h"
 #include "run/layout_writer.h"
 
 namespace grelha {

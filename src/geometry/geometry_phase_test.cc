@@ -19,7 +19,7 @@ namespace {
 // The settings the dialogue gives for the data file GRADE.DAT.
 RunSettings settings(int32_t listing_unit, bool reports, bool annul_diagrams) {
   RunSettings s;
-  s.file_name = "GRADE.L       ";
+  s.listing_name = "GRADE.L       ";
   s.listing_unit = listing_unit;
   s.report_unit = reports ? listing_unit : 0;
   s.diagrams_annulled = annul_diagrams ? 1 : 0;

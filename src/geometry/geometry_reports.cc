@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "run/files_of_run.h"
 #include "run/layout_writer.h"
 #include "run/run_io.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "run/layout_text.h"
 #include "geometry/geometry_closing.h"
 #include "geometry/geometry_tables.h"
 #include "geometry/headings.h"
@@ -15,8 +16,8 @@ namespace grelha {
 // tool's tables: set, material, area, bending inertia, torsion constant,
 // height; material, Young's modulus, shear modulus, unit weight, thermal
 // expansion coefficient.
-inline constexpr const char* kPropertyLine = "(5X,I2,8X,I2,5X,E10.5,2(7X,E10.5),7X,F7.2)";
-inline constexpr const char* kMaterialLine = "(5X,I2,1X,2(8X,E11.6),8X,E10.5,7X,E9.4)";
+inline constexpr LayoutText kPropertyLine = "(5X,I2,8X,I2,5X,E10.5,2(7X,E10.5),7X,F7.2)";
+inline constexpr LayoutText kMaterialLine = "(5X,I2,1X,2(8X,E11.6),8X,E10.5,7X,E9.4)";
 
 // Writes the console line (or the 22 blank lines when the listing is the
 // screen) and the reports to the listing unit.  The node report leaves

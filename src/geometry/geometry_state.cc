@@ -3,18 +3,18 @@
 
 namespace grelha {
 
-void report_error(GeometryState& s, std::string_view layout, std::initializer_list<Value> values) {
+void report_error(GeometryState& s, LayoutText layout, std::initializer_list<Value> values) {
   s.error_count += 1;
   write_layout(s.report, layout, values);
 }
 
-void report_warning(GeometryState& s, std::string_view layout,
+void report_warning(GeometryState& s, LayoutText layout,
                     std::initializer_list<Value> values) {
   s.warning_count += 1;
   write_layout(s.report, layout, values);
 }
 
-void report_line(GeometryState& s, std::string_view layout, std::initializer_list<Value> values) {
+void report_line(GeometryState& s, LayoutText layout, std::initializer_list<Value> values) {
   write_layout(s.report, layout, values);
 }
 

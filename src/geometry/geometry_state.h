@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "geometry/geometry_tables.h"
+#include "run/layout_text.h"
 #include "run/layout_writer.h"
 #include "run/output_unit.h"
 
@@ -33,11 +34,10 @@ struct GeometryState {
 };
 
 // A "***ERRO" message: counted whether or not it is written.
-void report_error(GeometryState& s, std::string_view layout, std::initializer_list<Value> values);
+void report_error(GeometryState& s, LayoutText layout, std::initializer_list<Value> values);
 // An "ATENCAO" message: counted whether or not it is written.
-void report_warning(GeometryState& s, std::string_view layout, std::initializer_list<Value> values);
+void report_warning(GeometryState& s, LayoutText layout, std::initializer_list<Value> values);
 // A header or an echo line of the consistency output.
-void report_line(GeometryState& s, std::string_view layout,
-                 std::initializer_list<Value> values = {});
+void report_line(GeometryState& s, LayoutText layout, std::initializer_list<Value> values = {});
 
 }  // namespace grelha

@@ -1,5 +1,6 @@
 // NO, NOGL and NOGP: nodes given one by one, generated along a line, and
 // generated row by row over a four-sided region.
+#include "run/layout_text.h"
 #include "geometry/geometry_commands.h"
 
 #include <cstdlib>
@@ -7,7 +8,7 @@
 namespace grelha {
 namespace {
 
-constexpr const char* kNodeHeader =
+constexpr LayoutText kNodeHeader =
     "(/,/,5X,75('-'),/,5X,'GERACAO DE COORDENADAS NODAIS',/,/,5X,'NO',19X,'COORD X',18X,"
     "'COORD Y',17X,'IDENT',/,5X,75('-'),/)";
 

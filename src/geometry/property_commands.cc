@@ -11,15 +11,9 @@ namespace {
 // modulus does not exist (a negative inertia bends a cantilever upwards):
 // each such value is an error of its own, naming the entry.  Zero is
 // accepted as it always was.
-struct SignCheck {
-  float value;
-  const char* layout;  // the message, with the entry's number
-};
-
-void check_signs(GeometryState& s, int32_t number, std::initializer_list<SignCheck> checks) {
-  for (const SignCheck& c : checks) {
-    if (c.value < 0.0f) report_error(s, c.layout, {number});
-  }
+// `layout`: the message, with the entry's number.
+void check_sign(GeometryState& s, int32_t number, float value, LayoutText layout) {
+  if (value < 0.0f) report_error(s, layout, {number});
 }
 
 }  // namespace
@@ -44,12 +38,12 @@ void read_prop_section(GeometryState& s, DataSection& section) {
             s, "(/,5X,'***ERRO: MATERIAL NO. ',I2,'ULTRAPASSOU LIMITES DO',' PROGRAMA***',/)", {m});
       }
       // Stored all the same, like an out-of-range material.
-      check_signs(
-          s, p,
-          {{area, "(/,5X,'***ERRO: AREA NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"},
-           {bending, "(/,5X,'***ERRO: INERCIA A FLEXAO NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"},
-           {torsion, "(/,5X,'***ERRO: INERCIA A TORCAO NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"},
-           {height, "(/,5X,'***ERRO: ALTURA NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)"}});
+      check_sign(s, p, area, "(/,5X,'***ERRO: AREA NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)");
+      check_sign(s, p, bending,
+                 "(/,5X,'***ERRO: INERCIA A FLEXAO NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)");
+      check_sign(s, p, torsion,
+                 "(/,5X,'***ERRO: INERCIA A TORCAO NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)");
+      check_sign(s, p, height, "(/,5X,'***ERRO: ALTURA NEGATIVA NA PROPRIEDADE NO. ',I2,'***',/)");
       if (t.property_defined(p)) {
         report_warning(s, "(/,5X,'ATENCAO: PROPRIEDADE NO. ',I2,' REDEFINIDA',/)", {p});
       }
@@ -79,11 +73,10 @@ void read_matl_section(GeometryState& s, DataSection& section) {
           s, "(/,5X,'***ERRO: MATERIAL NO. ',I2,'ULTRAPASSOU LIMITES',' DO PROGRAMA***',/)", {m});
     } else {
       GeometryTables& t = s.tables;
-      check_signs(s, m,
-                  {{long_modulus,
-                    "(/,5X,'***ERRO: MODULO LONGITUDINAL NEGATIVO NO MATERIAL NO. ',I2,'***',/)"},
-                   {shear_modulus,
-                    "(/,5X,'***ERRO: MODULO TRANSVERSAL NEGATIVO NO MATERIAL NO. ',I2,'***',/)"}});
+      check_sign(s, m, long_modulus,
+                 "(/,5X,'***ERRO: MODULO LONGITUDINAL NEGATIVO NO MATERIAL NO. ',I2,'***',/)");
+      check_sign(s, m, shear_modulus,
+                 "(/,5X,'***ERRO: MODULO TRANSVERSAL NEGATIVO NO MATERIAL NO. ',I2,'***',/)");
       if (t.material_defined(m)) {
         report_warning(s, "(/,5X,'ATENCAO: MATERIAL NO. ',I2,' REDEFINIDO',/)", {m});
       }

@@ -1,6 +1,7 @@
 // RES and RESG: the restraint codes of the three directions of a node
 // (0 free, 1 fixed, 2 spring) and the spring constants that come with a
 // code 2.
+#include "run/layout_text.h"
 #include "geometry/geometry_commands.h"
 
 #include <array>
@@ -10,7 +11,7 @@ namespace {
 
 // The constant of a fixed direction of a node that has springs.
 constexpr float kRigidSpring = 1.0e37f;
-constexpr const char* kCodeEcho = "(4X,I4,15X,I1,16X,I1,16X,I1,18X,A4)";
+constexpr LayoutText kCodeEcho = "(4X,I4,15X,I1,16X,I1,16X,I1,18X,A4)";
 
 void start_restraint_section(GeometryState& s) {
   if (s.headers_written.restraints) return;

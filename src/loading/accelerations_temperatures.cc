@@ -5,13 +5,14 @@
 
 #include <cstdlib>
 
+#include "run/layout_text.h"
 #include "loading/fixed_end_actions.h"
 #include "run/check.h"
 
 namespace grelha {
 namespace {
 
-constexpr const char* kUndefinedBar = "(/,5X,'***ERRO: BARRA ',I4,' NAO DEFINIDA***',/)";
+constexpr LayoutText kUndefinedBar = "(/,5X,'***ERRO: BARRA ',I4,' NAO DEFINIDA***',/)";
 
 void write_acceleration_heading(LoadingState& state) {
   if (state.headings.accelerations) return;

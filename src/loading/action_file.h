@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "loading/load_file.h"
+#include "loading/load_vector_file.h"
+#include "run/files_of_run.h"
 #include "run/sequential_file.h"
 
 namespace grelha {
@@ -26,8 +27,8 @@ struct ActionRecord {
   // The action record in file order (record_codec.h).
   template <typename Record, typename Self>
   static void items(Record& r, Self& a) {
-    r.text(a.plo_name, 14);
-    r.text(a.rea_name, 14);
+    r.text(a.plo_name, kFileNameWidth);
+    r.text(a.rea_name, kFileNameWidth);
     r.text(a.case_name, 8);
     r.f32(a.transverse_load_sum);
     r.count(a.bar_count);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "run/check.h"
 
 namespace grelha {

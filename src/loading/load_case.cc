@@ -9,28 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "run/layout_text.h"
 #include "loading/accelerations_temperatures.h"
 #include "loading/bar_loads.h"
-#include "loading/load_files.h"
 #include "loading/loading_statistics.h"
 #include "loading/nodal_loads.h"
+#include "loading/side_file_names.h"
 #include "platform/file_system.h"
+#include "run/files_of_run.h"
 
 namespace grelha {
 namespace {
 
-constexpr int kPloUnit = 11;
-constexpr int kReaUnit = 12;
-
-struct Command {
-  const char* keyword;
-  void (*run)(LoadingState&, DataSection&);  // null for "FIMC", which ends the case
-  const char* layout;  // of the data records; the command reads its fields in this order
-};
-
 // Compared in this order.  A keyword record after the first of a case is
 // read by the data-record layout of the command before it.
-constexpr Command kCommands[] = {
+constexpr LoadCommand kCommands[] = {
     {"CNO ", nodal_load_command, "(A4,I5,3F10.0)"},
     {"CNOG", generated_nodal_load_command, "(A4,3I5,3F10.0)"},
     {"CBR ", bar_load_command, "(A4,2I5,3F10.0)"},
@@ -39,13 +32,13 @@ constexpr Command kCommands[] = {
     {"ACEG", generated_acceleration_command, "(A4,3I5,F10.0)"},
     {"TPT ", temperature_command, "(A4,I5,2F10.0)"},
     {"TPTG", generated_temperature_command, "(A4,3I5,2F10.0)"},
-    {"FIMC", nullptr, nullptr},
+    {"FIMC", nullptr, {}},
 };
 
 // Everything of a case starts from zero except the case number, the
 // diagram flag and the model; the loaded-bar marks of the last case go.
 void clear_case(LoadingState& state) {
-  state.rea_name.assign(14, ' ');
+  state.rea_name.assign(kFileNameWidth, ' ');
   ++state.case_number;
   state.error_count = 0;
   state.headings = HeadingFlags{};
@@ -89,19 +82,12 @@ void check_side_file_names(LoadingState& state) {
   }
 }
 
-const Command* find_command(const std::string& keyword) {
-  for (const Command& command : kCommands) {
-    if (keyword == command.keyword) return &command;
-  }
-  return nullptr;
-}
-
 // Runs commands up to "FIMC" or a keyword outside the table; either ends
 // the case.
 void run_command_loop(LoadingState& state) {
   state.keyword = state.io.data->read("(A4)").a(0);
   for (;;) {
-    const Command* command = find_command(state.keyword);
+    const LoadCommand* command = find_load_command(state.keyword);
     if (command == nullptr) {
       report_error(state,
                    "(/,5X,'***ERRO: TITULO ',A4,' NAO PODE SER "
@@ -175,13 +161,13 @@ bool run_load_case(LoadingState& state) {
   state.case_name = name;
 
   clear_case(state);
-  state.rea_name = side_file_name(state.case_name, "REA");
+  state.rea_name = side_file_name(state.case_name, kReaExtension);
   SequentialFile rea(kReaUnit, stage_side_file(state, state.rea_name, kReaUnit),
                      state.io.outputs.path_of(trimmed_name(state.rea_name)));
   rea.create();
-  state.plo_name.assign(14, ' ');
+  state.plo_name.assign(kFileNameWidth, ' ');
   state.tables.clear_station_tables();
-  state.plo_name = side_file_name(state.case_name, "PLO");
+  state.plo_name = side_file_name(state.case_name, kPloExtension);
   DirectFile plo(kPloUnit, stage_side_file(state, state.plo_name, kPloUnit),
                  state.io.outputs.path_of(trimmed_name(state.plo_name)));
   // Emptied, not only reused: the records of a larger model written by an
@@ -208,13 +194,15 @@ void end_loading_section(LoadingState& state) {
 }
 
 bool is_load_command(const std::string& keyword) {
-  const Command* command = find_command(keyword);
+  const LoadCommand* command = find_load_command(keyword);
   return command != nullptr && command->run != nullptr;
 }
 
-const char* load_command_layout(const std::string& keyword) {
-  const Command* command = find_command(keyword);
-  return command != nullptr ? command->layout : nullptr;
+const LoadCommand* find_load_command(const std::string& keyword) {
+  for (const LoadCommand& command : kCommands) {
+    if (keyword == command.keyword) return &command;
+  }
+  return nullptr;
 }
 
 }  // namespace grelha

@@ -24,13 +24,13 @@ LoadingState::LoadingState(RunIo& io_in, const LoadingInput& input, GeometryMode
                "CG1.ARQ bar records differ from the run's bar count");
 }
 
-void report_error(LoadingState& state, std::string_view layout,
+void report_error(LoadingState& state, LayoutText layout,
                   std::initializer_list<Value> values) {
   write_layout(state.report, layout, values);
   ++state.error_count;
 }
 
-void report_warning(LoadingState& state, std::string_view layout,
+void report_warning(LoadingState& state, LayoutText layout,
                     std::initializer_list<Value> values) {
   write_layout(state.report, layout, values);
   ++state.load_warning_count;

@@ -14,6 +14,7 @@
 #include "loading/case_tables.h"
 #include "loading/loading_phase.h"
 #include "run/generated_series.h"
+#include "run/layout_text.h"
 #include "run/layout_writer.h"
 #include "run/run_io.h"
 
@@ -67,9 +68,7 @@ struct LoadingState {
 
 // A message beginning "***ERRO" or "ATENCAO": written when reports are on,
 // counted in any case.
-void report_error(LoadingState& state, std::string_view layout,
-                  std::initializer_list<Value> values);
-void report_warning(LoadingState& state, std::string_view layout,
-                    std::initializer_list<Value> values);
+void report_error(LoadingState& state, LayoutText layout, std::initializer_list<Value> values);
+void report_warning(LoadingState& state, LayoutText layout, std::initializer_list<Value> values);
 
 }  // namespace grelha

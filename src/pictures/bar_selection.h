@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pictures/grid_plan.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "pictures/force_kind.h"
-#include "pictures/printed_fields.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
+#include "run_files/printed_fields.h"
 
 namespace grelha {
 namespace {

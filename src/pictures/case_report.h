@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "pictures/case_results.h"
-#include "pictures/grid_plan.h"
-#include "pictures/listing_results.h"
 #include "pictures/units.h"
+#include "run_files/case_results.h"
+#include "run_files/grid_plan.h"
+#include "run_files/listing_results.h"
 
 namespace grelha {
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "pictures/printed_fields.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"
+#include "run_files/printed_fields.h"
 #include "tests/support/beam_plan.h"
 
 namespace grelha {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "pictures/force_extremes.h"
-#include "pictures/value_text.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "pictures/case_results.h"
 #include "pictures/force_extremes.h"
-#include "pictures/grid_plan.h"
 #include "pictures/node_directions.h"
 #include "pictures/page_bar.h"
 #include "pictures/text_place.h"
 #include "pictures/units.h"
+#include "run_files/case_results.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 
 namespace grelha {
 

@@ -9,7 +9,7 @@
 #include "pictures/svg_path.h"
 #include "pictures/svg_text.h"
 #include "pictures/text_place.h"
-#include "pictures/value_text.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 namespace {

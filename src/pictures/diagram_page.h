@@ -16,12 +16,12 @@
 #include "pictures/diagram_labels.h"
 #include "pictures/force_extremes.h"
 #include "pictures/force_kind.h"
-#include "pictures/grid_plan.h"
 #include "pictures/node_directions.h"
 #include "pictures/page_bar.h"
 #include "pictures/picture_options.h"
 #include "pictures/plan_frame.h"
 #include "pictures/xml_writer.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

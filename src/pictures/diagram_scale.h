@@ -3,8 +3,8 @@
 // parallel bars do not run into each other.
 #pragma once
 
-#include "pictures/grid_plan.h"
 #include "pictures/plan_frame.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

@@ -12,8 +12,8 @@
 #include "pictures/svg_page.h"
 #include "pictures/svg_path.h"
 #include "pictures/svg_text.h"
-#include "pictures/value_text.h"
 #include "run/check.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 namespace {

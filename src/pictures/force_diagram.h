@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "pictures/case_results.h"
 #include "pictures/force_kind.h"
-#include "pictures/grid_plan.h"
 #include "pictures/picture_options.h"
+#include "run_files/case_results.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "pictures/value_text.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pictures/case_results.h"
 #include "pictures/force_kind.h"
+#include "run_files/case_results.h"
 
 namespace grelha {
 

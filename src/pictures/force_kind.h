@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "pictures/units.h"
 
 namespace grelha {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "pictures/bar_axis.h"
-#include "pictures/grid_plan.h"
 #include "pictures/picture_options.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

@@ -3,8 +3,8 @@
 
 #include "geometry/geometry_reports.h"
 #include "pictures/grid_picture.h"
-#include "pictures/printed_fields.h"
 #include "pictures/value_table.h"
+#include "run_files/printed_fields.h"
 
 namespace grelha {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "pictures/grid_plan.h"
 #include "pictures/html_page.h"
 #include "pictures/picture_options.h"
 #include "pictures/units.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "pictures/grid_plan.h"
 #include "pictures/plan_frame.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

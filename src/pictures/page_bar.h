@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "pictures/grid_plan.h"
 #include "pictures/plan_frame.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

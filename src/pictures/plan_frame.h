@@ -3,7 +3,7 @@
 // margins, a title band above and a legend below.
 #pragma once
 
-#include "pictures/grid_plan.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

@@ -5,7 +5,7 @@
 #include "pictures/html_page.h"
 #include "pictures/model_section.h"
 #include "pictures/value_table.h"
-#include "pictures/value_text.h"
+#include "run_files/value_text.h"
 
 namespace grelha {
 namespace {

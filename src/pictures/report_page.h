@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "pictures/case_report.h"
-#include "pictures/case_results.h"
-#include "pictures/grid_plan_reading.h"
-#include "pictures/listing_results.h"
 #include "pictures/picture_options.h"
+#include "run_files/case_results.h"
+#include "run_files/grid_plan_reading.h"
+#include "run_files/listing_results.h"
 
 namespace grelha {
 

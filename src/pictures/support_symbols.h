@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pictures/grid_plan.h"
 #include "pictures/plan_frame.h"
 #include "pictures/xml_writer.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha {
 

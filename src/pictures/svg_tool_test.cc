@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "loading/load_files.h"
-#include "pictures/grid_plan_reading.h"
+#include "loading/side_file_names.h"
+#include "run_files/grid_plan_reading.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xml_reader.h"
 
@@ -79,48 +79,41 @@ std::string with_card_after(std::string text, const std::string& marker, const s
 TEST(SvgTool, HelpShowsTheUsage) {
   const ToolRun r = run_tool({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("Usage: grelha-svg DATAFILE [--out DIR] [--html] [--units FORCE,LENGTH] "
-                        "[--bars WHICH]\n",
-                        0),
-            0u);
+  EXPECT_EQ(r.out.rfind("Usage: grelha-svg [options] DATAFILE\n", 0), 0u);
   EXPECT_EQ(r.err, "");
 }
 
-TEST(SvgTool, BadArgumentsGiveOneLineAndStatus2) {
+TEST(SvgTool, BadArgumentsGiveOneLineTheUsageHintAndStatus2) {
   struct Row {
     std::vector<std::string> args;
     const char* message;
   };
   const Row rows[] = {
-      {{}, "grelha-svg: no data file given (grelha-svg --help shows the usage)\n"},
-      {{"-x", "A.DAT"}, "grelha-svg: unknown option '-x' (grelha-svg --help shows the usage)\n"},
-      {{"A.DAT", "B.DAT"},
-       "grelha-svg: one data file only ('A.DAT' and 'B.DAT') (grelha-svg --help shows the "
-       "usage)\n"},
-      {{"A.DAT", "--out"},
-       "grelha-svg: --out needs a directory (grelha-svg --help shows the usage)\n"},
-      {{"A.DAT", "--out="},
-       "grelha-svg: --out needs a directory (grelha-svg --help shows the usage)\n"},
-      {{"A.DAT", "--units"},
-       "grelha-svg: --units needs a force and a length such as kN,m (grelha-svg --help shows "
-       "the usage)\n"},
+      {{}, "grelha-svg: no data file given"},
+      {{"-x", "A.DAT"}, "grelha-svg: unknown option '-x'"},
+      {{"A.DAT", "B.DAT"}, "grelha-svg: more than one data file: 'A.DAT' and 'B.DAT'"},
+      {{"A.DAT", "--out"}, "grelha-svg: --out needs a directory"},
+      {{"A.DAT", "--out="}, "grelha-svg: --out needs a directory"},
+      {{"A.DAT", "--units"}, "grelha-svg: --units needs a force and a length such as kN,m"},
       {{"A.DAT", "--units=kN"},
        "grelha-svg: --units wants a force and a length such as kN,m (letters, digits, '.', '_' "
-       "or '-'), not 'kN' (grelha-svg --help shows the usage)\n"},
+       "or '-'), not 'kN'"},
       {{"A.DAT", "--units", "kN,<m>"},
        "grelha-svg: --units wants a force and a length such as kN,m (letters, digits, '.', '_' "
-       "or '-'), not 'kN,<m>' (grelha-svg --help shows the usage)\n"},
+       "or '-'), not 'kN,<m>'"},
       {{"A.DAT", "--bars", "z"},
        "grelha-svg: --bars wants all, x, y or prop= and property sets such as prop=1,2, not "
-       "'z' (grelha-svg --help shows the usage)\n"},
+       "'z'"},
       {{"A.DAT", "--bars=prop=1,,2"},
        "grelha-svg: --bars wants all, x, y or prop= and property sets such as prop=1,2, not "
-       "'prop=1,,2' (grelha-svg --help shows the usage)\n"},
+       "'prop=1,,2'"},
   };
   for (const Row& row : rows) {
     const ToolRun r = run_tool(row.args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, row.message);
+    EXPECT_EQ(r.err, std::string(row.message) +
+                         "\nUsage: grelha-svg [options] DATAFILE; grelha-svg --help lists the "
+                         "options.\n");
     EXPECT_EQ(r.out, "");
   }
 }

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "loading/fixed_end_actions.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "platform/streams.h"
-#include "results/csv_writer.h"
+#include "kit/csv_writer.h"
 #include "run/fatal_error.h"
 
 namespace grelha {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "loading/load_file.h"
+#include "loading/load_vector_file.h"
 #include "results/nodal_resultants.h"
 #include "run/layout_writer.h"
 

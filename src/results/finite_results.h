@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "results/case_results.h"
+#include "results/computed_case.h"
 #include "run/run_io.h"
 
 namespace grelha {

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "tests/support/results_test_files.h"
 #include "tests/support/scratch_dir.h"
 

@@ -1,25 +1,32 @@
 // The results phase: the results of every case checked first (an overflow
 // stops the phase before anything is reported), then the case loop driven
-// by ESF.ARQ, each case computed whole (case_results) and then reported:
-// the case heading and the nodal displacements report here; the bar end
-// forces, nodal resultants and forces along bars in their own files; with
-// --csv the same values in the case's CSV tables.
+// by ESF.ARQ, each case computed whole (computed_case) and then reported in
+// pieces formatted side by side and written in order: the case heading and
+// the nodal displacements here; the bar end forces, nodal resultants and
+// forces along bars in their own files; with --csv the same values in the
+// case's CSV tables.
 #include "results/results_phase.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/geometry_file.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "results/bar_end_forces.h"
 #include "results/case_csv_files.h"
-#include "results/case_results.h"
+#include "results/computed_case.h"
 #include "results/finite_results.h"
 #include "results/forces_along_bars.h"
 #include "results/nodal_resultants.h"
+#include "results/piece_threads.h"
 #include "results/report_layouts.h"
+#include "run/files_of_run.h"
 #include "run/layout_writer.h"
+#include "solver/solver_threads.h"
 
 namespace grelha {
 namespace {
@@ -29,29 +36,19 @@ std::string fixed_width(std::string text, size_t width) {
   return text;
 }
 
-// The progress line, the case heading and one line per node with its
-// displacement Z and rotations about X and Y; a fixed direction prints 0
+// Lines of the listing a piece holds at least: a piece is one task.
+constexpr int32_t kLinesPerPiece = 4000;
+
+// The displacements Z, rotation X and rotation Y of node n, whose first
+// equation is `index` (advanced past its own): a fixed direction prints 0
 // and takes no equation, a free or spring direction the next one.
-void report_displacements(RunIo& io, const ResultsInput& input, OutputUnit* listing,
-                          const ComputedCase& rc, CaseCsvFiles* csv) {
-  const std::string case_name = case_name_of(rc);
-  if (input.settings.listing_unit != kScreenUnit) {
-    write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
-                 {Value::chars(case_name)});
+std::array<float, 3> node_displacements(const ComputedCase& rc, int32_t n, size_t& index) {
+  std::array<float, 3> value;
+  for (int d = 1; d <= 3; ++d) {
+    value[d - 1] = 0.0f;
+    if (rc.model.dof(n, d) != 0) value[d - 1] = rc.displacements[index++];
   }
-  write_layout(listing, kCaseHeading,
-               {Value::chars(case_name), fixed_width(input.model.grid_name, 20)});
-  write_layout(listing, kDisplacementHeading);
-  size_t index = 0;
-  for (int32_t n = 1; n <= rc.model.node_count; ++n) {
-    std::array<float, 3> value;
-    for (int d = 1; d <= 3; ++d) {
-      value[d - 1] = 0.0f;
-      if (rc.model.dof(n, d) != 0) value[d - 1] = rc.displacements[index++];
-    }
-    write_layout(listing, kDisplacementLine, {n, value[0], value[1], value[2]});
-    if (csv) csv->add_displacements(n, value);
-  }
+  return value;
 }
 
 // The CSV tables of case `case_number` beside its side files, named after
@@ -69,41 +66,145 @@ std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
   return std::make_unique<CaseCsvFiles>(names, paths);
 }
 
+// The CSV tables take every value the listing prints, in its order.
+void write_case_csv(CaseCsvFiles& csv, const ComputedCase& rc) {
+  size_t index = 0;
+  for (int32_t n = 1; n <= rc.model.node_count; ++n) {
+    csv.add_displacements(n, node_displacements(rc, n, index));
+  }
+  for (size_t b = 0; b < rc.ends.size(); ++b) {
+    const BarEnds& e = rc.ends[b];
+    csv.add_end_forces(static_cast<int32_t>(b + 1), e.initial, e.final, e.forces);
+  }
+  csv.add_resultants(rc.nodal_resultant, rc.model.dof_code);
+  csv.add_forces_along_bars(rc.bar_length, rc.diagrams);
+  csv.close();
+}
+
+/*
+ * CaseReport
+ *   One case's listing cut into pieces (ranges of nodes or bars of each
+ *   report, the headings in the first piece of theirs), each formatted
+ *   into a unit in memory by a task of its own, beside the tasks that
+ *   write the case's REA, PLO and CSV files; once all have run, the pieces
+ *   are written to the listing in order: the bytes of one pass.  A piece's
+ *   unit is null when the listing is (no report wanted).
+ */
+class CaseReport {
+ public:
+  CaseReport(OutputUnit* listing, int32_t threads) : listing_(listing), threads_(threads) {}
+
+  // The pieces of `count` items, each given its range and its unit.
+  template <typename Piece>
+  void add_pieces(int32_t count, Piece piece) {
+    const int32_t pieces = std::min(count / kLinesPerPiece + 1, 2 * threads_);
+    for (const PieceRange& r : piece_ranges(count, pieces)) {
+      OutputUnit* unit = new_unit();
+      tasks_.push_back([piece, r, unit] { piece(unit, r); });
+    }
+  }
+  // A task that writes no listing line.
+  void add_task(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+
+  void run(PieceThreads& threads) {
+    threads.run(tasks_);
+    for (const std::unique_ptr<OutputUnit>& unit : units_) listing_->write_text(unit->contents());
+  }
+
+ private:
+  OutputUnit* new_unit() {
+    if (listing_ == nullptr) return nullptr;
+    units_.push_back(std::make_unique<OutputUnit>(listing_->unit(), listing_->name()));
+    return units_.back().get();
+  }
+
+  OutputUnit* listing_;
+  int32_t threads_;
+  std::vector<std::unique_ptr<OutputUnit>> units_;
+  std::vector<std::function<void()>> tasks_;
+};
+
+// The case heading and one line per node with its displacement Z and
+// rotations about X and Y.
+void add_displacement_pieces(CaseReport& report, const ResultsInput& input,
+                             const ComputedCase& rc) {
+  const std::string case_name = case_name_of(rc);
+  const std::string grid_name = fixed_width(input.model.grid_name, 20);
+  report.add_pieces(rc.model.node_count,
+                    [&rc, case_name, grid_name](OutputUnit* unit, PieceRange r) {
+                      if (r.first == 0) {
+                        write_layout(unit, kCaseHeading, {Value::chars(case_name), grid_name});
+                        write_layout(unit, kDisplacementHeading);
+                      }
+                      size_t index = 0;  // the first equation of node r.first + 1
+                      for (int32_t n = 1; n <= r.first; ++n) {
+                        for (int d = 1; d <= 3; ++d) index += rc.model.dof(n, d) != 0 ? 1 : 0;
+                      }
+                      for (int32_t n = r.first + 1; n <= r.end; ++n) {
+                        const std::array<float, 3> value = node_displacements(rc, n, index);
+                        write_layout(unit, kDisplacementLine, {n, value[0], value[1], value[2]});
+                      }
+                    });
+}
+
+// Bar end forces, nodal resultants with the equilibrium check, forces
+// along bars and the case's closing blank line.
+void add_force_pieces(CaseReport& report, const ComputedCase& rc) {
+  const int32_t bars = static_cast<int32_t>(rc.ends.size());
+  report.add_pieces(bars, [&rc](OutputUnit* unit, PieceRange r) {
+    if (r.first == 0) write_end_forces_heading(unit);
+    for (int32_t b = r.first; b < r.end; ++b) {
+      const BarEnds& e = rc.ends[static_cast<size_t>(b)];
+      write_end_forces(unit, b + 1, e.initial, e.final, e.forces);
+    }
+  });
+  const int32_t nodes = static_cast<int32_t>(rc.nodal_resultant.size() / 3);
+  report.add_pieces(nodes, [&rc, nodes](OutputUnit* unit, PieceRange r) {
+    if (r.first == 0) write_layout(unit, kResultantHeading);
+    write_resultant_lines(unit, rc.nodal_resultant, r.first, r.end);
+    if (r.end == nodes) {
+      write_equilibrium_check(unit, rc.actions.transverse_load_sum, rc.reaction_sum);
+    }
+  });
+  const int32_t stations = static_cast<int32_t>(rc.bar_length.size());
+  report.add_pieces(stations, [&rc, stations](OutputUnit* unit, PieceRange r) {
+    if (r.first == 0 && rc.actions.diagram_flag != 0) write_layout(unit, kStationsHeading);
+    write_printed_stations(unit, rc.bar_length, rc.diagrams, r.first, r.end);
+    if (r.end == stations) write_layout(unit, "(/)");
+  });
+}
+
 // One load case after its case record, computed whole, then reported:
 // displacements, end forces, resultants and equilibrium (the resultants
 // appended to the REA file), forces along bars (the PLO file rewritten);
-// the CSV tables, when asked, take each value as it is printed.
-void run_results_case(RunIo& io, const ResultsInput& input, int32_t case_number) {
+// the CSV tables, when asked, take every value the listing prints.
+void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& threads,
+                      int32_t case_number) {
   ComputedCase rc = compute_case_results(io, input.model.node_count, input.model.bar_count);
   std::unique_ptr<CaseCsvFiles> csv;
   if (input.settings.csv) {
     csv = open_case_csv(io, case_number, input.settings.csv_stem, rc.actions.case_name);
   }
-  OutputUnit* listing = io.unit(input.settings.listing_unit);
-  report_displacements(io, input, listing, rc, csv.get());
-
-  write_end_forces_heading(listing);
-  for (size_t b = 0; b < rc.ends.size(); ++b) {
-    const BarEnds& e = rc.ends[b];
-    write_end_forces(listing, static_cast<int32_t>(b + 1), e.initial, e.final, e.forces);
-    if (csv) csv->add_end_forces(static_cast<int32_t>(b + 1), e.initial, e.final, e.forces);
+  if (input.settings.listing_unit != kScreenUnit) {
+    write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
+                 {Value::chars(case_name_of(rc))});
   }
-  report_nodal_resultants(listing, *rc.rea, rc.nodal_resultant);
-  if (csv) csv->add_resultants(rc.nodal_resultant, rc.model.dof_code);
-  write_equilibrium_check(listing, rc.actions.transverse_load_sum, rc.reaction_sum);
-
-  const std::string plo_name = trimmed_name(rc.actions.plo_name);
-  DirectFile plo(11, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
-  plo.open(kResultStationBytes);
-  write_bar_diagrams(listing, plo, rc.actions.diagram_flag, rc.bar_length, rc.diagrams);
-  if (csv) {
-    csv->add_forces_along_bars(rc.bar_length, rc.diagrams);
-    csv->close();
-  }
-
-  write_layout(listing, "(/)");
-  plo.close();
-  rc.rea->close();
+  CaseReport report(io.unit(input.settings.listing_unit), threads.count());
+  add_displacement_pieces(report, input, rc);
+  add_force_pieces(report, rc);
+  report.add_task([&rc] {
+    write_resultant_records(*rc.rea, rc.nodal_resultant);
+    rc.rea->close();
+  });
+  report.add_task([&io, &rc] {
+    const std::string plo_name = trimmed_name(rc.actions.plo_name);
+    DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
+    plo.open(kResultStationBytes);
+    write_result_station_records(plo, rc.bar_length, rc.diagrams);
+    plo.close();
+  });
+  if (csv) report.add_task([&csv, &rc] { write_case_csv(*csv, rc); });
+  report.run(threads);
 }
 
 }  // namespace
@@ -119,9 +220,12 @@ ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   io.action_file.rewind();
   io.displacement_file.rewind();
 
+  const int32_t threads =
+      input.settings.solver_threads > 0 ? input.settings.solver_threads : solver_threads_now();
+  PieceThreads pieces(threads);
   for (int32_t number = read_case_number(io.action_file); number != 0;
        number = read_case_number(io.action_file)) {
-    run_results_case(io, input, number);
+    run_results_case(io, input, pieces, number);
     ++outcome.case_count;
   }
 

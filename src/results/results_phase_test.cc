@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "results/csv_writer.h"
+#include "kit/csv_writer.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "tests/support/results_test_files.h"
 #include "tests/support/scratch_dir.h"
 

@@ -92,7 +92,7 @@ std::string card_real(double value, size_t width) {
   return text;  // cannot happen for a finite 4-byte real in 10 columns
 }
 
-std::string card_record(std::string_view layout, const std::vector<CardValue>& values) {
+std::string card_record(LayoutText layout, const std::vector<CardValue>& values) {
   std::string record;
   size_t next = 0;
   add_fields(parse_layout(layout), values, next, record);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run/layout_text.h"
+
 namespace grelha {
 
 // One value of a record, in layout order.
@@ -38,6 +40,6 @@ std::string card_real(double value, size_t width = 10);
 // (one that does not fit is a programming error), an F field its real in
 // one column less than the field (a blank before it), as card_real gives it.
 // Trailing blanks are dropped: the reader pads a short record.
-std::string card_record(std::string_view layout, const std::vector<CardValue>& values);
+std::string card_record(LayoutText layout, const std::vector<CardValue>& values);
 
 }  // namespace grelha

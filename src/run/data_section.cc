@@ -3,7 +3,7 @@
 
 namespace grelha {
 
-DataSection::DataSection(RecordReader& data, std::string_view layout)
+DataSection::DataSection(RecordReader& data, LayoutText layout)
     : data_(data), layout_(layout) {}
 
 std::optional<Fields> DataSection::next() {

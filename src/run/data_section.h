@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "run/layout_text.h"
 #include "run/record_reader.h"
 
 namespace grelha {
@@ -16,7 +17,7 @@ class DataSection {
  public:
   // layout is the section's data-record layout; it begins with A4, the
   // columns 1 to 4.
-  DataSection(RecordReader& data, std::string_view layout);
+  DataSection(RecordReader& data, LayoutText layout);
 
   // The next data record.  A record with something in columns 1 to 4 ends
   // the section instead: nothing is returned and its columns 1 to 4 are
@@ -36,7 +37,7 @@ class DataSection {
 
  private:
   RecordReader& data_;
-  std::string_view layout_;
+  LayoutText layout_;
   std::string next_keyword_;
 };
 

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "run/check.h"
+#include "run/layout_text.h"
 
 namespace grelha {
 namespace {
@@ -20,6 +22,8 @@ class LayoutParser {
  public:
   explicit LayoutParser(std::string_view text) : text_(text) {}
 
+  // The text passed check_layout: the failures below are the same checks
+  // made again while the items are built.
   Layout parse() {
     skip_blanks();
     expect('(');
@@ -180,15 +184,36 @@ struct LayoutCache {
   std::unordered_map<std::string_view, Layout> layouts;
 };
 
+[[noreturn]] void malformed(std::string_view text, const LayoutCheck& check) {
+  check_failed(__FILE__, __LINE__,
+               "malformed layout " + std::string(text) + " at character " +
+                   std::to_string(check.position + 1) + ": " + check.problem);
+}
+
 }  // namespace
 
+void a_layout_text_is_malformed(std::string_view text) { malformed(text, check_layout(text)); }
+
+// The cache is shared by the threads that format reports: each thread
+// keeps its own index of the layouts it has used, so that the shared one
+// (under its mutex) is looked at once per layout and thread.
 const Layout& parse_layout(std::string_view text) {
   static LayoutCache cache;
+  static std::mutex cache_mutex;
+  thread_local std::unordered_map<std::string_view, const Layout*> seen;
+  auto known = seen.find(text);
+  if (known != seen.end()) return *known->second;
+  std::lock_guard<std::mutex> hold(cache_mutex);
   auto found = cache.layouts.find(text);
-  if (found != cache.layouts.end()) return found->second;
-  Layout layout = LayoutParser(text).parse();
-  const std::string& key = cache.texts.emplace_back(text);
-  return cache.layouts.emplace(std::string_view(key), std::move(layout)).first->second;
+  if (found == cache.layouts.end()) {
+    const LayoutCheck check = check_layout(text);
+    if (check.problem != nullptr) malformed(text, check);
+    Layout layout = LayoutParser(text).parse();
+    const std::string& key = cache.texts.emplace_back(text);
+    found = cache.layouts.emplace(std::string_view(key), std::move(layout)).first;
+  }
+  seen.emplace(found->first, &found->second);
+  return found->second;
 }
 
 }  // namespace grelha

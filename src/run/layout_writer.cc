@@ -359,22 +359,22 @@ void write_records(OutputUnit* out, std::string_view layout, const Value* values
 
 }  // namespace
 
-std::vector<std::string> render_layout(std::string_view layout, const std::vector<Value>& values) {
+std::vector<std::string> render_layout(LayoutText layout, const std::vector<Value>& values) {
   std::vector<std::string> records;
   render(layout, values.data(), values.size(),
          [&records](std::string_view record) { records.emplace_back(record); });
   return records;
 }
 
-void write_layout(OutputUnit* out, std::string_view layout, std::initializer_list<Value> values) {
+void write_layout(OutputUnit* out, LayoutText layout, std::initializer_list<Value> values) {
   write_records(out, layout, values.begin(), values.size());
 }
 
-void write_layout(OutputUnit* out, std::string_view layout, const std::vector<Value>& values) {
+void write_layout(OutputUnit* out, LayoutText layout, const std::vector<Value>& values) {
   write_records(out, layout, values.data(), values.size());
 }
 
-void write_prompt(OutputUnit& out, std::string_view layout) {
+void write_prompt(OutputUnit& out, LayoutText layout) {
   std::vector<std::string> records = render_layout(layout, {});
   for (size_t k = 0; k + 1 < records.size(); ++k) out.write_record(records[k]);
   out.write_text(records.back());  // the answer is typed on this line

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/layout_text.h"
 #include "run/output_unit.h"
 
 namespace grelha {
@@ -48,16 +49,15 @@ class Value {
 };
 
 // The records one write produces, without line ends.
-std::vector<std::string> render_layout(std::string_view layout, const std::vector<Value>& values);
+std::vector<std::string> render_layout(LayoutText layout, const std::vector<Value>& values);
 
 // Writes the records to the unit; a null unit (unit 0) writes nothing.
-void write_layout(OutputUnit* out, std::string_view layout,
-                  std::initializer_list<Value> values = {});
-void write_layout(OutputUnit* out, std::string_view layout, const std::vector<Value>& values);
+void write_layout(OutputUnit* out, LayoutText layout, std::initializer_list<Value> values = {});
+void write_layout(OutputUnit* out, LayoutText layout, const std::vector<Value>& values);
 
 // A prompt: like write_layout, but the last record is written without its
 // line end, so that the answer is typed on the prompt's line.
-void write_prompt(OutputUnit& out, std::string_view layout);
+void write_prompt(OutputUnit& out, LayoutText layout);
 
 // Single edits, exposed for tests and for the readers of the layout code.
 std::string edit_integer(long long value, int width);

@@ -2,6 +2,7 @@
 // the binary value, asterisks, the optional leading zero), whole layouts as
 // the reports use them (groups, repeats, '/', ':'), and the units' records.
 #include "run/layout_writer.h"
+#include "run/files_of_run.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST(EditText, JustifiesOrCuts) {
 }
 
 struct LayoutCase {
-  const char* layout;
+  LayoutText layout;
   std::vector<Value> values;
   std::vector<std::string> expected;
 };
@@ -268,7 +269,7 @@ TEST(RenderLayout, RecordsOfTheReportLayouts) {
         "     " + std::string(75, '-')}},
   };
   for (const LayoutCase& c : cases) {
-    EXPECT_EQ(render_layout(c.layout, c.values), c.expected) << c.layout;
+    EXPECT_EQ(render_layout(c.layout, c.values), c.expected) << c.layout.text();
   }
 }
 
@@ -298,7 +299,7 @@ TEST(RenderLayout, WideIntegersTakeTheBlanksBeforeThem) {
       {"(4X,I4)", {-999}, {"    -999"}},
   };
   for (const LayoutCase& c : cases) {
-    EXPECT_EQ(render_layout(c.layout, c.values), c.expected) << c.layout;
+    EXPECT_EQ(render_layout(c.layout, c.values), c.expected) << c.layout.text();
   }
 }
 
@@ -318,7 +319,7 @@ TEST(RenderLayout, EndsWhereTheValuesRunOut) {
       {"(I3)", {}, {""}},
   };
   for (const LayoutCase& c : cases) {
-    EXPECT_EQ(render_layout(c.layout, c.values), c.expected) << c.layout;
+    EXPECT_EQ(render_layout(c.layout, c.values), c.expected) << c.layout.text();
   }
 }
 
@@ -326,7 +327,7 @@ TEST(RenderLayout, EndsWhereTheValuesRunOut) {
 // line of one must come out as wide as its rule, whatever the counts.
 TEST(RenderLayout, ConsistencyBoxesAreRectangular) {
   struct Box {
-    const char* layout;
+    LayoutText layout;
     size_t width;
   };
   const Box boxes[] = {
@@ -347,7 +348,7 @@ TEST(RenderLayout, ConsistencyBoxesAreRectangular) {
       EXPECT_EQ(r.size(), box.width) << r;
       ++drawn;
     }
-    EXPECT_EQ(drawn, 5u) << box.layout;
+    EXPECT_EQ(drawn, 5u) << box.layout.text();
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "run/files_of_run.h"
 #include "run/padded_name.h"
 
 namespace grelha {
@@ -27,7 +28,7 @@ std::string listing_file_name(const std::string& file_name) {
   name[p + 3] = ' ';
   // Never longer than 14 characters but for blanks: the name typed has 12.
   name = trimmed_name(name);
-  name.resize(14, ' ');
+  name.resize(kFileNameWidth, ' ');
   return name;
 }
 

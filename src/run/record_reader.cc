@@ -229,15 +229,15 @@ std::string Fields::chars(size_t k, size_t count) const {
   return text;
 }
 
-Fields decode_record(std::string_view record, std::string_view layout, int unit,
-                     std::string_view file, long record_number) {
+Fields decode_record(std::string_view record, LayoutText layout, int unit, std::string_view file,
+                     long record_number) {
   return Fields(RecordDecoder(record, layout, unit, file, record_number).decode());
 }
 
 RecordReader::RecordReader(std::istream& in, int unit, std::string file_name)
     : in_(&in), unit_(unit), file_name_(std::move(file_name)) {}
 
-Fields RecordReader::read(std::string_view layout) {
+Fields RecordReader::read(LayoutText layout) {
   std::string line;
   if (!read_line(line)) fatal(unit_, file_name_, record_number_ + 1, "end of file");
   return decode_record(line, layout, unit_, file_name_, record_number_);

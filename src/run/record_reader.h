@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run/layout_text.h"
+
 namespace grelha {
 
 struct Field {
@@ -38,8 +40,8 @@ class Fields {
 };
 
 // Decodes one record by a layout; the record number goes into diagnostics.
-Fields decode_record(std::string_view record, std::string_view layout, int unit,
-                     std::string_view file, long record_number);
+Fields decode_record(std::string_view record, LayoutText layout, int unit, std::string_view file,
+                     long record_number);
 
 // The longest record read: a card image has 80 columns, and a line a
 // thousand times longer is no data of the program's (a binary file, a
@@ -51,7 +53,7 @@ class RecordReader {
   RecordReader(std::istream& in, int unit, std::string file_name);
 
   // The next record decoded by the layout; fatal at the end of the file.
-  Fields read(std::string_view layout);
+  Fields read(LayoutText layout);
   // The next record as it stands (its line end removed); false at the end.
   // A record longer than kLongestRecord is fatal, found as soon as the
   // limit is passed: memory never grows with the line.

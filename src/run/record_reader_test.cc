@@ -14,12 +14,12 @@
 namespace grelha {
 namespace {
 
-Fields decode(std::string_view record, std::string_view layout) {
+Fields decode(std::string_view record, LayoutText layout) {
   return decode_record(record, layout, 6, "VIGA.DAT", 1);
 }
 
 // The diagnostic of a record that does not decode.
-std::string failure(std::string_view record, std::string_view layout) {
+std::string failure(std::string_view record, LayoutText layout) {
   try {
     decode_record(record, layout, 6, "VIGA.DAT", 14);
   } catch (const FatalError& e) {
@@ -151,7 +151,7 @@ TEST(DecodeRecord, DecimalsOfTheLayoutApplyOnlyWithoutAPoint) {
 TEST(DecodeRecord, FieldsThatAreNotNumbersAreFatal) {
   struct Case {
     const char* record;
-    const char* layout;
+    LayoutText layout;
     const char* what;
   };
   const Case cases[] = {

@@ -5,6 +5,7 @@
 
 #include "platform/file_system.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 
 namespace grelha {
 namespace {
@@ -29,13 +30,13 @@ const char* non_regular_kind(platform::PathKind::Kind kind) {
 }
 
 void check_data_file(const std::string& path, const std::string& shown) {
-  if (path.empty()) fatal(6, "(no name)", 0, "no data file name was given");
+  if (path.empty()) fatal(kDataUnit, "(no name)", 0, "no data file name was given");
   const platform::PathKind found = platform::kind_of(path);
   if (found.kind == platform::PathKind::kNone) {
-    fatal(6, shown, 0, "cannot open the data file: " + found.reason);
+    fatal(kDataUnit, shown, 0, "cannot open the data file: " + found.reason);
   }
   if (const char* kind = non_regular_kind(found.kind)) {
-    fatal(6, shown, 0, std::string("the data file is ") + kind);
+    fatal(kDataUnit, shown, 0, std::string("the data file is ") + kind);
   }
 }
 
@@ -60,7 +61,7 @@ OutputUnit* RunIo::unit(int32_t number) {
 void RunIo::open_data_file(const std::string& path, const std::string& shown) {
   check_data_file(path, shown);
   auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-  if (!*file) fatal(6, shown, 0, "cannot open the data file");
+  if (!*file) fatal(kDataUnit, shown, 0, "cannot open the data file");
   data_stream = std::move(file);
   data = std::make_unique<RecordReader>(*data_stream, 6, shown);
 }

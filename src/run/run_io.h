@@ -11,15 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "run/files_of_run.h"
 #include "run/output_unit.h"
 #include "run/record_reader.h"
 #include "run/run_outputs.h"
 #include "run/work_file.h"
 
 namespace grelha {
-
-inline constexpr int kListingFileUnit = 3;
-inline constexpr int kScreenUnit = 1;
 
 struct RunIo {
   // Console and listing in memory, data from a string: for tests.
@@ -51,10 +49,10 @@ struct RunIo {
   std::unique_ptr<std::istream> data_stream;
   std::unique_ptr<RecordReader> data;  // unit 6, once opened
 
-  SequentialFile geometry_file{7, "CG1.ARQ"};
-  SequentialFile load_file{8, "CAR.ARQ"};
-  SequentialFile action_file{9, "ESF.ARQ"};
-  SequentialFile displacement_file{10, "DES.ARQ"};
+  SequentialFile geometry_file{kGeometryFileUnit, kGeometryFileName};
+  SequentialFile load_file{kLoadFileUnit, kLoadFileName};
+  SequentialFile action_file{kActionFileUnit, kActionFileName};
+  SequentialFile displacement_file{kDisplacementFileUnit, kDisplacementFileName};
   bool work_files_opened = false;
 
   // Starts the run's files (RunOutputs::start) for the data file open

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
+#include "run/padded_name.h"
 #include "run/signal_cleanup.h"
 
 namespace grelha {
@@ -14,11 +16,6 @@ namespace {
 std::string base_name(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string without_trailing_blanks(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 }  // namespace
@@ -41,7 +38,8 @@ void RunOutputs::start(const std::string& data_path, const std::string& listing_
   lock_ = std::make_unique<DirectoryLock>(dir_, data_identity_);
   const std::optional<FileDigest> digest = digest_file(data_path);
   if (!digest)
-    fatal(6, data_path, 0, std::string("cannot read the data file: ") + std::strerror(errno));
+    fatal(kDataUnit, data_path, 0,
+          std::string("cannot read the data file: ") + std::strerror(errno));
   data_digest_ = *digest;
   set_ = std::make_unique<OutputSet>(data_identity_);
 }
@@ -61,7 +59,7 @@ std::string RunOutputs::stage_side_file(int32_t case_number, const std::string& 
   const std::string path = path_of(file_name);
   if (!started()) return path;
   if (cases_.empty() || cases_.back().number != case_number) {
-    cases_.push_back({case_number, without_trailing_blanks(case_name), {}, {}});
+    cases_.push_back({case_number, trimmed_name(case_name), {}, {}});
   }
   cases_.back().side_files.push_back(file_name);
   return set_->stage(path, unit, "side file");

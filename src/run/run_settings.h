@@ -8,9 +8,11 @@
 namespace grelha {
 
 struct RunSettings {
-  // The listing file name, 14 characters, built in place from the data
-  // file name typed (VIGA.DAT gives VIGA.L).
-  std::string file_name;
+  // The data file's name as typed (its first 12 characters), blank-padded
+  // to 14, and the listing file's name built from it in place, 14
+  // characters too (VIGA.DAT gives VIGA.L).
+  std::string data_name;
+  std::string listing_name;
   int32_t listing_unit = 0;       // 1: the screen; 3: the listing file
   int32_t report_unit = 0;        // consistency reports: listing_unit, or 0 for none
   int32_t diagrams_annulled = 0;  // 1: the diagram options of the bar records are ignored

@@ -101,7 +101,9 @@ int32_t wait_for_rows(PairTask& task, int32_t seen) {
   if (rows > seen) return rows;
   const int32_t stalled = seen / 2;  // the pair of row seen + 1
   ++me.stalls;
-  if (!r.claims[static_cast<size_t>(stalled)].helped.exchange(true)) {
+  PairClaim& claim = r.claims[static_cast<size_t>(stalled)];
+  // A claimed pair has its first row out and is finishing its second.
+  if (!claim.claimed.load(std::memory_order_acquire) && !claim.helped.exchange(true)) {
     reduce_pair_of_rows(me, stalled, me.help, false);
     return r.progress.final_rows() > seen ? r.progress.final_rows() : r.progress.sleep_beyond(seen);
   }
@@ -112,9 +114,12 @@ int32_t wait_for_rows(PairTask& task, int32_t seen) {
  * reduce_pair_of_rows
  *   Rows i = 2 pair + 1 and i + 1 (when i < n) of the factor: their
  *   running sums copied out of the band, every pivot row k < i applied by
- *   the kernel as it becomes final, then the term of row i + 1 from pivot
- *   row i and both pivot steps, all in the scratch; then, if no other
- *   thread has claimed the pair, both rows written back and published.
+ *   the kernel as it becomes final, and row i's pivot step, in the
+ *   scratch; then, if no other thread has claimed the pair, row i written
+ *   back and published, and only after it the term of row i + 1 from
+ *   pivot row i taken, its step made, and row i + 1 written and published
+ *   (the next pair starts on row i meanwhile).  A helper finding the pair
+ *   claimed leaves it to its claimer.
  *   The assembled rows are read only under the pair's `reading` count and
  *   before its claim, and written only after the claim once no reader is
  *   left (the claimer sets the claim, then looks at the count; a reader
@@ -153,26 +158,24 @@ bool reduce_pair_of_rows(Worker& me, int32_t pair, PairScratch& scratch, bool ma
   task.context = &me;
   r.kernel->reduce_pair(task);
 
+  // Row i is final: published before row i + 1 takes its last term, so
+  // that the threads waiting for it start on it at once.
   const int32_t count0 = last_band_column(i, r.w, r.n) - i + 1;
   const PivotStep step0 = pivot_step(scratch.row0.data(), count0);
-  const int32_t count1 = second ? last_band_column(i + 1, r.w, r.n) - i : 0;
-  PivotStep step1;
-  if (second) {
-    r.kernel->last_term(task, step0, std::min(count1, r.w - 1));
-    step1 = pivot_step(scratch.row1.data() + 1, count1);
-  }
-
   if (claim.claimed.exchange(true, std::memory_order_seq_cst)) return false;
   while (claim.reading.load(std::memory_order_seq_cst) != 0) {
     std::this_thread::yield();  // a helper copying the assembled rows
   }
   std::copy(scratch.row0.begin(), scratch.row0.begin() + count0, row_i);
   r.steps[static_cast<size_t>(i - 1)] = step0;
-  if (second) {
-    std::copy(scratch.row1.begin() + 1, scratch.row1.begin() + 1 + count1, row_i + w);
-    r.steps[static_cast<size_t>(i)] = step1;
-  }
-  r.progress.publish(second ? i + 1 : i);
+  r.progress.publish(i);
+  if (!second) return true;
+
+  const int32_t count1 = last_band_column(i + 1, r.w, r.n) - i;
+  r.kernel->last_term(task, step0, std::min(count1, r.w - 1));
+  std::copy(scratch.row1.begin() + 1, scratch.row1.begin() + 1 + count1, row_i + w);
+  r.steps[static_cast<size_t>(i)] = pivot_step(scratch.row1.data() + 1, count1);
+  r.progress.publish(i + 1);
   return true;
 }
 

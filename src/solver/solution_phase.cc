@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geometry/geometry_file.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "run/check.h"
 #include "run/layout_writer.h"
 #include "solver/band_assembly.h"

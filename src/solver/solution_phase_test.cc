@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "geometry/geometry_file.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "run/fatal_error.h"
 #include "run/run_io.h"
 #include "solver/displacement_file.h"

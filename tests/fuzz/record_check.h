@@ -100,7 +100,8 @@ inline std::string check_records(const uint8_t* data, size_t size) {
     const char* layout = kInputLayouts[(first_layout + n) % kLayoutCount];
     const std::vector<ExpectedField> expected = expected_fields(layout);
     try {
-      const Fields f = decode_record(line, layout, 6, "F.DAT", reader.record_number());
+      const Fields f = decode_record(line, grelha::LayoutText::unchecked(layout), 6, "F.DAT",
+                                     reader.record_number());
       if (f.size() != expected.size()) return std::string("field count of ") + layout;
       for (size_t k = 0; k < expected.size(); ++k) {
         const ExpectedField& e = expected[k];

@@ -33,15 +33,15 @@
 #include <vector>
 
 #include "driver/run_driver.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "pictures/case_report.h"
-#include "pictures/case_results.h"
-#include "pictures/grid_plan_reading.h"
-#include "pictures/listing_results.h"
-#include "pictures/manifest_check.h"
 #include "run/fatal_error.h"
 #include "run/manifest.h"
 #include "run/run_io.h"
+#include "run_files/case_results.h"
+#include "run_files/grid_plan_reading.h"
+#include "run_files/listing_results.h"
+#include "run_files/manifest_check.h"
 #include "tests/fuzz/run_check.h"
 
 namespace grelha::fuzz {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "pictures/grid_plan.h"
+#include "run_files/grid_plan.h"
 
 namespace grelha::testing {
 

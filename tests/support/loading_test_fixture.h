@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "geometry/geometry_file.h"
-#include "loading/load_files.h"
 #include "loading/loading_phase.h"
+#include "loading/side_file_names.h"
 #include "run/fatal_error.h"
 #include "run/run_io.h"
 #include "tests/support/cards.h"
@@ -99,7 +99,7 @@ class LoadingPhaseTest : public ::testing::Test {
   // header records, and the fixture's counts.
   LoadingInput phase_input() const {
     LoadingInput in;
-    in.settings.file_name = header.file_name;
+    in.settings.listing_name = header.file_name;
     in.settings.listing_unit = header.listing_unit;
     in.settings.report_unit = header.report_unit;
     in.model.node_count = kNodes;

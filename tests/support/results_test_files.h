@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "geometry/geometry_file.h"
-#include "loading/load_files.h"
+#include "loading/side_file_names.h"
 #include "results/results_phase.h"
+#include "run/files_of_run.h"
 #include "run/run_io.h"
 #include "solver/displacement_file.h"
 #include "tests/support/model_builders.h"
@@ -85,7 +86,7 @@ inline GeometryHeader hand_header(const HandModel& m) {
 // grid name the header records.
 inline ResultsInput hand_input(const HandModel& m) {
   ResultsInput in;
-  in.settings.file_name = "TESTE.L";
+  in.settings.listing_name = "TESTE.L";
   in.settings.listing_unit = m.listing_unit;
   in.model.node_count = m.node_count();
   in.model.bar_count = m.bar_count();
