@@ -48,7 +48,7 @@ const std::vector<Example>& examples() {
        "OBLIQUA.L",
        78,
        113,
-       {{"PESO", true}, {"PAVIM", true}, {"BARREIRA", true}, {"MULTID", true}}},
+       {{"PPROPRIO", true}, {"PAVIM", true}, {"BARREIRA", true}, {"MULTID", true}}},
   };
   return all;
 }

@@ -139,11 +139,11 @@ void read_girders(Reader& r, KeywordLine& line) {
     line.fail("GIRDERS: SPACING s expected after the number of girders (or AT and the offsets)");
   }
   line.end();
-  // Offsets from the deck's centre line for now.
+  // From the deck's centre line until the width is known.
   for (int k = 0; k < count; ++k) {
     r.deck.girders.push_back((k - (count - 1) / 2.0) * spacing);
   }
-  r.deck.girders_line = -line.number();  // centred: placed by finish()
+  r.deck.girders_centred = true;
 }
 
 void read_edges(Reader& r, KeywordLine& line) {
@@ -553,9 +553,9 @@ void require(const DeckInput& deck, bool given, const char* keyword, const char*
 void place_girders(DeckInput& deck) {
   const double b = deck.width;
   const double tolerance = 1e-9 * b;
-  if (deck.girders_line < 0) {  // GIRDERS n SPACING s: centred
-    deck.girders_line = -deck.girders_line;
+  if (deck.girders_centred) {
     for (double& y : deck.girders) y += b / 2.0;
+    deck.girders_centred = false;
   }
   for (double y : deck.girders) {
     if (y < -tolerance || y > b + tolerance) {

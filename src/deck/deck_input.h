@@ -124,7 +124,8 @@ struct DeckInput {
        transverse_line = 0, diaphragms_line = 0, diagrams_line = 0;
   std::vector<double> spans;
   double width = 0.0;
-  std::vector<double> girders;  // offsets from the edge y = 0, ascending
+  std::vector<double> girders;   // offsets from the edge y = 0, ascending
+  bool girders_centred = false;  // GIRDERS n SPACING s: offsets from the centre line until read
   Edges edges = Edges::kFree;
   double skew = 0.0;  // degrees; positive: the support lines lean forward as y grows
   std::optional<MeshKind> mesh;

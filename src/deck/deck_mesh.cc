@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 
 #include "run/check.h"
@@ -123,8 +124,9 @@ std::vector<Position> positions(const DeckInput& deck, const std::vector<double>
   }
   for (size_t i = 0; i < supports.size(); ++i) {
     for (Position& p : out) {
-      if (std::fabs(p.at - supports[i]) <= tolerance)
-        p.support = static_cast<int>(i), p.at = supports[i];
+      if (std::fabs(p.at - supports[i]) > tolerance) continue;
+      p.support = static_cast<int>(i);
+      p.at = supports[i];
     }
   }
   for (double x : named) {
@@ -305,9 +307,10 @@ void number_nodes(DeckMesh& mesh, NodeGrid& grid, const std::vector<GridBar>& ba
   grid = mesh.numbered_along ? along.first : across.first;
   mesh.largest_difference =
       static_cast<int32_t>(mesh.numbered_along ? along.second : across.second);
-  long count = 0;
-  for (const auto& row : grid)
+  std::ptrdiff_t count = 0;
+  for (const auto& row : grid) {
     count += std::count_if(row.begin(), row.end(), [](long k) { return k >= 0; });
+  }
   mesh.nodes.resize(static_cast<size_t>(count));
   for (size_t s = 0; s < stations; ++s) {
     for (size_t j = 0; j < lines; ++j) {
@@ -489,7 +492,7 @@ DeckMesh build_mesh(const DeckInput& deck) {
   mesh.stations = stations_of(deck, mesh, positions(deck, mesh.supports));
   NodeGrid grid = node_grid(mesh);
   const std::vector<GridBar> bars = grid_bars(mesh, grid);
-  long nodes = 0;
+  std::ptrdiff_t nodes = 0;
   for (const auto& row : grid) nodes += std::count(row.begin(), row.end(), 0L);
   if (nodes > kMostNumbers || bars.size() > static_cast<size_t>(kMostNumbers)) {
     fail_at(deck, deck.transverse_line,
