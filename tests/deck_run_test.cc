@@ -30,6 +30,10 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kMaterial = "MATERIAL concreto E 3e7 G 1.25e7 WEIGHT 25\n";
+// Girders given, slab strips across, and a load over the deck.
+constexpr const char* kPlainDeck =
+    "SECTION girder A 1 I 0.4 J 0.05 H 1.5\nSECTION slab SLAB 0.2\nSECTION end SLAB 0.2\n"
+    "LOAD P\nAREALOAD 1 ON deck\n";
 
 // A deck file through grelha-deck, then its data file through grelha.
 struct GeneratedRun {
@@ -281,19 +285,22 @@ TEST(DeckRun, ASymmetricDeckUnderASymmetricLoadDeflectsSymmetrically) {
   }
 }
 
+// A two-span deck of three girders 3 apart, 9 wide, with the skew and the
+// mesh given, its transverse lines 2.5 apart.
+GeneratedRun skew_deck(const std::string& spans, double skew, const std::string& name) {
+  return generate_and_analyse("SPANS " + spans + "\nWIDTH 9\nGIRDERS 3 SPACING 3\nSKEW " +
+                                  std::to_string(skew) + "\nTRANSVERSE SPACING 2.5\n" + kMaterial +
+                                  "SECTION diaphragm SLAB 0.2\n" + kPlainDeck,
+                              name);
+}
+
 TEST(DeckRun, SkewNodesStandOnTheSupportLinesAndTheTransverseLinesAtTheirSpacing) {
   ScratchDir dir;
   const double t = std::tan(20.0 * kPi / 180.0);
   {
     // Oblique: every node on a line parallel to the supports, 2.5 apart
     // along the centre line y = 4.5.
-    const GeneratedRun r = generate_and_analyse(
-        std::string(
-            "SPANS 15 20\nWIDTH 9\nGIRDERS 3 SPACING 3\nSKEW 20\nTRANSVERSE SPACING 2.5\n") +
-            kMaterial +
-            "SECTION girder A 1 I 0.4 J 0.05 H 1.5\nSECTION slab SLAB 0.2\n"
-            "SECTION diaphragm SLAB 0.2\nSECTION end SLAB 0.2\nLOAD P\nAREALOAD 1 ON deck\n",
-        "OBL");
+    const GeneratedRun r = skew_deck("15 20", 20.0, "OBL");
     const GridPlan& plan = r.grid.plan;
     const double kAcross[] = {0.0, 1.5, 4.5, 7.5, 9.0};
     EXPECT_EQ(plan.node_count(), 15 * 5);
@@ -315,13 +322,7 @@ TEST(DeckRun, SkewNodesStandOnTheSupportLinesAndTheTransverseLinesAtTheirSpacing
     // square line through a node of a support line or through a position
     // 2.5 apart along the centre line.
     const double s = std::tan(35.0 * kPi / 180.0);
-    const GeneratedRun r = generate_and_analyse(
-        std::string(
-            "SPANS 20 20\nWIDTH 9\nGIRDERS 3 SPACING 3\nSKEW 35\nTRANSVERSE SPACING 2.5\n") +
-            kMaterial +
-            "SECTION girder A 1 I 0.4 J 0.05 H 1.5\nSECTION slab SLAB 0.2\n"
-            "SECTION diaphragm SLAB 0.2\nSECTION end SLAB 0.2\nLOAD P\nAREALOAD 1 ON deck\n",
-        "ORT");
+    const GeneratedRun r = skew_deck("20 20", 35.0, "ORT");
     const GridPlan& plan = r.grid.plan;
     int bearings = 0;
     for (int32_t n = 1; n <= plan.node_count(); ++n) {
@@ -369,10 +370,7 @@ TEST(DeckRun, TheBandIsTheNarrowestForTheLayout) {
   };
   for (const auto& d : decks) {
     ScratchDir dir;
-    const GeneratedRun r =
-        generate_and_analyse(std::string(kMaterial) + d.layout +
-                             "SECTION girder A 1 I 0.4 J 0.05 H 1.5\nSECTION slab SLAB 0.2\n"
-                             "SECTION end SLAB 0.2\nLOAD P\nAREALOAD 1 ON deck\n");
+    const GeneratedRun r = generate_and_analyse(std::string(kMaterial) + d.layout + kPlainDeck);
     const std::string mark = "LARGURA DE BANDA DA MATRIZ DE RIGIDEZ.";
     const size_t at = r.listing.find(mark);
     ASSERT_NE(at, std::string::npos) << d.layout;
@@ -502,9 +500,7 @@ TEST(DeckRun, TheCommandLineAndItsFiles) {
   }
   write_file("P.DAT",
              std::string("SPANS 20\nWIDTH 9\nGIRDERS 3 SPACING 3\nTRANSVERSE SPACING 4\n") +
-                 kMaterial +
-                 "SECTION girder A 1 I 0.4 J 0.05 H 1.5\nSECTION slab SLAB 0.2\n"
-                 "SECTION end SLAB 0.2\nLOAD P\nAREALOAD 1 ON deck\n");
+                 kMaterial + kPlainDeck);
   const std::string deck = read_file("P.DAT");
   // The deck file named like its default output: not overwritten.
   RunResult r = run_deck({"P.DAT"});

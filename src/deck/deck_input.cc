@@ -146,15 +146,24 @@ void read_girders(Reader& r, KeywordLine& line) {
   r.deck.girders_centred = true;
 }
 
+// The index of the next word among `words` (any case); `expected` says what
+// the line wants otherwise.
+size_t one_of(KeywordLine& line, std::initializer_list<const char*> words, const char* expected) {
+  size_t k = 0;
+  for (const char* w : words) {
+    if (line.take(w)) return k;
+    ++k;
+  }
+  line.fail(line.keyword() + ": " + expected);
+}
+
 void read_edges(Reader& r, KeywordLine& line) {
   r.claim_once(line);
-  if (line.take("FREE")) {
-    r.deck.edges = Edges::kFree;
-  } else if (line.take("MEMBERS")) {
-    r.deck.edges = Edges::kMembers;
-  } else {
-    line.fail("EDGES: FREE (the transverse members cantilevered out) or MEMBERS (edge members)");
-  }
+  r.deck.edges =
+      one_of(line, {"FREE", "MEMBERS"},
+             "FREE (the transverse members cantilevered out) or MEMBERS (edge members)") == 0
+          ? Edges::kFree
+          : Edges::kMembers;
   line.end();
 }
 
@@ -171,18 +180,14 @@ void read_skew(Reader& r, KeywordLine& line) {
 void read_mesh(Reader& r, KeywordLine& line) {
   r.claim_once(line);
   r.deck.mesh_line = line.number();
-  if (line.take("OBLIQUE")) {
-    r.deck.mesh = MeshKind::kOblique;
-    if (line.take("LIMIT")) {
-      r.deck.oblique_limit = line.number("the limit");
-      if (!(r.deck.oblique_limit >= 0.0 && r.deck.oblique_limit < 90.0)) {
-        line.fail("MESH: the oblique mesh's limit must lie from 0 to below 90 degrees");
-      }
+  r.deck.mesh = one_of(line, {"OBLIQUE", "ORTHOGONAL"}, "OBLIQUE or ORTHOGONAL expected") == 0
+                    ? MeshKind::kOblique
+                    : MeshKind::kOrthogonal;
+  if (r.deck.mesh == MeshKind::kOblique && line.take("LIMIT")) {
+    r.deck.oblique_limit = line.number("the limit");
+    if (!(r.deck.oblique_limit >= 0.0 && r.deck.oblique_limit < 90.0)) {
+      line.fail("MESH: the oblique mesh's limit must lie from 0 to below 90 degrees");
     }
-  } else if (line.take("ORTHOGONAL")) {
-    r.deck.mesh = MeshKind::kOrthogonal;
-  } else {
-    line.fail("MESH: OBLIQUE or ORTHOGONAL expected");
   }
   line.end();
 }
@@ -190,15 +195,13 @@ void read_mesh(Reader& r, KeywordLine& line) {
 void read_transverse(Reader& r, KeywordLine& line) {
   r.claim_once(line);
   r.deck.transverse_line = line.number();
-  if (line.take("SPACING")) {
+  if (one_of(line, {"SPACING", "COUNT"}, "SPACING s or COUNT n (bays per span) expected") == 0) {
     r.deck.spacing = positive(line, "the spacing");
     line.end();
-  } else if (line.take("COUNT")) {
-    while (!line.done()) r.deck.counts.push_back(whole_count(line, "a number of bays"));
-    if (r.deck.counts.empty()) line.fail("TRANSVERSE: no number of bays after COUNT");
-  } else {
-    line.fail("TRANSVERSE: SPACING s or COUNT n (bays per span) expected");
+    return;
   }
+  while (!line.done()) r.deck.counts.push_back(whole_count(line, "a number of bays"));
+  if (r.deck.counts.empty()) line.fail("TRANSVERSE: no number of bays after COUNT");
 }
 
 void read_diaphragms(Reader& r, KeywordLine& line) {
@@ -297,17 +300,13 @@ void read_material(Reader& r, KeywordLine& line) {
 
 Restraint restraint_words(KeywordLine& line, bool free_allowed) {
   Restraint rs;
-  if (line.take("HELD")) {
-    rs.kind = Restraint::Kind::kHeld;
-  } else if (free_allowed && line.take("FREE")) {
-    rs.kind = Restraint::Kind::kFree;
-  } else if (line.take("SPRING")) {
-    rs.kind = Restraint::Kind::kSpring;
-    rs.stiffness = positive(line, "the spring stiffness");
-  } else {
-    line.fail(std::string("BEARINGS: HELD, ") + (free_allowed ? "FREE, " : "") +
-              "or SPRING k expected");
-  }
+  const size_t k = free_allowed
+                       ? one_of(line, {"HELD", "FREE", "SPRING"}, "HELD, FREE or SPRING k expected")
+                       : one_of(line, {"HELD", "SPRING"}, "HELD or SPRING k expected") * 2;
+  rs.kind = k == 0   ? Restraint::Kind::kHeld
+            : k == 1 ? Restraint::Kind::kFree
+                     : Restraint::Kind::kSpring;
+  if (rs.kind == Restraint::Kind::kSpring) rs.stiffness = positive(line, "the spring stiffness");
   return rs;
 }
 
@@ -375,23 +374,19 @@ void strip_offsets(KeywordLine& line, Region& g) {
   if (!(g.to > g.from)) line.fail(line.keyword() + ": TO must lie beyond FROM");
 }
 
-void read_carriageway(Reader& r, KeywordLine& line) {
+// CARRIAGEWAY FROM y1 TO y2 (the region carriageway), FOOTWAY name FROM y1
+// TO y2.
+void read_strip(Reader& r, KeywordLine& line, bool named) {
   Region g;
   g.kind = Region::Kind::kStrip;
-  g.name = kCarriageway;
   g.line = line.number();
+  g.name = named ? line.name("the footway's name", kDeckNameLength) : kCarriageway;
   strip_offsets(line, g);
   add_region(r, line, g);
 }
 
-void read_footway(Reader& r, KeywordLine& line) {
-  Region g;
-  g.kind = Region::Kind::kStrip;
-  g.line = line.number();
-  g.name = line.name("the footway's name", kDeckNameLength);
-  strip_offsets(line, g);
-  add_region(r, line, g);
-}
+void read_carriageway(Reader& r, KeywordLine& line) { read_strip(r, line, false); }
+void read_footway(Reader& r, KeywordLine& line) { read_strip(r, line, true); }
 
 void read_polygon(Reader& r, KeywordLine& line) {
   Region g;
@@ -478,28 +473,26 @@ void read_self_weight(Reader& r, KeywordLine& line) {
   load.self_weight = w;
 }
 
-void read_area_load(Reader& r, KeywordLine& line) {
+// AREALOAD q ON region, LINELOAD w ON line.
+void read_spread(Reader& r, KeywordLine& line, const char* what, const char* on,
+                 std::vector<SpreadLoad> LoadGroup::*list) {
   LoadGroup& load = current_load(r, line);
-  AreaLoad a;
-  a.line = line.number();
-  a.load = line.number("the load per unit area");
-  if (a.load == 0.0) line.fail("AREALOAD: a load of 0");
+  SpreadLoad l;
+  l.line = line.number();
+  l.load = line.number(what);
+  if (l.load == 0.0) line.fail(line.keyword() + ": a load of 0");
   line.expect_word("ON");
-  a.region = line.word("the region");
+  l.on = line.word(on);
   line.end();
-  load.areas.push_back(a);
+  (load.*list).push_back(l);
+}
+
+void read_area_load(Reader& r, KeywordLine& line) {
+  read_spread(r, line, "the load per unit area", "the region", &LoadGroup::areas);
 }
 
 void read_line_load(Reader& r, KeywordLine& line) {
-  LoadGroup& load = current_load(r, line);
-  LineLoad l;
-  l.line = line.number();
-  l.load = line.number("the load per unit length");
-  if (l.load == 0.0) line.fail("LINELOAD: a load of 0");
-  line.expect_word("ON");
-  l.path = line.word("the line");
-  line.end();
-  load.lines.push_back(l);
+  read_spread(r, line, "the load per unit length", "the line", &LoadGroup::lines);
 }
 
 struct KeywordEntry {
@@ -598,14 +591,14 @@ void check_load_references(const DeckInput& deck) {
     if (!l.self_weight && l.areas.empty() && l.lines.empty()) {
       fail_at(deck, l.line, "LOAD " + l.name + ": no SELFWEIGHT, AREALOAD or LINELOAD follows it");
     }
-    for (const AreaLoad& a : l.areas) {
-      if (find_region(deck, a.region) == nullptr) {
+    for (const SpreadLoad& a : l.areas) {
+      if (find_region(deck, a.on) == nullptr) {
         fail_at(deck, a.line,
-                "AREALOAD: no region " + a.region + " (deck, carriageway, a FOOTWAY or a POLYGON)");
+                "AREALOAD: no region " + a.on + " (deck, carriageway, a FOOTWAY or a POLYGON)");
       }
     }
-    for (const LineLoad& p : l.lines) {
-      if (find_path(deck, p.path) == nullptr) fail_at(deck, p.line, "LINELOAD: no LINE " + p.path);
+    for (const SpreadLoad& p : l.lines) {
+      if (find_path(deck, p.on) == nullptr) fail_at(deck, p.line, "LINELOAD: no LINE " + p.on);
     }
   }
 }

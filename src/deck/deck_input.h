@@ -87,16 +87,12 @@ struct NamedLine {
   PlanXY from, to;
 };
 
-struct AreaLoad {
+// A load spread over a region (per unit area) or along a line (per unit
+// length), downwards.
+struct SpreadLoad {
   long line = 0;
-  double load = 0.0;  // per unit area, downwards
-  std::string region;
-};
-
-struct LineLoad {
-  long line = 0;
-  double load = 0.0;  // per unit length, downwards
-  std::string path;   // a NamedLine
+  double load = 0.0;
+  std::string on;  // the region's or the line's name
 };
 
 // The self weight: the bars' own (an acceleration of -1 on the groups
@@ -113,8 +109,8 @@ struct LoadGroup {
   std::string name;  // the load case's
   long line = 0;
   std::optional<SelfWeight> self_weight;
-  std::vector<AreaLoad> areas;
-  std::vector<LineLoad> lines;
+  std::vector<SpreadLoad> areas;  // AREALOAD
+  std::vector<SpreadLoad> lines;  // LINELOAD
 };
 
 struct DeckInput {

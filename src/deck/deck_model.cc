@@ -217,8 +217,8 @@ DeckCase make_case(const DeckModel& m, const LoadGroup& group) {
   c.name = group.name;
   LoadSharing sharing(m.mesh);
   if (group.self_weight) add_self_weight(m, *group.self_weight, sharing, c);
-  for (const AreaLoad& a : group.areas) {
-    const Region& region = *find_region(deck, a.region);
+  for (const SpreadLoad& a : group.areas) {
+    const Region& region = *find_region(deck, a.on);
     const Polygon polygon = region_polygon(m, region);
     const double area = area_and_centroid(polygon).area;
     const double covered = sharing.add_area(polygon, a.load);
@@ -229,8 +229,8 @@ DeckCase make_case(const DeckModel& m, const LoadGroup& group) {
     }
     c.total += a.load * area;
   }
-  for (const LineLoad& l : group.lines) {
-    const NamedLine& path = *find_path(deck, l.path);
+  for (const SpreadLoad& l : group.lines) {
+    const NamedLine& path = *find_path(deck, l.on);
     const size_t last = m.mesh.supports.size() - 1;
     const PlanXY from =
         path.along ? PlanXY{m.mesh.support_x(0, path.offset), path.offset} : path.from;
