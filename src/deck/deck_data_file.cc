@@ -160,8 +160,9 @@ void write_bars(DataWriter& w, const DeckMesh& mesh) {
 void write_properties(DataWriter& w, const DeckModel& m) {
   for (size_t p = 0; p < m.properties.size(); ++p) {
     const PropertySet& s = m.properties[p];
-    w.record(geometry("PROP"), {number(p), number(s.material), double{s.area}, double{s.inertia},
-                                double{s.torsion}, double{s.height}});
+    w.record(geometry("PROP"), {number(p), number(s.material), static_cast<double>(s.area),
+                                static_cast<double>(s.inertia), static_cast<double>(s.torsion),
+                                static_cast<double>(s.height)});
   }
   for (size_t k = 0; k < m.input.materials.size(); ++k) {
     const Material& mat = m.input.materials[k];

@@ -30,14 +30,30 @@ struct Reader {
   }
 };
 
-double positive(KeywordLine& line, const char* what) {
+// The largest magnitudes the deck file takes: whatever the data file gets
+// from them (an inertia b d^3 / 12, a load over a cell) stays within its
+// 4-byte reals.
+constexpr double kLongest = 1e9;          // lengths, coordinates, offsets, angles
+constexpr double kLargestLoad = 1e19;     // area and line loads, unit weights
+constexpr double kLargestModulus = 1e30;  // moduli, springs, given sections, coefficients
+
+double bounded(KeywordLine& line, const char* what, double largest = kLongest) {
   const double v = line.number(what);
+  if (!(std::fabs(v) <= largest)) {
+    line.fail(line.keyword() + ": " + what + " " + number_text(v) + " is beyond " +
+              number_text(largest) + ", more than the data file's 4-byte reals can carry");
+  }
+  return v;
+}
+
+double positive(KeywordLine& line, const char* what, double largest = kLongest) {
+  const double v = bounded(line, what, largest);
   if (!(v > 0.0)) line.fail(line.keyword() + ": " + what + " must be greater than 0");
   return v;
 }
 
-double not_negative(KeywordLine& line, const char* what) {
-  const double v = line.number(what);
+double not_negative(KeywordLine& line, const char* what, double largest = kLongest) {
+  const double v = bounded(line, what, largest);
   if (v < 0.0) line.fail(line.keyword() + ": " + what + " must not be negative");
   return v;
 }
@@ -122,7 +138,7 @@ void read_girders(Reader& r, KeywordLine& line) {
   r.deck.girders_line = line.number();
   if (line.take("AT")) {
     while (!line.done()) {
-      const double y = line.number("an offset");
+      const double y = bounded(line, "an offset");
       if (!r.deck.girders.empty() && !(y > r.deck.girders.back())) {
         line.fail("GIRDERS: the offsets must grow from the edge y = 0 across the deck");
       }
@@ -170,7 +186,7 @@ void read_edges(Reader& r, KeywordLine& line) {
 void read_skew(Reader& r, KeywordLine& line) {
   r.claim_once(line);
   r.deck.skew_line = line.number();
-  r.deck.skew = line.number("the skew angle");
+  r.deck.skew = bounded(line, "the skew angle");
   line.end();
   if (!(std::fabs(r.deck.skew) < 90.0)) {
     line.fail("SKEW: the angle must lie between -90 and 90 degrees (0 for square supports)");
@@ -184,7 +200,7 @@ void read_mesh(Reader& r, KeywordLine& line) {
                     ? MeshKind::kOblique
                     : MeshKind::kOrthogonal;
   if (r.deck.mesh == MeshKind::kOblique && line.take("LIMIT")) {
-    r.deck.oblique_limit = line.number("the limit");
+    r.deck.oblique_limit = bounded(line, "the limit");
     if (!(r.deck.oblique_limit >= 0.0 && r.deck.oblique_limit < 90.0)) {
       line.fail("MESH: the oblique mesh's limit must lie from 0 to below 90 degrees");
     }
@@ -208,7 +224,7 @@ void read_diaphragms(Reader& r, KeywordLine& line) {
   if (r.deck.diaphragms_line == 0) r.deck.diaphragms_line = line.number();
   line.expect_word("AT");
   const size_t before = r.deck.diaphragms.size();
-  while (!line.done()) r.deck.diaphragms.push_back(line.number("a position"));
+  while (!line.done()) r.deck.diaphragms.push_back(bounded(line, "a position"));
   if (r.deck.diaphragms.size() == before) line.fail("DIAPHRAGMS: no position after AT");
 }
 
@@ -250,11 +266,11 @@ void read_section(Reader& r, KeywordLine& line) {
   } else {
     s.shape = Section::Shape::kGiven;
     line.expect_word("A");
-    s.area = positive(line, "the area");
+    s.area = positive(line, "the area", kLargestModulus);
     line.expect_word("I");
-    s.inertia = positive(line, "the bending inertia");
+    s.inertia = positive(line, "the bending inertia", kLargestModulus);
     line.expect_word("J");
-    s.torsion = not_negative(line, "the torsion constant");
+    s.torsion = not_negative(line, "the torsion constant", kLargestModulus);
     line.expect_word("H");
     s.height = not_negative(line, "the height");
   }
@@ -279,9 +295,9 @@ void read_material(Reader& r, KeywordLine& line) {
     }
   }
   line.expect_word("E");
-  m.e = positive(line, "Young's modulus");
+  m.e = positive(line, "Young's modulus", kLargestModulus);
   if (line.take("G")) {
-    m.g = positive(line, "the shear modulus");
+    m.g = positive(line, "the shear modulus", kLargestModulus);
   } else if (line.take("POISSON")) {
     const double nu = line.number("Poisson's ratio");
     if (!(nu > -1.0 && nu <= 0.5)) {
@@ -291,8 +307,8 @@ void read_material(Reader& r, KeywordLine& line) {
   } else {
     line.fail("MATERIAL: G (the shear modulus) or POISSON (the ratio) expected after E");
   }
-  if (line.take("WEIGHT")) m.weight = not_negative(line, "the unit weight");
-  if (line.take("THERMAL")) m.thermal = line.number("the thermal coefficient");
+  if (line.take("WEIGHT")) m.weight = not_negative(line, "the unit weight", kLargestLoad);
+  if (line.take("THERMAL")) m.thermal = bounded(line, "the thermal coefficient", kLargestModulus);
   line.end();
   if (r.deck.materials.size() == 10) line.fail("MATERIAL: more than the 10 materials of grelha");
   r.deck.materials.push_back(m);
@@ -306,7 +322,8 @@ Restraint restraint_words(KeywordLine& line, bool free_allowed) {
   rs.kind = k == 0   ? Restraint::Kind::kHeld
             : k == 1 ? Restraint::Kind::kFree
                      : Restraint::Kind::kSpring;
-  if (rs.kind == Restraint::Kind::kSpring) rs.stiffness = positive(line, "the spring stiffness");
+  if (rs.kind == Restraint::Kind::kSpring)
+    rs.stiffness = positive(line, "the spring stiffness", kLargestModulus);
   return rs;
 }
 
@@ -367,9 +384,9 @@ void add_region(Reader& r, const KeywordLine& line, Region g) {
 
 void strip_offsets(KeywordLine& line, Region& g) {
   line.expect_word("FROM");
-  g.from = line.number("the first offset");
+  g.from = bounded(line, "the first offset");
   line.expect_word("TO");
-  g.to = line.number("the second offset");
+  g.to = bounded(line, "the second offset");
   line.end();
   if (!(g.to > g.from)) line.fail(line.keyword() + ": TO must lie beyond FROM");
 }
@@ -395,8 +412,8 @@ void read_polygon(Reader& r, KeywordLine& line) {
   g.name = line.name("the polygon's name", kDeckNameLength);
   while (!line.done()) {
     PlanXY p;
-    p.x = line.number("X of a corner");
-    p.y = line.number("Y of the corner");
+    p.x = bounded(line, "X of a corner");
+    p.y = bounded(line, "Y of the corner");
     g.corners.push_back(p);
   }
   if (g.corners.size() < 3) line.fail("POLYGON: fewer than three corners");
@@ -409,14 +426,14 @@ void read_path(Reader& r, KeywordLine& line) {
   p.name = line.name("the line's name", kDeckNameLength);
   if (line.take("AT")) {
     p.along = true;
-    p.offset = line.number("the offset");
+    p.offset = bounded(line, "the offset");
   } else {
     line.expect_word("FROM");
-    p.from.x = line.number("X of the start");
-    p.from.y = line.number("Y of the start");
+    p.from.x = bounded(line, "X of the start");
+    p.from.y = bounded(line, "Y of the start");
     line.expect_word("TO");
-    p.to.x = line.number("X of the end");
-    p.to.y = line.number("Y of the end");
+    p.to.x = bounded(line, "X of the end");
+    p.to.y = bounded(line, "Y of the end");
     if (p.from.x == p.to.x && p.from.y == p.to.y) line.fail("LINE: it starts where it ends");
   }
   line.end();
@@ -464,7 +481,7 @@ void read_self_weight(Reader& r, KeywordLine& line) {
   w.line = line.number();
   if (line.take("CROSSSECTION")) {
     w.cross_section = true;
-    w.area = positive(line, "the cross-section's area");
+    w.area = positive(line, "the cross-section's area", kLargestModulus);
     if (line.take("MATERIAL")) w.material = material_named(r, line, line.word("the material"));
     line.end();
   } else {
@@ -479,7 +496,7 @@ void read_spread(Reader& r, KeywordLine& line, const char* what, const char* on,
   LoadGroup& load = current_load(r, line);
   SpreadLoad l;
   l.line = line.number();
-  l.load = line.number(what);
+  l.load = bounded(line, what, kLargestLoad);
   if (l.load == 0.0) line.fail(line.keyword() + ": a load of 0");
   line.expect_word("ON");
   l.on = line.word(on);
@@ -561,6 +578,30 @@ void place_girders(DeckInput& deck) {
   deck.girders.back() = std::min(deck.girders.back(), b);
 }
 
+// Lengths far below the deck's size would make bars that grelha's
+// reduction cannot tell from nothing.
+void check_proportions(const DeckInput& deck) {
+  double length = 0.0;
+  for (double span : deck.spans) length += span;
+  const double shortest = 1e-6 * (length + deck.width);
+  const auto refuse = [&](long line, const char* what, double v) {
+    fail_at(deck, line,
+            std::string(what) + " " + number_text(v) +
+                " is shorter than a millionth of the deck's length and width");
+  };
+  for (double span : deck.spans) {
+    if (span < shortest) refuse(deck.spans_line, "SPANS: a span of", span);
+  }
+  if (deck.width < shortest) refuse(deck.width_line, "WIDTH: the width", deck.width);
+  for (size_t k = 1; k < deck.girders.size(); ++k) {
+    const double gap = deck.girders[k] - deck.girders[k - 1];
+    if (gap < shortest) refuse(deck.girders_line, "GIRDERS: two girders", gap);
+  }
+  if (deck.spacing > 0.0 && deck.spacing < shortest) {
+    refuse(deck.transverse_line, "TRANSVERSE: the spacing", deck.spacing);
+  }
+}
+
 void check_spans_and_bays(const DeckInput& deck) {
   if (!deck.counts.empty() && deck.counts.size() != 1 && deck.counts.size() != deck.spans.size()) {
     fail_at(deck, deck.transverse_line,
@@ -608,6 +649,7 @@ void finish(DeckInput& deck) {
   require(deck, deck.width > 0.0, "WIDTH", "the deck's width is needed");
   require(deck, !deck.girders.empty(), "GIRDERS", "the girders (a count and spacing, or offsets)");
   place_girders(deck);
+  check_proportions(deck);
   require(deck, deck.transverse_line != 0, "TRANSVERSE",
           "the transverse lines' spacing or their count per span");
   require(deck, !deck.materials.empty(), "MATERIAL", "a material is needed");

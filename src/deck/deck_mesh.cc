@@ -65,6 +65,11 @@ struct Position {
   double bay = 0.0;  // the shorter of the bays beside it
 };
 
+[[noreturn]] void too_many_lines(const DeckInput& deck) {
+  fail_at(deck, deck.transverse_line,
+          "TRANSVERSE: more than 99999 transverse lines, more than the data file can number");
+}
+
 void add_bays(std::vector<Position>& out, double from, double to, int bays) {
   const double bay = (to - from) / bays;
   for (int k = 0; k <= bays; ++k) {
@@ -113,13 +118,15 @@ std::vector<Position> positions(const DeckInput& deck, const std::vector<double>
     fixed.insert(fixed.end(), named.begin(), named.end());
     std::sort(fixed.begin(), fixed.end());
     for (size_t k = 0; k + 1 < fixed.size(); ++k) {
-      const double stretch = fixed[k + 1] - fixed[k];
-      add_bays(out, fixed[k], fixed[k + 1],
-               static_cast<int>(std::max(1L, std::lround(stretch / deck.spacing))));
+      const double bays = std::max(1.0, std::round((fixed[k + 1] - fixed[k]) / deck.spacing));
+      if (bays + static_cast<double>(out.size()) > kMostNumbers) too_many_lines(deck);
+      add_bays(out, fixed[k], fixed[k + 1], static_cast<int>(bays));
     }
   } else {
     for (size_t i = 0; i + 1 < supports.size(); ++i) {
-      add_bays(out, supports[i], supports[i + 1], deck.counts[deck.counts.size() == 1 ? 0 : i]);
+      const int bays = deck.counts[deck.counts.size() == 1 ? 0 : i];
+      if (bays + static_cast<double>(out.size()) > kMostNumbers) too_many_lines(deck);
+      add_bays(out, supports[i], supports[i + 1], bays);
     }
   }
   for (size_t i = 0; i < supports.size(); ++i) {

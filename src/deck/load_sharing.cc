@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -17,7 +18,7 @@ double dot(PlanXY a, PlanXY b) { return a.x * b.x + a.y * b.y; }
 
 // The extent of `shape` along the unit direction u from o: [least, most].
 std::pair<double, double> extent_along(const Polygon& shape, PlanXY o, PlanXY u) {
-  double least = INFINITY, most = -INFINITY;
+  double least = std::numeric_limits<double>::infinity(), most = -least;
   for (const PlanXY& p : shape) {
     const double s = dot(minus(p, o), u);
     least = std::min(least, s);
