@@ -82,26 +82,28 @@ void add_bays(std::vector<Position>& out, double from, double to, int bays) {
   }
 }
 
-// Named diaphragms, checked against the deck and its supports.
-std::vector<double> diaphragm_positions(const DeckInput& deck, const std::vector<double>& supports,
-                                        double tolerance) {
+// Named diaphragms, checked against the deck and its supports: a
+// millionth of the deck's size from them and from each other at least.
+std::vector<double> diaphragm_positions(const DeckInput& deck,
+                                        const std::vector<double>& supports) {
+  const double shortest = 1e-6 * (supports.back() + deck.width);
   std::vector<double> at = deck.diaphragms;
   std::sort(at.begin(), at.end());
   for (size_t k = 0; k < at.size(); ++k) {
     const double x = at[k];
-    if (x <= tolerance || x >= supports.back() - tolerance) {
+    if (x < -shortest || x > supports.back() + shortest) {
       fail_at(deck, deck.diaphragms_line,
               "DIAPHRAGMS: " + number_text(x) + " lies outside the deck (between 0 and " +
                   number_text(supports.back()) + " along its centre line)");
     }
     for (double s : supports) {
-      if (std::fabs(x - s) <= tolerance) {
+      if (std::fabs(x - s) < shortest) {
         fail_at(deck, deck.diaphragms_line,
                 "DIAPHRAGMS: " + number_text(x) +
                     " is a support line, which has its diaphragm already");
       }
     }
-    if (k > 0 && x - at[k - 1] <= tolerance) {
+    if (k > 0 && x - at[k - 1] < shortest) {
       fail_at(deck, deck.diaphragms_line, "DIAPHRAGMS: " + number_text(x) + " is named twice");
     }
   }
@@ -110,7 +112,7 @@ std::vector<double> diaphragm_positions(const DeckInput& deck, const std::vector
 
 std::vector<Position> positions(const DeckInput& deck, const std::vector<double>& supports) {
   const double tolerance = 1e-9 * (supports.back() + deck.width);
-  const std::vector<double> named = diaphragm_positions(deck, supports, tolerance);
+  const std::vector<double> named = diaphragm_positions(deck, supports);
   std::vector<Position> out;
   if (deck.spacing > 0.0) {
     // Each stretch between fixed lines in whole bays nearest the spacing.
@@ -151,6 +153,38 @@ std::vector<Position> positions(const DeckInput& deck, const std::vector<double>
   return out;
 }
 
+// What an orthogonal mesh needs of the skew: its skew ends apart, and the
+// square lines through a support line's nodes (the lines' gaps times
+// tan(skew) apart) no closer than a hundredth of a bay, since bars that
+// short beside a bay would take the digits of the band's reduction.
+void check_skew_ends(const DeckInput& deck, const DeckMesh& mesh,
+                     const std::vector<Position>& places) {
+  double gap = mesh.width, bay = mesh.length;
+  for (size_t j = 0; j + 1 < mesh.lines.size(); ++j) {
+    gap = std::min(gap, mesh.lines[j + 1].y - mesh.lines[j].y);
+  }
+  for (const Position& p : places) bay = std::min(bay, p.bay);
+  const double zone = mesh.width * std::fabs(mesh.tangent);
+  for (size_t i = 0; i + 1 < mesh.supports.size(); ++i) {
+    const double span = mesh.supports[i + 1] - mesh.supports[i];
+    if (!(span > zone + bay / 100.0)) {
+      fail_at(deck, deck.skew_line,
+              "SKEW: an orthogonal mesh needs every span longer than the width times the tangent "
+              "of the skew (" +
+                  number_text(zone) + "); span " + std::to_string(i + 1) + " is " +
+                  number_text(span));
+    }
+  }
+  if (gap * std::fabs(mesh.tangent) < bay / 100.0) {
+    fail_at(deck, deck.mesh_line > 0 ? deck.mesh_line : deck.skew_line,
+            "MESH: the square lines through the support lines' nodes of an orthogonal mesh would "
+            "stand " +
+                number_text(gap * std::fabs(mesh.tangent)) +
+                " apart, less than a hundredth of the shortest bay (" + number_text(bay) +
+                "): the skew is too small for it; take the oblique mesh");
+  }
+}
+
 // The transverse lines of the mesh, in order along the deck.
 std::vector<MeshStation> stations_of(const DeckInput& deck, const DeckMesh& mesh,
                                      const std::vector<Position>& places) {
@@ -159,24 +193,15 @@ std::vector<MeshStation> stations_of(const DeckInput& deck, const DeckMesh& mesh
     for (const Position& p : places) out.push_back({p.at, p.support, -1, p.diaphragm});
     return out;
   }
+  check_skew_ends(deck, mesh, places);
   const double half_zone = mesh.width * std::fabs(mesh.tangent) / 2.0;
-  const double tolerance = mesh.tolerance();
-  for (size_t i = 0; i + 1 < mesh.supports.size(); ++i) {
-    const double span = mesh.supports[i + 1] - mesh.supports[i];
-    if (!(span > 2.0 * half_zone + tolerance)) {
-      fail_at(deck, deck.skew_line,
-              "SKEW: an orthogonal mesh needs every span longer than the width times the tangent "
-              "of the skew (" +
-                  number_text(2.0 * half_zone) + "); span " + std::to_string(i + 1) + " is " +
-                  number_text(span));
-    }
-  }
+  const double shortest = 1e-6 * (mesh.length + mesh.width);
   for (const Position& p : places) {
     if (p.support >= 0) continue;
     bool clear = true;
     for (double s : mesh.supports) {
       const double off = std::fabs(p.at - s) - half_zone;
-      if (p.diaphragm && off <= tolerance) {
+      if (p.diaphragm && off < shortest) {
         fail_at(deck, deck.diaphragms_line,
                 "DIAPHRAGMS: " + number_text(p.at) +
                     " lies in the skew end of a support line (from " + number_text(s - half_zone) +
@@ -497,6 +522,13 @@ DeckMesh build_mesh(const DeckInput& deck) {
   mesh.length = mesh.supports.back();
   mesh.lines = mesh_lines(deck);
   mesh.stations = stations_of(deck, mesh, positions(deck, mesh.supports));
+  const double grid_size =
+      static_cast<double>(mesh.stations.size()) * static_cast<double>(mesh.lines.size());
+  if (grid_size > 4.0 * kMostNumbers) {
+    fail_at(deck, deck.transverse_line,
+            "TRANSVERSE: the mesh would have about " + number_text(grid_size) +
+                " nodes, more than the 99999 the data file can number; take fewer lines");
+  }
   NodeGrid grid = node_grid(mesh);
   const std::vector<GridBar> bars = grid_bars(mesh, grid);
   std::ptrdiff_t nodes = 0;

@@ -177,6 +177,9 @@ TEST(DeckMesh, LayoutsTheMeshCannotTakeNameTheirLine) {
       {"SPANS 20 4\nWIDTH 9\nGIRDERS 3 SPACING 3\nSKEW 40\nTRANSVERSE SPACING 2\n",
        "T.DECK, line 4: SKEW: an orthogonal mesh needs every span longer than the width times "
        "the tangent of the skew (7.55"},
+      {base + "SKEW 0.2\nMESH ORTHOGONAL\nTRANSVERSE SPACING 2\n",
+       "T.DECK, line 5: MESH: the square lines through the support lines' nodes of an orthogonal "
+       "mesh would stand 0.0052"},
       {base + "SKEW 30\nTRANSVERSE SPACING 2\nDIAPHRAGMS AT 1\n",
        "T.DECK, line 6: DIAPHRAGMS: 1 lies in the skew end of a support line"},
       {base + "TRANSVERSE COUNT 4\nDIAPHRAGMS AT 7.5\n",
