@@ -30,11 +30,17 @@ std::string right(const std::string& text, size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
-// A real one column short of its field, so that the fields of a record
-// stand apart for the eye: the nearest in nine columns where the shortest
-// text that reads back as the same 4-byte real takes ten.
+// A real one column short of its field where that loses nothing, so that
+// the fields of a record stand apart for the eye; in the whole field where
+// the shortest text that reads back as the same 4-byte real needs it.
 std::string spaced_real(double value, size_t width) {
-  return card_real(value, width > 1 ? width - 1 : width);
+  if (width < 2) return card_real(value, width);
+  const std::string shorter = card_real(value, width - 1);
+  float back = 0.0f;
+  const auto [end, ec] = std::from_chars(shorter.data(), shorter.data() + shorter.size(), back);
+  const bool exact = ec == std::errc() && end == shorter.data() + shorter.size() &&
+                     back == static_cast<float>(value);
+  return exact ? shorter : card_real(value, width);
 }
 
 void add_fields(const Layout& layout, const std::vector<CardValue>& values, size_t& next,

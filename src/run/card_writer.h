@@ -38,7 +38,8 @@ std::string card_real(double value, size_t width = 10);
 // The record of `values` by an input layout such as "(A4,3I5,4F10.0)": an
 // A field takes its text padded or cut to its width, an I field its integer
 // (one that does not fit is a programming error), an F field its real in
-// one column less than the field (a blank before it), as card_real gives it.
+// one column less than the field (a blank before it) where that keeps its
+// 4-byte value, else in the whole field, as card_real gives it.
 // Trailing blanks are dropped: the reader pads a short record.
 std::string card_record(LayoutText layout, const std::vector<CardValue>& values);
 

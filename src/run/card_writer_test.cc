@@ -32,16 +32,16 @@ TEST(CardReal, FitsTenColumnsAndReadsBackAsTheSame4ByteReal) {
 TEST(CardRecord, IsReadBackByItsLayoutFieldForField) {
   const std::string record = card_record(
       "(A4,3I5,4F10.0)", {CardValue::of_text("NOGP"), 1, 99999, -3, 0.0, 2.5, -1.0 / 3.0, 2.0e7});
-  // Each real in nine columns, a blank before it: the nearest in nine where
-  // the shortest exact text takes ten.
-  EXPECT_EQ(record, "NOGP    199999   -3       0.0       2.5 -.3333333     2e+07");
+  // Each real in nine columns, a blank before it, where they hold its
+  // 4-byte value; in ten where the shortest exact text needs them.
+  EXPECT_EQ(record, "NOGP    199999   -3       0.0       2.5-.33333334     2e+07");
   const Fields f = decode_record(record, "(A4,3I5,4F10.0)", 6, "T", 1);
   EXPECT_EQ(f.a(0), "NOGP");
   EXPECT_EQ(f.i(1), 1);
   EXPECT_EQ(f.i(2), 99999);
   EXPECT_EQ(f.i(3), -3);
   EXPECT_EQ(f.r(5), 2.5f);
-  EXPECT_NEAR(f.r(6), -1.0 / 3.0, 1e-7);
+  EXPECT_EQ(f.r(6), static_cast<float>(-1.0 / 3.0));
   EXPECT_EQ(f.r(7), 2.0e7f);
   // A blank label, a short text cut to its field, the trailing blanks of
   // a record dropped.
