@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "run/layout_text.h"
 #include "loading/accelerations_temperatures.h"
 #include "loading/bar_loads.h"
 #include "loading/loading_statistics.h"
@@ -17,6 +16,7 @@
 #include "loading/side_file_names.h"
 #include "platform/file_system.h"
 #include "run/files_of_run.h"
+#include "run/layout_text.h"
 
 namespace grelha {
 namespace {

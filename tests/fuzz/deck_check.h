@@ -36,8 +36,7 @@ inline std::string deck_message_fault(const std::string& what) {
 inline double deck_size_estimate(const DeckInput& d) {
   double stations = static_cast<double>(d.diaphragms.size() + d.spans.size() + 1);
   for (size_t i = 0; i < d.spans.size(); ++i) {
-    stations += d.spacing > 0.0 ? d.spans[i] / d.spacing
-                                : d.counts[d.counts.size() == 1 ? 0 : i];
+    stations += d.spacing > 0.0 ? d.spans[i] / d.spacing : d.counts[d.counts.size() == 1 ? 0 : i];
   }
   const double lines = static_cast<double>(d.girders.size() + 2);
   return lines * (stations + lines * static_cast<double>(d.spans.size() + 1));
