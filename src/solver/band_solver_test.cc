@@ -241,12 +241,36 @@ TEST(BandSolver, SameBitsAsTheLiteralLoopsOnOrdinaryBands) {
   // equations away), odd and even equation counts, a single equation and
   // an empty system.
   const BandCase cases[] = {
-      {0, 3, Mix::kStiff, 1},      {1, 1, Mix::kStiff, 2},     {1, 6, Mix::kStiff, 3},
-      {2, 2, Mix::kStiff, 4},      {7, 3, Mix::kStiff, 5},     {9, 4, Mix::kStiff, 6},
-      {23, 5, Mix::kStiff, 7},     {40, 8, Mix::kStiff, 8},    {40, 40, Mix::kStiff, 9},
-      {30, 45, Mix::kStiff, 10},   {97, 9, Mix::kStiff, 11},   {300, 33, Mix::kStiff, 12},
-      {1000, 63, Mix::kStiff, 13}, {201, 31, Mix::kStiff, 14}, {170, 65, Mix::kStiff, 15},
-      {64, 2, Mix::kStiff, 16},    {129, 97, Mix::kStiff, 17},
+      {0, 3, Mix::kStiff, 1},
+      {1, 1, Mix::kStiff, 2},
+      {1, 6, Mix::kStiff, 3},
+      {2, 2, Mix::kStiff, 4},
+      {7, 3, Mix::kStiff, 5},
+      {9, 4, Mix::kStiff, 6},
+      {23, 5, Mix::kStiff, 7},
+      {40, 8, Mix::kStiff, 8},
+      {40, 40, Mix::kStiff, 9},
+      {30, 45, Mix::kStiff, 10},
+      {97, 9, Mix::kStiff, 11},
+      {300, 33, Mix::kStiff, 12},
+      {1000, 63, Mix::kStiff, 13},
+      {201, 31, Mix::kStiff, 14},
+      {170, 65, Mix::kStiff, 15},
+      {64, 2, Mix::kStiff, 16},
+      {129, 97, Mix::kStiff, 17},
+      // Tiles of rows: counts of every remainder by the tile (the last
+      // tile short), widths narrower than a tile, a width just past a
+      // tile's, the tile's stagger past a group of vectors.
+      {13, 2, Mix::kStiff, 18},
+      {14, 3, Mix::kStiff, 19},
+      {15, 4, Mix::kStiff, 20},
+      {17, 5, Mix::kStiff, 41},
+      {3, 3, Mix::kStiff, 42},
+      {5, 5, Mix::kStiff, 43},
+      {6, 9, Mix::kStiff, 44},
+      {99, 26, Mix::kStiff, 45},
+      {102, 21, Mix::kStiff, 46},
+      {125, 50, Mix::kStiff, 47},
   };
   for (const BandCase& c : cases) {
     const size_t finite = check_identity(c);
