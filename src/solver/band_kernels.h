@@ -53,7 +53,9 @@ namespace grelha {
  *   of the literal substitutions (band_reference.cc): the forward sums of
  *   the rows below pivot k receive x(k) U(k, i) as soon as x(k) is stored,
  *   in increasing k; the backward sum of row i runs along the row in
- *   increasing j from 0.
+ *   increasing j from 0.  forward_rows takes the steps of some pivot rows
+ *   k, in order: run over consecutive ranges from row 1, each as soon as
+ *   its rows of the factor are final, it gives the bits of forward_cases.
  */
 inline constexpr int kCaseGroup = 8;
 inline constexpr int32_t kTileRows = 4;
@@ -91,6 +93,10 @@ struct BandKernelEntry {
   // terms_in_quotient_range (pivot_quotient.h) in vector registers.
   bool (*in_quotient_range)(const double* row, int32_t count);
   void (*forward_cases)(const double* terms, int32_t n, int32_t w, double* sums);
+  // The steps of pivot rows first to last of forward_cases, once those of
+  // the rows before them are done.
+  void (*forward_rows)(const double* terms, int32_t n, int32_t w, double* sums, int32_t first,
+                       int32_t last);
   void (*backward_cases)(const double* terms, int32_t n, int32_t w, double* xs);
 };
 

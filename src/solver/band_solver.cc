@@ -73,7 +73,33 @@ struct Reduction {
   std::vector<TileClaim> claims;  // one per tile
   RowProgress progress;
   std::atomic<int32_t> next_tile{0};
+  // The forward substitution folded in (null: none): its sums, kCaseGroup
+  // cases side by side, and the rows whose steps are done, taken by one
+  // thread at a time.
+  double* forward = nullptr;
+  int32_t forward_done = 0;
+  std::atomic<bool> forward_taken{false};
 };
+
+/*
+ * advance_forward
+ *   The forward substitution of the cases side by side taken as far as
+ *   the final rows of the factor, by whichever thread finds it free: a
+ *   thread that waits for rows, one that ends a tile, and at the end the
+ *   caller.  Its steps run in increasing k, one range after another, so
+ *   that every sum receives its terms in the order of forward_cases
+ *   (band_kernels.h).  The flag passes the sums and the count from one
+ *   thread to the next (acquire, release).
+ */
+void advance_forward(Reduction& r) {
+  if (r.forward == nullptr || r.forward_taken.exchange(true, std::memory_order_acquire)) return;
+  for (int32_t rows = r.progress.final_rows(); r.forward_done < rows;
+       rows = r.progress.final_rows()) {
+    r.kernel->forward_rows(r.terms, r.n, r.w, r.forward, r.forward_done + 1, rows);
+    r.forward_done = rows;
+  }
+  r.forward_taken.store(false, std::memory_order_release);
+}
 
 // One thread: its scratch for its own tile and for the tile it helps.
 struct Worker {
@@ -96,6 +122,7 @@ bool reduce_tile_of_rows(Worker& me, int32_t tile, TileScratch& scratch, bool ma
  */
 int32_t wait_without_helping(TileTask& task, int32_t seen) {
   Reduction& r = *static_cast<Worker*>(task.context)->reduction;
+  advance_forward(r);
   const int32_t rows = r.progress.spin_beyond(seen);
   return rows > seen ? rows : r.progress.sleep_beyond(seen);
 }
@@ -103,6 +130,7 @@ int32_t wait_without_helping(TileTask& task, int32_t seen) {
 int32_t wait_for_rows(TileTask& task, int32_t seen) {
   Worker& me = *static_cast<Worker*>(task.context);
   Reduction& r = *me.reduction;
+  advance_forward(r);
   const int32_t rows = r.progress.spin_beyond(seen);
   if (rows > seen) return rows;
   const int32_t stalled = seen / kTileRows;  // the tile of row seen + 1
@@ -218,6 +246,7 @@ void reduce_tiles(Worker& me, bool may_retire) {
     const int32_t tile = r.next_tile.fetch_add(1, std::memory_order_relaxed);
     if (tile >= tiles) return;
     reduce_tile_of_rows(me, tile, me.own, true);
+    advance_forward(r);
     if (may_retire && me.stalls >= kRetireStalls) return;
     if (taken % kRetireWindow == 0) me.stalls = 0;
   }
@@ -291,10 +320,19 @@ std::vector<BandKernel> supported_band_kernels() {
 }
 
 void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads, BandKernel kernel) {
+  reduce_and_forward_rows(terms, n, w, threads, nullptr, kernel);
+}
+
+void reduce_and_forward_rows(double* terms, int32_t n, int32_t w, int32_t threads, double* forward,
+                             BandKernel kernel) {
   GRELHA_CHECK(n >= 0 && w >= 0 && threads >= 1, "negative band size or no thread");
   GRELHA_CHECK(band_kernel_entry(kernel).supported(), "instruction set not on this processor");
-  if (n <= 1 || w <= 1) return;  // nothing below a pivot
+  if (n <= 1 || w <= 1) {  // nothing below a pivot
+    if (forward != nullptr && n >= 1) band_kernel_entry(kernel).forward_cases(terms, n, w, forward);
+    return;
+  }
   Reduction r(terms, n, w, kernel);
+  r.forward = forward;
   const int32_t count = std::max(1, std::min(threads, tile_count(n)));
   // All memory is taken before any thread starts.
   std::vector<Worker> workers(static_cast<size_t>(count),
@@ -310,6 +348,7 @@ void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads, Band
   }
   reduce_tiles(workers[0], false);
   for (std::thread& t : others) t.join();
+  advance_forward(r);
 }
 
 void forward_substitution_rows(const double* terms, int32_t n, int32_t w, float* const* x,
@@ -336,13 +375,49 @@ void solve_rows(const double* terms, int32_t n, int32_t w, float* const* x, int3
   });
 }
 
+// The threads worth starting for the band.
+int32_t useful_threads(const BandMatrix& band, int32_t threads) {
+  const int32_t w = band.band_width();
+  const double work =
+      static_cast<double>(band.equation_count()) * static_cast<double>(w) * static_cast<double>(w);
+  if (work < kThreadedWork) return 1;
+  return std::max(1, std::min(threads, std::max(1, w / kRowsPerThread)));
+}
+
 void reduce_band(BandMatrix& band, int32_t threads) {
+  reduce_band_rows(band.data(), band.equation_count(), band.band_width(),
+                   useful_threads(band, threads));
+}
+
+void reduce_band_and_forward(BandMatrix& band, int32_t threads,
+                             std::vector<std::vector<float>>& cases) {
   const int32_t n = band.equation_count();
   const int32_t w = band.band_width();
-  const double work = static_cast<double>(n) * static_cast<double>(w) * static_cast<double>(w);
-  int32_t useful = std::min(threads, std::max(1, w / kRowsPerThread));
-  if (work < kThreadedWork) useful = 1;
-  reduce_band_rows(band.data(), n, w, std::max(1, useful));
+  GRELHA_CHECK(cases.size() <= static_cast<size_t>(kCaseGroup), "more cases than a group");
+  if (cases.empty()) {
+    reduce_band(band, threads);
+    return;
+  }
+  std::vector<float*> x;
+  for (std::vector<float>& c : cases) {
+    GRELHA_CHECK(c.size() >= static_cast<size_t>(n), "load vector shorter than the equation count");
+    x.push_back(c.data());
+  }
+  for_case_groups(n, x.data(), static_cast<int32_t>(x.size()), [&](double* lanes) {
+    reduce_and_forward_rows(band.data(), n, w, useful_threads(band, threads), lanes);
+  });
+}
+
+void backward_substitution_cases(const BandMatrix& reduced,
+                                 std::vector<std::vector<float>>& cases) {
+  std::vector<float*> x;
+  for (std::vector<float>& c : cases) {
+    GRELHA_CHECK(c.size() >= static_cast<size_t>(reduced.equation_count()),
+                 "load vector shorter than the equation count");
+    x.push_back(c.data());
+  }
+  backward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
+                             x.data(), static_cast<int32_t>(x.size()));
 }
 
 void forward_substitution(const BandMatrix& reduced, std::vector<float>& x) {
