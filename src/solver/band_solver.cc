@@ -86,15 +86,17 @@ struct Reduction {
  *   The forward substitution of the cases side by side taken as far as
  *   the final rows of the factor, by whichever thread finds it free: a
  *   thread that waits for rows, one that ends a tile, and at the end the
- *   caller.  Its steps run in increasing k, one range after another, so
+ *   caller (once every row is final).  Each takes the rows final when it
+ *   starts, and returns: a waiting thread is back at its own tile soon.
+ *   The steps run in increasing k, one range after another, so
  *   that every sum receives its terms in the order of forward_cases
  *   (band_kernels.h).  The flag passes the sums and the count from one
  *   thread to the next (acquire, release).
  */
 void advance_forward(Reduction& r) {
   if (r.forward == nullptr || r.forward_taken.exchange(true, std::memory_order_acquire)) return;
-  for (int32_t rows = r.progress.final_rows(); r.forward_done < rows;
-       rows = r.progress.final_rows()) {
+  const int32_t rows = r.progress.final_rows();
+  if (r.forward_done < rows) {
     r.kernel->forward_rows(r.terms, r.n, r.w, r.forward, r.forward_done + 1, rows);
     r.forward_done = rows;
   }
