@@ -1,8 +1,8 @@
 // One load case of the results phase computed whole before anything of it
 // is written: its inputs read from the work files and its side files, and
 // every number its reports print (displacements, bar end forces, forces
-// along bars, nodal resultants, the reaction sum).  The reports print it;
-// the check of the solution looks at it first.
+// along bars, nodal resultants, the reaction sum).  The check of the
+// solution looks at it first; the reports print it.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "loading/action_file.h"
 #include "results/bar_end_forces.h"
 #include "results/forces_along_bars.h"
+#include "results/piece_threads.h"
 #include "run/run_io.h"
 #include "run/sequential_file.h"
 
@@ -40,9 +41,45 @@ struct ComputedCase {
   std::unique_ptr<SequentialFile> rea;
 };
 
-// The case whose case record was just read from ESF.ARQ, the other work
-// files standing at the same case; CG1.ARQ is rewound for the next one.
-ComputedCase compute_case_results(RunIo& io, int32_t node_count, int32_t bar_count);
+// What every case of the phase shares, read once from CG1.ARQ: its header
+// (the springs skipped), the bar records and each node's first equation.
+struct CaseModel {
+  GeometryHeader header;
+  std::vector<BarRecord> bars;
+  std::vector<int32_t> offsets;
+};
+
+// CG1.ARQ read from its start, its counts checked against the run's (a
+// fatal error naming the record when they disagree), and rewound.
+CaseModel read_case_model(RunIo& io, int32_t node_count, int32_t bar_count);
+
+// The action record of the case whose case record was just read from
+// ESF.ARQ, its bar count checked against the run's.
+ActionRecord read_case_actions(RunIo& io, int32_t bar_count);
+
+// The other inputs of that case (the station values of its bar loads, its
+// displacements, the negated nodal loads of its REA file, which is left
+// open after them), the other work files kept in step; read_case_actions
+// first when actions are not given.
+ComputedCase read_case_inputs(RunIo& io, const CaseModel& model, ActionRecord actions);
+ComputedCase read_case_inputs(RunIo& io, const CaseModel& model);
+
+// Every number of the case's reports from its inputs: the bars shared out
+// in ranges among the threads (null: the caller alone), each bar's end
+// forces and station values its own; then the nodal resultants summed in
+// the order of the bars, the same bits on any count.
+void compute_case(ComputedCase& c, const CaseModel& model, PieceThreads* threads);
+
+// read_case_inputs, then compute_case.
+ComputedCase compute_case_results(RunIo& io, const CaseModel& model,
+                                  PieceThreads* threads = nullptr);
+
+// The case's REA file opened again just after its first record, where the
+// resultants go (a case kept in memory closes it between).
+void reopen_rea(RunIo& io, ComputedCase& c);
+
+// The bytes a computed case holds in memory, about.
+size_t computed_case_bytes(const ComputedCase& c);
 
 // The case name padded or cut to its 8 characters.
 std::string case_name_of(const ComputedCase& c);
