@@ -93,8 +93,7 @@ CaseModel read_case_model(RunIo& io, int32_t node_count, int32_t bar_count) {
 }
 
 // After the action record: the case's CAR.ARQ records (read only to keep
-// that file in step), the station values of the bar loads from the PLO
-// file, the displacements and the REA file's first record.
+// that file in step), the displacements and the REA file's first record.
 ActionRecord read_case_actions(RunIo& io, int32_t bar_count) {
   ActionRecord actions = read_action_record(io.action_file);
   check_count(io.action_file, "bar count", actions.bar_count, bar_count);
@@ -107,24 +106,26 @@ ComputedCase read_case_inputs(RunIo& io, const CaseModel& model) {
 
 ComputedCase read_case_inputs(RunIo& io, const CaseModel& model, ActionRecord actions) {
   ComputedCase c;
-  const int32_t bar_count = model.header.bar_count;
   c.actions = std::move(actions);
   c.model = model.header;
 
   const size_t equations = static_cast<size_t>(c.model.equation_count);
   read_case_number(io.load_file);
   read_real_vector(io.load_file, equations);
-
-  const std::string plo_name = trimmed_name(c.actions.plo_name);
-  DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
-  plo.open(kLoadingStationBytes);
-  c.diagrams = read_bar_diagrams(plo, bar_count);
-  plo.close();
-
   c.displacements = read_displacements(io.displacement_file, equations);
   open_rea(io, c);
   c.nodal_resultant = read_real_vector(*c.rea, 3 * static_cast<size_t>(model.header.node_count));
+  c.rea->close();
+  c.rea.reset();
   return c;
+}
+
+void read_load_stations(RunIo& io, ComputedCase& c) {
+  const std::string plo_name = trimmed_name(c.actions.plo_name);
+  DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
+  plo.open(kLoadingStationBytes);
+  c.diagrams = read_bar_diagrams(plo, c.actions.bar_count);
+  plo.close();
 }
 
 void compute_case(ComputedCase& c, const CaseModel& model, PieceThreads* threads) {
@@ -151,6 +152,7 @@ void compute_case(ComputedCase& c, const CaseModel& model, PieceThreads* threads
 
 ComputedCase compute_case_results(RunIo& io, const CaseModel& model, PieceThreads* threads) {
   ComputedCase c = read_case_inputs(io, model, read_case_actions(io, model.header.bar_count));
+  read_load_stations(io, c);
   compute_case(c, model, threads);
   return c;
 }

@@ -37,7 +37,7 @@ struct ComputedCase {
   std::vector<float> nodal_resultant;  // 3 per node, small residues zeroed
   float reaction_sum = 0.0f;
   // The REA file of the case, open just after its first record (the
-  // negated nodal loads), where the resultants go.
+  // negated nodal loads) once reopen_rea has run, where the resultants go.
   std::unique_ptr<SequentialFile> rea;
 };
 
@@ -57,12 +57,16 @@ CaseModel read_case_model(RunIo& io, int32_t node_count, int32_t bar_count);
 // ESF.ARQ, its bar count checked against the run's.
 ActionRecord read_case_actions(RunIo& io, int32_t bar_count);
 
-// The other inputs of that case (the station values of its bar loads, its
-// displacements, the negated nodal loads of its REA file, which is left
-// open after them), the other work files kept in step; read_case_actions
+// The inputs of that case in the work files that all cases share, the
+// other work files kept in step: its displacements and the negated nodal
+// loads of its REA file (closed again: reopen_rea); read_case_actions
 // first when actions are not given.
 ComputedCase read_case_inputs(RunIo& io, const CaseModel& model, ActionRecord actions);
 ComputedCase read_case_inputs(RunIo& io, const CaseModel& model);
+
+// The station values of the case's bar loads, from its own PLO file (the
+// cases' files may be read side by side).
+void read_load_stations(RunIo& io, ComputedCase& c);
 
 // Every number of the case's reports from its inputs: the bars shared out
 // in ranges among the threads (null: the caller alone), each bar's end
@@ -70,12 +74,12 @@ ComputedCase read_case_inputs(RunIo& io, const CaseModel& model);
 // the order of the bars, the same bits on any count.
 void compute_case(ComputedCase& c, const CaseModel& model, PieceThreads* threads);
 
-// read_case_inputs, then compute_case.
+// read_case_inputs, read_load_stations, then compute_case.
 ComputedCase compute_case_results(RunIo& io, const CaseModel& model,
                                   PieceThreads* threads = nullptr);
 
 // The case's REA file opened again just after its first record, where the
-// resultants go (a case kept in memory closes it between).
+// resultants go.
 void reopen_rea(RunIo& io, ComputedCase& c);
 
 // The bytes a computed case holds in memory, about.

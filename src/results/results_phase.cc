@@ -224,8 +224,10 @@ ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   const int32_t threads =
       input.settings.solver_threads > 0 ? input.settings.solver_threads : solver_threads_now();
   PieceThreads pieces(threads);
-  CheckedCases checked = check_case_results(io, input.model.node_count, input.model.bar_count,
-                                            &pieces, kept_case_budget(input.model));
+  const size_t keep =
+      input.kept_case_bytes > 0 ? input.kept_case_bytes : kept_case_budget(input.model);
+  CheckedCases checked =
+      check_case_results(io, input.model.node_count, input.model.bar_count, &pieces, keep);
   const CaseModel& model = checked.model;
   if (!checked.sound) {
     outcome.error_count = 1;
@@ -249,7 +251,9 @@ ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
       const int32_t number = read_case_number(io.action_file);
       ComputedCase rc = read_case_inputs(io, model);
       if (index < kept) continue;
+      read_load_stations(io, rc);
       compute_case(rc, model, &pieces);
+      reopen_rea(io, rc);
       report_case(io, input, pieces, number, rc);
       ++outcome.case_count;
     }
