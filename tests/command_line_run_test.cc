@@ -256,9 +256,15 @@ TEST(CommandLineRun, DataErrorsEndWithStatusOneAndTheirCount) {
        "--reports to see the messages"},
       {"zero_diagonal.dat",
        {},
-       "grelha: 1 error: the stiffness matrix could not be solved (the "
-       "console names the node and the direction); the run analysed no "
-       "load case"},
+       "grelha: 1 error: the stiffness matrix could not be solved: nothing holds "
+       "direction Y of node 2 (and 3 more directions, named on the console); the run "
+       "analysed no load case"},
+      // A beam along X held in Z only turns about its axis as a whole: the
+      // torsion chain's last pivot vanishes, at rotation X of node 3.
+      {"twisting_beam.dat",
+       {},
+       "grelha: 1 error: the stiffness matrix could not be solved: a mechanism, first free "
+       "to move in direction X of node 3; the run analysed no load case"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
