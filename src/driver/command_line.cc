@@ -31,6 +31,9 @@ const ToolCommand kGrelhaCommand{
          "NAME-CASE-displacements.csv, -end-forces.csv, -resultants.csv\n"
          "and -forces-along-bars.csv, NAME being the data file's name\n"
          "without its extension"},
+        {"--quiet", nullptr, nullptr,
+         "nothing on standard output (without it the progress lines, one\n"
+         "a line; not with --screen)"},
         {"--threads", "N", "a number of threads",
          "solve the stiffness matrix with N threads (as GRELHA_THREADS)"},
     },
@@ -56,6 +59,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--reports", &CommandLine::reports},
     {"--no-diagrams", &CommandLine::no_diagrams},
     {"--csv", &CommandLine::csv},
+    {"--quiet", &CommandLine::quiet},
 };
 
 // The count of --threads, read as GRELHA_THREADS is.
@@ -90,6 +94,9 @@ CommandLine command_line_of(const ParsedCommand& command) {
   CommandLine cl;
   for (const FlagOption& f : kFlagOptions) cl.*f.flag = command.has(f.name);
   if (const std::string* threads = command.value("--threads")) cl.threads = thread_count(*threads);
+  if (cl.quiet && cl.screen) {
+    throw UsageError("--quiet and --screen: the listing on the screen cannot be quiet");
+  }
   const std::vector<std::string>& files = command.operands;
   if (files.size() > 1) {
     throw UsageError("more than one data file: '" + files[0] + "' and '" + files[1] + "'");

@@ -25,6 +25,7 @@ struct CommandLine {
   bool reports = false;      // --reports: as the answer S to the reports
   bool no_diagrams = false;  // --no-diagrams: as the answer S to the diagrams
   bool csv = false;          // --csv: the CSV tables of every case
+  bool quiet = false;        // --quiet: nothing on standard output
   int32_t threads = 0;       // --threads N; 0: the solver's own choice
 };
 

@@ -13,6 +13,11 @@
 namespace grelha {
 
 RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
+  // With the listing in its file the console is a script's log: its
+  // progress lines alone (or nothing), without the dialogue's screen.
+  if (!cl.screen) {
+    io.console.set_style(cl.quiet ? OutputUnit::Style::kSilent : OutputUnit::Style::kPlainLines);
+  }
   const DataPath path = split_data_path(cl.data_path);
   if (path.name.empty()) fatal(kDataUnit, cl.data_path, 0, "the data file is a directory");
   enter_data_directory(path.directory, cl.data_path);
