@@ -31,6 +31,13 @@ const ToolCommand kGrelhaCommand{
          "NAME-CASE-displacements.csv, -end-forces.csv, -resultants.csv\n"
          "and -forces-along-bars.csv, NAME being the data file's name\n"
          "without its extension"},
+        {"--replace", nullptr, nullptr,
+         "replace also the listing and the manifest that the run of\n"
+         "another data file wrote (tabuleiro_v1.dat and tabuleiro_v2.dat\n"
+         "both name tabuleir.L); without it such a run stops first"},
+        {"--case-prefix", nullptr, nullptr,
+         "name the side files NAME-CASE.REA and NAME-CASE.PLO, so that\n"
+         "variants of a model with the same case names share a folder"},
         {"--quiet", nullptr, nullptr,
          "nothing on standard output (without it the progress lines, one\n"
          "a line; not with --screen)"},
@@ -60,6 +67,8 @@ constexpr FlagOption kFlagOptions[] = {
     {"--no-diagrams", &CommandLine::no_diagrams},
     {"--csv", &CommandLine::csv},
     {"--quiet", &CommandLine::quiet},
+    {"--replace", &CommandLine::replace},
+    {"--case-prefix", &CommandLine::case_prefix},
 };
 
 // The count of --threads, read as GRELHA_THREADS is.

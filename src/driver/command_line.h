@@ -26,6 +26,8 @@ struct CommandLine {
   bool no_diagrams = false;  // --no-diagrams: as the answer S to the diagrams
   bool csv = false;          // --csv: the CSV tables of every case
   bool quiet = false;        // --quiet: nothing on standard output
+  bool replace = false;      // --replace: another data file's listing and manifest too
+  bool case_prefix = false;  // --case-prefix: side files NAME-CASE.REA, NAME-CASE.PLO
   int32_t threads = 0;       // --threads N; 0: the solver's own choice
 };
 

@@ -29,7 +29,7 @@ RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
   s.data_name.resize(kFileNameWidth, ' ');
   const std::string listing = listing_file_name(s.data_name);
   // The directory checked and locked, no file of the run the data file.
-  io.start_run_files(path.name, trimmed_name(listing));
+  io.start_run_files(path.name, trimmed_name(listing), cl.replace);
   s.listing_unit = cl.screen ? kScreenUnit : kListingFileUnit;
   open_listing(io, s, listing);
   s.report_unit = cl.reports ? s.listing_unit : 0;
@@ -37,6 +37,7 @@ RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
   s.csv = cl.csv;
   s.csv_stem = std::filesystem::path(path.name).stem().string();
   s.solver_threads = cl.threads;
+  if (cl.case_prefix) s.side_file_prefix = s.csv_stem + "-";
   return s;
 }
 

@@ -33,7 +33,9 @@ struct ExtremeRow {
 
 struct CaseReport {
   std::string case_name;  // 8 characters
-  std::string base_name;  // of the side files
+  std::string base_name;  // the case's part of its side files' names
+  std::string rea_file;   // the side files as the run named them
+  std::string plo_file;
   // The printed texts of every station of every bar (bar b at b - 1, 11
   // rows of shear, bending moment, torque), with the station line's edits.
   std::vector<std::array<std::array<std::string, 3>, 11>> stations;

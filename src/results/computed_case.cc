@@ -49,8 +49,7 @@ std::vector<int32_t> read_case_inputs(RunIo& io, int32_t node_count, int32_t bar
   read_case_number(io.load_file);
   read_real_vector(io.load_file, equations);
 
-  const std::string plo_name = trimmed_name(c.actions.plo_name);
-  DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
+  DirectFile plo(kPloUnit, io.outputs.side_file_path(c.plo_file), io.outputs.path_of(c.plo_file));
   plo.open(kLoadingStationBytes);
   c.diagrams = read_bar_diagrams(plo, bar_count);
   plo.close();
@@ -91,16 +90,18 @@ void compute_bar_end_forces(RunIo& io, const std::vector<int32_t>& offsets, Comp
 
 }  // namespace
 
-ComputedCase compute_case_results(RunIo& io, int32_t node_count, int32_t bar_count) {
+ComputedCase compute_case_results(RunIo& io, int32_t node_count, int32_t bar_count,
+                                  const std::string& side_file_prefix) {
   ComputedCase c;
   c.actions = read_action_record(io.action_file);
   check_count(io.action_file, "bar count", c.actions.bar_count, bar_count);
   c.bar_length.assign(static_cast<size_t>(bar_count), 0.0f);
+  c.rea_file = side_file_in_directory(side_file_prefix, c.actions.rea_name);
+  c.plo_file = side_file_in_directory(side_file_prefix, c.actions.plo_name);
   const std::vector<int32_t> offsets = read_case_inputs(io, node_count, bar_count, c);
 
-  const std::string rea_name = trimmed_name(c.actions.rea_name);
-  c.rea = std::make_unique<SequentialFile>(kReaUnit, io.outputs.side_file_path(rea_name),
-                                           io.outputs.path_of(rea_name));
+  c.rea = std::make_unique<SequentialFile>(kReaUnit, io.outputs.side_file_path(c.rea_file),
+                                           io.outputs.path_of(c.rea_file));
   c.rea->open_update();
   c.nodal_resultant = read_real_vector(*c.rea, 3 * static_cast<size_t>(node_count));
 

@@ -29,6 +29,8 @@ struct BarEnds {
 struct ComputedCase {
   ActionRecord actions;              // ESF.ARQ action record
   GeometryHeader model;              // CG1.ARQ record 1
+  std::string rea_file;  // the side files' names in the directory
+  std::string plo_file;
   std::vector<float> displacements;  // DES.ARQ, equation order
   std::vector<BarEnds> ends;         // per bar
   std::vector<float> bar_length;     // signed, per bar
@@ -42,7 +44,10 @@ struct ComputedCase {
 
 // The case whose case record was just read from ESF.ARQ, the other work
 // files standing at the same case; CG1.ARQ is rewound for the next one.
-ComputedCase compute_case_results(RunIo& io, int32_t node_count, int32_t bar_count);
+// Its side files are found under the names the run gave them
+// (side_file_in_directory with `side_file_prefix`).
+ComputedCase compute_case_results(RunIo& io, int32_t node_count, int32_t bar_count,
+                                  const std::string& side_file_prefix);
 
 // The case name padded or cut to its 8 characters.
 std::string case_name_of(const ComputedCase& c);

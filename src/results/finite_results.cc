@@ -37,14 +37,15 @@ bool case_results_are_finite(const ComputedCase& c) {
   return true;
 }
 
-bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count) {
+bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count,
+                         const std::string& side_file_prefix) {
   io.geometry_file.rewind();
   io.load_file.rewind();
   io.action_file.rewind();
   io.displacement_file.rewind();
   bool sound = true;
   for (int32_t case_number; (case_number = read_case_number(io.action_file)) != 0;) {
-    const ComputedCase c = compute_case_results(io, node_count, bar_count);
+    const ComputedCase c = compute_case_results(io, node_count, bar_count, side_file_prefix);
     c.rea->close();
     if (case_results_are_finite(c)) continue;
     sound = false;

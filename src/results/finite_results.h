@@ -19,6 +19,7 @@ bool case_results_are_finite(const ComputedCase& c);
 // nothing written but one console message for each case whose results are
 // not all finite.  The work files are rewound first; true when every case
 // is sound.
-bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count);
+bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count,
+                         const std::string& side_file_prefix);
 
 }  // namespace grelha

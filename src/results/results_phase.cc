@@ -180,7 +180,8 @@ void add_force_pieces(CaseReport& report, const ComputedCase& rc) {
 // the CSV tables, when asked, take every value the listing prints.
 void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& threads,
                       int32_t case_number) {
-  ComputedCase rc = compute_case_results(io, input.model.node_count, input.model.bar_count);
+  ComputedCase rc = compute_case_results(io, input.model.node_count, input.model.bar_count,
+                                         input.settings.side_file_prefix);
   std::unique_ptr<CaseCsvFiles> csv;
   if (input.settings.csv) {
     csv = open_case_csv(io, case_number, input.settings.csv_stem, rc.actions.case_name);
@@ -197,8 +198,8 @@ void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& thread
     rc.rea->close();
   });
   report.add_task([&io, &rc] {
-    const std::string plo_name = trimmed_name(rc.actions.plo_name);
-    DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
+    DirectFile plo(kPloUnit, io.outputs.side_file_path(rc.plo_file),
+                   io.outputs.path_of(rc.plo_file));
     plo.open(kResultStationBytes);
     write_result_station_records(plo, rc.bar_length, rc.diagrams);
     plo.close();
@@ -211,7 +212,8 @@ void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& thread
 
 ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   ResultsOutcome outcome;
-  if (!results_are_finite(io, input.model.node_count, input.model.bar_count)) {
+  if (!results_are_finite(io, input.model.node_count, input.model.bar_count,
+                          input.settings.side_file_prefix)) {
     outcome.error_count = 1;
     return outcome;
   }

@@ -59,7 +59,8 @@ TEST(RunOutputs, ARunsOutputsStandTogetherWithItsManifest) {
   write_file("sub/OUTRO.DAT", "model two");
   EXPECT_EQ(one_run("OUTRO.DAT", "rea two"),
             "grelha: this run replaces PESO.REA, PESO.PLO, side files of the run of VIGA.DAT "
-            "(sub/VIGA.MAN)\n");
+            "(sub/VIGA.MAN), whose pictures and report cannot be made until it is run again; "
+            "--case-prefix keeps the side files of each data file apart\n");
   EXPECT_EQ(read_file("sub/PESO.REA"), "rea two");
   EXPECT_EQ(one_run("OUTRO.DAT", "rea two"), "");  // its own side files: nothing to tell
 }

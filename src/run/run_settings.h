@@ -21,6 +21,9 @@ struct RunSettings {
   bool csv = false;
   std::string csv_stem;
   int32_t solver_threads = 0;  // threads of the solver; 0: its own choice
+  // Before the name of every side file in the directory: empty, or with
+  // --case-prefix csv_stem and a hyphen (side_file_names.h).
+  std::string side_file_prefix;
 };
 
 }  // namespace grelha
