@@ -35,6 +35,9 @@ RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
   s.report_unit = cl.reports ? s.listing_unit : 0;
   s.diagrams_annulled = cl.no_diagrams ? 1 : 0;
   s.csv = cl.csv;
+  s.csv_decimal_comma = cl.csv_comma;
+  s.force_unit = cl.units.force;
+  s.length_unit = cl.units.length;
   s.csv_stem = std::filesystem::path(path.name).stem().string();
   s.solver_threads = cl.threads;
   if (cl.case_prefix) s.side_file_prefix = s.csv_stem + "-";

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "run/layout_text.h"
 #include "loading/accelerations_temperatures.h"
 #include "loading/bar_loads.h"
 #include "loading/loading_statistics.h"
@@ -17,6 +16,7 @@
 #include "loading/side_file_names.h"
 #include "platform/file_system.h"
 #include "run/files_of_run.h"
+#include "run/layout_text.h"
 
 namespace grelha {
 namespace {
@@ -134,9 +134,9 @@ std::vector<float> build_load_vector(const LoadingState& state) {
 // the data file, under the temporary that replaces the old file at the
 // end of the run.
 std::string stage_side_file(LoadingState& state, const std::string& name, int unit) {
-  return state.io.outputs.stage_side_file(state.case_number, state.case_name,
-                                          side_file_in_directory(state.settings.side_file_prefix, name),
-                                          unit);
+  return state.io.outputs.stage_side_file(
+      state.case_number, state.case_name,
+      side_file_in_directory(state.settings.side_file_prefix, name), unit);
 }
 
 // The side file's name in the directory, for the messages.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/units.h"
+#include "kit/units.h"
 #include "run_files/case_results.h"
 #include "run_files/grid_plan.h"
 #include "run_files/listing_results.h"

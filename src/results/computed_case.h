@@ -27,8 +27,8 @@ struct BarEnds {
 };
 
 struct ComputedCase {
-  ActionRecord actions;              // ESF.ARQ action record
-  GeometryHeader model;              // CG1.ARQ record 1
+  ActionRecord actions;  // ESF.ARQ action record
+  GeometryHeader model;  // CG1.ARQ record 1
   std::string rea_file;  // the side files' names in the directory
   std::string plo_file;
   std::vector<float> displacements;  // DES.ARQ, equation order

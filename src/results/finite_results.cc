@@ -38,7 +38,7 @@ bool case_results_are_finite(const ComputedCase& c) {
 }
 
 bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count,
-                         const std::string& side_file_prefix) {
+                        const std::string& side_file_prefix) {
   io.geometry_file.rewind();
   io.load_file.rewind();
   io.action_file.rewind();

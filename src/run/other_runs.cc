@@ -19,8 +19,7 @@ std::string file_part(const std::string& path) {
 }  // namespace
 
 void refuse_other_runs_outputs(const std::string& dir, const std::string& data_name,
-                               const std::string& listing_name,
-                               const std::string& manifest_name) {
+                               const std::string& listing_name, const std::string& manifest_name) {
   for (const ManifestInDirectory& other : manifests_in(dir)) {
     const Manifest& m = other.manifest;
     if (platform::same_file_name(m.data.name, data_name)) continue;

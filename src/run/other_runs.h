@@ -16,7 +16,6 @@ namespace grelha {
 // folder, or --replace).  Names compare as the file system compares them
 // (whatever the letter case on Windows).
 void refuse_other_runs_outputs(const std::string& dir, const std::string& data_name,
-                               const std::string& listing_name,
-                               const std::string& manifest_name);
+                               const std::string& listing_name, const std::string& manifest_name);
 
 }  // namespace grelha

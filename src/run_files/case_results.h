@@ -24,9 +24,9 @@ struct CaseSideFiles {
 CaseSideFiles plain_side_files(const std::string& case_name);
 
 struct CaseResults {
-  std::string case_name;                    // 8 characters, from the case header record
-  std::string base_name;                    // the case's part of its side files' names
-  std::string rea_file;                     // the side files read
+  std::string case_name;  // 8 characters, from the case header record
+  std::string base_name;  // the case's part of its side files' names
+  std::string rea_file;   // the side files read
   std::string plo_file;
   std::vector<ResultStations> stations;     // bar b at index b - 1
   std::vector<ResultantRecord> resultants;  // node n at index n - 1

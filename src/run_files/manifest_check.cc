@@ -53,7 +53,8 @@ std::vector<CaseSideFiles> side_files_of_cases(const std::string& data_path,
   const Manifest m = read_manifest(in, path);
   for (size_t k = 0; k < case_names.size(); ++k) {
     for (const ManifestCase& c : m.cases) {
-      if (c.number != static_cast<int32_t>(k + 1) || c.name != trimmed_name(case_names[k])) continue;
+      if (c.number != static_cast<int32_t>(k + 1) || c.name != trimmed_name(case_names[k]))
+        continue;
       const ManifestFile* rea = side_file_with(c, ".REA");
       const ManifestFile* plo = side_file_with(c, ".PLO");
       if (rea != nullptr && plo != nullptr) files[k] = {rea->name, plo->name};
