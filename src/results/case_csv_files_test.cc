@@ -19,6 +19,17 @@ std::array<std::string, 4> names_for(const std::string& stem, const std::string&
   return names;
 }
 
+// The forces along a bar: shear 3, moment -1 (0 at the last station),
+// torque 0.25.
+BarDiagrams one_bar_diagrams() {
+  BarDiagrams d;
+  d.shear.assign(11, 3.0f);
+  d.moment.assign(11, -1.0f);
+  d.torque.assign(11, 0.25f);
+  d.moment[10] = 0.0f;
+  return d;
+}
+
 TEST(CaseCsvFiles, NamesFollowTheDataFileAndTheSideFilesOfTheCase) {
   const std::array<std::string, 4> expected = {
       "VIGA-PESO-displacements.csv", "VIGA-PESO-end-forces.csv", "VIGA-PESO-resultants.csv",
@@ -43,12 +54,7 @@ TEST(CaseCsvFiles, EachTableHasItsHeaderAndOneRowPerItem) {
     // Node 1 clamped, node 2 free, node 3 on a spring in Z only.
     csv.add_resultants({3.0f, 0.0f, -6.0f, 0.0f, 0.0f, 0.0f, 1.5f, 0.0f, 0.0f},
                        {0, 0, 0, 1, 1, 1, -1, 1, 1});
-    BarDiagrams d;
-    d.shear.assign(11, 3.0f);
-    d.moment.assign(11, -1.0f);
-    d.torque.assign(11, 0.25f);
-    d.moment[10] = 0.0f;
-    csv.add_forces_along_bars({-2.0f}, d);
+    csv.add_forces_along_bars({-2.0f}, one_bar_diagrams());
     csv.close();
   }
   EXPECT_EQ(read_file(names[0]),
@@ -79,11 +85,7 @@ TEST(CaseCsvFiles, TheDecimalCommaAndTheUnitsInTheHeadings) {
     csv.add_displacements(2, {-4.5f, 0.125f, 3.0f}, 45.625f, 1229.9974f);
     csv.add_end_forces(1, 1, 2, {3.5f, -6.0f, 0.5f, 3.0f, 0.0f, 0.5f});
     csv.add_resultants({1.5f, 0.0f, 0.0f}, {0, 1, 1});
-    BarDiagrams d;
-    d.shear.assign(11, 3.0f);
-    d.moment.assign(11, -1.0f);
-    d.torque.assign(11, 0.25f);
-    csv.add_forces_along_bars({-2.0f}, d);
+    csv.add_forces_along_bars({-2.0f}, one_bar_diagrams());
     csv.close();
   }
   EXPECT_EQ(read_file(names[0]),
