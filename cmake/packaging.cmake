@@ -21,7 +21,14 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "grelha developers")
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "Linear-elastic static analysis of plane grillages\n grelha analyses grids of straight bars loaded perpendicular to their plane\n (bridge decks, floor grids, foundation grids) by the direct stiffness\n method and writes a listing, side files and CSV tables; grelha-svg draws\n the grid and the forces of a run and writes its report page;\n grelha-envelope runs vehicles over a deck, combines load cases and writes\n the envelopes of the forces and reactions.")
+      "Linear-elastic static analysis of plane grillages
+ grelha analyses grids of straight bars loaded perpendicular to their plane
+ (bridge decks, floor grids, foundation grids) by the direct stiffness
+ method and writes a listing, side files and CSV tables; grelha-svg draws
+ the grid and the forces of a run and writes its report page;
+ grelha-envelope runs vehicles over a deck, combines load cases and writes
+ the envelopes of the forces and reactions; grelha-deck generates the data
+ file of a bridge deck from a few lines.")
   find_program(GRELHA_DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(GRELHA_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

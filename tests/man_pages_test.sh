@@ -28,7 +28,7 @@ fault() {
   faults=$((faults + 1))
 }
 
-for program in grelha grelha-svg grelha-envelope; do
+for program in grelha grelha-svg grelha-envelope grelha-deck; do
   page=$source_dir/doc/$program.1
   [ -f "$page" ] || { fault "$program: no manual page doc/$program.1"; continue; }
   # Wide enough that no option is broken over two lines; plain characters.
