@@ -29,12 +29,6 @@ mkdir -p "$2" && work=$(cd "$2" && pwd) || exit 2
 . "$here/wine_env.sh"
 wine_setup "${GRELHA_WINEPREFIX:-$work/wineprefix}" "$bin/grelha.exe" || exit 77
 
-# One thread for the results: this script is about names, and the threaded
-# results phase of the Windows build currently faults under Wine after its
-# outputs are written (a heap fault in a formatting thread), which its own
-# tests must show.
-export GRELHA_THREADS=1
-
 faults=0
 fault() {
   echo "FAULT: $1"
