@@ -1,8 +1,6 @@
 // The listing and manifest of another data file's run, refused.
 #include "run/other_runs.h"
 
-#include <filesystem>
-
 #include "platform/file_system.h"
 #include "run/directory_lock.h"
 #include "run/fatal_error.h"
@@ -29,7 +27,7 @@ void refuse_other_runs_outputs(const std::string& dir, const std::string& data_n
     // still there: a listing on the screen left the file to whoever had it.
     const std::string listing = path_in(dir, listing_name);
     if (m.listing && platform::same_file_name(m.listing_name, listing_name) &&
-        std::filesystem::exists(listing)) {
+        platform::kind_of(listing).kind != platform::PathKind::kNone) {
       files = listing;
       what = "the listing";
     }

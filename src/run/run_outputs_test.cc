@@ -116,6 +116,48 @@ TEST(RunOutputs, NamesOfTheDataFileAreRefused) {
   EXPECT_EQ(directory_names("."), "CAR.ARQ VIGA.L VIGA.MAN ");
 }
 
+// Two data files whose listing and manifest share their names (the first 8
+// characters): the second run stops before it writes anything, unless told
+// to replace them.  A listing the first run sent to the screen is not its.
+TEST(RunOutputs, AnotherDataFilesListingAndManifestAreReplacedOnlyWhenAsked) {
+  ScratchDir dir;
+  write_file("TABULEIRO1.DAT", "model one");
+  write_file("TABULEIRO2.DAT", "model two");
+  const auto first_run = [](bool on_screen) {
+    RunOutputs run;
+    run.start("TABULEIRO1.DAT", "TABULEIR.L", {});
+    write_file(run.stage_listing("TABULEIR.L", on_screen), "listing of v1");
+    run.finish(RunAnswers{on_screen ? 1 : 3, false, false}, 0);
+  };
+  const auto second_run = [](bool replace) {
+    RunOutputs run;
+    run.start("TABULEIRO2.DAT", "TABULEIR.L", {}, replace);
+    write_file(run.stage_listing("TABULEIR.L", false), "listing of v2");
+    run.finish(RunAnswers{}, 0);
+  };
+  first_run(false);
+  const std::string before = directory_state(".");
+  EXPECT_EQ(
+      fatal_text([&] { second_run(false); }),
+      "TABULEIR.L and TABULEIR.MAN: the listing and the manifest of the run of TABULEIRO1.DAT; "
+      "run TABULEIRO2.DAT in another folder to keep them, or replace them with grelha "
+      "--replace TABULEIRO2.DAT");
+  EXPECT_EQ(directory_state("."), before);
+
+  fs::remove("TABULEIR.L");
+  first_run(true);  // an empty listing was never written: the file is missing
+  EXPECT_EQ(
+      fatal_text([&] { second_run(false); }),
+      "TABULEIR.MAN: the manifest of the run of TABULEIRO1.DAT; run TABULEIRO2.DAT in another "
+      "folder to keep them, or replace them with grelha --replace TABULEIRO2.DAT");
+
+  second_run(true);
+  EXPECT_EQ(read_file("TABULEIR.L"), "listing of v2");
+  std::ifstream in("TABULEIR.MAN");
+  EXPECT_EQ(read_manifest(in, "TABULEIR.MAN").data.name, "TABULEIRO2.DAT");
+  second_run(false);  // its own files now
+}
+
 TEST(RunOutputs, NotStartedWritesStraightToTheNames) {
   ScratchDir dir;
   RunOutputs run;
