@@ -153,8 +153,11 @@ TEST(RunOutputs, AnotherDataFilesListingAndManifestAreReplacedOnlyWhenAsked) {
 
   second_run(true);
   EXPECT_EQ(read_file("TABULEIR.L"), "listing of v2");
-  std::ifstream in("TABULEIR.MAN");
-  EXPECT_EQ(read_manifest(in, "TABULEIR.MAN").data.name, "TABULEIRO2.DAT");
+  {
+    // Closed before the next run: Windows replaces no open file.
+    std::ifstream in("TABULEIR.MAN");
+    EXPECT_EQ(read_manifest(in, "TABULEIR.MAN").data.name, "TABULEIRO2.DAT");
+  }
   second_run(false);  // its own files now
 }
 
