@@ -13,7 +13,7 @@
 
 #include "run/layout_text.h"
 #include "envelope/envelope_report.h"
-#include "pictures/units.h"
+#include "kit/units.h"
 #include "run/layout_writer.h"
 
 namespace grelha {
