@@ -189,10 +189,20 @@ void reduce_dpbtrf(benchmark::State& state, Grid* g) {
   }
   set_size_counters(state, *g);
   state.counters["info"] = info;
+  // The library file, and for OpenBLAS the kernel it chose for this
+  // processor (or was told to take by OPENBLAS_CORETYPE).
+  std::string label;
   Dl_info where;
   if (dladdr(reinterpret_cast<void*>(&dpbtrf_), &where) != 0 && where.dli_fname != nullptr) {
-    state.SetLabel(where.dli_fname);
+    label = where.dli_fname;
   }
+  using CoreName = const char* (*)();
+  if (void* f = dlsym(RTLD_DEFAULT, "openblas_get_corename")) {
+    CoreName core_name;
+    std::memcpy(&core_name, &f, sizeof core_name);
+    label += std::string(" (OpenBLAS kernel ") + core_name() + ")";
+  }
+  state.SetLabel(label);
 }
 #endif
 

@@ -7,7 +7,10 @@
 #
 #   bench/envelope.sh            build in ../build-bench (Release)
 #   BUILD_DIR=... NO_BUILD=1 RUNS=5 OLD=... OLD_GRELHA=... bench/envelope.sh
+#   bench/envelope.sh --csv-comma  arguments are passed on to every run of
+#                                  grelha-envelope (its options)
 set -euo pipefail
+tool_options=("$@")
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
@@ -35,9 +38,9 @@ for pair in "PONTE.DAT envelope_ponte.env" "G30X30.DAT envelope_grid.env" \
   if [[ -n "${OLD:-}" && "$2" != *width* && "$1" != G100.DAT ]]; then
     farm-bench -n "$runs" --timeout 900 \
       --vs "$OLD --grelha ${OLD_GRELHA:-grelha} $1 $here/$2 --out old" \
-      -- "$tool" "$1" "$here/$2" --out new | grep -E 'wall|peak|A/B'
+      -- "$tool" "${tool_options[@]}" "$1" "$here/$2" --out new | grep -E 'wall|peak|A/B'
   else
-    farm-bench -n "$runs" --timeout 900 -- "$tool" "$1" "$here/$2" --out new |
-      grep -E 'wall|peak'
+    farm-bench -n "$runs" --timeout 900 -- "$tool" "${tool_options[@]}" "$1" "$here/$2" \
+      --out new | grep -E 'wall|peak'
   fi
 done

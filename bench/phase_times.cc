@@ -1,6 +1,9 @@
 // The four phases of a run timed one by one, in one process, as the run
-// driver calls them: where the time of a whole run goes, and how fast the
-// phases that print the listing turn it out.
+// driver calls them, then the closing (work files removed, listing closed)
+// and the commit of the outputs (hashed, flushed, renamed, the manifest
+// written): where the time of a whole run goes, and how fast the phases
+// that print the listing turn it out.  The listing's lines and bytes are
+// counted in the file the commit left.
 //   grelha_phase_times DATA_FILE [S|N]   (S: consistency reports wanted)
 // Prints one line of JSON; run it in a scratch directory.
 #include <chrono>
@@ -14,6 +17,10 @@
 #include "loading/loading_phase.h"
 #include "results/results_phase.h"
 #include "run/fatal_error.h"
+#include "run/listing_name.h"
+#include "run/padded_name.h"
+#include "run/run_outputs.h"
+#include "solver/band_pages.h"
 #include "solver/solution_phase.h"
 
 namespace grelha {
@@ -41,40 +48,44 @@ void count_listing(const std::string& path, long long& lines, long long& bytes) 
   }
 }
 
-std::string listing_name(const std::string& data_file) {
-  const size_t dot = data_file.find('.');
-  return data_file.substr(0, std::min<size_t>(dot, 8)) + ".L";
-}
-
 int run(const std::string& data_file, const std::string& reports) {
   std::istringstream answers(data_file + "\n\n" + reports + "\nN\n");
   RunIo io(answers);
-  io.open_work_files();
   const RunSettings settings = ask_run_settings(io);
+  io.open_work_files();
   GeometryOutcome g;
   const double geometry = timed([&] { g = geometry_phase(io, GeometryInput{settings}); });
   if (g.stops_run()) return 1;
   bool stops = false;
+  // As the run driver does: the band's pages taken beside the loading.
+  BandPages pages;
+  pages.prepare(g.model.equation_count, g.model.band_width);
   const double loading = timed([&] {
     stops = loading_phase(io, LoadingInput{settings, g.model}).stops_run();
   });
   if (stops) return 1;
   const double solution = timed([&] {
-    stops = solution_phase(io, SolutionInput{g.model, 0}).stops_run();
+    stops = solution_phase(io, SolutionInput{g.model, 0, &pages}).stops_run();
   });
   if (stops) return 1;
-  const double results = timed([&] { results_phase(io, ResultsInput{settings, g.model}); });
+  int32_t errors = 0;
+  const double results = timed([&] {
+    errors = results_phase(io, ResultsInput{settings, g.model}).error_count;
+  });
   const double closing = timed([&] {
     io.delete_work_files();
     io.listing.close();
   });
+  const RunAnswers answers_given{settings.listing_unit, settings.report_unit != 0,
+                                 settings.diagrams_annulled != 0};
+  const double commit = timed([&] { io.outputs.finish(answers_given, errors == 0 ? 0 : 1); });
   long long lines = 0, bytes = 0;
-  count_listing(listing_name(data_file), lines, bytes);
+  count_listing(trimmed_name(listing_file_name(data_file)), lines, bytes);
   std::printf(
       "{\"geometry_s\": %.6f, \"loading_s\": %.6f, \"solution_s\": %.6f, "
-      "\"results_s\": %.6f, \"closing_s\": %.6f, \"listing_lines\": %lld, "
-      "\"listing_bytes\": %lld}\n",
-      geometry, loading, solution, results, closing, lines, bytes);
+      "\"results_s\": %.6f, \"closing_s\": %.6f, \"commit_s\": %.6f, "
+      "\"listing_lines\": %lld, \"listing_bytes\": %lld}\n",
+      geometry, loading, solution, results, closing, commit, lines, bytes);
   return 0;
 }
 

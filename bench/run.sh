@@ -65,17 +65,25 @@ for n in $sizes; do files+=("$(python3 "$here/generate_grid.py" "$n" "$n")"); do
 echo "kernels and reference LAPACK: ${files[*]}" >&2
 LD_LIBRARY_PATH=$reference_lapack "$bench" --threads="$threads" --benchmark_format=json \
   --benchmark_out=bench.json --benchmark_out_format=json "${files[@]}" >/dev/null
-echo "OpenBLAS dpbtrf, one thread" >&2
-OPENBLAS_NUM_THREADS=1 LD_LIBRARY_PATH=$openblas "$bench" --threads=1 \
-  --benchmark_filter='reduce/dpbtrf' --benchmark_format=json --benchmark_out=openblas.json \
-  --benchmark_out_format=json "${files[@]}" >/dev/null
+# OpenBLAS on one thread with its own kernel for this processor: the
+# machine's OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE (set on some machines
+# for older builds) are left out of its environment, and the figure names
+# the kernel it ran.
+openblas_dpbtrf() {
+  env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE OPENBLAS_NUM_THREADS=1 \
+    LD_LIBRARY_PATH=$openblas "$bench" --threads=1 --benchmark_filter='reduce/dpbtrf' \
+    --benchmark_repetitions=1 --benchmark_format=json --benchmark_out="$2" \
+    --benchmark_out_format=json "$1" >/dev/null
+}
 
 : >runs.txt
 for f in "${files[@]}"; do
-  echo "whole runs: $f" >&2
+  echo "whole runs and OpenBLAS dpbtrf, interleaved: $f" >&2
   listing=${f%%.*}.L
   # The four answers: data file, listing to the file, consistency reports
-  # (N, then S as in the earlier tables), diagram options kept.
+  # (N, then S as in the earlier tables), diagram options kept.  Each
+  # whole run is followed by one dpbtrf of the same band, so that both
+  # see the same machine; the table takes the medians.
   for reports in N S; do
     for ((r = 0; r < runs; r++)); do
       printf '%s\n\n%s\nN\n' "$f" "$reports" >answers.txt
@@ -84,15 +92,18 @@ for f in "${files[@]}"; do
       lines=$(wc -l <"$listing")
       bytes=$(wc -c <"$listing")
       echo "run $reports $f $wall $rss_kb $lines $bytes" >>runs.txt
+      openblas_dpbtrf "$f" "openblas-$f-$reports-$r.json"
     done
   done
-  echo "phases $f $("$phase_times" "$f" S)" >>runs.txt
+  for t in 1 "$all"; do
+    echo "phases $f $t $(GRELHA_THREADS=$t "$phase_times" "$f" S)" >>runs.txt
+  done
 done
 
 model=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
 load_after=$(cut -d' ' -f1-4 /proc/loadavg)
 python3 - "$all" "$model" "$(nproc --all)" "$load_before" "$load_after" <<'EOF'
-import json, sys
+import glob, json, statistics, sys
 
 cpus, model, installed = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 load_before, load_after = sys.argv[4], sys.argv[5]
@@ -115,7 +126,15 @@ def load(path):
 
 bench = json.load(open("bench.json"))
 kernels = load("bench.json")
-openblas = load("openblas.json")
+# The interleaved OpenBLAS runs: the median of each data file's, with the
+# label (library and kernel) of its first.
+openblas = {}
+for path in sorted(glob.glob("openblas-*.json")):
+    for data, k in load(path).items():
+        openblas.setdefault(data, []).append(k["reduce/dpbtrf"])
+for data, found in openblas.items():
+    found.sort(key=lambda x: x[0])
+    openblas[data] = {"reduce/dpbtrf": (statistics.median(x[0] for x in found), found[0][1])}
 writer = {b["name"]: b["lines_per_second"] for b in bench["benchmarks"]
           if b["name"].startswith("listing/")}
 
@@ -125,7 +144,7 @@ for line in open("runs.txt"):
     if f[0] == "run":
         runs.setdefault((f[1], f[2]), []).append((float(f[3]), int(f[4]), int(f[5]), int(f[6])))
     else:
-        phases[f[1]] = json.loads(line.split(" ", 2)[2])
+        phases.setdefault(f[1], {})[int(f[2])] = json.loads(line.split(" ", 3)[3])
 
 
 def best_kernel(k):
@@ -152,9 +171,10 @@ print(f"Reduction kernels: {width[top]} (the widest this processor runs) unless 
       f"(the {cpus} CPUs less those other tasks were running on).")
 print()
 head = ("| N | equations | band | band MB | literal s | fast 1 thread s | literal/fast "
-        "| same bits | dpbtrf reference s | dpbtrf OpenBLAS 1 thread s | fast 1 thread/OpenBLAS "
+        "| same bits | dpbtrf reference s | dpbtrf OpenBLAS 1 thread s (median, interleaved) "
+        "| fast 1 thread/OpenBLAS "
         f"| fast {cpus} threads s | OpenBLAS/fast {cpus} threads "
-        "| whole run s | run/OpenBLAS | whole run with reports s "
+        "| whole run s (median) | run/OpenBLAS | whole run with reports s (median) "
         "| peak RSS MB | RSS limit MB | listing lines | listing MB | lines/s |")
 print(head)
 print("|" + "---|" * (head.count("|") - 1))
@@ -169,11 +189,11 @@ for data, k in kernels.items():
     ref = k.get("reduce/dpbtrf", (None,))[0]
     ob = openblas.get(data, {}).get("reduce/dpbtrf", (None,))[0]
     quiet, loud = runs[("N", data)], runs[("S", data)]
-    wall = min(x[0] for x in quiet)
-    wall_s = min(x[0] for x in loud)
+    wall = statistics.median(x[0] for x in quiet)
+    wall_s = statistics.median(x[0] for x in loud)
     rss = max(x[1] for x in quiet + loud) / 1024
     lines, size = loud[0][2], loud[0][3]
-    p = phases[data]
+    p = phases[data][cpus]
     listing_time = p["geometry_s"] + p["loading_s"] + p["results_s"]
     limit = 1.25 * band / 2**20 + 50
     print(f"| {n}x{n} | {eq} | {bw} | {band / 2**20:.1f} | {lit:.3f} | {fast1:.3f} "
@@ -205,10 +225,14 @@ print("Layout writer alone: displacement lines "
       f"{writer.get('listing/displacement_lines', 0) / 1e6:.2f} M/s, "
       f"end-force lines {writer.get('listing/end_force_lines', 0) / 1e6:.2f} M/s.")
 print()
-print(f"Phases of one run (grelha_phase_times, consistency reports on, {cpus} threads), seconds:")
-for data, p in phases.items():
-    print(f"  {data}: geometry {p['geometry_s']:.3f}, loading {p['loading_s']:.3f}, "
-          f"solution {p['solution_s']:.3f}, results {p['results_s']:.3f}")
+print("Phases of one run (grelha_phase_times, consistency reports on), seconds, "
+      "on 1 thread and on all:")
+for data, by_threads in phases.items():
+    for t, p in sorted(by_threads.items()):
+        print(f"  {data}, {t} thread{'s' if t > 1 else ''}: geometry {p['geometry_s']:.3f}, "
+              f"loading {p['loading_s']:.3f}, solution {p['solution_s']:.3f}, "
+              f"results {p['results_s']:.3f}, closing {p['closing_s']:.3f}, "
+              f"commit {p['commit_s']:.3f}; listing {p['listing_lines']} lines")
 for data, k in kernels.items():
     rows = k["reduce/literal_rows"][0]
     fast1 = k[f"reduce/{top}-t1"][0]

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 bool tmp_is_empty() { return fs::is_empty("tmp"); }
 
 // A CSV file of the tool by column name, one map per row.
-std::vector<std::map<std::string, std::string>> read_csv(const fs::path& path) {
+std::vector<std::map<std::string, std::string>> read_csv(const fs::path& path,
+                                                         char separator = ',') {
   std::istringstream in(read_file(path));
   std::string line;
   std::vector<std::string> heading;
@@ -35,7 +36,7 @@ std::vector<std::map<std::string, std::string>> read_csv(const fs::path& path) {
     std::vector<std::string> fields;
     std::stringstream s(line);
     std::string field;
-    while (std::getline(s, field, ',')) fields.push_back(field);
+    while (std::getline(s, field, separator)) fields.push_back(field);
     if (heading.empty()) {
       heading = fields;
       continue;
@@ -95,6 +96,10 @@ TEST_F(BeamTest, OneWheelGivesTheMomentAndShearEnvelopesOfTheClosedForms) {
     if (x > 0.0 && x < L) {
       const long position = std::lround(x / kStep) + 1;
       EXPECT_EQ(row.at("moment_max_by"), "M1@" + std::to_string(position)) << x;
+      // The same as a distance along the lane: the wheel stands at x.
+      const std::string at = row.at("moment_max_by_distance");
+      ASSERT_EQ(at.rfind("M1@", 0), 0u) << at;
+      EXPECT_NEAR(std::strtod(at.c_str() + 3, nullptr), x, 1e-6) << at;
     }
     EXPECT_NEAR(number(row, "moment_min"), 0.0, 1e-3);
     // A station where the wheel stands takes the worse of the shear's two
@@ -138,6 +143,34 @@ TEST_F(BeamTest, TheDisplacementEnvelopeOfTheClosedForms) {
   EXPECT_NEAR(
       std::fabs(number(rows[0], "rotation_y_min")) + std::fabs(number(rows[0], "rotation_y_max")),
       P * a * b * (L + b) / (6.0 * L * EI), 1e-5 * P * L * L / EI);
+}
+
+// --csv-comma and --units: the same tables with semicolons, decimal
+// commas and each heading with its unit.
+TEST_F(BeamTest, TheDecimalCommaTablesHoldTheSameFigures) {
+  const RunResult comma = run_envelope("VIGA.DAT VIGA.ENV --out comma --csv-comma --units kN,m");
+  ASSERT_EQ(comma.status, 0) << comma.errors;
+  const auto point = read_csv("out/VIGA-C-bars.csv");
+  const auto rows = read_csv("comma/VIGA-C-bars.csv", ';');
+  ASSERT_EQ(rows.size(), point.size());
+  const std::map<std::string, std::string> units = {
+      {"shear", " [kN]"}, {"moment", " [kN.m]"}, {"torque", " [kN.m]"}};
+  for (size_t k = 0; k < rows.size(); ++k) {
+    for (const auto& [column, text] : point[k]) {
+      std::string heading = column;
+      for (const auto& [q, u] : units) {
+        if (column == q + "_max" || column == q + "_min") heading += u;
+        if (column == q + "_max_by_distance" || column == q + "_min_by_distance") heading += " [m]";
+      }
+      ASSERT_EQ(rows[k].count(heading), 1u) << heading;
+      std::string expected = text;
+      if (column.find("_by") == std::string::npos || column.find("distance") != std::string::npos) {
+        std::replace(expected.begin(), expected.end(), '.', ',');
+      }
+      EXPECT_EQ(rows[k].at(heading), expected) << heading;
+    }
+  }
+  EXPECT_EQ(rows[4 * 11 + 10].at("moment_max_by_distance [m]"), "C M1@5");
 }
 
 TEST_F(BeamTest, TwoWheelsGiveTheAbsoluteLargestMomentUnderTheWheelNearMidspan) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "envelope/envelope_report.h"
-#include "pictures/units.h"
+#include "kit/units.h"
 #include "run/layout_text.h"
 #include "run/layout_writer.h"
 

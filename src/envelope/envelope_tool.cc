@@ -1,6 +1,7 @@
-// grelha-envelope DATAFILE INPUT: every position of every moving load as a
-// load case of one grelha run (one reduction of the stiffness matrix), then
-// the combinations and envelopes from the side files of that run.
+// grelha-envelope DATAFILE INPUT: the data file's cases analysed in this
+// process by the program's phases, every moving load searched at every
+// position of its lane by the influence engine, then the combinations,
+// envelopes and influence surfaces, and their outputs.
 #include "envelope/envelope_tool.h"
 
 #include <cerrno>
@@ -69,8 +70,12 @@ const ToolCommand kEnvelopeCommand{
         {"--html", nullptr, nullptr, "write the report page too"},
         {"--units", "FORCE,LENGTH", "a force and a length such as kN,m",
          "the units of the data (e.g. kN,m), printed in the\n"
-         "pictures and the page; without it no unit is\n"
-         "claimed"},
+         "pictures, the page and the CSV headings; without it\n"
+         "no unit is claimed"},
+        {"--csv-comma", nullptr, nullptr,
+         "the CSV tables with a semicolon between fields and a\n"
+         "decimal comma, as Portuguese, Brazilian and most\n"
+         "European spreadsheets read them"},
     },
     "Exit status:\n"
     "  0  every output was written\n"
@@ -94,6 +99,7 @@ struct Interrupted {};
 
 struct Arguments {
   bool html = false;
+  CsvFormat csv_format = kCsvPoint;
   std::string data_file, input_file, out_dir = ".";
   PictureOptions options;
 };
@@ -102,6 +108,7 @@ struct Arguments {
 Arguments arguments_of(const ParsedCommand& command) {
   Arguments a;
   a.html = command.has("--html");
+  if (command.has("--csv-comma")) a.csv_format = kCsvComma;
   if (const std::string* out = command.value("--out")) a.out_dir = *out;
   if (const std::string* units = command.value("--units")) {
     std::string problem;
@@ -567,18 +574,20 @@ void combine_sets(const EnvelopeInput& input, Catalogue& c) {
 
 // Every output in memory; the page takes the pictures as they are written.
 std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::string& name,
-                                       bool html) {
+                                       bool html, const CsvFormat& csv_format) {
   std::vector<ToolOutput> outputs;
   const std::string listing = name + "-envelope.L";
   outputs.push_back({listing, envelope_listing(report)});
-  if (!report.moving.empty()) outputs.push_back({name + "-positions.csv", positions_csv(report)});
+  if (!report.moving.empty()) {
+    outputs.push_back({name + "-positions.csv", positions_csv(report, csv_format)});
+  }
   const std::string source = platform::narrow_name(fs::path(report.data_file).filename());
   std::vector<SetPictures> pictures;
   for (size_t set : report.reported) {
     const std::string stem = name + "-" + report.sets[set].name;
-    outputs.push_back({stem + "-bars.csv", bars_csv(report, set)});
-    outputs.push_back({stem + "-reactions.csv", reactions_csv(report, set)});
-    outputs.push_back({stem + "-displacements.csv", displacements_csv(report, set)});
+    outputs.push_back({stem + "-bars.csv", bars_csv(report, set, csv_format)});
+    outputs.push_back({stem + "-reactions.csv", reactions_csv(report, set, csv_format)});
+    outputs.push_back({stem + "-displacements.csv", displacements_csv(report, set, csv_format)});
     SetPictures drawn;
     for (size_t f = 0; f < drawn.size(); ++f) {
       drawn[f] = draw_envelope_picture(report, set, kForceKinds[f].kind, source);
@@ -588,10 +597,12 @@ std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::
   }
   for (const InfluenceMap& m : report.influences) {
     const std::string stem = name + "-" + m.request->name;
-    outputs.push_back({stem + "-influence.csv", influence_csv(m)});
+    outputs.push_back({stem + "-influence.csv", influence_csv(m, csv_format)});
     outputs.push_back(
         {stem + "-influence.svg", draw_influence(m, *report.plan, report.options, source)});
-    if (!m.line.empty()) outputs.push_back({stem + "-line.csv", influence_line_csv(m)});
+    if (!m.line.empty()) {
+      outputs.push_back({stem + "-line.csv", influence_line_csv(m, csv_format)});
+    }
   }
   if (html) {
     outputs.push_back({name + "-envelope.html", write_envelope_page(report, listing, pictures)});
@@ -660,7 +671,7 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
     if (!c.used[run.set]) report.reported.push_back(run.set);
   }
   const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
-  const std::vector<ToolOutput> outputs = render_outputs(report, name, a.html);
+  const std::vector<ToolOutput> outputs = render_outputs(report, name, a.html, a.csv_format);
   if (signals.pending()) throw Interrupted{};
   write_tool_outputs(a.out_dir, outputs, {a.data_file, a.input_file});
   note_off_deck(report.moving, name + "-envelope.L", err);

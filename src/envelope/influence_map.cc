@@ -10,7 +10,7 @@
 #include "kit/csv_writer.h"
 #include "pictures/svg_page.h"
 #include "pictures/svg_text.h"
-#include "pictures/units.h"
+#include "kit/units.h"
 #include "pictures/xml_writer.h"
 #include "run_files/value_text.h"
 
@@ -122,24 +122,26 @@ InfluenceMap influence_map(const AnalysisModel& model, const BandMatrix& reduced
   return m;
 }
 
-std::string influence_csv(const InfluenceMap& m) {
-  std::string out = csv_row({"x", "y", "value"});
+std::string influence_csv(const InfluenceMap& m, const CsvFormat& format) {
+  std::string out = csv_row({"x", "y", "value"}, format);
   for (int32_t j = 0; j < m.rows; ++j) {
     for (int32_t i = 0; i < m.columns; ++i) {
       const double v = m.values[static_cast<size_t>(j) * static_cast<size_t>(m.columns) +
                                 static_cast<size_t>(i)];
       out += csv_row({CsvField(m.x0 + i * m.step), CsvField(m.y0 + j * m.step),
-                      std::isnan(v) ? CsvField(std::string()) : CsvField(v)});
+                      std::isnan(v) ? CsvField(std::string()) : CsvField(v)},
+                     format);
     }
   }
   return out;
 }
 
-std::string influence_line_csv(const InfluenceMap& m) {
-  std::string out = csv_row({"distance", "x", "y", "value"});
+std::string influence_line_csv(const InfluenceMap& m, const CsvFormat& format) {
+  std::string out = csv_row({"distance", "x", "y", "value"}, format);
   for (const InfluenceMap::LinePoint& p : m.line) {
     out += csv_row({CsvField(p.distance), CsvField(p.x), CsvField(p.y),
-                    std::isnan(p.value) ? CsvField(std::string()) : CsvField(p.value)});
+                    std::isnan(p.value) ? CsvField(std::string()) : CsvField(p.value)},
+                    format);
   }
   return out;
 }

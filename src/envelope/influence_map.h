@@ -12,6 +12,7 @@
 #include "envelope/deck_plan.h"
 #include "envelope/envelope_input.h"
 #include "influence/analysis_model.h"
+#include "kit/csv_writer.h"
 #include "pictures/picture_options.h"
 #include "solver/band_matrix.h"
 
@@ -42,9 +43,9 @@ InfluenceMap influence_map(const AnalysisModel& model, const BandMatrix& reduced
                            const InfluenceRequest& request, const EnvelopeInput& input);
 
 // x,y,value: every point of the grid, value empty off the deck.
-std::string influence_csv(const InfluenceMap& map);
+std::string influence_csv(const InfluenceMap& map, const CsvFormat& format = kCsvPoint);
 // distance,x,y,value along the lane.
-std::string influence_line_csv(const InfluenceMap& map);
+std::string influence_line_csv(const InfluenceMap& map, const CsvFormat& format = kCsvPoint);
 std::string draw_influence(const InfluenceMap& map, const GridPlan& plan,
                            const PictureOptions& options, const std::string& source);
 

@@ -38,10 +38,12 @@ const ToolCommand kSvgCommand{
     "directory of the data file, and the report takes the displacements, the\n"
     "end forces and the equilibrium check from the run's listing (NAME.L).\n"
     "Where the run left its manifest (NAME.MAN), the files are checked against\n"
-    "it first.\n"
+    "it first, and the side files are those it names (NAME-CASE.REA after a run\n"
+    "with --case-prefix).\n"
     "\n"
     "Writes into DIR (default: the current directory), NAME being the data file\n"
-    "name without its extension and CASE the side files' name:\n"
+    "name without its extension and CASE the case's part of the side files'\n"
+    "names:\n"
     "  NAME-grid.svg      the plan to scale: node and bar numbers, supports,\n"
     "                     hinges, one stroke per property set, axes and scale\n"
     "  NAME-CASE-M.svg    bending moment along the bars, reactions at the supports\n"
@@ -113,9 +115,16 @@ fs::path listing_path(const std::string& data_file) {
          trimmed_name(listing_file_name(platform::narrow_name(data_path.filename())));
 }
 
+// The grid of the data file and the side files of its cases as its run
+// named them.
+struct CheckedRun {
+  GridReading grid;
+  std::vector<CaseSideFiles> side_files;  // per case, file order
+};
+
 // The grid of the data file, checked: no geometry errors, no two cases
 // sharing their side files, a bar selection that fits it.
-GridReading checked_grid(const Arguments& a) {
+CheckedRun checked_run(const Arguments& a) {
   GridReading grid = read_grid(a.data_file);
   if (grid.error_count > 0) {
     fatal(kDataUnit, a.data_file, 0,
@@ -140,10 +149,11 @@ GridReading checked_grid(const Arguments& a) {
   }
   // The side files (and the listing, for the report) those of the run
   // that the manifest records.
+  std::vector<CaseSideFiles> names = side_files_of_cases(a.data_file, grid.case_names);
   std::vector<SideFile> side_files;
-  for (const std::string& case_name : grid.case_names) {
-    side_files.push_back({trimmed_name(side_file_name(case_name, kReaExtension)), kReaUnit});
-    side_files.push_back({trimmed_name(side_file_name(case_name, kPloExtension)), kPloUnit});
+  for (const CaseSideFiles& f : names) {
+    side_files.push_back({f.rea, kReaUnit});
+    side_files.push_back({f.plo, kPloUnit});
   }
   const std::optional<std::string> listing =
       a.html ? std::optional<std::string>(platform::narrow_name(listing_path(a.data_file)))
@@ -151,19 +161,21 @@ GridReading checked_grid(const Arguments& a) {
   check_files_against_manifest(a.data_file, side_files, listing);
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
-  return grid;
+  return {std::move(grid), std::move(names)};
 }
 
 // Every picture of the data file, or a fatal failure before any is written.
-std::vector<ToolOutput> draw_pictures(const Arguments& a, const GridReading& grid) {
+std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run) {
+  const GridReading& grid = run.grid;
   const fs::path data_path(a.data_file);
   const std::string source = platform::narrow_name(data_path.filename());
   const std::string name = platform::narrow_name(data_path.stem());
   std::vector<ToolOutput> pictures;
   pictures.push_back({name + "-grid.svg", draw_grid_picture(grid.plan, source, a.options)});
   const fs::path side_dir = data_path.parent_path();  // empty: the current directory
-  for (const std::string& case_name : grid.case_names) {
-    const CaseResults results = read_case_results(side_dir, case_name, grid.plan);
+  for (size_t k = 0; k < grid.case_names.size(); ++k) {
+    const CaseResults results =
+        read_case_results(side_dir, grid.case_names[k], run.side_files[k], grid.plan);
     for (const ForceKindRow& force : kForceKinds) {
       pictures.push_back({name + "-" + results.base_name + "-" + force.letter + ".svg",
                           draw_force_diagram(grid.plan, results, force.kind, source, a.options)});
@@ -173,15 +185,17 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const GridReading& gri
 }
 
 // The report page of the run, from its side files and its listing.
-ToolOutput write_report(const Arguments& a, const GridReading& grid) {
+ToolOutput write_report(const Arguments& a, const CheckedRun& run) {
+  const GridReading& grid = run.grid;
   const fs::path data_path(a.data_file);
   const fs::path side_dir = data_path.parent_path();
   const fs::path listing = listing_path(a.data_file);
   const std::string data_name = platform::narrow_name(data_path.filename());
   const std::string listing_name = platform::narrow_name(listing.filename());
   std::vector<CaseResults> results;
-  for (const std::string& case_name : grid.case_names) {
-    results.push_back(read_case_results(side_dir, case_name, grid.plan));
+  for (size_t k = 0; k < grid.case_names.size(); ++k) {
+    results.push_back(
+        read_case_results(side_dir, grid.case_names[k], run.side_files[k], grid.plan));
   }
   const std::vector<PrintedCase> printed = read_listing_results(
       listing, grid.case_names, grid.plan.grid_name, grid.plan.node_count(), grid.plan.bar_count());
@@ -200,9 +214,9 @@ int run_svg_tool(const std::vector<std::string>& args, std::ostream& out, std::o
   return run_tool_command(kSvgCommand, args, out, err, [&](const ParsedCommand& command) {
     const Arguments a = arguments_of(command);
     const std::optional<std::string> failure = catch_fatal([&] {
-      const GridReading grid = checked_grid(a);
+      const CheckedRun run = checked_run(a);
       const std::vector<ToolOutput> outputs =
-          a.html ? std::vector<ToolOutput>{write_report(a, grid)} : draw_pictures(a, grid);
+          a.html ? std::vector<ToolOutput>{write_report(a, run)} : draw_pictures(a, run);
       write_tool_outputs(a.out_dir, outputs, {a.data_file});
     });
     return failure ? report_fatal(err, kSvgCommand.program, *failure) : 0;

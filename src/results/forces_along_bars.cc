@@ -83,13 +83,25 @@ void write_bar_diagrams(OutputUnit* listing, DirectFile& plo, int32_t diagram_fl
   if (diagram_flag != 0) {
     write_layout(listing, kStationsHeading);
   }
+  write_result_station_records(plo, bar_length, diagrams);
+  write_printed_stations(listing, bar_length, diagrams, 0, static_cast<int32_t>(bar_length.size()));
+}
+
+// Every record is rewritten, so that the file holds the results form only.
+void write_result_station_records(DirectFile& plo, const std::vector<float>& bar_length,
+                                  const BarDiagrams& diagrams) {
   const int32_t bar_count = static_cast<int32_t>(bar_length.size());
   for (int32_t b = 1; b <= bar_count; ++b) {
-    const float length = bar_length[static_cast<size_t>(b - 1)];
-    // Every record is rewritten, so that the file holds the results form
-    // only; a negative length asks for the printed stations.
-    write_result_stations(plo, b, result_stations(length, b, diagrams));
-    if (length < 0.0f) write_bar_stations(listing, b, diagrams);
+    write_result_stations(plo, b,
+                          result_stations(bar_length[static_cast<size_t>(b - 1)], b, diagrams));
+  }
+}
+
+// A negative length asks for the printed stations.
+void write_printed_stations(OutputUnit* listing, const std::vector<float>& bar_length,
+                            const BarDiagrams& diagrams, int32_t first, int32_t end) {
+  for (int32_t b = first + 1; b <= end; ++b) {
+    if (bar_length[static_cast<size_t>(b - 1)] < 0.0f) write_bar_stations(listing, b, diagrams);
   }
 }
 

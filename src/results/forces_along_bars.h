@@ -40,5 +40,12 @@ void add_end_forces_to_diagrams(BarDiagrams& diagrams, int32_t bar, const EndFor
 // the heading only when diagram_flag is nonzero.
 void write_bar_diagrams(OutputUnit* listing, DirectFile& plo, int32_t diagram_flag,
                         const std::vector<float>& bar_length, const BarDiagrams& diagrams);
+// Its two halves, for the listing formatted in pieces: every PLO record
+// rewritten, and the printed stations of bars first + 1 to end (no
+// heading).
+void write_result_station_records(DirectFile& plo, const std::vector<float>& bar_length,
+                                  const BarDiagrams& diagrams);
+void write_printed_stations(OutputUnit* listing, const std::vector<float>& bar_length,
+                            const BarDiagrams& diagrams, int32_t first, int32_t end);
 
 }  // namespace grelha

@@ -67,19 +67,38 @@ float reaction_sum(const std::vector<float>& nodal_resultant) {
   return sum;
 }
 
+namespace {
+
+ResultantRecord resultant_of(const std::vector<float>& nodal_resultant, size_t k) {
+  ResultantRecord r;
+  r.node = static_cast<int32_t>(k + 1);
+  r.force_z = nodal_resultant[3 * k];
+  r.moment_x = nodal_resultant[3 * k + 1];
+  r.moment_y = nodal_resultant[3 * k + 2];
+  return r;
+}
+
+}  // namespace
+
+void write_resultant_lines(OutputUnit* listing, const std::vector<float>& nodal_resultant,
+                           int32_t first, int32_t end) {
+  for (int32_t k = first; k < end; ++k) {
+    const ResultantRecord r = resultant_of(nodal_resultant, static_cast<size_t>(k));
+    write_layout(listing, kResultantLine, {r.node, r.force_z, r.moment_x, r.moment_y});
+  }
+}
+
+void write_resultant_records(SequentialFile& rea, const std::vector<float>& nodal_resultant) {
+  const size_t nodes = nodal_resultant.size() / 3;
+  for (size_t k = 0; k < nodes; ++k) write_resultant_record(rea, resultant_of(nodal_resultant, k));
+}
+
 float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
                               const std::vector<float>& nodal_resultant) {
   write_layout(listing, kResultantHeading);
-  const size_t nodes = nodal_resultant.size() / 3;
-  for (size_t k = 0; k < nodes; ++k) {
-    ResultantRecord r;
-    r.node = static_cast<int32_t>(k + 1);
-    r.force_z = nodal_resultant[3 * k];
-    r.moment_x = nodal_resultant[3 * k + 1];
-    r.moment_y = nodal_resultant[3 * k + 2];
-    write_resultant_record(rea, r);
-    write_layout(listing, kResultantLine, {r.node, r.force_z, r.moment_x, r.moment_y});
-  }
+  write_resultant_records(rea, nodal_resultant);
+  write_resultant_lines(listing, nodal_resultant, 0,
+                        static_cast<int32_t>(nodal_resultant.size() / 3));
   return reaction_sum(nodal_resultant);
 }
 

@@ -37,6 +37,11 @@ float reaction_sum(const std::vector<float>& nodal_resultant);
 // REA file.  Returns the sum of the Z forces (the reactions).
 float report_nodal_resultants(OutputUnit* listing, SequentialFile& rea,
                               const std::vector<float>& nodal_resultant);
+// The two halves of it, for the listing formatted in pieces: the lines of
+// nodes first + 1 to end (no heading), and every node's REA record.
+void write_resultant_lines(OutputUnit* listing, const std::vector<float>& nodal_resultant,
+                           int32_t first, int32_t end);
+void write_resultant_records(SequentialFile& rea, const std::vector<float>& nodal_resultant);
 
 // The percentage by which the reactions miss the transverse loads; none
 // when |transverse_load_sum| < 0.001 (nothing to compare with).

@@ -1,14 +1,19 @@
-// The results phase: the results of every case checked first (an overflow
-// stops the phase before anything is reported), then the case loop driven
-// by ESF.ARQ, each case computed whole (case_results) and then reported:
-// the case heading and the nodal displacements report here; the bar end
-// forces, nodal resultants and forces along bars in their own files; with
-// --csv the same values in the case's CSV tables.
+// The results phase: the results of every case computed and checked first
+// (an overflow stops the phase before anything is reported), the bars of
+// each shared out among the phase's threads; then each case, kept from the
+// check or computed again when memory did not allow it, reported in
+// pieces formatted side by side and written in order: the case heading and
+// the nodal displacements here; the bar end forces, nodal resultants and
+// forces along bars in their own files; with --csv the same values in the
+// case's CSV tables.
 #include "results/results_phase.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/geometry_file.h"
 #include "loading/side_file_names.h"
@@ -18,9 +23,12 @@
 #include "results/finite_results.h"
 #include "results/forces_along_bars.h"
 #include "results/nodal_resultants.h"
+#include "results/piece_threads.h"
 #include "results/report_layouts.h"
+#include "run/check.h"
 #include "run/files_of_run.h"
 #include "run/layout_writer.h"
+#include "solver/solver_threads.h"
 
 namespace grelha {
 namespace {
@@ -30,100 +38,233 @@ std::string fixed_width(std::string text, size_t width) {
   return text;
 }
 
-// The progress line, the case heading and one line per node with its
-// displacement Z and rotations about X and Y; a fixed direction prints 0
+// Lines of the listing a piece holds at least: a piece is one task.
+constexpr int32_t kLinesPerPiece = 4000;
+
+// The displacements Z, rotation X and rotation Y of node n, whose first
+// equation is `index` (advanced past its own): a fixed direction prints 0
 // and takes no equation, a free or spring direction the next one.
-void report_displacements(RunIo& io, const ResultsInput& input, OutputUnit* listing,
-                          const ComputedCase& rc, CaseCsvFiles* csv) {
-  const std::string case_name = case_name_of(rc);
-  if (input.settings.listing_unit != kScreenUnit) {
-    write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
-                 {Value::chars(case_name)});
+std::array<float, 3> node_displacements(const ComputedCase& rc, int32_t n, size_t& index) {
+  std::array<float, 3> value;
+  for (int d = 1; d <= 3; ++d) {
+    value[d - 1] = 0.0f;
+    if (rc.model.dof(n, d) != 0) value[d - 1] = rc.displacements[index++];
   }
-  write_layout(listing, kCaseHeading,
-               {Value::chars(case_name), fixed_width(input.model.grid_name, 20)});
-  write_layout(listing, kDisplacementHeading);
-  size_t index = 0;
-  for (int32_t n = 1; n <= rc.model.node_count; ++n) {
-    std::array<float, 3> value;
-    for (int d = 1; d <= 3; ++d) {
-      value[d - 1] = 0.0f;
-      if (rc.model.dof(n, d) != 0) value[d - 1] = rc.displacements[index++];
-    }
-    write_layout(listing, kDisplacementLine, {n, value[0], value[1], value[2]});
-    if (csv) csv->add_displacements(n, value);
-  }
+  return value;
 }
 
 // The CSV tables of case `case_number` beside its side files, named after
 // the data file, written as outputs of the run (named in its manifest).
 std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
-                                            const std::string& data_stem,
+                                            const RunSettings& settings,
                                             const std::string& case_name) {
+  CsvStyle style;
+  if (settings.csv_decimal_comma) style.format = kCsvComma;
+  style.units = Units{settings.force_unit, settings.length_unit};
   std::array<std::string, 4> names;
   std::array<std::string, 4> paths;
   for (size_t k = 0; k < names.size(); ++k) {
-    const std::string name = case_csv_name(data_stem, case_name, kCaseCsvTables[k]);
+    const std::string name = case_csv_name(settings.csv_stem, case_name, kCaseCsvTables[k]);
     names[k] = io.outputs.path_of(name);
     paths[k] = io.outputs.stage_table(case_number, name);
   }
-  return std::make_unique<CaseCsvFiles>(names, paths);
+  return std::make_unique<CaseCsvFiles>(names, paths, style);
 }
 
-// One load case after its case record, computed whole, then reported:
-// displacements, end forces, resultants and equilibrium (the resultants
-// appended to the REA file), forces along bars (the PLO file rewritten);
-// the CSV tables, when asked, take each value as it is printed.
-void run_results_case(RunIo& io, const ResultsInput& input, int32_t case_number) {
-  ComputedCase rc = compute_case_results(io, input.model.node_count, input.model.bar_count);
-  std::unique_ptr<CaseCsvFiles> csv;
-  if (input.settings.csv) {
-    csv = open_case_csv(io, case_number, input.settings.csv_stem, rc.actions.case_name);
+// The CSV tables take every value the listing prints, in its order.
+void write_case_csv(CaseCsvFiles& csv, const ComputedCase& rc, const ModelSummary& model) {
+  GRELHA_CHECK(model.node_x.size() == static_cast<size_t>(rc.model.node_count) &&
+                   model.node_y.size() == model.node_x.size(),
+               "the node coordinates of the CSV tables are not the run's");
+  size_t index = 0;
+  for (int32_t n = 1; n <= rc.model.node_count; ++n) {
+    const size_t at = static_cast<size_t>(n - 1);
+    csv.add_displacements(n, node_displacements(rc, n, index), model.node_x[at], model.node_y[at]);
   }
-  OutputUnit* listing = io.unit(input.settings.listing_unit);
-  report_displacements(io, input, listing, rc, csv.get());
-
-  write_end_forces_heading(listing);
   for (size_t b = 0; b < rc.ends.size(); ++b) {
     const BarEnds& e = rc.ends[b];
-    write_end_forces(listing, static_cast<int32_t>(b + 1), e.initial, e.final, e.forces);
-    if (csv) csv->add_end_forces(static_cast<int32_t>(b + 1), e.initial, e.final, e.forces);
+    csv.add_end_forces(static_cast<int32_t>(b + 1), e.initial, e.final, e.forces);
   }
-  report_nodal_resultants(listing, *rc.rea, rc.nodal_resultant);
-  if (csv) csv->add_resultants(rc.nodal_resultant, rc.model.dof_code);
-  write_equilibrium_check(listing, rc.actions.transverse_load_sum, rc.reaction_sum);
+  csv.add_resultants(rc.nodal_resultant, rc.model.dof_code);
+  csv.add_forces_along_bars(rc.bar_length, rc.diagrams);
+  csv.close();
+}
 
-  const std::string plo_name = trimmed_name(rc.actions.plo_name);
-  DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
-  plo.open(kResultStationBytes);
-  write_bar_diagrams(listing, plo, rc.actions.diagram_flag, rc.bar_length, rc.diagrams);
-  if (csv) {
-    csv->add_forces_along_bars(rc.bar_length, rc.diagrams);
-    csv->close();
+/*
+ * CaseReport
+ *   One case's listing cut into pieces (ranges of nodes or bars of each
+ *   report, the headings in the first piece of theirs), each formatted
+ *   into a unit in memory by a task of its own, beside the tasks that
+ *   write the case's REA, PLO and CSV files; once all have run, the pieces
+ *   are written to the listing in order: the bytes of one pass.  A piece's
+ *   unit is null when the listing is (no report wanted).
+ */
+class CaseReport {
+ public:
+  CaseReport(OutputUnit* listing, int32_t threads) : listing_(listing), threads_(threads) {}
+
+  // The pieces of `count` items, each given its range and its unit.
+  template <typename Piece>
+  void add_pieces(int32_t count, Piece piece) {
+    const int32_t pieces = std::min(count / kLinesPerPiece + 1, 2 * threads_);
+    for (const PieceRange& r : piece_ranges(count, pieces)) {
+      OutputUnit* unit = new_unit();
+      tasks_.push_back([piece, r, unit] { piece(unit, r); });
+    }
+  }
+  // A task that writes no listing line.
+  void add_task(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+
+  void run(PieceThreads& threads) {
+    threads.run(tasks_);
+    for (const std::unique_ptr<OutputUnit>& unit : units_) listing_->write_text(unit->contents());
   }
 
-  write_layout(listing, "(/)");
-  plo.close();
-  rc.rea->close();
+ private:
+  OutputUnit* new_unit() {
+    if (listing_ == nullptr) return nullptr;
+    units_.push_back(std::make_unique<OutputUnit>(listing_->unit(), listing_->name()));
+    return units_.back().get();
+  }
+
+  OutputUnit* listing_;
+  int32_t threads_;
+  std::vector<std::unique_ptr<OutputUnit>> units_;
+  std::vector<std::function<void()>> tasks_;
+};
+
+// The case heading and one line per node with its displacement Z and
+// rotations about X and Y.
+void add_displacement_pieces(CaseReport& report, const ResultsInput& input,
+                             const ComputedCase& rc) {
+  const std::string case_name = case_name_of(rc);
+  const std::string grid_name = fixed_width(input.model.grid_name, 20);
+  report.add_pieces(rc.model.node_count,
+                    [&rc, case_name, grid_name](OutputUnit* unit, PieceRange r) {
+                      if (r.first == 0) {
+                        write_layout(unit, kCaseHeading, {Value::chars(case_name), grid_name});
+                        write_layout(unit, kDisplacementHeading);
+                      }
+                      size_t index = 0;  // the first equation of node r.first + 1
+                      for (int32_t n = 1; n <= r.first; ++n) {
+                        for (int d = 1; d <= 3; ++d) index += rc.model.dof(n, d) != 0 ? 1 : 0;
+                      }
+                      for (int32_t n = r.first + 1; n <= r.end; ++n) {
+                        const std::array<float, 3> value = node_displacements(rc, n, index);
+                        write_layout(unit, kDisplacementLine, {n, value[0], value[1], value[2]});
+                      }
+                    });
+}
+
+// Bar end forces, nodal resultants with the equilibrium check, forces
+// along bars and the case's closing blank line.
+void add_force_pieces(CaseReport& report, const ComputedCase& rc) {
+  const int32_t bars = static_cast<int32_t>(rc.ends.size());
+  report.add_pieces(bars, [&rc](OutputUnit* unit, PieceRange r) {
+    if (r.first == 0) write_end_forces_heading(unit);
+    for (int32_t b = r.first; b < r.end; ++b) {
+      const BarEnds& e = rc.ends[static_cast<size_t>(b)];
+      write_end_forces(unit, b + 1, e.initial, e.final, e.forces);
+    }
+  });
+  const int32_t nodes = static_cast<int32_t>(rc.nodal_resultant.size() / 3);
+  report.add_pieces(nodes, [&rc, nodes](OutputUnit* unit, PieceRange r) {
+    if (r.first == 0) write_layout(unit, kResultantHeading);
+    write_resultant_lines(unit, rc.nodal_resultant, r.first, r.end);
+    if (r.end == nodes) {
+      write_equilibrium_check(unit, rc.actions.transverse_load_sum, rc.reaction_sum);
+    }
+  });
+  const int32_t stations = static_cast<int32_t>(rc.bar_length.size());
+  report.add_pieces(stations, [&rc, stations](OutputUnit* unit, PieceRange r) {
+    if (r.first == 0 && rc.actions.diagram_flag != 0) write_layout(unit, kStationsHeading);
+    write_printed_stations(unit, rc.bar_length, rc.diagrams, r.first, r.end);
+    if (r.end == stations) write_layout(unit, "(/)");
+  });
+}
+
+// One load case, computed whole, reported:
+// displacements, end forces, resultants and equilibrium (the resultants
+// appended to the REA file), forces along bars (the PLO file rewritten);
+// the CSV tables, when asked, take every value the listing prints.
+void report_case(RunIo& io, const ResultsInput& input, PieceThreads& threads, int32_t case_number,
+                 ComputedCase& rc) {
+  std::unique_ptr<CaseCsvFiles> csv;
+  if (input.settings.csv) {
+    csv = open_case_csv(io, case_number, input.settings, rc.actions.case_name);
+  }
+  if (input.settings.listing_unit != kScreenUnit) {
+    write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
+                 {Value::chars(case_name_of(rc))});
+  }
+  CaseReport report(io.unit(input.settings.listing_unit), threads.count());
+  add_displacement_pieces(report, input, rc);
+  add_force_pieces(report, rc);
+  report.add_task([&rc] {
+    write_resultant_records(*rc.rea, rc.nodal_resultant);
+    rc.rea->close();
+  });
+  report.add_task([&io, &rc] {
+    DirectFile plo(kPloUnit, io.outputs.side_file_path(rc.plo_file),
+                   io.outputs.path_of(rc.plo_file));
+    plo.open(kResultStationBytes);
+    write_result_station_records(plo, rc.bar_length, rc.diagrams);
+    plo.close();
+  });
+  if (csv) report.add_task([&csv, &rc, &input] { write_case_csv(*csv, rc, input.model); });
+  report.run(threads);
+}
+
+// The memory the cases computed for the check may keep for the reports:
+// half the band's, which is given back before this phase, and no less
+// than a few cases of a small model.
+size_t kept_case_budget(const ModelSummary& model) {
+  constexpr size_t kLeast = size_t{16} << 20;
+  const size_t band = static_cast<size_t>(model.equation_count) *
+                      static_cast<size_t>(model.band_width) * sizeof(double);
+  return std::max(kLeast, band / 2);
 }
 
 }  // namespace
 
 ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   ResultsOutcome outcome;
-  if (!results_are_finite(io, input.model.node_count, input.model.bar_count)) {
+  const int32_t threads =
+      input.settings.solver_threads > 0 ? input.settings.solver_threads : solver_threads_now();
+  PieceThreads pieces(threads);
+  const size_t keep =
+      input.kept_case_bytes > 0 ? input.kept_case_bytes : kept_case_budget(input.model);
+  CheckedCases checked = check_case_results(io, input.model.node_count, input.model.bar_count,
+                                            input.settings.side_file_prefix, &pieces, keep);
+  const CaseModel& model = checked.model;
+  if (!checked.sound) {
     outcome.error_count = 1;
     return outcome;
   }
-  io.geometry_file.rewind();
-  io.load_file.rewind();
-  io.action_file.rewind();
-  io.displacement_file.rewind();
-
-  for (int32_t number = read_case_number(io.action_file); number != 0;
-       number = read_case_number(io.action_file)) {
-    run_results_case(io, input, number);
+  // The cases kept from the check first; the others, when some did not
+  // fit, read again from the work files past the kept ones.
+  const int32_t kept = static_cast<int32_t>(checked.kept.size());
+  for (int32_t index = 0; index < kept; ++index) {
+    ComputedCase& rc = checked.kept[static_cast<size_t>(index)];
+    reopen_rea(io, rc);
+    report_case(io, input, pieces, checked.kept_numbers[static_cast<size_t>(index)], rc);
+    rc = ComputedCase{};
     ++outcome.case_count;
+  }
+  if (kept < checked.case_count) {
+    io.load_file.rewind();
+    io.action_file.rewind();
+    io.displacement_file.rewind();
+    for (int32_t index = 0; index < checked.case_count; ++index) {
+      const int32_t number = read_case_number(io.action_file);
+      ComputedCase rc = read_case_inputs(io, model);
+      if (index < kept) continue;
+      read_load_stations(io, rc);
+      compute_case(rc, model, &pieces);
+      reopen_rea(io, rc);
+      report_case(io, input, pieces, number, rc);
+      ++outcome.case_count;
+    }
   }
 
   OutputUnit* listing = io.unit(input.settings.listing_unit);

@@ -31,6 +31,7 @@ struct FieldText {
   int unit;
   std::string_view file;
   long record_number;
+  std::string_view record;  // the whole record, for a tab before the field
 
   [[noreturn]] void reject(const char* what) const {
     std::string_view shown = text;
@@ -39,6 +40,14 @@ struct FieldText {
     std::string message = "columns " + std::to_string(first_column) + "-" +
                           std::to_string(first_column + text.size() - 1) + ": '" +
                           std::string(shown) + "' " + what;
+    // A tab looks like blanks in an editor but is one character: every
+    // field from it on is shifted, so the one that fails may lie past it.
+    const size_t last = std::min(record.size(), first_column - 1 + text.size());
+    const size_t tab = record.substr(0, last).find('\t');
+    if (tab != std::string_view::npos) {
+      message += "; column " + std::to_string(tab + 1) +
+                 " holds a tab, which counts as one column: type blanks in its place";
+    }
     fatal(unit, file, record_number, message);
   }
 };
@@ -154,7 +163,7 @@ class RecordDecoder {
       size_t available = std::min(w, record_.size() - first);
       padded_.replace(0, available, record_.substr(first, available));
     }
-    return FieldText{padded_, first + 1, unit_, file_, record_number_};
+    return FieldText{padded_, first + 1, unit_, file_, record_number_, record_};
   }
 
   void decode_item(const LayoutItem& item) {
@@ -246,22 +255,27 @@ Fields RecordReader::read(LayoutText layout) {
 bool RecordReader::read_line(std::string& line) {
   // getline into a buffer of fixed size stops at its end (failbit without
   // eofbit) instead of growing; gcount keeps NUL bytes and counts the line
-  // feed when one was taken.
-  const size_t size = static_cast<size_t>(kLongestRecord) + 1;
+  // feed when one was taken.  The buffer holds the longest record and the
+  // CR of a DOS line end: the limit is the record's, whatever its line end.
+  const size_t size = static_cast<size_t>(kLongestRecord) + 2;
   if (!buffer_) buffer_.reset(new char[size]);
   in_->getline(buffer_.get(), static_cast<std::streamsize>(size));
   const std::streamsize taken = in_->gcount();
-  if (in_->fail()) {
-    if (in_->eof() && taken == 0) return false;
+  const auto too_long = [&] {
     fatal(unit_, file_name_, record_number_ + 1,
           "a record longer than " + std::to_string(kLongestRecord) + " characters");
+  };
+  if (in_->fail()) {
+    if (in_->eof() && taken == 0) return false;
+    too_long();
   }
   const bool line_feed = !in_->eof();
   line.assign(buffer_.get(), static_cast<size_t>(taken - (line_feed ? 1 : 0)));
-  ++record_number_;
   // DOS line ends: the CR before the LF is not part of the record, nor are
   // the extra ones a file converted twice carries.
   while (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > static_cast<size_t>(kLongestRecord)) too_long();
+  ++record_number_;
   return true;
 }
 

@@ -2,13 +2,19 @@
 #include "run/run_outputs.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
+#include "platform/file_replacement.h"
+#include "platform/file_system.h"
+#include "platform/streams.h"
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
+#include "run/other_runs.h"
 #include "run/padded_name.h"
 #include "run/signal_cleanup.h"
+#include "run/temporary_names.h"
 
 namespace grelha {
 namespace {
@@ -18,6 +24,28 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The manifest is read back by the companion tools and by later runs: one
+// that is a FIFO or a device (not through a link, which the run replaces)
+// would hold the run at its end, so it is refused before anything is
+// written.
+void refuse_non_regular_manifest(const std::string& path) {
+  if (platform::is_symbolic_link(path)) return;
+  if (const char* kind = non_regular_kind(platform::kind_of(path).kind)) {
+    fatal(0, path, 0, std::string("the manifest is ") + kind);
+  }
+}
+
+// Writes the whole text to `path`; fatal, named `shown`, when it cannot.
+void write_text_file(const std::string& path, const std::string& shown, const std::string& text) {
+  std::string reason;
+  std::FILE* file = platform::open_file(path, "wb", reason);
+  if (file == nullptr) fatal(0, shown, 0, "cannot create the file: " + reason);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) {
+    fatal(0, shown, 0, std::string("cannot write the file: ") + std::strerror(errno));
+  }
+}
+
 }  // namespace
 
 RunOutputs::RunOutputs() = default;
@@ -25,7 +53,7 @@ RunOutputs::RunOutputs() = default;
 RunOutputs::~RunOutputs() { abandon(); }
 
 void RunOutputs::start(const std::string& data_path, const std::string& listing_path,
-                       const std::vector<FileOfRun>& work_files) {
+                       const std::vector<FileOfRun>& work_files, bool replace_other_runs) {
   data_path_ = data_path;
   const size_t slash = data_path.rfind('/');
   dir_ = slash == std::string::npos ? "" : data_path.substr(0, slash == 0 ? 1 : slash);
@@ -36,6 +64,14 @@ void RunOutputs::start(const std::string& data_path, const std::string& listing_
     refuse_data_file(data_identity_, path_of(f.name), f.unit, "work file");
   }
   lock_ = std::make_unique<DirectoryLock>(dir_, data_identity_);
+  // Holding the lock, no other run lives in the directory: the
+  // temporaries of runs killed outright go (those of a live owner stay).
+  remove_dead_temporaries(dir_);
+  refuse_non_regular_manifest(manifest_path(data_path));
+  if (!replace_other_runs) {
+    refuse_other_runs_outputs(dir_, base_name(data_path), base_name(listing_path),
+                              base_name(manifest_path(data_path)));
+  }
   const std::optional<FileDigest> digest = digest_file(data_path);
   if (!digest)
     fatal(kDataUnit, data_path, 0,
@@ -98,7 +134,7 @@ std::vector<std::string> RunOutputs::replacement_notices() const {
   std::vector<std::string> notices;
   const std::string data_name = base_name(data_path_);
   for (const ManifestInDirectory& other : manifests_in(dir_)) {
-    if (other.manifest.data.name == data_name) continue;
+    if (platform::same_file_name(other.manifest.data.name, data_name)) continue;
     std::string replaced;
     for (const StagedCase& c : cases_) {
       for (const std::string& f : c.side_files) {
@@ -111,7 +147,9 @@ std::vector<std::string> RunOutputs::replacement_notices() const {
     }
     if (!replaced.empty()) {
       notices.push_back("grelha: this run replaces " + replaced + ", side files of the run of " +
-                        other.manifest.data.name + " (" + other.path + ")");
+                        other.manifest.data.name + " (" + other.path +
+                        "), whose pictures and report cannot be made until it is run again; "
+                        "--case-prefix keeps the side files of each data file apart");
     }
   }
   return notices;
@@ -170,11 +208,9 @@ std::vector<std::string> RunOutputs::finish(const RunAnswers& answers, int exit_
   const std::vector<std::string> told = replacement_notices();
   const std::string manifest = manifest_path(data_path_);
   {
-    const std::string& temporary = set_->stage(manifest, 0, "manifest");
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    write_manifest(out, m);
-    out.close();
-    if (!out) fatal(0, manifest, 0, std::string("cannot write the file: ") + std::strerror(errno));
+    std::ostringstream text;
+    write_manifest(text, m);
+    write_text_file(set_->stage(manifest, 0, "manifest"), manifest, text.str());
   }
   set_->commit();
   return told;

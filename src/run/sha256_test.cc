@@ -1,11 +1,15 @@
 // SHA-256 against the FIPS 180-2 test vectors (appendix B), the empty
-// message and messages around the block boundary, and the same digest whatever pieces the bytes
-// come in.
+// message and messages around the block boundary, the same digest whatever
+// pieces the bytes come in, and every kernel this processor runs held to the
+// portable one.
 #include "run/sha256.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace grelha {
 namespace {
@@ -30,9 +34,57 @@ TEST(Sha256, FipsVectors) {
       {std::string(1000000, 'a'),
        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(sha256_hex(c.message), c.digest) << c.message.size() << " bytes";
+  for (Sha256Kernel kernel : supported_sha256_kernels()) {
+    for (const auto& c : cases) {
+      Sha256 h(kernel);
+      h.update(c.message);
+      EXPECT_EQ(h.finish_hex(), c.digest)
+          << c.message.size() << " bytes, kernel " << sha256_kernel_name(kernel);
+    }
   }
+}
+
+// Every kernel gives the portable kernel's digest on pseudo-random bytes of
+// every length from 0 to 1100 (all the paddings, up to 17 blocks), whole
+// and in uneven pieces, and on a few long messages.
+TEST(Sha256, EveryKernelGivesThePortableDigest) {
+  std::string bytes(70000, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x >> 24);
+  }
+  std::vector<size_t> lengths;
+  for (size_t n = 0; n <= 1100; ++n) lengths.push_back(n);
+  for (size_t n : {4095u, 4096u, 4097u, 65536u, 70000u}) lengths.push_back(n);
+  for (Sha256Kernel kernel : supported_sha256_kernels()) {
+    for (size_t n : lengths) {
+      const std::string_view message = std::string_view(bytes).substr(bytes.size() - n);
+      Sha256 portable(Sha256Kernel::kScalar);
+      portable.update(message);
+      const std::string expected = portable.finish_hex();
+      Sha256 whole(kernel);
+      whole.update(message);
+      ASSERT_EQ(whole.finish_hex(), expected) << n << " bytes, " << sha256_kernel_name(kernel);
+      Sha256 pieces(kernel);
+      for (size_t at = 0, piece = 1; at < n; at += piece, piece = piece * 7 % 199 + 1) {
+        pieces.update(message.substr(at, piece));
+      }
+      ASSERT_EQ(pieces.finish_hex(), expected)
+          << n << " bytes in pieces, " << sha256_kernel_name(kernel);
+    }
+  }
+}
+
+// The default kernel is the last one the processor runs, and it is the SHA
+// extensions' where the processor reports them.
+TEST(Sha256, DefaultKernelIsTheWidestSupported) {
+  const std::vector<Sha256Kernel> all = supported_sha256_kernels();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front(), Sha256Kernel::kScalar);
+  EXPECT_EQ(sha256_kernel(), all.back());
 }
 
 // Messages whose padding falls on either side of the 56-byte boundary,
