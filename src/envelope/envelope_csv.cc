@@ -17,6 +17,9 @@ const Column kQuantityColumns[kQuantityCount] = {
 const Column kResultantColumns[kResultantCount] = {{"force_z", Dimension::kForce},
                                                    {"moment_x", Dimension::kMoment},
                                                    {"moment_y", Dimension::kMoment}};
+const Column kDisplacementColumns[kDisplacementCount] = {{"w", Dimension::kLength},
+                                                         {"rotation_x", Dimension::kRotation},
+                                                         {"rotation_y", Dimension::kRotation}};
 
 // What gives an extreme as origin() writes it, each moving load's position
 // given by its distance along the lane in place of its number, to 4-byte
@@ -30,6 +33,20 @@ std::string origin_at_distances(const EnvelopeReport& report, size_t set, size_t
       return s.name;
     case ResultSet::Kind::kMoving: {
       const int32_t at = (largest ? s.largest_at : s.smallest_at)[entry];
+      if (!s.largest_along.empty()) {
+        // Searched at every position: its distance, and across a lane
+        // with a width its offset.
+        std::string text =
+            s.name + "@" +
+            csv_real(static_cast<float>((largest ? s.largest_along : s.smallest_along)[entry]),
+                     format);
+        if (s.across) {
+          text += "," + csv_real(static_cast<float>(
+                                     (largest ? s.largest_across : s.smallest_across)[entry]),
+                                 format);
+        }
+        return text;
+      }
       for (const MovingLoadRun& m : report.moving) {
         if (m.set != set || at < 1 || static_cast<size_t>(at) > m.positions.size()) continue;
         const double distance = m.positions[static_cast<size_t>(at - 1)].distance;
@@ -77,12 +94,31 @@ void extreme_headings(std::vector<CsvField>& row, const Column& c, const Units& 
                          units.column(q + "_min_by_distance", Dimension::kLength)});
 }
 
+// The concurrent values, after every other column: for each quantity the
+// two others at its largest value, then at its smallest.
+void concurrent_columns(std::vector<CsvField>& row, const ResultSet& s, size_t entry) {
+  const auto at = [&](const std::vector<float>& with, size_t j) {
+    return with.empty() ? number(0.0f) : number(with[2 * entry + j]);
+  };
+  row.insert(row.end(), {at(s.largest_with, 0), at(s.largest_with, 1), at(s.smallest_with, 0),
+                         at(s.smallest_with, 1)});
+}
+
+void concurrent_headings(std::vector<CsvField>& row, const Column (&columns)[3], int which) {
+  for (const char* extreme : {"_max_", "_min_"}) {
+    for (int w = 0; w < 3; ++w) {
+      if (w != which) row.push_back(std::string(columns[which].name) + extreme + columns[w].name);
+    }
+  }
+}
+
 }  // namespace
 
 std::string bars_csv(const EnvelopeReport& report, size_t set, const CsvFormat& format) {
   const Units& units = report.options.units;
   std::vector<CsvField> heading{"bar", "station", "x_over_l"};
   for (const Column& q : kQuantityColumns) extreme_headings(heading, q, units);
+  for (int q = 0; q < kQuantityCount; ++q) concurrent_headings(heading, kQuantityColumns, q);
   std::string out = csv_row(heading, format);
   const EntryLayout& layout = report.layout;
   for (int32_t b = 1; b <= layout.bar_count; ++b) {
@@ -90,6 +126,9 @@ std::string bars_csv(const EnvelopeReport& report, size_t set, const CsvFormat& 
       std::vector<CsvField> row{b, k, number(static_cast<double>(k) / (kStationCount - 1))};
       for (int q = 0; q < kQuantityCount; ++q) {
         extreme_columns(row, report, set, layout.bar(b, static_cast<Quantity>(q), k), format);
+      }
+      for (int q = 0; q < kQuantityCount; ++q) {
+        concurrent_columns(row, report.sets[set], layout.bar(b, static_cast<Quantity>(q), k));
       }
       out += csv_row(row, format);
     }
@@ -100,12 +139,37 @@ std::string bars_csv(const EnvelopeReport& report, size_t set, const CsvFormat& 
 std::string reactions_csv(const EnvelopeReport& report, size_t set, const CsvFormat& format) {
   std::vector<CsvField> heading{"node"};
   for (const Column& c : kResultantColumns) extreme_headings(heading, c, report.options.units);
+  for (int c = 0; c < kResultantCount; ++c) concurrent_headings(heading, kResultantColumns, c);
   std::string out = csv_row(heading, format);
   for (int32_t n = 1; n <= report.layout.node_count; ++n) {
     if (!report.plan->node(n).supported()) continue;
     std::vector<CsvField> row{n};
     for (int c = 0; c < kResultantCount; ++c) {
       extreme_columns(row, report, set, report.layout.node(n, c), format);
+    }
+    for (int c = 0; c < kResultantCount; ++c) {
+      concurrent_columns(row, report.sets[set], report.layout.node(n, c));
+    }
+    out += csv_row(row, format);
+  }
+  return out;
+}
+
+std::string displacements_csv(const EnvelopeReport& report, size_t set, const CsvFormat& format) {
+  std::vector<CsvField> heading{"node"};
+  for (const Column& c : kDisplacementColumns) extreme_headings(heading, c, report.options.units);
+  for (int c = 0; c < kDisplacementCount; ++c) {
+    concurrent_headings(heading, kDisplacementColumns, c);
+  }
+  std::string out = csv_row(heading, format);
+  for (int32_t n = 1; n <= report.layout.node_count; ++n) {
+    if (!report.plan->node(n).defined) continue;
+    std::vector<CsvField> row{n};
+    for (int c = 0; c < kDisplacementCount; ++c) {
+      extreme_columns(row, report, set, report.layout.displacement(n, c), format);
+    }
+    for (int c = 0; c < kDisplacementCount; ++c) {
+      concurrent_columns(row, report.sets[set], report.layout.displacement(n, c));
     }
     out += csv_row(row, format);
   }

@@ -23,6 +23,11 @@ std::string bars_csv(const EnvelopeReport& report, size_t set, const CsvFormat& 
 // One row per supported node: its three resultants likewise.
 std::string reactions_csv(const EnvelopeReport& report, size_t set,
                           const CsvFormat& format = kCsvPoint);
+// `node` and for w (displacement Z), rotation_x and rotation_y the columns
+// _max, _max_by, _max_by_distance, _min, ..., then the concurrent values;
+// every node.
+std::string displacements_csv(const EnvelopeReport& report, size_t set,
+                              const CsvFormat& format = kCsvPoint);
 // One row per position of every moving load.
 std::string positions_csv(const EnvelopeReport& report, const CsvFormat& format = kCsvPoint);
 
