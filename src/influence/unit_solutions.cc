@@ -116,8 +116,7 @@ UnitSolutions::UnitSolutions(const BandMatrix& reduced, std::vector<int32_t> equ
   std::sort(order.begin(), order.end());
   const size_t block_count = (order.size() + kBlock - 1) / kBlock;
   parallel_for(block_count, threads, [&](size_t b) {
-    thread_local std::vector<double> x;
-    x.assign(n * kBlock, 0.0);
+    std::vector<double> x(n * kBlock, 0.0);
     const size_t first = b * kBlock;
     const size_t m = std::min<size_t>(kBlock, order.size() - first);
     for (size_t c = 0; c < m; ++c) x[static_cast<size_t>(order[first + c] - 1) * kBlock + c] = 1.0;
