@@ -29,6 +29,13 @@ Fields answer(RunIo& io, LayoutText input_layout) {
                        io.console_reader.record_number());
 }
 
+// A yes-or-no answer: S or s is yes, anything else (N, an empty line) no.
+// A lower-case s meaning no would turn a typed yes into a silent no.
+bool yes_answer(RunIo& io) {
+  const std::string first = answer(io, "(A1)").a(0);
+  return first == "S" || first == "s";
+}
+
 }  // namespace
 
 void open_listing(RunIo& io, RunSettings& s, const std::string& listing) {
@@ -82,10 +89,10 @@ RunSettings ask_run_settings(RunIo& io) {
   open_listing(io, s, listing);
 
   write_prompt(io.console, "(/,/,5X,'Deseja relatorios de consistencia ? (S/N) > ',:)");
-  s.report_unit = answer(io, "(A1)").a(0) == "S" ? s.listing_unit : 0;
+  s.report_unit = yes_answer(io) ? s.listing_unit : 0;
 
   write_prompt(io.console, "(/,/,5X,'Deseja anular as opcoes de diagramas ? (S/N) > ',:)");
-  s.diagrams_annulled = answer(io, "(A1)").a(0) == "S" ? 1 : 0;
+  s.diagrams_annulled = yes_answer(io) ? 1 : 0;
   return s;
 }
 

@@ -4,25 +4,12 @@
 #include "envelope/envelope_input.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
-#include <functional>
+#include <initializer_list>
+#include <limits>
 #include <map>
-#include <sstream>
-
-#include "run/fatal_error.h"
-#include "run/record_reader.h"
 
 namespace grelha {
-
-void input_error(const std::string& file, long line, const std::string& problem) {
-  std::string message = file;
-  if (line > 0) message += ", line " + std::to_string(line);
-  // The problem may quote the file's words, control bytes and all: the
-  // message stays one readable line.
-  throw InputError(visible(message + ": " + problem));
-}
 
 namespace {
 
@@ -32,70 +19,6 @@ constexpr double kMostPositions = 100000.0;
 // The smallest step against the distances of a lane.
 constexpr double kFinestStep = 1e-9;
 
-std::optional<double> number_of(const std::string& word) {
-  std::string_view text(word);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// One line taken apart, with what the readers of its words need to name it
-// in a complaint.
-class Line {
- public:
-  Line(const std::string& file, long number, std::vector<std::string> words)
-      : file_(file), number_(number), words_(std::move(words)) {}
-
-  long number() const { return number_; }
-  const std::string& keyword() const { return words_.front(); }
-  bool done() const { return next_ >= words_.size(); }
-  const std::string& peek() const { return words_[next_]; }
-
-  [[noreturn]] void fail(const std::string& problem) const { input_error(file_, number_, problem); }
-
-  std::string word(const char* what) {
-    if (done()) fail(keyword() + ": " + what + " is missing");
-    return words_[next_++];
-  }
-  double number(const char* what) {
-    const std::string w = word(what);
-    const std::optional<double> v = number_of(w);
-    if (!v) fail(keyword() + ": " + what + " '" + w + "' is not a number");
-    return *v;
-  }
-  // A name given to something in this file: it becomes part of output
-  // file names and of the listing's columns.
-  std::string name(const char* what) {
-    const std::string w = word(what);
-    const bool plain = std::all_of(w.begin(), w.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-    });
-    if (!plain || w.size() > kNameLength || number_of(w)) {
-      fail(keyword() + ": " + what + " '" + w + "' is not a name (1 to " +
-           std::to_string(kNameLength) + " letters, digits, _ or -, not a number)");
-    }
-    return w;
-  }
-  void expect(const char* word) {
-    if (done()) fail(keyword() + ": '" + word + "' is missing");
-    if (peek() != word) fail(keyword() + ": '" + word + "' expected where '" + peek() + "' stands");
-    ++next_;
-  }
-  void end() const {
-    if (!done()) fail(keyword() + ": unexpected '" + peek() + "' at the end of the line");
-  }
-
- private:
-  const std::string& file_;
-  long number_;
-  std::vector<std::string> words_;
-  size_t next_ = 1;
-};
-
 struct Reader {
   EnvelopeInput input;
   bool in_vehicle = false;  // the previous line was VEHICLE, WHEEL or UNIFORM
@@ -103,7 +26,7 @@ struct Reader {
   std::vector<std::pair<std::string, std::string>> moving_refs;
   std::map<std::string, long> result_names;  // moving loads, combinations, envelopes
 
-  void claim_result_name(Line& line, const std::string& name) {
+  void claim_result_name(KeywordLine& line, const std::string& name) {
     const auto [it, fresh] = result_names.emplace(name, line.number());
     if (!fresh) {
       line.fail(line.keyword() + ": the name " + name + " is already taken on line " +
@@ -114,7 +37,7 @@ struct Reader {
 
 // Vehicles and lanes have names of their own kind.
 template <typename T>
-void check_new(const std::vector<T>& defined, const std::string& name, const Line& line) {
+void check_new(const std::vector<T>& defined, const std::string& name, const KeywordLine& line) {
   for (const T& other : defined) {
     if (other.name == name) {
       line.fail(line.keyword() + ": " + name + " is already defined on line " +
@@ -126,22 +49,22 @@ void check_new(const std::vector<T>& defined, const std::string& name, const Lin
 void finish_vehicle(const Reader& r) {
   if (!r.in_vehicle) return;
   const Vehicle& v = r.input.vehicles.back();
-  if (v.wheels.empty() && !v.uniform) {
+  if (v.wheels.empty() && v.uniforms.empty()) {
     input_error(r.input.file_name, v.line,
                 "VEHICLE " + v.name + ": no WHEEL or UNIFORM line follows it");
   }
 }
 
-void read_vehicle(Reader& r, Line& line) {
+void read_vehicle(Reader& r, KeywordLine& line) {
   Vehicle v;
   v.line = line.number();
-  v.name = line.name("the vehicle's name");
+  v.name = line.name("the vehicle's name", kNameLength);
   line.end();
   check_new(r.input.vehicles, v.name, line);
   r.input.vehicles.push_back(v);
 }
 
-Vehicle& current_vehicle(Reader& r, Line& line) {
+Vehicle& current_vehicle(Reader& r, KeywordLine& line) {
   if (!r.in_vehicle) {
     line.fail(line.keyword() +
               ": belongs under a VEHICLE line (after it and its other WHEEL and UNIFORM lines)");
@@ -149,7 +72,7 @@ Vehicle& current_vehicle(Reader& r, Line& line) {
   return r.input.vehicles.back();
 }
 
-void read_wheel(Reader& r, Line& line) {
+void read_wheel(Reader& r, KeywordLine& line) {
   Vehicle& v = current_vehicle(r, line);
   Wheel w;
   w.along = line.number("the offset along the vehicle");
@@ -162,9 +85,8 @@ void read_wheel(Reader& r, Line& line) {
   v.wheels.push_back(w);
 }
 
-void read_uniform(Reader& r, Line& line) {
+void read_uniform(Reader& r, KeywordLine& line) {
   Vehicle& v = current_vehicle(r, line);
-  if (v.uniform) line.fail("UNIFORM: vehicle " + v.name + " has a uniform load already");
   UniformLoad u;
   u.load = line.number("the load per unit length");
   line.expect("FROM");
@@ -176,13 +98,13 @@ void read_uniform(Reader& r, Line& line) {
     line.fail("UNIFORM: the load per unit length is downwards and must be greater than 0");
   }
   if (!(u.to > u.from)) line.fail("UNIFORM: TO must lie beyond FROM");
-  v.uniform = u;
+  v.uniforms.push_back(u);
 }
 
-void read_lane(Reader& r, Line& line) {
+void read_lane(Reader& r, KeywordLine& line) {
   Lane lane;
   lane.line = line.number();
-  lane.name = line.name("the lane's name");
+  lane.name = line.name("the lane's name", kNameLength);
   line.expect("START");
   lane.x = line.number("X of the start point");
   lane.y = line.number("Y of the start point");
@@ -195,6 +117,18 @@ void read_lane(Reader& r, Line& line) {
   lane.to = line.number("the last distance");
   line.expect("STEP");
   lane.step = line.number("the step");
+  if (line.take("WIDTH")) {
+    lane.width = line.number("the lane's width");
+    if (!(lane.width > 0.0)) line.fail("LANE: the width must be greater than 0");
+    lane.across_step = lane.width / 10.0;
+    if (line.take("STEP")) {
+      lane.across_step = line.number("the step across the lane");
+      if (!(lane.across_step > 0.0)) line.fail("LANE: the step across must be greater than 0");
+      if (lane.width / lane.across_step > kMostPositions) {
+        line.fail("LANE: more than 100000 positions across the width by its STEP");
+      }
+    }
+  }
   line.end();
   const double length = std::hypot(dx, dy);
   if (!(length > 0.0)) line.fail("LANE: the direction 0 0 points nowhere");
@@ -214,10 +148,10 @@ void read_lane(Reader& r, Line& line) {
   r.input.lanes.push_back(lane);
 }
 
-void read_moving(Reader& r, Line& line) {
+void read_moving(Reader& r, KeywordLine& line) {
   MovingLoad m;
   m.line = line.number();
-  m.name = line.name("the moving load's name");
+  m.name = line.name("the moving load's name", kNameLength);
   line.expect("VEHICLE");
   std::string vehicle = line.word("the vehicle's name");
   line.expect("LANE");
@@ -230,17 +164,17 @@ void read_moving(Reader& r, Line& line) {
 
 // Terms: [+|-] [factor] name, a sign between terms; "-0.5" is a sign and a
 // factor at once.
-void read_combination(Reader& r, Line& line) {
+void read_combination(Reader& r, KeywordLine& line) {
   Combination c;
   c.line = line.number();
-  c.name = line.name("the combination's name");
+  c.name = line.name("the combination's name", kNameLength);
   r.claim_result_name(line, c.name);
   while (!line.done()) {
     double sign = 1.0;
     if (line.peek() == "+" || line.peek() == "-") {
       sign = line.word("") == "-" ? -1.0 : 1.0;
     } else if (!c.terms.empty()) {
-      const std::optional<double> signed_factor = number_of(line.peek());
+      const std::optional<double> signed_factor = plain_number(line.peek());
       const char first = line.peek().front();
       if (!signed_factor || (first != '+' && first != '-')) {
         line.fail("COMBINATION: '+' or '-' expected between terms where '" + line.peek() +
@@ -249,10 +183,10 @@ void read_combination(Reader& r, Line& line) {
     }
     CombinationTerm t;
     std::string word = line.word("a term after the sign");
-    if (const std::optional<double> factor = number_of(word)) {
+    if (const std::optional<double> factor = plain_number(word)) {
       t.factor = sign * *factor;
       word = line.word("the name after the factor");
-      if (number_of(word)) line.fail("COMBINATION: two factors in a row ('" + word + "')");
+      if (plain_number(word)) line.fail("COMBINATION: two factors in a row ('" + word + "')");
     } else {
       t.factor = sign;
     }
@@ -266,10 +200,10 @@ void read_combination(Reader& r, Line& line) {
   r.input.combinations.push_back(c);
 }
 
-void read_envelope(Reader& r, Line& line) {
+void read_envelope(Reader& r, KeywordLine& line) {
   EnvelopeSet e;
   e.line = line.number();
-  e.name = line.name("the envelope's name");
+  e.name = line.name("the envelope's name", kNameLength);
   r.claim_result_name(line, e.name);
   while (!line.done()) {
     const std::string member = line.word("");
@@ -282,9 +216,83 @@ void read_envelope(Reader& r, Line& line) {
   r.input.envelopes.push_back(e);
 }
 
+// INFLUENCE name BAR b STATION s QUANTITY V|M|T, REACTION n FZ|MX|MY or
+// NODE n DZ|RX|RY, and LANE lane for the line along it.
+void read_influence(Reader& r, KeywordLine& line) {
+  InfluenceRequest q;
+  q.line = line.number();
+  q.name = line.name("the influence's name", kNameLength);
+  r.claim_result_name(line, q.name);
+  const auto whole = [&](const char* what) {
+    const double v = line.number(what);
+    if (!(v >= 1.0 && v <= 99999.0 && v == std::floor(v))) {
+      line.fail(std::string("INFLUENCE: ") + what + " must be a whole number from 1 to 99999");
+    }
+    return static_cast<int32_t>(v);
+  };
+  const auto pick = [&](const char* what, std::initializer_list<const char*> words) {
+    const std::string w = upper_case(line.word(what));
+    int k = 0;
+    for (const char* c : words) {
+      if (w == c) return k;
+      ++k;
+    }
+    line.fail(std::string("INFLUENCE: ") + what + " '" + w + "' is none of the ones it can be");
+  };
+  const std::string kind = upper_case(line.word("BAR, REACTION or NODE"));
+  if (kind == "BAR") {
+    q.kind = InfluenceRequest::Kind::kStation;
+    q.item = whole("the bar");
+    line.expect("STATION");
+    const double s = line.number("the station");
+    if (!(s >= 0.0 && s <= 10.0 && s == std::floor(s))) {
+      line.fail("INFLUENCE: the station is 0 to 10 (x / L in tenths)");
+    }
+    q.station = static_cast<int>(s);
+    line.expect("QUANTITY");
+    q.which = pick("the quantity (V, M or T)", {"V", "M", "T"});
+  } else if (kind == "REACTION") {
+    q.kind = InfluenceRequest::Kind::kReaction;
+    q.item = whole("the node");
+    q.which = pick("the resultant (FZ, MX or MY)", {"FZ", "MX", "MY"}) + 1;
+  } else if (kind == "NODE") {
+    q.kind = InfluenceRequest::Kind::kDisplacement;
+    q.item = whole("the node");
+    q.which = pick("the displacement (DZ, RX or RY)", {"DZ", "RX", "RY"}) + 1;
+  } else {
+    line.fail("INFLUENCE: BAR, REACTION or NODE expected where '" + kind + "' stands");
+  }
+  if (line.take("LANE")) q.lane = line.word("the lane's name");
+  line.end();
+  r.input.influences.push_back(q);
+}
+
+void read_share(Reader& r, KeywordLine& line) {
+  if (r.input.share.line != 0) {
+    line.fail("SHARE: the sharing is given already on line " + std::to_string(r.input.share.line));
+  }
+  ShareRule s;
+  s.line = line.number();
+  const std::string rule = upper_case(line.word("LEVER or NODES"));
+  if (rule == "NODES") {
+    s.kind = ShareRule::Kind::kNodes;
+  } else if (rule == "LEVER") {
+    if (line.take("CHORD")) {
+      s.chord = true;
+      s.dx = line.number("X of the chord's direction");
+      s.dy = line.number("Y of the chord's direction");
+      if (!(std::hypot(s.dx, s.dy) > 0.0)) line.fail("SHARE: the chord 0 0 points nowhere");
+    }
+  } else {
+    line.fail("SHARE: LEVER or NODES expected where '" + rule + "' stands");
+  }
+  line.end();
+  r.input.share = s;
+}
+
 struct KeywordEntry {
   const char* keyword;
-  void (*read)(Reader&, Line&);
+  void (*read)(Reader&, KeywordLine&);
   bool vehicle_part;  // WHEEL and UNIFORM continue a vehicle
 };
 
@@ -292,29 +300,9 @@ const KeywordEntry kKeywords[] = {
     {"VEHICLE", read_vehicle, false},   {"WHEEL", read_wheel, true},
     {"UNIFORM", read_uniform, true},    {"LANE", read_lane, false},
     {"MOVING", read_moving, false},     {"COMBINATION", read_combination, false},
-    {"ENVELOPE", read_envelope, false},
+    {"ENVELOPE", read_envelope, false}, {"SHARE", read_share, false},
+    {"INFLUENCE", read_influence, false},
 };
-
-std::vector<std::string> words_of(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (c == '#') break;
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 template <typename T>
 size_t index_named(const std::vector<T>& items, const std::string& name) {
@@ -336,42 +324,60 @@ void resolve_moving_loads(Reader& r) {
     if (m.lane == r.input.lanes.size()) {
       input_error(r.input.file_name, m.line, "MOVING " + m.name + ": no LANE " + lane);
     }
+    const Lane& l = r.input.lanes[m.lane];
+    const auto [lowest, highest] = across_extent(r.input.vehicles[m.vehicle]);
+    if (l.width > 0.0 && highest - lowest > l.width) {
+      input_error(r.input.file_name, m.line,
+                  "MOVING " + m.name + ": vehicle " + vehicle + " is wider than lane " + lane +
+                      " (its wheels span " + std::to_string(highest - lowest) + ")");
+    }
   }
 }
 
 }  // namespace
 
+std::pair<double, double> across_extent(const Vehicle& v) {
+  double lowest = v.uniforms.empty() ? std::numeric_limits<double>::max() : 0.0;
+  double highest = v.uniforms.empty() ? -std::numeric_limits<double>::max() : 0.0;
+  for (const Wheel& w : v.wheels) {
+    lowest = std::min(lowest, w.across);
+    highest = std::max(highest, w.across);
+  }
+  if (lowest > highest) return {0.0, 0.0};
+  return {lowest, highest};
+}
+
 EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name) {
   Reader r;
   r.input.file_name = file_name;
-  RecordReader records(in, 0, file_name);
-  std::string text;
-  while (records.read_line(text)) {
-    if (records.record_number() == 1 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-      text.erase(0, 3);  // a byte-order mark some editors write
-    }
-    std::vector<std::string> words = words_of(text);
-    if (words.empty()) continue;
-    const std::string keyword = upper(words.front());
-    words.front() = keyword;
-    Line line(file_name, records.record_number(), std::move(words));
+  read_keyword_lines(in, file_name, [&](KeywordLine& line) {
+    const std::string& keyword = line.keyword();
     const KeywordEntry* entry = nullptr;
     for (const KeywordEntry& e : kKeywords) {
       if (keyword == e.keyword) entry = &e;
     }
     if (entry == nullptr) {
       line.fail("unknown keyword '" + keyword +
-                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION or ENVELOPE)");
+                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION, ENVELOPE, SHARE or "
+                "INFLUENCE)");
     }
     if (!entry->vehicle_part) finish_vehicle(r);
     entry->read(r, line);
     r.in_vehicle = entry->vehicle_part || entry->read == read_vehicle;
-  }
-  if (in.bad()) input_error(file_name, 0, "cannot read the file");
+  });
   finish_vehicle(r);
   resolve_moving_loads(r);
-  if (r.input.combinations.empty() && r.input.envelopes.empty()) {
-    input_error(file_name, 0, "no COMBINATION and no ENVELOPE line: nothing to compute");
+  for (InfluenceRequest& q : r.input.influences) {
+    if (q.lane.empty()) continue;
+    q.lane_index = index_named(r.input.lanes, q.lane);
+    if (q.lane_index == r.input.lanes.size()) {
+      input_error(r.input.file_name, q.line, "INFLUENCE " + q.name + ": no LANE " + q.lane);
+    }
+  }
+  if (r.input.combinations.empty() && r.input.envelopes.empty() && r.input.moving_loads.empty() &&
+      r.input.influences.empty()) {
+    input_error(file_name, 0,
+                "no MOVING, COMBINATION, ENVELOPE or INFLUENCE line: nothing to compute");
   }
   return r.input;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "run/run_io.h"
 #include "run/run_settings.h"
@@ -16,6 +17,13 @@ struct ModelSummary {
   int32_t node_count = 0;  // largest node number: extent of every node table
   int32_t bar_count = 0;   // largest bar number: extent of every bar table
   std::string grid_name;   // 20 characters, as the heading record gave it
+  // The stiffness band's size (the header of CG1.ARQ), 0 with errors.
+  int32_t equation_count = 0;
+  int32_t band_width = 0;
+  // The coordinates of node n at n - 1, for the CSV tables (only when the
+  // run writes them): CG1.ARQ does not hold them.
+  std::vector<float> node_x;
+  std::vector<float> node_y;
 };
 
 struct GeometryInput {

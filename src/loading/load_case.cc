@@ -22,15 +22,9 @@
 namespace grelha {
 namespace {
 
-struct Command {
-  const char* keyword;
-  void (*run)(LoadingState&, DataSection&);  // null for "FIMC", which ends the case
-  LayoutText layout;  // of the data records; the command reads its fields in this order
-};
-
 // Compared in this order.  A keyword record after the first of a case is
 // read by the data-record layout of the command before it.
-constexpr Command kCommands[] = {
+constexpr LoadCommand kCommands[] = {
     {"CNO ", nodal_load_command, "(A4,I5,3F10.0)"},
     {"CNOG", generated_nodal_load_command, "(A4,3I5,3F10.0)"},
     {"CBR ", bar_load_command, "(A4,2I5,3F10.0)"},
@@ -89,19 +83,12 @@ void check_side_file_names(LoadingState& state) {
   }
 }
 
-const Command* find_command(const std::string& keyword) {
-  for (const Command& command : kCommands) {
-    if (keyword == command.keyword) return &command;
-  }
-  return nullptr;
-}
-
 // Runs commands up to "FIMC" or a keyword outside the table; either ends
 // the case.
 void run_command_loop(LoadingState& state) {
   state.keyword = state.io.data->read("(A4)").a(0);
   for (;;) {
-    const Command* command = find_command(state.keyword);
+    const LoadCommand* command = find_load_command(state.keyword);
     if (command == nullptr) {
       report_error(state,
                    "(/,5X,'***ERRO: TITULO ',A4,' NAO PODE SER "
@@ -135,8 +122,14 @@ std::vector<float> build_load_vector(const LoadingState& state) {
 // the data file, under the temporary that replaces the old file at the
 // end of the run.
 std::string stage_side_file(LoadingState& state, const std::string& name, int unit) {
-  return state.io.outputs.stage_side_file(state.case_number, state.case_name, trimmed_name(name),
-                                          unit);
+  return state.io.outputs.stage_side_file(
+      state.case_number, state.case_name,
+      side_file_in_directory(state.settings.side_file_prefix, name), unit);
+}
+
+// The side file's name in the directory, for the messages.
+std::string side_file_shown(const LoadingState& state, const std::string& name) {
+  return state.io.outputs.path_of(side_file_in_directory(state.settings.side_file_prefix, name));
 }
 
 void end_case(LoadingState& state, SequentialFile& rea, DirectFile& plo) {
@@ -180,14 +173,14 @@ bool run_load_case(LoadingState& state) {
   clear_case(state);
   state.rea_name = side_file_name(state.case_name, kReaExtension);
   SequentialFile rea(kReaUnit, stage_side_file(state, state.rea_name, kReaUnit),
-                     state.io.outputs.path_of(trimmed_name(state.rea_name)));
+                     side_file_shown(state, state.rea_name));
   rea.report_writes_to(state.io.outputs.writes_of(rea.path()));
   rea.create();
   state.plo_name.assign(kFileNameWidth, ' ');
   state.tables.clear_station_tables();
   state.plo_name = side_file_name(state.case_name, kPloExtension);
   DirectFile plo(kPloUnit, stage_side_file(state, state.plo_name, kPloUnit),
-                 state.io.outputs.path_of(trimmed_name(state.plo_name)));
+                 side_file_shown(state, state.plo_name));
   // Emptied, not only reused: the records of a larger model written by an
   // earlier run would otherwise stay behind the ones of this case.
   plo.create(kLoadingStationBytes);
@@ -212,8 +205,15 @@ void end_loading_section(LoadingState& state) {
 }
 
 bool is_load_command(const std::string& keyword) {
-  const Command* command = find_command(keyword);
+  const LoadCommand* command = find_load_command(keyword);
   return command != nullptr && command->run != nullptr;
+}
+
+const LoadCommand* find_load_command(const std::string& keyword) {
+  for (const LoadCommand& command : kCommands) {
+    if (keyword == command.keyword) return &command;
+  }
+  return nullptr;
 }
 
 }  // namespace grelha

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pictures/bar_selection.h"
-#include "pictures/units.h"
+#include "kit/units.h"
 
 namespace grelha {
 

@@ -39,10 +39,12 @@ const ToolCommand kSvgCommand{
     "directory of the data file, and the report takes the displacements, the\n"
     "end forces and the equilibrium check from the run's listing (NAME.L).\n"
     "Where the run left its manifest (NAME.MAN), the files are checked against\n"
-    "it first.\n"
+    "it first, and the side files are those it names (NAME-CASE.REA after a run\n"
+    "with --case-prefix).\n"
     "\n"
     "Writes into DIR (default: the current directory), NAME being the data file\n"
-    "name without its extension and CASE the side files' name:\n"
+    "name without its extension and CASE the case's part of the side files'\n"
+    "names:\n"
     "  NAME-grid.svg      the plan to scale: node and bar numbers, supports,\n"
     "                     hinges, one stroke per property set, axes and scale\n"
     "  NAME-CASE-M.svg    bending moment along the bars, reactions at the supports\n"
@@ -136,20 +138,18 @@ GridReading checked_grid(const Arguments& a, const FinishedRun& run) {
   }
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
-  return grid;
+  return {std::move(grid), std::move(names)};
 }
 
 // The results of a case from its side files, each read once and checked
 // against the run's manifest before it is parsed.
 CaseResults case_results(const FinishedRun& run, const std::string& case_name,
-                         const GridPlan& plan) {
-  const auto side_file = [&](const char* extension, int unit) {
-    return run.side_file(trimmed_name(side_file_name(case_name, extension)), unit,
-                         side_file_bytes_read(unit, plan));
-  };
-  const SideFileBytes rea = side_file(kReaExtension, kReaUnit);
-  const SideFileBytes plo = side_file(kPloExtension, kPloUnit);
-  return parse_case_results(rea, plo, case_name, plan);
+                         const CaseSideFiles& files, const GridPlan& plan) {
+  const SideFileBytes rea =
+      run.side_file(files.rea, kReaUnit, side_file_bytes_read(kReaUnit, plan));
+  const SideFileBytes plo =
+      run.side_file(files.plo, kPloUnit, side_file_bytes_read(kPloUnit, plan));
+  return parse_case_results(rea, plo, case_name, files, plan);
 }
 
 // Every picture of the data file, or a fatal failure before any is written.
@@ -160,8 +160,11 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const FinishedRun& run
   const std::string name = platform::narrow_name(data_path.stem());
   std::vector<ToolOutput> pictures;
   pictures.push_back({name + "-grid.svg", draw_grid_picture(grid.plan, source, a.options)});
-  for (const std::string& case_name : grid.case_names) {
-    const CaseResults results = case_results(run, case_name, grid.plan);
+  // Named as the manifest names them (after the data file too, after a run
+  // with --case-prefix).
+  const std::vector<CaseSideFiles> files = run.side_files_of_cases(grid.case_names);
+  for (size_t k = 0; k < grid.case_names.size(); ++k) {
+    const CaseResults results = case_results(run, grid.case_names[k], files[k], grid.plan);
     for (const ForceKindRow& force : kForceKinds) {
       pictures.push_back({name + "-" + results.base_name + "-" + force.letter + ".svg",
                           draw_force_diagram(grid.plan, results, force.kind, source, a.options)});
@@ -177,8 +180,9 @@ ToolOutput write_report(const Arguments& a, const FinishedRun& run, const GridRe
   const std::string data_name = platform::narrow_name(data_path.filename());
   const std::string listing_name = platform::narrow_name(fs::path(listing).filename());
   std::vector<CaseResults> results;
-  for (const std::string& case_name : grid.case_names) {
-    results.push_back(case_results(run, case_name, grid.plan));
+  const std::vector<CaseSideFiles> files = run.side_files_of_cases(grid.case_names);
+  for (size_t k = 0; k < grid.case_names.size(); ++k) {
+    results.push_back(case_results(run, grid.case_names[k], files[k], grid.plan));
   }
   const std::vector<PrintedCase> printed =
       parse_listing_results(run.listing(listing), listing, grid.case_names, grid.plan.grid_name,

@@ -1,6 +1,7 @@
-// The results phase: the results of every case checked first (an overflow
-// stops the phase before anything is reported), then the case loop driven
-// by ESF.ARQ, each case computed whole (computed_case) and then reported in
+// The results phase: the results of every case computed and checked first
+// (an overflow stops the phase before anything is reported), the bars of
+// each shared out among the phase's threads; then each case, kept from the
+// check or computed again when memory did not allow it, reported in
 // pieces formatted side by side and written in order: the case heading and
 // the nodal displacements here; the bar end forces, nodal resultants and
 // forces along bars in their own files; with --csv the same values in the
@@ -24,6 +25,7 @@
 #include "results/nodal_resultants.h"
 #include "results/piece_threads.h"
 #include "results/report_layouts.h"
+#include "run/check.h"
 #include "run/files_of_run.h"
 #include "run/layout_writer.h"
 #include "run/output_writes.h"
@@ -55,18 +57,21 @@ std::array<float, 3> node_displacements(const ComputedCase& rc, int32_t n, size_
 // The CSV tables of case `case_number` beside its side files, named after
 // the data file, written as outputs of the run (named in its manifest).
 std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
-                                            const std::string& data_stem,
+                                            const RunSettings& settings,
                                             const std::string& case_name,
                                             std::array<OutputWrites*, 4>& writes) {
+  CsvStyle style;
+  if (settings.csv_decimal_comma) style.format = kCsvComma;
+  style.units = Units{settings.force_unit, settings.length_unit};
   std::array<std::string, 4> names;
   std::array<std::string, 4> paths;
   for (size_t k = 0; k < names.size(); ++k) {
-    const std::string name = case_csv_name(data_stem, case_name, kCaseCsvTables[k]);
+    const std::string name = case_csv_name(settings.csv_stem, case_name, kCaseCsvTables[k]);
     names[k] = io.outputs.path_of(name);
     paths[k] = io.outputs.stage_table(case_number, name);
     writes[k] = io.outputs.writes_of(paths[k]);
   }
-  return std::make_unique<CaseCsvFiles>(names, paths, writes);
+  return std::make_unique<CaseCsvFiles>(names, paths, style, writes);
 }
 
 // An output its writers are done with goes to the disk at once, while the
@@ -76,10 +81,14 @@ void completed(OutputWrites* writes) {
 }
 
 // The CSV tables take every value the listing prints, in its order.
-void write_case_csv(CaseCsvFiles& csv, const ComputedCase& rc) {
+void write_case_csv(CaseCsvFiles& csv, const ComputedCase& rc, const ModelSummary& model) {
+  GRELHA_CHECK(model.node_x.size() == static_cast<size_t>(rc.model.node_count) &&
+                   model.node_y.size() == model.node_x.size(),
+               "the node coordinates of the CSV tables are not the run's");
   size_t index = 0;
   for (int32_t n = 1; n <= rc.model.node_count; ++n) {
-    csv.add_displacements(n, node_displacements(rc, n, index));
+    const size_t at = static_cast<size_t>(n - 1);
+    csv.add_displacements(n, node_displacements(rc, n, index), model.node_x[at], model.node_y[at]);
   }
   for (size_t b = 0; b < rc.ends.size(); ++b) {
     const BarEnds& e = rc.ends[b];
@@ -183,17 +192,16 @@ void add_force_pieces(CaseReport& report, const ComputedCase& rc) {
   });
 }
 
-// One load case after its case record, computed whole, then reported:
+// One load case, computed whole, reported:
 // displacements, end forces, resultants and equilibrium (the resultants
 // appended to the REA file), forces along bars (the PLO file rewritten);
 // the CSV tables, when asked, take every value the listing prints.
-void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& threads,
-                      int32_t case_number) {
-  ComputedCase rc = compute_case_results(io, input.model.node_count, input.model.bar_count);
+void report_case(RunIo& io, const ResultsInput& input, PieceThreads& threads, int32_t case_number,
+                 ComputedCase& rc) {
   std::unique_ptr<CaseCsvFiles> csv;
   std::array<OutputWrites*, 4> csv_writes{};
   if (input.settings.csv) {
-    csv = open_case_csv(io, case_number, input.settings.csv_stem, rc.actions.case_name, csv_writes);
+    csv = open_case_csv(io, case_number, input.settings, rc.actions.case_name, csv_writes);
   }
   if (input.settings.listing_unit != kScreenUnit) {
     write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
@@ -211,8 +219,8 @@ void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& thread
     completed(writes);
   });
   report.add_task([&io, &rc] {
-    const std::string plo_name = trimmed_name(rc.actions.plo_name);
-    DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
+    DirectFile plo(kPloUnit, io.outputs.side_file_path(rc.plo_file),
+                   io.outputs.path_of(rc.plo_file));
     OutputWrites* writes = io.outputs.writes_of(plo.path());
     plo.report_writes_to(writes);
     plo.open(kResultStationBytes);
@@ -221,8 +229,8 @@ void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& thread
     completed(writes);
   });
   if (csv) {
-    report.add_task([&csv, &rc, &csv_writes] {
-      write_case_csv(*csv, rc);
+    report.add_task([&csv, &rc, &input, &csv_writes] {
+      write_case_csv(*csv, rc, input.model);
       for (OutputWrites* writes : csv_writes) completed(writes);
     });
   }
@@ -231,26 +239,56 @@ void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& thread
   report.run(threads);
 }
 
+// The memory the cases computed for the check may keep for the reports:
+// half the band's, which is given back before this phase, and no less
+// than a few cases of a small model.
+size_t kept_case_budget(const ModelSummary& model) {
+  constexpr size_t kLeast = size_t{16} << 20;
+  const size_t band = static_cast<size_t>(model.equation_count) *
+                      static_cast<size_t>(model.band_width) * sizeof(double);
+  return std::max(kLeast, band / 2);
+}
+
 }  // namespace
 
 ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   ResultsOutcome outcome;
-  if (!results_are_finite(io, input.model.node_count, input.model.bar_count)) {
-    outcome.error_count = 1;
-    return outcome;
-  }
-  io.geometry_file.rewind();
-  io.load_file.rewind();
-  io.action_file.rewind();
-  io.displacement_file.rewind();
-
   const int32_t threads =
       input.settings.solver_threads > 0 ? input.settings.solver_threads : solver_threads_now();
   PieceThreads pieces(threads);
-  for (int32_t number = read_case_number(io.action_file); number != 0;
-       number = read_case_number(io.action_file)) {
-    run_results_case(io, input, pieces, number);
+  const size_t keep =
+      input.kept_case_bytes > 0 ? input.kept_case_bytes : kept_case_budget(input.model);
+  CheckedCases checked = check_case_results(io, input.model.node_count, input.model.bar_count,
+                                            input.settings.side_file_prefix, &pieces, keep);
+  const CaseModel& model = checked.model;
+  if (!checked.sound) {
+    outcome.error_count = 1;
+    return outcome;
+  }
+  // The cases kept from the check first; the others, when some did not
+  // fit, read again from the work files past the kept ones.
+  const int32_t kept = static_cast<int32_t>(checked.kept.size());
+  for (int32_t index = 0; index < kept; ++index) {
+    ComputedCase& rc = checked.kept[static_cast<size_t>(index)];
+    reopen_rea(io, rc);
+    report_case(io, input, pieces, checked.kept_numbers[static_cast<size_t>(index)], rc);
+    rc = ComputedCase{};
     ++outcome.case_count;
+  }
+  if (kept < checked.case_count) {
+    io.load_file.rewind();
+    io.action_file.rewind();
+    io.displacement_file.rewind();
+    for (int32_t index = 0; index < checked.case_count; ++index) {
+      const int32_t number = read_case_number(io.action_file);
+      ComputedCase rc = read_case_inputs(io, model);
+      if (index < kept) continue;
+      read_load_stations(io, rc);
+      compute_case(rc, model, &pieces);
+      reopen_rea(io, rc);
+      report_case(io, input, pieces, number, rc);
+      ++outcome.case_count;
+    }
   }
 
   OutputUnit* listing = io.unit(input.settings.listing_unit);

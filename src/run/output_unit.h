@@ -29,6 +29,17 @@ class OutputUnit {
   // (a staged output's: run/output_writes.h); null tells no one.
   void report_writes_to(OutputWrites* writes) { writes_ = writes; }
 
+  // How the records are written.  The listing's way is the default; the
+  // console of a run from the command line, whose listing goes to its
+  // file, shows its progress as a script's log expects it.
+  enum class Style {
+    kListing,     // every record as it is, then CR LF
+    kPlainLines,  // blank records and page marks ("1") left out, leading
+                  // blanks dropped, each line ended by LF
+    kSilent,      // nothing
+  };
+  void set_style(Style style) { style_ = style; }
+
   void write_record(std::string_view text);  // text, then CR LF
   void write_text(std::string_view text);    // text alone (a prompt)
   void flush();                              // fatal on failure
@@ -50,6 +61,7 @@ class OutputUnit {
   uint64_t written_ = 0;  // bytes written to the file opened
   bool owns_stream_ = false;
   bool in_memory_ = false;
+  Style style_ = Style::kListing;
   std::string buffer_;
 };
 

@@ -95,15 +95,21 @@ std::vector<ResultStations> read_stations(const SideFileBytes& plo, const GridPl
 }
 
 // The results of a case before its files are read: its names.
-CaseResults named_results(const std::string& case_name) {
+CaseResults named_results(const std::string& case_name, const CaseSideFiles& files) {
   CaseResults r;
   r.case_name = case_name;
-  const std::string rea = trimmed_name(side_file_name(case_name, kReaExtension));
-  r.base_name = rea.substr(0, rea.size() - 4);  // without ".REA"
+  r.base_name = side_file_stem(case_name);
+  r.rea_file = files.rea;
+  r.plo_file = files.plo;
   return r;
 }
 
 }  // namespace
+
+CaseSideFiles plain_side_files(const std::string& case_name) {
+  return {trimmed_name(side_file_name(case_name, kReaExtension)),
+          trimmed_name(side_file_name(case_name, kPloExtension))};
+}
 
 SideFileBytes read_side_file(const std::string& path, int unit, uint64_t kept) {
   FileReadProblem problem;
@@ -122,8 +128,9 @@ uint64_t side_file_bytes_read(int unit, const GridPlan& plan) {
 }
 
 CaseResults parse_case_results(const SideFileBytes& rea, const SideFileBytes& plo,
-                               const std::string& case_name, const GridPlan& plan) {
-  CaseResults r = named_results(case_name);
+                               const std::string& case_name, const CaseSideFiles& files,
+                               const GridPlan& plan) {
+  CaseResults r = named_results(case_name, files);
   r.resultants = read_resultants(rea, plan);
   r.stations = read_stations(plo, plan);
   return r;
@@ -131,15 +138,19 @@ CaseResults parse_case_results(const SideFileBytes& rea, const SideFileBytes& pl
 
 CaseResults read_case_results(const std::filesystem::path& dir, const std::string& case_name,
                               const GridPlan& plan) {
-  CaseResults r = named_results(case_name);
+  return read_case_results(dir, case_name, plain_side_files(case_name), plan);
+}
+
+CaseResults read_case_results(const std::filesystem::path& dir, const std::string& case_name,
+                              const CaseSideFiles& files, const GridPlan& plan) {
+  CaseResults r = named_results(case_name, files);
   // Each file checked once read, the REA file first.
-  const auto path = [&](const char* extension) {
-    return platform::narrow_name(dir / trimmed_name(side_file_name(case_name, extension)));
+  const auto read = [&](const std::string& name, int unit) {
+    return read_side_file(platform::narrow_name(dir / name), unit,
+                          side_file_bytes_read(unit, plan));
   };
-  r.resultants = read_resultants(
-      read_side_file(path(kReaExtension), kReaUnit, side_file_bytes_read(kReaUnit, plan)), plan);
-  r.stations = read_stations(
-      read_side_file(path(kPloExtension), kPloUnit, side_file_bytes_read(kPloUnit, plan)), plan);
+  r.resultants = read_resultants(read(files.rea, kReaUnit), plan);
+  r.stations = read_stations(read(files.plo, kPloUnit), plan);
   return r;
 }
 

@@ -16,9 +16,21 @@
 
 namespace grelha {
 
+// The two side files of a load case, named in the directory of the data
+// file: PESO.REA and PESO.PLO, or PONTE-PESO.REA and PONTE-PESO.PLO after
+// a run with --case-prefix.
+struct CaseSideFiles {
+  std::string rea;
+  std::string plo;
+};
+// As a run without --case-prefix names them.
+CaseSideFiles plain_side_files(const std::string& case_name);
+
 struct CaseResults {
-  std::string case_name;                    // 8 characters, from the case header record
-  std::string base_name;                    // the side files' name without the extension
+  std::string case_name;  // 8 characters, from the case header record
+  std::string base_name;  // the case's part of its side files' names
+  std::string rea_file;   // the side files read
+  std::string plo_file;
   std::vector<ResultStations> stations;     // bar b at index b - 1
   std::vector<ResultantRecord> resultants;  // node n at index n - 1
 };
@@ -39,16 +51,22 @@ SideFileBytes read_side_file(const std::string& path, int unit, uint64_t kept);
 // results take: the whole REA file, the PLO records of its bars.
 uint64_t side_file_bytes_read(int unit, const GridPlan& plan);
 
-// The results of the case from its two side files.  A file that does not
-// hold the results form of a finished run, or one that does not match the
-// grid (node count, bar count, record length, bar lengths, node numbers),
-// is fatal with a message that names the file and says what is wrong.
+// The results of the case from the bytes of its two side files, named
+// `files` in the directory.  A file that does not hold the results form
+// of a finished run, or one that does not match the grid (node count, bar
+// count, record length, bar lengths, node numbers), is fatal with a
+// message that names the file and says what is wrong.
 CaseResults parse_case_results(const SideFileBytes& rea, const SideFileBytes& plo,
-                               const std::string& case_name, const GridPlan& plan);
+                               const std::string& case_name, const CaseSideFiles& files,
+                               const GridPlan& plan);
 
 // The same, the REA and PLO files of the case read from dir as they are:
 // a missing one, or one that is no regular file, is fatal too.
 CaseResults read_case_results(const std::filesystem::path& dir, const std::string& case_name,
                               const GridPlan& plan);
+// The same from the side files `files` (a run's manifest names them:
+// FinishedRun::side_files_of_cases).
+CaseResults read_case_results(const std::filesystem::path& dir, const std::string& case_name,
+                              const CaseSideFiles& files, const GridPlan& plan);
 
 }  // namespace grelha

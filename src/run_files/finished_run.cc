@@ -9,6 +9,7 @@
 #include "run/file_contents.h"
 #include "run/file_identity.h"
 #include "run/files_of_run.h"
+#include "run/padded_name.h"
 
 namespace grelha {
 namespace {
@@ -21,9 +22,21 @@ const ManifestInDirectory* writer_of(const std::vector<ManifestInDirectory>& man
                                      const std::string& data_name, const std::string& name,
                                      const FileDigest& now) {
   for (const ManifestInDirectory& m : manifests) {
-    if (m.manifest.data.name == data_name) continue;
+    if (platform::same_file_name(m.manifest.data.name, data_name)) continue;
     const ManifestFile* f = find_side_file(m.manifest, name);
     if (f != nullptr && f->digest == now) return &m;
+  }
+  return nullptr;
+}
+
+// The manifest's side file of case `c` with the extension `extension`, or
+// null.
+const ManifestFile* side_file_with(const ManifestCase& c, const std::string& extension) {
+  for (const ManifestFile& f : c.side_files) {
+    if (f.name.size() > extension.size() &&
+        platform::same_file_name(f.name.substr(f.name.size() - extension.size()), extension)) {
+      return &f;
+    }
   }
   return nullptr;
 }
@@ -54,7 +67,8 @@ FinishedRun::FinishedRun(const std::string& data_path)
     fatal(0, manifest_path_, 0, std::string("the manifest is ") + what);
   }
   manifest_ = read_manifest_file(manifest_path_, manifest_path_);
-  if (manifest_->data.name != data_name_) {
+  // As the system compares names: on Windows viga3.dat is VIGA3.DAT.
+  if (!platform::same_file_name(manifest_->data.name, data_name_)) {
     fatal(0, manifest_path_, 0,
           "written by the run of " + manifest_->data.name + ", not of " + data_name_ + again_);
   }
@@ -70,6 +84,24 @@ FinishedRun::FinishedRun(const std::string& data_path)
           "changed since the run that " + manifest_path_ + " records" + again_);
   }
   data_text_ = std::move(c->bytes);
+}
+
+std::vector<CaseSideFiles> FinishedRun::side_files_of_cases(
+    const std::vector<std::string>& case_names) const {
+  std::vector<CaseSideFiles> files;
+  for (const std::string& name : case_names) files.push_back(plain_side_files(name));
+  if (!manifest_) return files;
+  for (size_t k = 0; k < case_names.size(); ++k) {
+    for (const ManifestCase& c : manifest_->cases) {
+      if (c.number != static_cast<int32_t>(k + 1) || c.name != trimmed_name(case_names[k])) {
+        continue;
+      }
+      const ManifestFile* rea = side_file_with(c, ".REA");
+      const ManifestFile* plo = side_file_with(c, ".PLO");
+      if (rea != nullptr && plo != nullptr) files[k] = {rea->name, plo->name};
+    }
+  }
+  return files;
 }
 
 void FinishedRun::refuse_changed(int unit, const std::string& shown, const std::string& name,

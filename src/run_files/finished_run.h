@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "run/manifest.h"
 #include "run_files/case_results.h"
@@ -30,6 +31,12 @@ class FinishedRun {
   explicit FinishedRun(const std::string& data_path);
 
   bool has_manifest() const { return manifest_.has_value(); }
+  // The side files of the load cases `case_names` (file order) as the
+  // manifest names them: a run with --case-prefix names them after the
+  // data file too.  Without a manifest, or for a case the manifest does
+  // not record under its number and name, the names of a run without
+  // --case-prefix.
+  std::vector<CaseSideFiles> side_files_of_cases(const std::vector<std::string>& case_names) const;
   // The data file's text as it was checked; none without a manifest (the
   // file is then read as it is).
   const std::optional<std::string>& data_text() const { return data_text_; }
