@@ -162,7 +162,8 @@ TEST(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
   EXPECT_EQ(second.ended.exit_status, 0);
   EXPECT_EQ(second.errors,
             "grelha: this run replaces PONTA.REA, PONTA.PLO, side files of the run of VIGA.DAT "
-            "(VIGA.MAN)" ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
+            "(VIGA.MAN)"
+            ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
             "the side files of each data file apart\n");
   const Finished refused = svg("VIGA.DAT");
   EXPECT_EQ(refused.ended.exit_status, 2);
@@ -174,7 +175,8 @@ TEST(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
   // Running the first model again makes its pictures whole again.
   EXPECT_EQ(grelha("VIGA.DAT").errors,
             "grelha: this run replaces PONTA.REA, PONTA.PLO, side files of the run of OUTRO.DAT "
-            "(OUTRO.MAN)" ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
+            "(OUTRO.MAN)"
+            ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
             "the side files of each data file apart\n");
   EXPECT_EQ(svg("VIGA.DAT").ended.exit_status, 0);
 }
@@ -199,7 +201,9 @@ TEST(TwoModels, AnotherModelsSideFilesAreToldByTheirSizeAndTimesUnread) {
   const auto told = [](const std::string& files) {
     return files.empty() ? std::string()
                          : "grelha: this run replaces " + files +
-                               ", side files of the run of OUTRO.DAT (OUTRO.MAN)\n";
+                               ", side files of the run of OUTRO.DAT (OUTRO.MAN), whose pictures "
+                               "and report cannot be made until it is run again; --case-prefix "
+                               "keeps the side files of each data file apart\n";
   };
   const auto manifest_time = [&] { return fs::last_write_time(w / "OUTRO.MAN"); };
   const struct {

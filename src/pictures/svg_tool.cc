@@ -138,7 +138,7 @@ GridReading checked_grid(const Arguments& a, const FinishedRun& run) {
   }
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
-  return {std::move(grid), std::move(names)};
+  return grid;
 }
 
 // The results of a case from its side files, each read once and checked

@@ -35,7 +35,7 @@ namespace {
 // listing, and the side files and tables of each case) on a few cores.
 size_t hashing_threads() {
   const size_t cores = std::thread::hardware_concurrency();
-  return std::max<size_t>(1, std::min<size_t>(3, cores / 4));
+  return std::max<size_t>(1, std::min<size_t>(2, cores / 4));
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ void OutputWrites::forget() {
   known_ = false;
 }
 
-void OutputWrites::complete() { flusher_.flush_soon(path_, &flushed_, generation_.load()); }
+void OutputWrites::complete() { flusher_.flush_soon(path_, &flushed_, generation_); }
 
-bool OutputWrites::on_disk() const { return flushed_.load() == generation_.load(); }
+bool OutputWrites::on_disk() const { return flushed_.load() == generation_; }
 
 std::optional<FileDigest> OutputWrites::digest(uint64_t size) {
   if (!known_ || size != hashed_) return std::nullopt;

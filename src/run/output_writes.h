@@ -70,7 +70,9 @@ class OutputWrites {
   bool known_ = true;    // a staged temporary is made empty
   bool flushes_as_written_ = false;
   uint64_t flush_asked_at_ = 0;                // of hashed_, the last flush as written
-  std::atomic<uint64_t> generation_{0};        // writes and cuts told
+  // Writes and cuts told; the writer's own, read by the commit once the
+  // writers are done.
+  uint64_t generation_ = 0;
   std::atomic<uint64_t> flushed_{UINT64_MAX};  // the generation a flush covered
 };
 
