@@ -9,10 +9,7 @@
 // victim's files untouched.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/disk_limits.h"
 #include "tests/grid_data.h"
 #include "tests/process_harness.h"
 #include "tests/run_harness.h"
@@ -186,47 +184,13 @@ class EarlierPictures : public ::testing::Test {
   uint64_t drawn_bytes_ = 0;  // of the pictures drawn
 };
 
-// A small tmpfs as the output folder (needs the right to mount).
-class SmallDisk {
- public:
-  explicit SmallDisk(const fs::path& at) : at_(at) {
-    fs::create_directory(at_);
-    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=4m") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  uint64_t free_bytes() const {
-    struct statvfs v {};
-    ::statvfs(at_.c_str(), &v);
-    return static_cast<uint64_t>(v.f_bavail) * v.f_frsize;
-  }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-};
-
-rlim_t g_file_size_limit = 0;
-void limit_file_size() {
-  struct rlimit r {
-    g_file_size_limit, g_file_size_limit
-  };
-  ::setrlimit(RLIMIT_FSIZE, &r);
-}
-void limit_file_size_ignoring_sigxfsz() {
-  limit_file_size();
-  ::signal(SIGXFSZ, SIG_IGN);
-}
-
 }  // namespace
 
 // The disk of the output folder runs full at several depths of the
 // pictures: one line with the system's reason, status 2, every earlier
 // picture as it was and nothing else left.
 TEST_F(EarlierPictures, AFullDiskLeavesEveryEarlierPicture) {
-  SmallDisk disk("out");
+  SmallDisk disk("out", "4m");
   if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here; FileSizeLimit covers it";
   draw_and_mark("out");
   write_file("G.DAT", grid_data(10, 10, "-25.0"));

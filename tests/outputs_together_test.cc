@@ -141,18 +141,26 @@ std::string cantilever(const std::string& length, const std::string& load) {
   return text;
 }
 
-TEST(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
+// Two models of one folder, VIGA.DAT and OUTRO.DAT, each with a load case
+// PONTA.
+class TwoModels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(w);
+    write_file(w / "VIGA.DAT", cantilever("       4.0", "-10.0"));
+    write_file(w / "OUTRO.DAT", cantilever("       6.0", "-30.0"));
+  }
+  Finished grelha(const std::string& data) {
+    return run_to_end(w, root.path() / "log", data + "\n\nS\nN\n");
+  }
+  Finished svg(const std::string& data) {
+    return run_to_end(w, root.path() / "log", "", GRELHA_SVG_EXE, {data, "--out", "pics"});
+  }
   ScratchDir root;
   const fs::path w = root.path() / "w";
-  fs::create_directory(w);
-  write_file(w / "VIGA.DAT", cantilever("       4.0", "-10.0"));
-  write_file(w / "OUTRO.DAT", cantilever("       6.0", "-30.0"));
-  auto grelha = [&](const std::string& data) {
-    return run_to_end(w, root.path() / "log", data + "\n\nS\nN\n");
-  };
-  auto svg = [&](const std::string& data) {
-    return run_to_end(w, root.path() / "log", "", GRELHA_SVG_EXE, {data, "--out", "pics"});
-  };
+};
+
+TEST_F(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
   const Finished first = grelha("VIGA.DAT");
   EXPECT_EQ(first.ended.exit_status, 0);
   EXPECT_EQ(first.errors, "");
@@ -187,14 +195,9 @@ TEST(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
 // manifest records, written before it), not when a later writer left them
 // (a later time, another size); at the very time of that manifest (a
 // coarse clock) their bytes decide.
-TEST(TwoModels, AnotherModelsSideFilesAreToldByTheirSizeAndTimesUnread) {
-  ScratchDir root;
-  const fs::path w = root.path() / "w";
-  fs::create_directory(w);
-  write_file(w / "VIGA.DAT", cantilever("       4.0", "-10.0"));
-  write_file(w / "OUTRO.DAT", cantilever("       6.0", "-30.0"));
-  auto grelha = [&](const std::string& data) {
-    const Finished f = run_to_end(w, root.path() / "log", data + "\n\nS\nN\n");
+TEST_F(TwoModels, AnotherModelsSideFilesAreToldByTheirSizeAndTimesUnread) {
+  const auto errors_of = [&](const std::string& data) {
+    const Finished f = grelha(data);
     EXPECT_EQ(f.ended.exit_status, 0) << f.errors;
     return f.errors;
   };
@@ -227,24 +230,24 @@ TEST(TwoModels, AnotherModelsSideFilesAreToldByTheirSizeAndTimesUnread) {
        },
        "PONTA.REA"},
   };
-  EXPECT_EQ(grelha("VIGA.DAT"), "");
+  EXPECT_EQ(errors_of("VIGA.DAT"), "");
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    EXPECT_NE(grelha("OUTRO.DAT"), "");  // it replaces VIGA.DAT's
+    EXPECT_NE(errors_of("OUTRO.DAT"), "");  // it replaces VIGA.DAT's
     row.change();
     const bool tie = std::string(row.what).find("manifest's time") != std::string::npos;
     if (OpenGate::unavailable() == nullptr && !tie) {
       const OpenGate gate(w, [](int, const std::string&) {});
-      EXPECT_EQ(grelha("VIGA.DAT"), told(row.told));
+      EXPECT_EQ(errors_of("VIGA.DAT"), told(row.told));
       const std::string opened = " " + gate.names();
       EXPECT_EQ(opened.find(" PONTA.REA "), std::string::npos) << opened;
       EXPECT_EQ(opened.find(" PONTA.PLO "), std::string::npos) << opened;
     } else {
-      EXPECT_EQ(grelha("VIGA.DAT"), told(row.told));
+      EXPECT_EQ(errors_of("VIGA.DAT"), told(row.told));
     }
   }
   // A second run of the same model: its earlier run replaced them already.
-  EXPECT_EQ(grelha("VIGA.DAT"), "");
+  EXPECT_EQ(errors_of("VIGA.DAT"), "");
 }
 
 // The manifest names each output with the hash of its bytes as they stand,
