@@ -27,10 +27,6 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
-
-namespace {
-
 // The hashing threads: enough to keep up with the run's writers (the
 // listing, and the side files and tables of each case) on a few cores.
 size_t hashing_threads() {

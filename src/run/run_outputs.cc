@@ -180,6 +180,22 @@ std::vector<std::string> RunOutputs::replacement_notices() const {
   return notices;
 }
 
+std::vector<std::optional<FileDigest>> RunOutputs::digests_of(
+    const std::vector<std::string>& finals) const {
+  std::vector<std::optional<FileDigest>> digests;
+  std::vector<std::string> read_back;
+  std::vector<size_t> read_back_at;
+  for (const std::string& f : finals) {
+    digests.push_back(set_->written_digest(f));
+    if (digests.back()) continue;
+    read_back.push_back(*set_->temporary_of(f));
+    read_back_at.push_back(digests.size() - 1);
+  }
+  const std::vector<std::optional<FileDigest>> read = digest_files(read_back);
+  for (size_t k = 0; k < read.size(); ++k) digests[read_back_at[k]] = read[k];
+  return digests;
+}
+
 Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status) const {
   Manifest m;
   m.data = {base_name(data_path_), data_digest_};
@@ -189,11 +205,9 @@ Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status)
   m.diagrams_annulled = answers.diagrams_annulled;
   m.listing_name = base_name(listing_path_);
 
-  // Every staged file's digest as its writers told its bytes; those told
-  // otherwise (out of order, or by a writer that tells nothing) are read
-  // back, side by side.  A device or a pipe written in place has no
-  // contents to name: a listing sent there is recorded as one on the
-  // screen, a side file there is left out.
+  // Every staged file's digest (digests_of).  A device or a pipe written in
+  // place has no contents to name: a listing sent there is recorded as one
+  // on the screen, a side file there is left out.
   const bool listing_hashed = !listing_on_screen_ && !set_->written_in_place(listing_path_);
   auto hashed = [&](const std::string& f) { return !set_->written_in_place(path_of(f)); };
   std::vector<std::string> finals;
@@ -206,17 +220,7 @@ Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status)
       if (hashed(f)) finals.push_back(path_of(f));
     }
   }
-  std::vector<std::optional<FileDigest>> digests;
-  std::vector<std::string> read_back;
-  std::vector<size_t> read_back_at;
-  for (const std::string& f : finals) {
-    digests.push_back(set_->written_digest(f));
-    if (digests.back()) continue;
-    read_back.push_back(*set_->temporary_of(f));
-    read_back_at.push_back(digests.size() - 1);
-  }
-  const std::vector<std::optional<FileDigest>> read = digest_files(read_back);
-  for (size_t k = 0; k < read.size(); ++k) digests[read_back_at[k]] = read[k];
+  const std::vector<std::optional<FileDigest>> digests = digests_of(finals);
   size_t next = 0;
   auto digest_of = [&](const std::string& shown) {
     const std::optional<FileDigest>& d = digests[next++];

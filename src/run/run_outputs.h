@@ -96,8 +96,12 @@ class RunOutputs {
     std::vector<std::string> side_files;  // names in the directory
     std::vector<std::string> tables;      // names in the directory
   };
-  // The manifest of the staged files, hashed side by side.
+  // The manifest of the staged files.
   Manifest manifest_of_run(const RunAnswers& answers, int exit_status) const;
+  // The digests of the staged outputs `finals` (their final paths): as
+  // their writers told their bytes; those told otherwise (out of order,
+  // or by a writer that tells nothing) read back, side by side.
+  std::vector<std::optional<FileDigest>> digests_of(const std::vector<std::string>& finals) const;
   std::vector<std::string> replacement_notices() const;
 
   std::string data_path_;
