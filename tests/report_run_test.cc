@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -167,11 +168,19 @@ TEST_P(ReportOfExample, EveryExtremeIsTheListingsWithItsNodeBarAndStation) {
         for (const auto& [place, values] : c.stations) texts.push_back(values[column]);
       }
       const Scanned s = extremes_of(texts);
-      EXPECT_EQ(number(row[1]), s.largest) << id << " " << q;
-      EXPECT_EQ(number(row[4]), s.smallest) << id << " " << q;
-      EXPECT_EQ(row[2].rfind(by_node ? "NO " : "BARRA ", 0), 0u) << id << " " << q;
-      EXPECT_EQ(printed_at(row[2], row[3], column), row[1]) << id << " " << q;
-      EXPECT_EQ(printed_at(row[5], row[6], column), row[4]) << id << " " << q;
+      // A value under 0.1 % of the largest of its kind is no extreme: "-".
+      const double magnitude = std::max(std::fabs(s.largest), std::fabs(s.smallest));
+      const double entries[] = {s.largest, s.smallest};
+      for (size_t e = 0; e < 2; ++e) {
+        const size_t at = 1 + 3 * e;
+        if (std::fabs(entries[e]) < 0.001 * magnitude) {
+          EXPECT_EQ(row[at], "-") << id << " " << q;
+          continue;
+        }
+        EXPECT_EQ(number(row[at]), entries[e]) << id << " " << q;
+        EXPECT_EQ(row[at + 1].rfind(by_node ? "NO " : "BARRA ", 0), 0u) << id << " " << q;
+        EXPECT_EQ(printed_at(row[at + 1], row[at + 2], column), row[at]) << id << " " << q;
+      }
     }
 
     // The equilibrium lines as the listing prints them.

@@ -8,7 +8,9 @@
 #include "pictures/force_kind.h"
 #include "pictures/html_page.h"
 #include "pictures/model_section.h"
+#include "pictures/run_identity.h"
 #include "pictures/value_table.h"
+#include "run/version.h"
 #include "run_files/printed_fields.h"
 #include "run_files/value_text.h"
 
@@ -24,7 +26,21 @@ std::string file_name(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-void write_headings(XmlWriter& page, const EnvelopeReport& report,
+// The tool's run: its version, now, and the two files it read as they are.
+RunIdentity envelope_identity(const EnvelopeReport& report) {
+  RunIdentity id;
+  id.program = std::string("GRELHA-ENVELOPE ") + kVersion;
+  id.date = utc_date_now();
+  for (const auto& [role, path] :
+       {std::pair<const char*, const std::string&>{"DADOS", report.data_file},
+        {"CARGAS MOVEIS", report.input_file}}) {
+    const std::optional<FileDigest> d = digest_file(path);
+    id.files.push_back({role, file_name(path), d ? *d : FileDigest{}});
+  }
+  return id;
+}
+
+void write_headings(XmlWriter& page, const EnvelopeReport& report, const RunIdentity& identity,
                     const std::string& listing_name) {
   page.text_element("h1", {}, "GRELHA: " + trimmed_text(report.plan->grid_name));
   page.text_element("p", {{"class", "heading"}},
@@ -35,6 +51,9 @@ void write_headings(XmlWriter& page, const EnvelopeReport& report,
                         file_name(report.input_file) + " | LISTAGEM: " + listing_name);
   page.text_element("p", {{"class", "heading"}},
                     units_heading(report.options.units, "grelha-envelope"));
+  for (const std::string& line : identity_lines(identity)) {
+    page.text_element("p", {{"class", "identity"}}, line);
+  }
   page.open("nav");
   page.text_element("a", {{"href", "#modelo"}}, "MODELO");
   if (!report.moving.empty()) page.text_element("a", {{"href", "#cargas-moveis"}}, "CARGAS MOVEIS");
@@ -256,9 +275,20 @@ void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k,
 
 std::string write_envelope_page(const EnvelopeReport& report, const std::string& listing_name,
                                 const std::vector<SetPictures>& pictures) {
+  const RunIdentity identity = envelope_identity(report);
+  PrintFrame print;
+  print.paper = report.options.paper;
+  print.identity = identity_lines(identity);
+  print.footer = "GRELHA: " + trimmed_text(report.plan->grid_name) + " | " +
+                 file_name(report.data_file) + " | " + file_name(report.input_file);
+  for (size_t k = 0; k < report.reported.size(); ++k) {
+    const ResultSet& s = report.sets[report.reported[k]];
+    print.parts.push_back({set_id(k), set_kind_title(s) + s.name});
+  }
   HtmlPage html("GRELHA-ENVELOPE: " + trimmed_text(report.plan->grid_name) + " - " +
-                file_name(report.input_file));
-  write_headings(html.page(), report, listing_name);
+                    file_name(report.input_file),
+                print);
+  write_headings(html.page(), report, identity, listing_name);
   write_model_section(html, *report.plan, file_name(report.data_file), report.options);
   write_moving_loads(html, report);
   for (size_t k = 0; k < report.reported.size(); ++k) write_set(html, report, k, pictures[k]);

@@ -67,6 +67,9 @@ const ToolCommand kEnvelopeCommand{
          "the units of the data (e.g. kN,m), printed in the\n"
          "pictures and the page; without it no unit is\n"
          "claimed"},
+        {"--paper", "SIZE", "a4 or letter",
+         "the sheets the report page prints on: a4 (default)\n"
+         "or letter"},
     },
     "Exit status:\n"
     "  0  every output was written\n"
@@ -105,6 +108,12 @@ Arguments arguments_of(const ParsedCommand& command) {
     const std::optional<Units> u = parse_units(*units, problem);
     if (!u) throw UsageError(problem);
     a.options.units = *u;
+  }
+  if (const std::string* paper = command.value("--paper")) {
+    std::string problem;
+    const std::optional<Paper> p = parse_paper(*paper, problem);
+    if (!p) throw UsageError(problem);
+    a.options.paper = *p;
   }
   const std::vector<std::string>& files = command.operands;
   if (files.size() != 2) {

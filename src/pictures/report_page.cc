@@ -20,6 +20,9 @@ void write_headings(XmlWriter& page, const ReportInput& in) {
                     "ARQUIVO DE DADOS: " + in.source + " | LISTAGEM: " + in.listing_name);
   const Units& u = in.options.units;
   page.text_element("p", {{"class", "heading"}}, units_heading(u, "grelha-svg"));
+  for (const std::string& line : identity_lines(in.identity)) {
+    page.text_element("p", {{"class", "identity"}}, line);
+  }
   page.open("nav");
   page.text_element("a", {{"href", "#modelo"}}, "MODELO");
   for (size_t k = 0; k < in.reports.size(); ++k) {
@@ -53,7 +56,8 @@ ValueTable extremes_table(const CaseReport& r, const std::string& id, const Unit
   }
   t.notes.push_back(
       "SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACAO Z: NOS APOIADOS EM Z. "
-      "EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM.");
+      "EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM. -: NENHUM VALOR, OU SO VALORES MENORES QUE "
+      "0,1 % DO MAIOR VALOR ABSOLUTO DA GRANDEZA (RESIDUOS DO ARREDONDAMENTO).");
   return t;
 }
 
@@ -167,10 +171,22 @@ void write_case(HtmlPage& html, const ReportInput& in, size_t k) {
   page.close();
 }
 
+PrintFrame print_frame(const ReportInput& in) {
+  PrintFrame print;
+  print.paper = in.options.paper;
+  print.identity = identity_lines(in.identity);
+  print.footer = "GRELHA: " + trimmed_text(in.grid.plan.grid_name) + " | " + in.source;
+  for (size_t k = 0; k < in.reports.size(); ++k) {
+    print.parts.push_back({case_id(k), "CARREGAMENTO: " + trimmed_text(in.reports[k].case_name)});
+  }
+  return print;
+}
+
 }  // namespace
 
 std::string write_report_page(const ReportInput& in) {
-  HtmlPage html("GRELHA: " + trimmed_text(in.grid.plan.grid_name) + " - " + in.source);
+  HtmlPage html("GRELHA: " + trimmed_text(in.grid.plan.grid_name) + " - " + in.source,
+                print_frame(in));
   write_headings(html.page(), in);
   write_model_section(html, in.grid.plan, in.source, in.options);
   for (size_t k = 0; k < in.reports.size(); ++k) write_case(html, in, k);

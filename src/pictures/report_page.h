@@ -11,6 +11,7 @@
 
 #include "pictures/case_report.h"
 #include "pictures/picture_options.h"
+#include "pictures/run_identity.h"
 #include "run_files/case_results.h"
 #include "run_files/grid_plan_reading.h"
 #include "run_files/listing_results.h"
@@ -19,8 +20,9 @@ namespace grelha {
 
 struct ReportInput {
   const GridReading& grid;
-  std::string source;                       // the data file's name
-  std::string listing_name;                 // the listing file's name
+  std::string source;        // the data file's name
+  std::string listing_name;  // the listing file's name
+  const RunIdentity& identity;
   const std::vector<CaseResults>& results;  // per case, in file order
   const std::vector<PrintedCase>& printed;
   const std::vector<CaseReport>& reports;

@@ -62,6 +62,9 @@ const ToolCommand kSvgCommand{
          "the bars the diagrams draw: all (default), x or y\n"
          "(the bars along X or along Y), or prop=1,2 (the bars\n"
          "of those property sets); the others stay as thin axes"},
+        {"--paper", "SIZE", "a4 or letter",
+         "the sheets the report page prints on: a4 (default)\n"
+         "or letter"},
     },
     "Exit status:\n"
     "  0  every file was written\n"
@@ -95,6 +98,11 @@ Arguments arguments_of(const ParsedCommand& command) {
     if (!s) throw UsageError(problem);
     a.options.bars = *s;
   }
+  if (const std::string* paper = command.value("--paper")) {
+    const std::optional<Paper> p = parse_paper(*paper, problem);
+    if (!p) throw UsageError(problem);
+    a.options.paper = *p;
+  }
   if (command.operands.empty() || command.operands[0].empty()) {
     throw UsageError("no data file given");
   }
@@ -113,9 +121,15 @@ fs::path listing_path(const std::string& data_file) {
          trimmed_name(listing_file_name(platform::narrow_name(data_path.filename())));
 }
 
+struct CheckedRun {
+  GridReading grid;
+  std::optional<Manifest> manifest;  // none: the run left none
+};
+
 // The grid of the data file, checked: no geometry errors, no two cases
-// sharing their side files, a bar selection that fits it.
-GridReading checked_grid(const Arguments& a) {
+// sharing their side files, a bar selection that fits it; and the manifest
+// of its run.
+CheckedRun checked_run(const Arguments& a) {
   GridReading grid = read_grid(a.data_file);
   if (grid.error_count > 0) {
     fatal(kDataUnit, a.data_file, 0,
@@ -148,10 +162,10 @@ GridReading checked_grid(const Arguments& a) {
   const std::optional<std::string> listing =
       a.html ? std::optional<std::string>(platform::narrow_name(listing_path(a.data_file)))
              : std::nullopt;
-  check_files_against_manifest(a.data_file, side_files, listing);
+  std::optional<Manifest> manifest = check_files_against_manifest(a.data_file, side_files, listing);
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
-  return grid;
+  return {std::move(grid), std::move(manifest)};
 }
 
 // Every picture of the data file, or a fatal failure before any is written.
@@ -173,7 +187,8 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const GridReading& gri
 }
 
 // The report page of the run, from its side files and its listing.
-ToolOutput write_report(const Arguments& a, const GridReading& grid) {
+ToolOutput write_report(const Arguments& a, const CheckedRun& run) {
+  const GridReading& grid = run.grid;
   const fs::path data_path(a.data_file);
   const fs::path side_dir = data_path.parent_path();
   const fs::path listing = listing_path(a.data_file);
@@ -190,7 +205,9 @@ ToolOutput write_report(const Arguments& a, const GridReading& grid) {
     reports.push_back(
         make_case_report(grid.plan, results[k], printed[k], platform::narrow_name(listing)));
   }
-  const ReportInput in{grid, data_name, listing_name, results, printed, reports, a.options};
+  const RunIdentity identity = run_identity(run.manifest, a.data_file);
+  const ReportInput in{grid,    data_name, listing_name, identity,
+                       results, printed,   reports,      a.options};
   return {platform::narrow_name(data_path.stem()) + ".html", write_report_page(in)};
 }
 
@@ -200,9 +217,9 @@ int run_svg_tool(const std::vector<std::string>& args, std::ostream& out, std::o
   return run_tool_command(kSvgCommand, args, out, err, [&](const ParsedCommand& command) {
     const Arguments a = arguments_of(command);
     const std::optional<std::string> failure = catch_fatal([&] {
-      const GridReading grid = checked_grid(a);
+      const CheckedRun run = checked_run(a);
       const std::vector<ToolOutput> outputs =
-          a.html ? std::vector<ToolOutput>{write_report(a, grid)} : draw_pictures(a, grid);
+          a.html ? std::vector<ToolOutput>{write_report(a, run)} : draw_pictures(a, run.grid);
       write_tool_outputs(a.out_dir, outputs, {a.data_file});
     });
     return failure ? report_fatal(err, kSvgCommand.program, *failure) : 0;

@@ -9,6 +9,7 @@
 #include "run/files_of_run.h"
 #include "run/padded_name.h"
 #include "run/signal_cleanup.h"
+#include "run/version.h"
 
 namespace grelha {
 namespace {
@@ -160,6 +161,8 @@ Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status)
     m.cases.push_back(std::move(mc));
   }
   m.exit_status = exit_status;
+  m.program = "grelha";
+  m.program_version = kVersion;
   m.date = utc_date_now();
   return m;
 }

@@ -30,12 +30,12 @@ const ManifestInDirectory* writer_of(const std::vector<ManifestInDirectory>& man
 
 }  // namespace
 
-void check_files_against_manifest(const std::string& data_path,
-                                  const std::vector<SideFile>& side_files,
-                                  const std::optional<std::string>& listing_path) {
+std::optional<Manifest> check_files_against_manifest(
+    const std::string& data_path, const std::vector<SideFile>& side_files,
+    const std::optional<std::string>& listing_path) {
   const std::string path = manifest_path(data_path);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return;
+  if (!in) return std::nullopt;
   const Manifest m = read_manifest(in, path);
   const fs::path data(data_path);
   const std::string data_name = platform::narrow_name(data.filename());
@@ -73,7 +73,7 @@ void check_files_against_manifest(const std::string& data_path,
     fatal(f.unit, side, 0, "changed since the run that " + path + " records" + again);
   }
 
-  if (!listing_path) return;
+  if (!listing_path) return m;
   if (!m.listing) {
     fatal(kListingFileUnit, *listing_path, 0,
           "not written by the run that " + path +
@@ -87,6 +87,7 @@ void check_files_against_manifest(const std::string& data_path,
     fatal(kListingFileUnit, *listing_path, 0,
           "changed since the run that " + path + " records" + again);
   }
+  return m;
 }
 
 }  // namespace grelha

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "run/manifest.h"
+
 namespace grelha {
 
 struct SideFile {
@@ -19,9 +21,10 @@ struct SideFile {
   int unit;          // for the messages: 12 the REA file, 11 the PLO file
 };
 
-// Fatal with one line naming the file and what is wrong.
-void check_files_against_manifest(const std::string& data_path,
-                                  const std::vector<SideFile>& side_files,
-                                  const std::optional<std::string>& listing_path = std::nullopt);
+// Fatal with one line naming the file and what is wrong.  Returns the
+// manifest read, for the identity of the run; nothing without one.
+std::optional<Manifest> check_files_against_manifest(
+    const std::string& data_path, const std::vector<SideFile>& side_files,
+    const std::optional<std::string>& listing_path = std::nullopt);
 
 }  // namespace grelha
