@@ -1,7 +1,9 @@
 // Writing the report page of a run.
 #include "pictures/report_page.h"
 
+#include "pictures/displacement_pictures.h"
 #include "pictures/force_diagram.h"
+#include "pictures/girder_elevation.h"
 #include "pictures/html_page.h"
 #include "pictures/model_section.h"
 #include "pictures/value_table.h"
@@ -164,6 +166,16 @@ void write_case(HtmlPage& html, const ReportInput& in, size_t k) {
     html.picture(draw_force_diagram(in.grid.plan, in.results[k], force.kind, in.source, in.options),
                  id + "-" + force.letter);
   }
+  const std::vector<std::string> elevations =
+      draw_case_girders(in.grid.plan, in.girders, in.results[k], in.source, in.options);
+  for (size_t g = 0; g < elevations.size(); ++g) {
+    html.picture(elevations[g], id + "-girder-" + std::to_string(g + 1));
+  }
+  const std::vector<double> w = printed_z_displacements(in.grid.plan, p);
+  html.picture(draw_deflected_shape(in.grid.plan, w, r.case_name, in.source, in.options),
+               id + "-W");
+  html.picture(draw_displacement_map(in.grid.plan, in.cells, w, r.case_name, in.source, in.options),
+               id + "-W-map");
   write_table_section(page, displacement_table(p, id, u), Fold::kFolded);
   write_table_section(page, end_force_table(in.grid.plan, p, id, u), Fold::kFolded);
   write_table_section(page, resultant_table(r, id, u), Fold::kFolded);

@@ -10,7 +10,9 @@
 #include "kit/tool_outputs.h"
 #include "loading/side_file_names.h"
 #include "pictures/case_report.h"
+#include "pictures/displacement_pictures.h"
 #include "pictures/force_diagram.h"
+#include "pictures/girder_elevation.h"
 #include "pictures/grid_picture.h"
 #include "pictures/report_page.h"
 #include "platform/file_system.h"
@@ -47,6 +49,9 @@ const ToolCommand kSvgCommand{
     "  NAME-CASE-M.svg    bending moment along the bars, reactions at the supports\n"
     "  NAME-CASE-V.svg    shear\n"
     "  NAME-CASE-T.svg    torque\n"
+    "  NAME-CASE-W.svg    the deflected shape (oblique view)\n"
+    "  NAME-CASE-W-map.svg  the colour map of the Z displacement\n"
+    "  NAME-CASE-girder-K.svg  with --girders: girder K in elevation\n"
     "or, with --html, only\n"
     "  NAME.html          the model, and per load case the extremes, the reactions\n"
     "                     against the applied load, the three diagrams and the\n"
@@ -62,6 +67,11 @@ const ToolCommand kSvgCommand{
          "the bars the diagrams draw: all (default), x or y\n"
          "(the bars along X or along Y), or prop=1,2 (the bars\n"
          "of those property sets); the others stay as thin axes"},
+        {"--girders", "LINES", "auto or lines of bars such as 1-5/6-10",
+         "also draw the girders in elevation (M, V and T\n"
+         "along each): auto, the lines of collinear bars along\n"
+         "the longer side, or the lines of the bars named\n"
+         "(1-5/6-10: two girders)"},
         {"--paper", "SIZE", "a4 or letter",
          "the sheets the report page prints on: a4 (default)\n"
          "or letter"},
@@ -77,6 +87,7 @@ const ToolCommand kSvgCommand{
 
 struct Arguments {
   bool html = false;
+  std::optional<GirderChoice> girders;
   std::string data_file;
   std::string out_dir = ".";
   PictureOptions options;
@@ -97,6 +108,10 @@ Arguments arguments_of(const ParsedCommand& command) {
     const std::optional<BarSelection> s = parse_bar_selection(*bars, problem);
     if (!s) throw UsageError(problem);
     a.options.bars = *s;
+  }
+  if (const std::string* girders = command.value("--girders")) {
+    a.girders = parse_girders(*girders, problem);
+    if (!a.girders) throw UsageError(problem);
   }
   if (const std::string* paper = command.value("--paper")) {
     const std::optional<Paper> p = parse_paper(*paper, problem);
@@ -124,6 +139,9 @@ fs::path listing_path(const std::string& data_file) {
 struct CheckedRun {
   GridReading grid;
   std::optional<Manifest> manifest;  // none: the run left none
+  // The listing is the run's, in its file: the displacements come from it.
+  bool listing_read = false;
+  std::vector<Girder> girders;  // with --girders
 };
 
 // The grid of the data file, checked: no geometry errors, no two cases
@@ -159,29 +177,76 @@ CheckedRun checked_run(const Arguments& a) {
     side_files.push_back({trimmed_name(side_file_name(case_name, kReaExtension)), kReaUnit});
     side_files.push_back({trimmed_name(side_file_name(case_name, kPloExtension)), kPloUnit});
   }
-  const std::optional<std::string> listing =
-      a.html ? std::optional<std::string>(platform::narrow_name(listing_path(a.data_file)))
-             : std::nullopt;
-  std::optional<Manifest> manifest = check_files_against_manifest(a.data_file, side_files, listing);
+  // The report needs the listing; the pictures take the displacements
+  // from it where the run wrote it to its file.
+  const std::string listing = platform::narrow_name(listing_path(a.data_file));
+  std::optional<Manifest> manifest = check_files_against_manifest(
+      a.data_file, side_files, a.html ? std::optional<std::string>(listing) : std::nullopt);
+  bool listing_read = a.html;
+  if (!a.html) {
+    listing_read = manifest ? manifest->listing.has_value() : fs::is_regular_file(listing);
+    if (manifest && listing_read) check_listing_against_manifest(*manifest, a.data_file, listing);
+  }
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
-  return {std::move(grid), std::move(manifest)};
+  std::vector<Girder> girders;
+  if (a.girders) {
+    std::string trouble;
+    girders = find_girders(grid.plan, *a.girders, trouble);
+    if (!trouble.empty()) throw FatalError(trouble);
+    if (girders.empty()) {
+      throw FatalError(
+          "--girders auto: the grid has no line of two or more collinear bars "
+          "along its longer side; name the bars of each girder");
+    }
+  }
+  return {std::move(grid), std::move(manifest), listing_read, std::move(girders)};
 }
 
-// Every picture of the data file, or a fatal failure before any is written.
-std::vector<ToolOutput> draw_pictures(const Arguments& a, const GridReading& grid) {
+// The results of every case as the listing prints them.
+std::vector<PrintedCase> printed_cases(const Arguments& a, const GridReading& grid) {
+  return read_listing_results(listing_path(a.data_file), grid.case_names, grid.plan.grid_name,
+                              grid.plan.node_count(), grid.plan.bar_count());
+}
+
+// Every picture of the data file, or a fatal failure before any is
+// written; a note for the pictures left out.
+std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run,
+                                      std::vector<std::string>& notes) {
+  const GridReading& grid = run.grid;
   const fs::path data_path(a.data_file);
   const std::string source = platform::narrow_name(data_path.filename());
   const std::string name = platform::narrow_name(data_path.stem());
   std::vector<ToolOutput> pictures;
   pictures.push_back({name + "-grid.svg", draw_grid_picture(grid.plan, source, a.options)});
   const fs::path side_dir = data_path.parent_path();  // empty: the current directory
-  for (const std::string& case_name : grid.case_names) {
-    const CaseResults results = read_case_results(side_dir, case_name, grid.plan);
+  const std::vector<PrintedCase> printed =
+      run.listing_read ? printed_cases(a, grid) : std::vector<PrintedCase>{};
+  if (!run.listing_read) {
+    notes.push_back("the listing " + platform::narrow_name(listing_path(a.data_file)) +
+                    " is not the run's own (its listing went to the screen): the deflected "
+                    "shapes and the maps of the displacements are not drawn");
+  }
+  const PlanCells cells = printed.empty() ? PlanCells{} : find_plan_cells(grid.plan);
+  for (size_t k = 0; k < grid.case_names.size(); ++k) {
+    const CaseResults results = read_case_results(side_dir, grid.case_names[k], grid.plan);
+    const std::string prefix = name + "-" + results.base_name + "-";
     for (const ForceKindRow& force : kForceKinds) {
-      pictures.push_back({name + "-" + results.base_name + "-" + force.letter + ".svg",
+      pictures.push_back({prefix + force.letter + ".svg",
                           draw_force_diagram(grid.plan, results, force.kind, source, a.options)});
     }
+    const std::vector<std::string> elevations =
+        draw_case_girders(grid.plan, run.girders, results, source, a.options);
+    for (size_t g = 0; g < elevations.size(); ++g) {
+      pictures.push_back({prefix + "girder-" + std::to_string(g + 1) + ".svg", elevations[g]});
+    }
+    if (printed.empty()) continue;
+    const std::vector<double> w = printed_z_displacements(grid.plan, printed[k]);
+    pictures.push_back({prefix + "W.svg",
+                        draw_deflected_shape(grid.plan, w, results.case_name, source, a.options)});
+    pictures.push_back(
+        {prefix + "W-map.svg",
+         draw_displacement_map(grid.plan, cells, w, results.case_name, source, a.options)});
   }
   return pictures;
 }
@@ -198,16 +263,16 @@ ToolOutput write_report(const Arguments& a, const CheckedRun& run) {
   for (const std::string& case_name : grid.case_names) {
     results.push_back(read_case_results(side_dir, case_name, grid.plan));
   }
-  const std::vector<PrintedCase> printed = read_listing_results(
-      listing, grid.case_names, grid.plan.grid_name, grid.plan.node_count(), grid.plan.bar_count());
+  const std::vector<PrintedCase> printed = printed_cases(a, grid);
   std::vector<CaseReport> reports;
   for (size_t k = 0; k < results.size(); ++k) {
     reports.push_back(
         make_case_report(grid.plan, results[k], printed[k], platform::narrow_name(listing)));
   }
   const RunIdentity identity = run_identity(run.manifest, a.data_file);
-  const ReportInput in{grid,    data_name, listing_name, identity,
-                       results, printed,   reports,      a.options};
+  const PlanCells cells = find_plan_cells(grid.plan);
+  const ReportInput in{grid,    data_name, listing_name, identity,    results,
+                       printed, reports,   cells,        run.girders, a.options};
   return {platform::narrow_name(data_path.stem()) + ".html", write_report_page(in)};
 }
 
@@ -216,13 +281,16 @@ ToolOutput write_report(const Arguments& a, const CheckedRun& run) {
 int run_svg_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return run_tool_command(kSvgCommand, args, out, err, [&](const ParsedCommand& command) {
     const Arguments a = arguments_of(command);
+    std::vector<std::string> notes;
     const std::optional<std::string> failure = catch_fatal([&] {
       const CheckedRun run = checked_run(a);
       const std::vector<ToolOutput> outputs =
-          a.html ? std::vector<ToolOutput>{write_report(a, run)} : draw_pictures(a, run.grid);
+          a.html ? std::vector<ToolOutput>{write_report(a, run)} : draw_pictures(a, run, notes);
       write_tool_outputs(a.out_dir, outputs, {a.data_file});
     });
-    return failure ? report_fatal(err, kSvgCommand.program, *failure) : 0;
+    if (failure) return report_fatal(err, kSvgCommand.program, *failure);
+    for (const std::string& note : notes) err << kSvgCommand.program << ": " << note << "\n";
+    return 0;
   });
 }
 

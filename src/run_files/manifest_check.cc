@@ -73,21 +73,28 @@ std::optional<Manifest> check_files_against_manifest(
     fatal(f.unit, side, 0, "changed since the run that " + path + " records" + again);
   }
 
-  if (!listing_path) return m;
+  if (listing_path) check_listing_against_manifest(m, data_path, *listing_path);
+  return m;
+}
+
+void check_listing_against_manifest(const Manifest& m, const std::string& data_path,
+                                    const std::string& listing_path) {
+  const std::string path = manifest_path(data_path);
+  const std::string data_name = platform::narrow_name(fs::path(data_path).filename());
+  const std::string again = "; run grelha on " + data_name + " again";
   if (!m.listing) {
-    fatal(kListingFileUnit, *listing_path, 0,
+    fatal(kListingFileUnit, listing_path, 0,
           "not written by the run that " + path +
               " records: its listing went to the screen; run grelha on " + data_name +
               " with the listing to its file");
   }
-  const std::optional<FileDigest> listing_now = digest_file(*listing_path);
+  const std::optional<FileDigest> listing_now = digest_file(listing_path);
   if (!listing_now)
-    fatal(kListingFileUnit, *listing_path, 0, "missing, though " + path + " names it" + again);
+    fatal(kListingFileUnit, listing_path, 0, "missing, though " + path + " names it" + again);
   if (*listing_now != *m.listing) {
-    fatal(kListingFileUnit, *listing_path, 0,
+    fatal(kListingFileUnit, listing_path, 0,
           "changed since the run that " + path + " records" + again);
   }
-  return m;
 }
 
 }  // namespace grelha

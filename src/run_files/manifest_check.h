@@ -27,4 +27,10 @@ std::optional<Manifest> check_files_against_manifest(
     const std::string& data_path, const std::vector<SideFile>& side_files,
     const std::optional<std::string>& listing_path = std::nullopt);
 
+// The listing at listing_path against the manifest m of the data file's
+// run: written to its file by that run, not changed since.  Fatal with one
+// line naming the listing otherwise.
+void check_listing_against_manifest(const Manifest& m, const std::string& data_path,
+                                    const std::string& listing_path);
+
 }  // namespace grelha

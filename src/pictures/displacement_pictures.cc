@@ -1,0 +1,337 @@
+// Drawing the deflected shape and the colour map of a case's Z
+// displacements.
+#include "pictures/displacement_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "pictures/colour_map.h"
+#include "pictures/plan_axes.h"
+#include "pictures/support_symbols.h"
+#include "pictures/svg_page.h"
+#include "pictures/svg_path.h"
+#include "pictures/svg_text.h"
+#include "run_files/value_text.h"
+
+namespace grelha {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr const char* kDeformedColour = "#1f4e9c";
+constexpr const char* kLargestColour = "#c62828";
+constexpr double kLegendSize = 10.0;
+
+// The oblique view: the grid's longer side across the page, the other
+// running back and up at 30 degrees, foreshortened to a half.
+constexpr double kDepthShare = 0.5;
+constexpr double kDepthAngle = 0.5235987755982988;  // 30 degrees
+
+struct ObliqueView {
+  bool along_x = true;  // the longer side along X
+  double factor = 0.0;
+  // The page plan coordinates (Y up) of a plan point lifted by w.
+  std::pair<double, double> at(double x, double y, double w) const {
+    const double u = along_x ? x : y;
+    const double v = along_x ? y : -x;
+    return {u + kDepthShare * std::cos(kDepthAngle) * v,
+            kDepthShare * std::sin(kDepthAngle) * v + w * factor};
+  }
+};
+
+// "-0.0067664 m (NO 8)".
+std::string node_value_text(double v, int32_t n, const Units& units) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.7f", v);
+  return std::string(buffer) + units.after_value(Dimension::kLength) + " (NO " + std::to_string(n) +
+         ")";
+}
+
+// "MINIMO ... | MAXIMO ...": the extremes of the displacements, the first
+// of equal ones in node order.
+std::string extremes_text(const std::vector<double>& w, const Units& units) {
+  int32_t low = 0, high = 0;
+  for (size_t n = 0; n < w.size(); ++n) {
+    if (std::isnan(w[n])) continue;
+    if (low == 0 || w[n] < w[static_cast<size_t>(low - 1)]) low = static_cast<int32_t>(n + 1);
+    if (high == 0 || w[n] > w[static_cast<size_t>(high - 1)]) high = static_cast<int32_t>(n + 1);
+  }
+  if (low == 0) return "SEM DESLOCAMENTOS IMPRESSOS";
+  return "MINIMO " + node_value_text(w[static_cast<size_t>(low - 1)], low, units) + " | MAXIMO " +
+         node_value_text(w[static_cast<size_t>(high - 1)], high, units);
+}
+
+double round_down(double v) {
+  if (!(v > 0.0)) return 0.0;
+  const double power = std::pow(10.0, std::floor(std::log10(v)));
+  for (double m : {5.0, 2.0, 1.0}) {
+    if (m * power <= v * (1.0 + 1e-12)) return m * power;
+  }
+  return power;
+}
+
+void draw_key_line(XmlWriter& svg, PagePoint at, const char* colour, const char* dash, double width,
+                   const std::string& text) {
+  svg.leaf("path", {{"d", "M " + xml_number(at.x) + " " + xml_number(at.y - 4.0) + " h 24"},
+                    {"stroke", colour},
+                    {"stroke-width", xml_number(width, 1)},
+                    {"stroke-dasharray", dash}});
+  draw_text(svg, {at.x + 30.0, at.y}, text, kLegendSize, TextAnchor::kStart, "legend", false);
+}
+
+std::string case_title(const GridPlan& plan, const std::string& case_name, const char* what,
+                       const Units& units) {
+  return "GRELHA: " + trimmed_text(plan.grid_name) + " | CASO: " + trimmed_text(case_name) + " | " +
+         what + units.bracketed(Dimension::kLength);
+}
+
+}  // namespace
+
+std::vector<double> printed_z_displacements(const GridPlan& plan, const PrintedCase& printed) {
+  std::vector<double> w(plan.nodes.size(), kNaN);
+  for (size_t n = 0; n < w.size() && n < printed.displacements.size(); ++n) {
+    if (!plan.nodes[n].defined) continue;
+    const std::string& text = printed.displacements[n][0];
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (!text.empty() && end != nullptr && *end == '\0') w[n] = v;
+  }
+  return w;
+}
+
+int32_t largest_displacement_node(const std::vector<double>& w) {
+  int32_t best = 0;
+  double size = 0.0;
+  for (size_t n = 0; n < w.size(); ++n) {
+    if (!std::isnan(w[n]) && std::fabs(w[n]) > size) {
+      size = std::fabs(w[n]);
+      best = static_cast<int32_t>(n + 1);
+    }
+  }
+  return best;
+}
+
+double deflection_factor(const GridPlan& plan, const std::vector<double>& w) {
+  const int32_t n = largest_displacement_node(w);
+  if (n == 0) return 0.0;
+  double low_x = std::numeric_limits<double>::max(), high_x = -low_x;
+  double low_y = low_x, high_y = -low_x;
+  for (const PlanNode& node : plan.nodes) {
+    if (!node.defined) continue;
+    low_x = std::min(low_x, node.x);
+    high_x = std::max(high_x, node.x);
+    low_y = std::min(low_y, node.y);
+    high_y = std::max(high_y, node.y);
+  }
+  const double side = std::max(high_x - low_x, high_y - low_y);
+  return round_down(side / 8.0 / std::fabs(w[static_cast<size_t>(n - 1)]));
+}
+
+std::string draw_deflected_shape(const GridPlan& plan, const std::vector<double>& w,
+                                 const std::string& case_name, std::string_view source,
+                                 const PictureOptions& options) {
+  ObliqueView view;
+  double low_x = std::numeric_limits<double>::max(), high_x = -low_x;
+  double low_y = low_x, high_y = -low_x;
+  for (const PlanNode& node : plan.nodes) {
+    if (!node.defined) continue;
+    low_x = std::min(low_x, node.x);
+    high_x = std::max(high_x, node.x);
+    low_y = std::min(low_y, node.y);
+    high_y = std::max(high_y, node.y);
+  }
+  view.along_x = high_x - low_x >= high_y - low_y;
+  view.factor = deflection_factor(plan, w);
+  // The frame fitted to the view's points, undeformed and deformed alike.
+  GridPlan seen;
+  seen.grid_name = plan.grid_name;
+  for (size_t n = 0; n < plan.nodes.size(); ++n) {
+    if (!plan.nodes[n].defined) continue;
+    const double wn = std::isnan(w[n]) ? 0.0 : w[n];
+    for (double lift : {0.0, wn}) {
+      PlanNode p;
+      std::tie(p.x, p.y) = view.at(plan.nodes[n].x, plan.nodes[n].y, lift);
+      seen.nodes.push_back(p);
+    }
+  }
+  const auto page_of = [&](const PlanFrame& f, int32_t n, bool deformed) {
+    const PlanNode& node = plan.node(n);
+    const double wn = deformed && !std::isnan(w[static_cast<size_t>(n - 1)])
+                          ? w[static_cast<size_t>(n - 1)]
+                          : 0.0;
+    const auto [x, y] = view.at(node.x, node.y, wn);
+    return f.page(x, y);
+  };
+  const int32_t largest = largest_displacement_node(w);
+  const std::string scale = view.factor > 0.0
+                                ? "DESLOCAMENTOS AMPLIADOS " + format_value(view.factor) + " VEZES"
+                                : "TODOS OS DESLOCAMENTOS NULOS";
+  const std::vector<std::string> titles{
+      case_title(plan, case_name, "DEFORMADA (DESLOCAMENTO Z)", options.units),
+      std::string(source) + " | " + extremes_text(w, options.units),
+      "VISTA OBLIQUA, " + std::string(view.along_x ? "X" : "Y") + " NA HORIZONTAL | " + scale};
+  PlanFrame frame = fit_drawing(seen);
+  place_drawing(frame, 30.0, 52.0);
+  XmlWriter svg;
+  begin_page(svg, frame, titles);
+  svg.open("g", {{"class", "undeformed"}});
+  CompactPath before, after;
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    before.move_to(page_of(frame, plan.bar(b).start, false));
+    before.line_to(page_of(frame, plan.bar(b).end, false));
+    after.move_to(page_of(frame, plan.bar(b).start, true));
+    after.line_to(page_of(frame, plan.bar(b).end, true));
+  }
+  if (!before.empty()) {
+    svg.leaf("path", {{"class", "bar-line"},
+                      {"d", before.data()},
+                      {"fill", "none"},
+                      {"stroke", "#9a9a9a"},
+                      {"stroke-width", "0.8"},
+                      {"stroke-dasharray", "4 3"}});
+  }
+  svg.close();
+  // The supports under the undeformed nodes: a small triangle for Z held.
+  svg.open("g", {{"class", "supports"}});
+  for (int32_t n = 1; n <= plan.node_count(); ++n) {
+    const PlanNode& node = plan.node(n);
+    if (!node.defined || node.support[0] == Support::kFree) continue;
+    const PagePoint p = page_of(frame, n, false);
+    svg.leaf("path", {{"class", "support"},
+                      {"data-node", std::to_string(n)},
+                      {"d", "M " + point_text(p) + " l -4 7 h 8 Z"},
+                      {"fill", node.support[0] == Support::kFixed ? "#000000" : "none"},
+                      {"stroke", "#000000"},
+                      {"stroke-width", "0.8"}});
+  }
+  svg.close();
+  svg.open("g", {{"class", "deformed"}});
+  if (!after.empty()) {
+    svg.leaf("path", {{"class", "bar-line"},
+                      {"d", after.data()},
+                      {"fill", "none"},
+                      {"stroke", kDeformedColour},
+                      {"stroke-width", "1.6"},
+                      {"stroke-linejoin", "round"}});
+  }
+  // Each node where it moved, with its displacement, for the tooltips and
+  // for a reader that checks the drawing.
+  for (int32_t n = 1; n <= plan.node_count() && plan.bar_count() <= kDetailedBarLimit; ++n) {
+    if (!plan.node(n).defined) continue;
+    const PagePoint p = page_of(frame, n, true);
+    const double wn = w[static_cast<size_t>(n - 1)];
+    svg.open("circle", {{"class", "node"},
+                        {"data-node", std::to_string(n)},
+                        {"data-w", std::isnan(wn) ? "" : xml_number(wn, 7)},
+                        {"cx", xml_number(p.x)},
+                        {"cy", xml_number(p.y)},
+                        {"r", "1.6"},
+                        {"fill", kDeformedColour}});
+    svg.text_element(
+        "title", {},
+        std::isnan(wn) ? "NO " + std::to_string(n) : node_value_text(wn, n, options.units));
+    svg.close();
+  }
+  if (largest != 0) {
+    const PagePoint p = page_of(frame, largest, true);
+    const PagePoint q = page_of(frame, largest, false);
+    svg.leaf("path", {{"class", "largest-ordinate"},
+                      {"data-node", std::to_string(largest)},
+                      {"d", "M " + point_text(q) + " L " + point_text(p)},
+                      {"stroke", kLargestColour},
+                      {"stroke-width", "1.2"}});
+    svg.leaf("circle", {{"class", "largest"},
+                        {"data-node", std::to_string(largest)},
+                        {"cx", xml_number(p.x)},
+                        {"cy", xml_number(p.y)},
+                        {"r", "4"},
+                        {"fill", "none"},
+                        {"stroke", kLargestColour},
+                        {"stroke-width", "1.6"}});
+  }
+  svg.close();
+  const double y = frame.page_height - 18.0;
+  svg.open("g", {{"class", "legend"}});
+  draw_key_line(svg, {kPageMargin, y}, kDeformedColour, "none", 1.6, "DEFORMADA");
+  draw_key_line(svg, {kPageMargin + 130.0, y}, "#9a9a9a", "4 3", 0.8, "GRELHA INDEFORMADA");
+  draw_text(svg, {kPageMargin + 320.0, y},
+            largest != 0
+                ? "O: MAIOR DESLOCAMENTO, " +
+                      node_value_text(w[static_cast<size_t>(largest - 1)], largest, options.units)
+                : std::string("NENHUM DESLOCAMENTO"),
+            kLegendSize, TextAnchor::kStart, "legend", false, kLargestColour);
+  svg.close();
+  end_page(svg);
+  return svg.document();
+}
+
+std::string draw_displacement_map(const GridPlan& plan, const PlanCells& cells,
+                                  const std::vector<double>& w, const std::string& case_name,
+                                  std::string_view source, const PictureOptions& options) {
+  double low = std::numeric_limits<double>::max(), high = -low;
+  for (double v : w) {
+    if (std::isnan(v)) continue;
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  if (low > high) low = high = 0.0;
+  const ColourLevels levels = colour_levels(low, high);
+  const std::string contour = levels.step > 0.0 ? "CURVAS DE NIVEL A CADA " +
+                                                      level_text(levels.step, levels.step) +
+                                                      options.units.after_value(Dimension::kLength)
+                                                : "DESLOCAMENTO CONSTANTE";
+  std::string note = cells.crossing ? "BARRAS " + std::to_string(cells.crossing->first) + " E " +
+                                          std::to_string(cells.crossing->second) +
+                                          " SE CRUZAM FORA DE UM NO: SEM CELULAS, SEM MAPA"
+                     : cells.cells.empty() ? "NENHUMA CELULA FECHADA POR BARRAS: SEM MAPA"
+                                           : "";
+  const std::vector<std::string> titles{
+      case_title(plan, case_name, "DESLOCAMENTO Z (MAPA DE CORES)", options.units),
+      std::string(source) + " | " + extremes_text(w, options.units),
+      note.empty() ? contour + " | LINEAR EM CADA TRIANGULO DAS CELULAS" : note};
+  constexpr double kLegendHeight = 44.0;
+  PlanFrame frame = fit_drawing(plan);
+  place_drawing(frame, 24.0, kLegendHeight + 40.0);
+  XmlWriter svg;
+  begin_page(svg, frame, titles);
+  draw_colour_map(svg, frame, plan, cells, w, levels);
+  CompactPath bars;
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    bars.move_to(frame.node(plan, plan.bar(b).start));
+    bars.line_to(frame.node(plan, plan.bar(b).end));
+  }
+  svg.open("g", {{"class", "bars"}});
+  if (!bars.empty()) {
+    svg.leaf("path", {{"class", "bar-line"},
+                      {"d", bars.data()},
+                      {"fill", "none"},
+                      {"stroke", "#404040"},
+                      {"stroke-width", "0.6"}});
+  }
+  svg.close();
+  svg.open("g", {{"class", "extreme-nodes"}});
+  const int32_t largest = largest_displacement_node(w);
+  if (largest != 0) {
+    const PagePoint p = frame.node(plan, largest);
+    svg.leaf("circle", {{"class", "largest"},
+                        {"data-node", std::to_string(largest)},
+                        {"cx", xml_number(p.x)},
+                        {"cy", xml_number(p.y)},
+                        {"r", "4"},
+                        {"fill", "none"},
+                        {"stroke", "#ffffff"},
+                        {"stroke-width", "1.6"}});
+  }
+  svg.close();
+  const double width = std::min(frame.page_width - 2.0 * kPageMargin, 420.0);
+  const double top = frame.page_height - kLegendHeight - 34.0;
+  draw_colour_legend(svg, {kPageMargin, top}, width, levels,
+                     "DESLOCAMENTO Z" + options.units.bracketed(Dimension::kLength) +
+                         (largest != 0 ? "; O: O MAIOR EM VALOR ABSOLUTO" : ""));
+  draw_axes_and_scale(svg, {kPageMargin, frame.page_height - 10.0}, frame.scale, options.units);
+  end_page(svg);
+  return svg.document();
+}
+
+}  // namespace grelha

@@ -1,0 +1,222 @@
+// Finding the girders of a grid.
+#include "pictures/girders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace grelha {
+namespace {
+
+// A bar's unit direction in plan.
+std::pair<double, double> direction(const GridPlan& plan, int32_t b) {
+  const PlanNode& p = plan.node(plan.bar(b).start);
+  const PlanNode& q = plan.node(plan.bar(b).end);
+  const double l = std::hypot(q.x - p.x, q.y - p.y);
+  return {(q.x - p.x) / l, (q.y - p.y) / l};
+}
+
+bool usable(const GridPlan& plan, int32_t b) {
+  const PlanBar& bar = plan.bar(b);
+  if (!plan.node(bar.start).defined || !plan.node(bar.end).defined) return false;
+  const PlanNode& p = plan.node(bar.start);
+  const PlanNode& q = plan.node(bar.end);
+  return p.x != q.x || p.y != q.y;
+}
+
+// The bars joined end to end into one chain, from the end that comes first
+// along (ux, uy); empty when they branch, leave a gap or close a ring.
+std::optional<Girder> chain(const GridPlan& plan, const std::vector<int32_t>& bars, double ux,
+                            double uy) {
+  std::map<int32_t, std::vector<int32_t>> at_node;
+  for (int32_t b : bars) {
+    at_node[plan.bar(b).start].push_back(b);
+    at_node[plan.bar(b).end].push_back(b);
+  }
+  int32_t first = 0;
+  double first_along = 0.0;
+  for (const auto& [node, joined] : at_node) {
+    if (joined.size() > 2) return std::nullopt;
+    if (joined.size() != 1) continue;
+    const double along = plan.node(node).x * ux + plan.node(node).y * uy;
+    if (first == 0 || along < first_along) {
+      first = node;
+      first_along = along;
+    }
+  }
+  if (first == 0) return std::nullopt;
+  Girder g;
+  g.nodes.push_back(first);
+  g.distances.push_back(0.0);
+  int32_t node = first, previous_bar = 0;
+  while (g.bars.size() < bars.size()) {
+    const std::vector<int32_t>& joined = at_node[node];
+    int32_t next = 0;
+    for (int32_t b : joined) {
+      if (b != previous_bar) next = b;
+    }
+    if (next == 0) return std::nullopt;  // a gap: the bars are not one chain
+    const PlanBar& bar = plan.bar(next);
+    const bool reversed = bar.end == node;
+    const int32_t other = reversed ? bar.start : bar.end;
+    g.bars.push_back(next);
+    g.reversed.push_back(reversed);
+    const PlanNode& p = plan.node(node);
+    const PlanNode& q = plan.node(other);
+    g.distances.push_back(g.distances.back() + std::hypot(q.x - p.x, q.y - p.y));
+    g.nodes.push_back(other);
+    node = other;
+    previous_bar = next;
+  }
+  return g;
+}
+
+bool collinear(const GridPlan& plan, const std::vector<int32_t>& bars, double tolerance) {
+  const PlanNode& a = plan.node(plan.bar(bars.front()).start);
+  const auto [ux, uy] = direction(plan, bars.front());
+  for (int32_t b : bars) {
+    for (int32_t n : {plan.bar(b).start, plan.bar(b).end}) {
+      const PlanNode& p = plan.node(n);
+      if (std::fabs((p.x - a.x) * uy - (p.y - a.y) * ux) > tolerance) return false;
+    }
+  }
+  return true;
+}
+
+double plan_size(const GridPlan& plan, bool& along_x) {
+  double lx = 1e300, hx = -1e300, ly = 1e300, hy = -1e300;
+  for (const PlanNode& n : plan.nodes) {
+    if (!n.defined) continue;
+    lx = std::min(lx, n.x);
+    hx = std::max(hx, n.x);
+    ly = std::min(ly, n.y);
+    hy = std::max(hy, n.y);
+  }
+  along_x = hx - lx >= hy - ly;
+  return std::max(hx - lx, hy - ly);
+}
+
+}  // namespace
+
+std::optional<GirderChoice> parse_girders(std::string_view text, std::string& problem) {
+  GirderChoice c;
+  if (text == "auto") return c;
+  const std::string all(text);
+  size_t begin = 0;
+  while (begin <= all.size()) {
+    const size_t end = std::min(all.find('/', begin), all.size());
+    const std::string line = all.substr(begin, end - begin);
+    std::vector<int32_t> bars;
+    size_t at = 0;
+    while (at <= line.size()) {
+      const size_t comma = std::min(line.find(',', at), line.size());
+      const std::string item = line.substr(at, comma - at);
+      const size_t dash = item.find('-');
+      const auto number = [&](const std::string& t) -> long {
+        if (t.empty() || t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos)
+          return -1;
+        return std::atol(t.c_str());
+      };
+      const long from = number(item.substr(0, dash));
+      const long to = dash == std::string::npos ? from : number(item.substr(dash + 1));
+      if (from < 1 || to < from) {
+        problem = "--girders takes auto or lines of bars such as 1-5/6-10, not '" + all + "'";
+        return std::nullopt;
+      }
+      for (long b = from; b <= to; ++b) bars.push_back(static_cast<int32_t>(b));
+      at = comma + 1;
+    }
+    c.named.push_back(bars);
+    begin = end + 1;
+  }
+  return c;
+}
+
+std::vector<Girder> find_girders(const GridPlan& plan, const GirderChoice& choice,
+                                 std::string& problem) {
+  bool along_x = true;
+  const double size = plan_size(plan, along_x);
+  const double tolerance = 1e-6 * size;
+  std::vector<Girder> girders;
+  if (!choice.named.empty()) {
+    for (const std::vector<int32_t>& bars : choice.named) {
+      const std::string named = girder_bars_text({bars, {}, {}, {}});
+      for (int32_t b : bars) {
+        if (b > plan.bar_count() || !usable(plan, b)) {
+          problem = "--girders: the grid has no bar " + std::to_string(b) + " to draw";
+          return {};
+        }
+      }
+      std::optional<Girder> g;
+      if (collinear(plan, bars, tolerance)) {
+        const auto [ux, uy] = direction(plan, bars.front());
+        // From the lower end along X (along Y for a line across X).
+        const bool flip = std::fabs(ux) >= std::fabs(uy) ? ux < 0.0 : uy < 0.0;
+        g = chain(plan, bars, flip ? -ux : ux, flip ? -uy : uy);
+      }
+      if (!g) {
+        problem = "--girders: " + named + " do not join end to end in one straight line";
+        return {};
+      }
+      girders.push_back(*g);
+    }
+    return girders;
+  }
+  // The bars along the longer side, grouped by their line across it.
+  std::map<long, std::vector<int32_t>> lines;
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    if (!usable(plan, b)) continue;
+    const auto [ux, uy] = direction(plan, b);
+    if (std::fabs(along_x ? uy : ux) > 1e-6) continue;
+    const PlanNode& p = plan.node(plan.bar(b).start);
+    const double across = along_x ? p.y : p.x;
+    lines[std::lround(across / std::max(tolerance, 1e-300))].push_back(b);
+  }
+  for (const auto& [across, bars] : lines) {
+    // A line may hold several chains apart: each is a girder of its own.
+    std::vector<int32_t> left = bars;
+    while (!left.empty()) {
+      std::vector<int32_t> piece{left.front()};
+      bool grown = true;
+      while (grown) {
+        grown = false;
+        for (int32_t b : left) {
+          if (std::find(piece.begin(), piece.end(), b) != piece.end()) continue;
+          for (int32_t p : piece) {
+            const PlanBar& x = plan.bar(b);
+            const PlanBar& y = plan.bar(p);
+            if (x.start == y.start || x.start == y.end || x.end == y.start || x.end == y.end) {
+              piece.push_back(b);
+              grown = true;
+              break;
+            }
+          }
+        }
+      }
+      for (int32_t b : piece) left.erase(std::find(left.begin(), left.end(), b));
+      std::sort(piece.begin(), piece.end());
+      if (piece.size() < 2) continue;
+      std::optional<Girder> g = chain(plan, piece, along_x ? 1.0 : 0.0, along_x ? 0.0 : 1.0);
+      if (g) girders.push_back(*g);
+    }
+  }
+  return girders;
+}
+
+std::string girder_bars_text(const Girder& girder) {
+  std::vector<int32_t> bars = girder.bars;
+  std::sort(bars.begin(), bars.end());
+  std::string t = bars.size() == 1 ? "BARRA " : "BARRAS ";
+  for (size_t k = 0; k < bars.size();) {
+    size_t j = k;
+    while (j + 1 < bars.size() && bars[j + 1] == bars[j] + 1) ++j;
+    if (k > 0) t += ", ";
+    t += std::to_string(bars[k]);
+    if (j > k) t += "-" + std::to_string(bars[j]);
+    k = j + 1;
+  }
+  return t;
+}
+
+}  // namespace grelha
