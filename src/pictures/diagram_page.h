@@ -45,10 +45,13 @@ struct DiagramPage {
   std::vector<bool> drawn;
   bool compact = false;
   Extremes extremes;
-  double factor = 0.0;  // page units per unit of force; 0: nothing to draw
+  double factor = 0.0;     // page units per unit of force; 0: nothing to draw
+  size_t title_lines = 3;  // the title band's
 
   // The unit of the force, empty when none was given.
   std::string unit() const;
+  // What its texts must not cover: every bar line and support symbol.
+  Obstacles obstacles() const;
   // The drawing placed on a page at least min_width wide, centred on it,
   // and the bars with it.
   void place(double min_width);

@@ -167,12 +167,13 @@ std::string draw_deflected_shape(const GridPlan& plan, const std::vector<double>
   const std::string scale = view.factor > 0.0
                                 ? "DESLOCAMENTOS AMPLIADOS " + format_value(view.factor) + " VEZES"
                                 : "TODOS OS DESLOCAMENTOS NULOS";
-  const std::vector<std::string> titles{
-      case_title(plan, case_name, "DEFORMADA (DESLOCAMENTO Z)", options.units),
-      std::string(source) + " | " + extremes_text(w, options.units),
-      "VISTA OBLIQUA, " + std::string(view.along_x ? "X" : "Y") + " NA HORIZONTAL | " + scale};
+  const std::vector<std::string> titles = fitted_titles(
+      {case_title(plan, case_name, "DEFORMADA (DESLOCAMENTO Z)", options.units),
+       std::string(source) + " | " + extremes_text(w, options.units),
+       "VISTA OBLIQUA, " + std::string(view.along_x ? "X" : "Y") + " NA HORIZONTAL | " + scale},
+      kMinPageWidth);
   PlanFrame frame = fit_drawing(seen);
-  place_drawing(frame, 30.0, 52.0);
+  place_drawing(frame, 30.0, 52.0, kMinPageWidth, titles.size());
   XmlWriter svg;
   begin_page(svg, frame, titles);
   svg.open("g", {{"class", "undeformed"}});
@@ -286,13 +287,14 @@ std::string draw_displacement_map(const GridPlan& plan, const PlanCells& cells,
                                           " SE CRUZAM FORA DE UM NO: SEM CELULAS, SEM MAPA"
                      : cells.cells.empty() ? "NENHUMA CELULA FECHADA POR BARRAS: SEM MAPA"
                                            : "";
-  const std::vector<std::string> titles{
-      case_title(plan, case_name, "DESLOCAMENTO Z (MAPA DE CORES)", options.units),
-      std::string(source) + " | " + extremes_text(w, options.units),
-      note.empty() ? contour + " | LINEAR EM CADA TRIANGULO DAS CELULAS" : note};
+  const std::vector<std::string> titles =
+      fitted_titles({case_title(plan, case_name, "DESLOCAMENTO Z (MAPA DE CORES)", options.units),
+                     std::string(source) + " | " + extremes_text(w, options.units),
+                     note.empty() ? contour + " | LINEAR EM CADA TRIANGULO DAS CELULAS" : note},
+                    kMinPageWidth);
   constexpr double kLegendHeight = 44.0;
   PlanFrame frame = fit_drawing(plan);
-  place_drawing(frame, 24.0, kLegendHeight + 40.0);
+  place_drawing(frame, 24.0, kLegendHeight + 56.0, kMinPageWidth, titles.size());
   XmlWriter svg;
   begin_page(svg, frame, titles);
   draw_colour_map(svg, frame, plan, cells, w, levels);
@@ -325,7 +327,7 @@ std::string draw_displacement_map(const GridPlan& plan, const PlanCells& cells,
   }
   svg.close();
   const double width = std::min(frame.page_width - 2.0 * kPageMargin, 420.0);
-  const double top = frame.page_height - kLegendHeight - 34.0;
+  const double top = frame.page_height - kLegendHeight - 46.0;
   draw_colour_legend(svg, {kPageMargin, top}, width, levels,
                      "DESLOCAMENTO Z" + options.units.bracketed(Dimension::kLength) +
                          (largest != 0 ? "; O: O MAIOR EM VALOR ABSOLUTO" : ""));

@@ -129,9 +129,9 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
   draw_outlines(svg, dg);
   draw_diagram_bars(svg, dg);
   const NodeDirections room(dg.frame, plan);
-  std::vector<ReactionBlock> reactions =
-      place_reactions(dg.frame, plan, results, room,
-                      occupation(plan, curves, dg.bars, dg.factor, dg.drawn), options.units);
+  std::vector<ReactionBlock> reactions = place_reactions(
+      dg.frame, plan, results, room, occupation(plan, curves, dg.bars, dg.factor, dg.drawn),
+      options.units, dg.obstacles());
   std::vector<std::string> tooltips(plan.nodes.size());
   for (const ReactionBlock& r : reactions) {
     std::string& t = tooltips[static_cast<size_t>(r.node - 1)];

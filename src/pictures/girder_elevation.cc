@@ -191,9 +191,21 @@ std::string draw_girder_elevation(const GridPlan& plan, const Girder& girder, si
   for (size_t f = 0; f < 3; ++f) {
     panels.push_back(make_panel(girder, *forces.curves[f], kForceKinds[f].kind));
   }
+  const std::string nodes_text =
+      "NOS " + std::to_string(girder.nodes.front()) + " A " + std::to_string(girder.nodes.back());
+  std::string zero;
+  const std::vector<std::string> titles = fitted_titles(
+      {"GRELHA: " + trimmed_text(plan.grid_name) + " | " + what + " | LONGARINA " +
+           std::to_string(number) + " EM ELEVACAO",
+       std::string(source) + " | " + girder_bars_text(girder) + " (" + nodes_text +
+           "), COMPRIMENTO " + format_value(girder.length()) + u.after_value(Dimension::kLength),
+       std::string(envelope ? "MAXIMO (AZUL) E MINIMO (VERMELHO); " : "") +
+           "M POSITIVO (TRACIONA EMBAIXO) PARA BAIXO | V E T POSITIVOS PARA CIMA, DO PRIMEIRO NO"},
+      kMinPageWidth);
   const double width = kMinPageWidth;
   const double scale = (width - kLeft - kRight) / girder.length();
-  double y = kTitleBand + 8.0;
+  const double band = title_band(titles.size());
+  double y = band + 8.0;
   for (Panel& p : panels) {
     p.axis = y + p.above;
     y = p.axis + p.below + kGap;
@@ -202,16 +214,6 @@ std::string draw_girder_elevation(const GridPlan& plan, const Girder& girder, si
   PlanFrame frame;
   frame.page_width = width;
   frame.page_height = strip + kSupportStrip + 20.0;
-  const std::string nodes_text =
-      "NOS " + std::to_string(girder.nodes.front()) + " A " + std::to_string(girder.nodes.back());
-  std::string zero;
-  const std::vector<std::string> titles{
-      "GRELHA: " + trimmed_text(plan.grid_name) + " | " + what + " | LONGARINA " +
-          std::to_string(number) + " EM ELEVACAO",
-      std::string(source) + " | " + girder_bars_text(girder) + " (" + nodes_text +
-          "), COMPRIMENTO " + format_value(girder.length()) + u.after_value(Dimension::kLength),
-      std::string(envelope ? "MAXIMO (AZUL) E MINIMO (VERMELHO); " : "") +
-          "M POSITIVO (TRACIONA EMBAIXO) PARA BAIXO; V E T POSITIVOS PARA CIMA, DO PRIMEIRO NO"};
   XmlWriter svg;
   begin_page(svg, frame, titles);
   const auto x = [&](double s) { return kLeft + s * scale; };
@@ -223,7 +225,7 @@ std::string draw_girder_elevation(const GridPlan& plan, const Girder& girder, si
     if (node.support[0] == Support::kFree) continue;
     const double sx = x(girder.distances[k]);
     svg.leaf("path", {{"class", "support-line"},
-                      {"d", "M " + xml_number(sx) + " " + xml_number(kTitleBand + 8.0) + " V " +
+                      {"d", "M " + xml_number(sx) + " " + xml_number(band + 8.0) + " V " +
                                 xml_number(strip)},
                       {"stroke", "#9a9a9a"},
                       {"stroke-width", "0.6"},

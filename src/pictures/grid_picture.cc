@@ -18,7 +18,7 @@
 namespace grelha {
 namespace {
 
-constexpr double kMargin = 60.0;
+constexpr double kMargin = 40.0;
 constexpr double kLegendRow = 18.0;
 constexpr double kLegendTextX = 76.0;  // after the stroke of a property set
 constexpr double kAxesRow = 44.0;
@@ -211,7 +211,7 @@ void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, c
                       {"stroke", stroke.colour},
                       {"stroke-width", xml_number(stroke.width)},
                       {"stroke-dasharray", stroke.dash.empty() ? "none" : stroke.dash}});
-    draw_text(svg, {kLegendTextX, y}, property_text(prop, p, units), 11.0, TextAnchor::kStart,
+    draw_text(svg, {kLegendTextX, y}, property_text(prop, p, units), 10.0, TextAnchor::kStart,
               "legend", false);
     y += kLegendRow;
   }
@@ -251,19 +251,19 @@ std::string draw_grid_picture(const GridPlan& plan, std::string_view source,
                               const PictureOptions& options) {
   const Units& units = options.units;
   const bool compact = plan.bar_count() > kDetailedBarLimit;
-  const std::vector<std::string> titles{"GRELHA: " + trimmed_text(plan.grid_name),
-                                        subtitle(plan, source, units)};
+  const std::vector<std::string> titles = fitted_titles(
+      {"GRELHA: " + trimmed_text(plan.grid_name), subtitle(plan, source, units)}, kMinPageWidth);
   const double footer = kLegendRow * static_cast<double>(plan.properties.size()) + 56.0 + kAxesRow;
   PlanFrame frame = fit_drawing(plan);
-  place_drawing(frame, kMargin, footer);
-  // Wider when the titles or the legend of the property sets would pass its edge.
-  double end = titles_end(titles);
+  place_drawing(frame, kMargin, footer, kMinPageWidth, titles.size());
+  // Wider when the legend of the property sets would pass its edge.
+  double end = 0.0;
   for (int32_t p = 1; p <= static_cast<int32_t>(plan.properties.size()); ++p) {
     const PlanProperty& prop = plan.properties[static_cast<size_t>(p - 1)];
-    end = std::max(end, text_end(kLegendTextX, property_text(prop, p, units), 11.0));
+    end = std::max(end, text_end(kLegendTextX, property_text(prop, p, units), 10.0));
   }
   const double width = width_holding(frame.page_width, end);
-  if (width > frame.page_width) place_drawing(frame, kMargin, footer, width);
+  if (width > frame.page_width) place_drawing(frame, kMargin, footer, width, titles.size());
 
   XmlWriter svg;
   begin_page(svg, frame, titles);
