@@ -172,7 +172,17 @@ std::vector<Label> place_extreme_labels(const PlanFrame& frame, const GridPlan& 
   for (const ReactionBlock& r : reactions)
     taken.insert(taken.end(), r.places.begin(), r.places.end());
   std::vector<Label> written;
+  std::vector<PagePoint> tips;  // where the values written stand
   for (const Candidate& c : candidates) {
+    // The same value at the same place (a node where two bars end) once.
+    const PageBar& g = bars[static_cast<size_t>(c.bar - 1)];
+    const PagePoint tip = g.tip(static_cast<double>(c.station) / (kStationCount - 1), c.value * factor);
+    const bool again = std::any_of(written.begin(), written.end(), [&](const Label& w) {
+      const PagePoint& p = tips[static_cast<size_t>(&w - written.data())];
+      return format_value(w.value) == format_value(c.value) &&
+             std::hypot(p.x - tip.x, p.y - tip.y) < 1.0;
+    });
+    if (again) continue;
     for (const Label& l : label_places(frame, bars[static_cast<size_t>(c.bar - 1)], c.value, c.bar,
                                        c.station, factor)) {
       const bool covered = drawing.covers(l.place) ||
@@ -181,6 +191,7 @@ std::vector<Label> place_extreme_labels(const PlanFrame& frame, const GridPlan& 
       if (covered) continue;
       taken.push_back(l.place);
       written.push_back(l);
+      tips.push_back(tip);
       break;
     }
   }

@@ -49,14 +49,17 @@ DiagramPage::DiagramPage(const GridPlan& grid, ForceKind force, const PictureOpt
   // The drawing as wide as the page leaves beside the room round the
   // nodes, whose ordinates follow the scale: a few rounds settle it.
   const double room = kLabelRoom + (options.units.given() ? kUnitRoom : 0.0);
+  // At least the room of a reaction's line beside its support symbol.
+  const double reactions =
+      3.0 * kDiagramSymbolUnit + text_width(kReactionSize, options.units.given() ? 18 : 12) + 4.0;
   for (int round = 0; round < 4; ++round) {
     height = ordinate_height(plan, frame);
-    margin = height + room;
+    margin = std::max(height + room, reactions);
     frame = fit_plan(plan, std::max(kMinPageWidth - 2.0 * margin, 0.25 * kDrawingWidth),
                      kDrawingHeight);
   }
   height = ordinate_height(plan, frame);
-  margin = height + room;
+  margin = std::max(height + room, reactions);
   drawn = options.bars.drawn(plan);
   compact = plan.bar_count() > kDetailedBarLimit;
   extremes = find_extremes(curves, drawn);

@@ -22,7 +22,7 @@ constexpr double kMargin = 40.0;
 constexpr double kLegendRow = 18.0;
 constexpr double kLegendTextX = 76.0;  // after the stroke of a property set
 constexpr double kAxesRow = 44.0;
-constexpr double kSymbolUnit = 9.0;
+constexpr double kSymbolUnit = 7.0;
 
 constexpr const char* kPalette[] = {"#1f4e9c", "#c0392b", "#1e8449", "#7d3c98", "#d35400",
                                     "#117a65", "#5d6d7e", "#9a7d0a", "#17202a", "#c2185b"};

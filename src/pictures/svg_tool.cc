@@ -220,16 +220,22 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run,
   std::vector<ToolOutput> pictures;
   pictures.push_back({name + "-grid.svg", draw_grid_picture(grid.plan, source, a.options)});
   const fs::path side_dir = data_path.parent_path();  // empty: the current directory
+  // The side files first: a run that stopped early is told by them.
+  std::vector<CaseResults> all;
+  for (const std::string& case_name : grid.case_names) {
+    all.push_back(read_case_results(side_dir, case_name, grid.plan));
+  }
   const std::vector<PrintedCase> printed =
       run.listing_read ? printed_cases(a, grid) : std::vector<PrintedCase>{};
   if (!run.listing_read) {
-    notes.push_back("the listing " + platform::narrow_name(listing_path(a.data_file)) +
-                    " is not the run's own (its listing went to the screen): the deflected "
-                    "shapes and the maps of the displacements are not drawn");
+    notes.push_back("the run wrote no listing file " +
+                    platform::narrow_name(listing_path(a.data_file)) +
+                    " (its listing went to the screen): the deflected shapes and the maps of "
+                    "the displacements, which come from it, are not drawn");
   }
   const PlanCells cells = printed.empty() ? PlanCells{} : find_plan_cells(grid.plan);
   for (size_t k = 0; k < grid.case_names.size(); ++k) {
-    const CaseResults results = read_case_results(side_dir, grid.case_names[k], grid.plan);
+    const CaseResults& results = all[k];
     const std::string prefix = name + "-" + results.base_name + "-";
     for (const ForceKindRow& force : kForceKinds) {
       pictures.push_back({prefix + force.letter + ".svg",

@@ -126,7 +126,12 @@ TEST(SvgTool, WritesTheGridAndThreeDiagramsPerCase) {
   const ToolRun r = run_tool({"VIGA.DAT", "--out", "pics/out"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  // No listing: the pictures of the displacements, which come from it, are
+  // left out, and a note says so.
+  EXPECT_EQ(r.err,
+            "grelha-svg: the run wrote no listing file VIGA.L (its listing went to the screen): "
+            "the deflected shapes and the maps of the displacements, which come from it, are "
+            "not drawn\n");
   std::set<std::string> written;
   for (const auto& e : fs::directory_iterator("pics/out")) {
     written.insert(e.path().filename().string());
