@@ -199,9 +199,9 @@ TEST_F(ToolKitRun, AValueAfterABlankOrAnEqualsSignIsTheSame) {
       ASSERT_EQ(r.status, 0) << form << ": " << r.errors;
     }
     // The date a report page names (grelha-envelope's: when it ran) aside.
-    const auto state = [](const char* dir) {
+    const auto state = [](const char* folder) {
       static const std::regex kDate("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z");
-      return std::regex_replace(directory_state(dir), kDate, "DATE");
+      return std::regex_replace(directory_state(folder), kDate, "DATE");
     };
     EXPECT_FALSE(state("a").empty());
     EXPECT_EQ(state("a"), state("b"));
