@@ -189,21 +189,29 @@ double draw_colour_legend(XmlWriter& svg, PagePoint at, double width, const Colo
                       {"height", xml_number(kBandHeight)},
                       {"fill", band_colour(b, bands)}});
   }
-  // The bounds under the edges, thinned to every second, third, ... one
-  // when their texts would touch.
-  size_t widest = 0;
-  for (double v : levels.bounds) widest = std::max(widest, level_text(v, levels.step).size());
-  const double room = text_width(kSize, widest) + 6.0;
-  const size_t every = std::max<size_t>(1, static_cast<size_t>(std::ceil(room / band_width)));
-  for (size_t k = 0; k < levels.bounds.size(); ++k) {
-    if (k % every != 0 && k + 1 != levels.bounds.size()) continue;
-    if (k + 1 != levels.bounds.size() && levels.bounds.size() - 1 - k < every && k != 0) continue;
+  // The bounds under the edges, the two ends first, then each inner one
+  // whose text keeps clear of those already written.
+  const size_t count = levels.bounds.size();
+  std::vector<TextPlace> written;
+  std::vector<size_t> order{0};
+  if (count > 1) order.push_back(count - 1);
+  for (size_t k = 1; k + 1 < count; ++k) order.push_back(k);
+  for (size_t k : order) {
+    const std::string text = level_text(levels.bounds[k], levels.step);
     const double x = at.x + band_width * static_cast<double>(k);
-    const TextAnchor anchor = k == 0                          ? TextAnchor::kStart
-                              : k + 1 == levels.bounds.size() ? TextAnchor::kEnd
-                                                              : TextAnchor::kMiddle;
-    draw_text(svg, {x, top + kBandHeight + kSize + 2.0}, level_text(levels.bounds[k], levels.step),
-              kSize, anchor, "legend", false);
+    const TextAnchor anchor = k == 0           ? TextAnchor::kStart
+                              : k + 1 == count ? TextAnchor::kEnd
+                                               : TextAnchor::kMiddle;
+    TextPlace t = text_place({x, top + kBandHeight + kSize + 2.0}, anchor, kSize,
+                             character_count(text));
+    t.x0 -= 3.0;
+    t.x1 += 3.0;
+    if (std::any_of(written.begin(), written.end(),
+                    [&](const TextPlace& o) { return o.overlaps(t); })) {
+      continue;
+    }
+    written.push_back(t);
+    draw_text(svg, t.at, text, kSize, anchor, "legend", false);
   }
   svg.close();
   return kSize + 5.0 + kBandHeight + kSize + 4.0;

@@ -135,44 +135,55 @@ void draw_nodes(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, bo
   svg.close();
 }
 
-// The numbers written so far, so that in the compact form a number that
-// would come near one of them is left out: a few numbers spread over a
-// dense grid, to find one's way in it.
-class NumberPlaces {
- public:
-  explicit NumberPlaces(bool thin) : thin_(thin) {}
-  bool take(TextPlace place) {
-    if (!thin_) return true;
-    constexpr double kClearance = 30.0;
-    place.x0 -= kClearance;
-    place.x1 += kClearance;
-    place.y0 -= kClearance;
-    place.y1 += kClearance;
-    for (const TextPlace& t : taken_) {
-      if (t.overlaps(place)) return false;
-    }
-    taken_.push_back(place);
-    return true;
-  }
-
- private:
-  bool thin_;
-  std::vector<TextPlace> taken_;
-};
-
-// Every node and bar number; in the compact form a few node numbers only.
+// Every node and bar number where it covers no other number, support
+// symbol, node dot or bar line: a node number in the room between its
+// bars (for a supported node, beside the symbol first), a bar number on
+// either side of its middle, each at two distances; else left out (its
+// data stay in the tooltip).  In the compact form the numbers also keep a
+// clearance from each other, so that a few spread over a dense grid.
 void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                  const NodeDirections& room, bool compact) {
-  NumberPlaces places(compact);
+                  const NodeDirections& room, bool compact, double symbol) {
+  Obstacles drawing;
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    drawing.add_segment(frame.node(plan, plan.bar(b).start), frame.node(plan, plan.bar(b).end));
+  }
+  for (int32_t n = 1; n <= plan.node_count(); ++n) {
+    if (!plan.node(n).defined) continue;
+    drawing.add_symbol(frame.node(plan, n), plan.node(n).supported() ? 2.6 * symbol : 3.0);
+  }
+  const double clearance = compact ? 30.0 : 0.0;
+  std::vector<TextPlace> taken;
+  const auto take = [&](const TextPlace& t) {
+    TextPlace wide = t;
+    wide.x0 -= clearance;
+    wide.x1 += clearance;
+    wide.y0 -= clearance;
+    wide.y1 += clearance;
+    if (drawing.covers(t)) return false;
+    for (const TextPlace& o : taken) {
+      if (o.overlaps(wide)) return false;
+    }
+    taken.push_back(t);
+    return true;
+  };
   svg.open("g", {{"class", "node-numbers"}});
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
     if (!plan.node(n).defined) continue;
-    // A supported node has its Z symbol in the widest room.
     const auto free = room.free(n);
-    const PagePoint d = plan.node(n).supported() ? free[1] : free[0];
+    const bool supported = plan.node(n).supported();
     const std::string text = std::to_string(n);
-    if (!places.take(place_towards(frame.node(plan, n), d, 9.0, 10.0, text.size()))) continue;
-    draw_text_towards(svg, frame.node(plan, n), d, 9.0, text, 10.0, "node-number");
+    for (const PagePoint& d : {supported ? free[1] : free[0], supported ? free[0] : free[1]}) {
+      bool placed = false;
+      for (double distance : {8.0, 13.0}) {
+        const double reach = supported && &d == &free[0] ? distance + 2.6 * symbol : distance;
+        const TextPlace t = place_towards(frame.node(plan, n), d, reach, 10.0, text.size());
+        if (!take(t)) continue;
+        draw_text(svg, t.at, text, 10.0, t.anchor, "node-number");
+        placed = true;
+        break;
+      }
+      if (placed) break;
+    }
   }
   svg.close();
   svg.open("g", {{"class", "bar-numbers"}});
@@ -180,9 +191,23 @@ void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
     const PlanBar& bar = plan.bar(b);
     const PagePoint p1 = frame.node(plan, bar.start);
     const PagePoint p2 = frame.node(plan, bar.end);
-    const PagePoint mid{(p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0 + 3.5};
-    draw_text(svg, mid, std::to_string(b), 10.0, TextAnchor::kMiddle, "bar-number", true,
-              property_stroke(plan, bar.prop).colour);
+    const double length = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    if (length == 0.0) continue;
+    const PagePoint mid{(p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0};
+    const PagePoint left{(p2.y - p1.y) / length, -(p2.x - p1.x) / length};
+    const std::string text = std::to_string(b);
+    for (const PagePoint& d : {left, PagePoint{-left.x, -left.y}}) {
+      bool placed = false;
+      for (double distance : {4.0, 8.0}) {
+        const TextPlace t = place_towards(mid, d, distance, 10.0, text.size());
+        if (!take(t)) continue;
+        draw_text(svg, t.at, text, 10.0, t.anchor, "bar-number", true,
+                  property_stroke(plan, bar.prop).colour);
+        placed = true;
+        break;
+      }
+      if (placed) break;
+    }
   }
   svg.close();
 }
@@ -282,7 +307,7 @@ std::string draw_grid_picture(const GridPlan& plan, std::string_view source,
   svg.open("g", {{"class", "hinges"}});
   for (int32_t b = 1; b <= plan.bar_count(); ++b) draw_hinges(svg, frame, plan, b, 3.5);
   svg.close();
-  draw_numbers(svg, frame, plan, room, compact);
+  draw_numbers(svg, frame, plan, room, compact, unit);
   draw_legend(svg, frame, plan, units);
   end_page(svg);
   return svg.document();
