@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "tests/run_harness.h"
+#include "tests/support/report_page_reader.h"
 
 namespace grelha::testing {
 namespace {
@@ -168,7 +169,6 @@ TEST_P(ReportInBrowser, OpensWithoutAConsoleMessageAndShowsDrawnContent) {
 INSTANTIATE_TEST_SUITE_P(Reports, ReportInBrowser,
                          ::testing::Values("VIGA3", "LAJE", "PONTE", "G30X30", "PONTE-envelope"));
 
-
 // A page of the test's own that opens the report in a frame and measures
 // every picture as the browser lays it out: each text's box (less the
 // leading of its line) against every other text's, every symbol's (a
@@ -195,7 +195,8 @@ std::string layout_page(const std::string& report) {
          "      const size = parseFloat(getComputedStyle(t).fontSize);\n"
          "      const points = size * toPrint * 0.75;\n"
          "      if (points < kSmallestPoints - 0.01)\n"
-         "        problems.push(where + ': ' + t.textContent + ' prints at ' + points.toFixed(2) + ' pt');\n"
+         "        problems.push(where + ': ' + t.textContent + ' prints at ' + points.toFixed(2) + "
+         "' pt');\n"
          "      const r = t.getBoundingClientRect(), px = r.height / 1.164;\n"
          "      boxes.push({t: t.textContent, left: r.left + 0.5, right: r.right - 0.5,\n"
          "                  top: r.top + 0.2 * px, bottom: r.bottom - 0.2 * px});\n"
@@ -208,10 +209,12 @@ std::string layout_page(const std::string& report) {
          "                        .map(e => e.getBoundingClientRect());\n"
          "    for (const b of boxes)\n"
          "      for (const s of symbols)\n"
-         "        if (meet(b, s)) { problems.push(where + ': text ' + b.t + ' over a symbol'); break; }\n"
+         "        if (meet(b, s)) { problems.push(where + ': text ' + b.t + ' over a symbol'); "
+         "break; }\n"
          "    const points = [];\n"
          "    for (const p of svg.querySelectorAll(\n"
-         "             'path.bar, path.bar-line, path.drawn-bars, path.other-bars, path.bar-set')) {\n"
+         "             'path.bar, path.bar-line, path.drawn-bars, path.other-bars, path.bar-set')) "
+         "{\n"
          "      const m = p.getScreenCTM(), length = p.getTotalLength(), step = 1 / m.a;\n"
          "      for (let at = 0; at <= length; at += step) {\n"
          "        const q = p.getPointAtLength(at);\n"
@@ -230,6 +233,80 @@ std::string layout_page(const std::string& report) {
          "</script></body></html>\n";
 }
 
+// The text of a PDF's pages (pdftotext keeps the layout; a form feed ends
+// each page), each line's runs of blanks made one blank.
+std::vector<std::string> pdf_pages(const std::string& pdf) {
+  const std::string command = "pdftotext -layout " + quoted(pdf) + " pdf.txt";
+  if (std::system(command.c_str()) != 0) return {};
+  std::vector<std::string> pages(1);
+  bool blank = false;
+  for (char c : read_file("pdf.txt")) {
+    if (c == '\f') {
+      pages.emplace_back();
+      continue;
+    }
+    const bool space = c == ' ';
+    if (!(space && blank)) pages.back() += c;
+    blank = space;
+  }
+  if (pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+// The report of the bridge deck printed by the browser to PDF: A4 sheets,
+// each headed by the run's identity (the program and its version, the data
+// file's SHA-256) and footed by its page number, and every row of every
+// table of the page printed.
+TEST(PrintedReport, IsA4WithTheRunOnEverySheetItsNumberAndEveryTableRow) {
+  const std::string chromium = find_on_path("chromium");
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (.ci/run installs it)";
+  if (find_on_path("pdftotext").empty() || find_on_path("pdfinfo").empty()) {
+    GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+  }
+  ScratchDir dir;
+  std::string skip;
+  const std::string page = make_page("PONTE", skip);
+  ASSERT_FALSE(page.empty()) << skip;
+  const RunResult print = run_chromium(
+      chromium, page, {"--no-pdf-header-footer", "--print-to-pdf=" + quoted("PONTE.pdf")},
+      "profile-print");
+  ASSERT_TRUE(fs::exists("PONTE.pdf")) << print.errors;
+  ASSERT_EQ(std::system("pdfinfo PONTE.pdf > info.txt"), 0);
+  const std::string info = read_file("info.txt");
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+
+  const std::vector<std::string> pages = pdf_pages("PONTE.pdf");
+  ASSERT_GT(pages.size(), 3u);
+  const std::string sha = read_file("PONTE.MAN").substr(read_file("PONTE.MAN").find("data ") + 5);
+  const std::string hash = sha.substr(sha.find(' ') + 1, 64);
+  for (size_t k = 0; k < pages.size(); ++k) {
+    const std::string number =
+        "PAGINA " + std::to_string(k + 1) + " DE " + std::to_string(pages.size());
+    EXPECT_NE(pages[k].find(number), std::string::npos) << "sheet " << k + 1;
+    EXPECT_NE(pages[k].find("GRELHA 1.0.0 | RODADA "), std::string::npos) << "sheet " << k + 1;
+    EXPECT_NE(pages[k].find(hash), std::string::npos) << "sheet " << k + 1;
+  }
+  // Every row of every table, folded on the screen or not, with its cells
+  // in order on one printed line.
+  std::string all;
+  for (const std::string& p : pages) all += p;
+  const XmlNode root = parsed_page(page);
+  size_t rows = 0;
+  for (const char* table :
+       {"contagens", "propriedades", "materiais", "caso-1-extremos", "caso-1-deslocamentos",
+        "caso-1-extremidades", "caso-2-resultantes", "caso-3-ao-longo"}) {
+    for (const std::vector<std::string>& row : table_rows(root, table)) {
+      std::string line;
+      for (const std::string& cell : row) {
+        if (!cell.empty()) line += (line.empty() ? "" : " ") + cell;
+      }
+      ++rows;
+      EXPECT_NE(all.find(line), std::string::npos) << table << ": " << line;
+    }
+  }
+  EXPECT_GT(rows, 300u);
+}
+
 class LayoutInBrowser : public ::testing::TestWithParam<const char*> {};
 
 // No text of a picture covers another text, a support or hinge symbol or a
@@ -245,18 +322,18 @@ TEST_P(LayoutInBrowser, NoTextCoversAnotherTextASymbolOrABarLineNorPrintsUnder7P
   if (page.empty()) GTEST_SKIP() << skip;
   ASSERT_FALSE(::testing::Test::HasFailure());
   write_file("measure.html", layout_page(page));
-  const RunResult run = run_chromium(
-      chromium, "measure.html",
-      {"--allow-file-access-from-files", "--virtual-time-budget=60000", "--dump-dom"},
-      "profile-layout");
+  const RunResult run =
+      run_chromium(chromium, "measure.html",
+                   {"--allow-file-access-from-files", "--virtual-time-budget=60000", "--dump-dom"},
+                   "profile-layout");
   const std::vector<std::string> messages = console_messages(run.errors);
   ASSERT_EQ(messages.size(), 1u) << run.errors;
   long texts = -1, problems = -1;
   const size_t at = messages[0].find("\"LAYOUT ");
   ASSERT_NE(at, std::string::npos) << messages[0];
-  ASSERT_EQ(std::sscanf(messages[0].c_str() + at, "\"LAYOUT texts %ld problems %ld", &texts,
-                        &problems),
-            2)
+  ASSERT_EQ(
+      std::sscanf(messages[0].c_str() + at, "\"LAYOUT texts %ld problems %ld", &texts, &problems),
+      2)
       << messages[0];
   EXPECT_GT(texts, 20) << messages[0];
   EXPECT_EQ(problems, 0) << messages[0];

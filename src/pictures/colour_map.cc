@@ -202,8 +202,8 @@ double draw_colour_legend(XmlWriter& svg, PagePoint at, double width, const Colo
     const TextAnchor anchor = k == 0           ? TextAnchor::kStart
                               : k + 1 == count ? TextAnchor::kEnd
                                                : TextAnchor::kMiddle;
-    TextPlace t = text_place({x, top + kBandHeight + kSize + 2.0}, anchor, kSize,
-                             character_count(text));
+    TextPlace t =
+        text_place({x, top + kBandHeight + kSize + 2.0}, anchor, kSize, character_count(text));
     t.x0 -= 3.0;
     t.x1 += 3.0;
     if (std::any_of(written.begin(), written.end(),

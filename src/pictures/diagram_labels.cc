@@ -176,7 +176,8 @@ std::vector<Label> place_extreme_labels(const PlanFrame& frame, const GridPlan& 
   for (const Candidate& c : candidates) {
     // The same value at the same place (a node where two bars end) once.
     const PageBar& g = bars[static_cast<size_t>(c.bar - 1)];
-    const PagePoint tip = g.tip(static_cast<double>(c.station) / (kStationCount - 1), c.value * factor);
+    const PagePoint tip =
+        g.tip(static_cast<double>(c.station) / (kStationCount - 1), c.value * factor);
     const bool again = std::any_of(written.begin(), written.end(), [&](const Label& w) {
       const PagePoint& p = tips[static_cast<size_t>(&w - written.data())];
       return format_value(w.value) == format_value(c.value) &&

@@ -172,8 +172,8 @@ double draw_support_legend(XmlWriter& svg, PagePoint at, double u) {
     svg.open("g", {{"class", "legend-symbol"}});
     support_symbols(svg, {x + 2.0 * u, at.y - 1.0 * u}, sample, u, {0.0, 1.0});
     svg.close();
-    draw_text(svg, {x + 4.2 * u, at.y + 0.4 * u}, e.text, kLegendText, TextAnchor::kStart,
-              "legend", false);
+    draw_text(svg, {x + 4.2 * u, at.y + 0.4 * u}, e.text, kLegendText, TextAnchor::kStart, "legend",
+              false);
     x += 4.2 * u + text_width(kLegendText, character_count(e.text)) + 12.0;
   }
   svg.leaf("circle", {{"class", "legend-hinge"},
@@ -183,8 +183,8 @@ double draw_support_legend(XmlWriter& svg, PagePoint at, double u) {
                       {"fill", "#ffffff"},
                       {"stroke", "#000000"},
                       {"stroke-width", "1.3"}});
-  draw_text(svg, {x + 3.2 * u, at.y + 0.4 * u}, "ROTULA", kLegendText, TextAnchor::kStart,
-            "legend", false);
+  draw_text(svg, {x + 3.2 * u, at.y + 0.4 * u}, "ROTULA", kLegendText, TextAnchor::kStart, "legend",
+            false);
   x += 3.2 * u + text_width(kLegendText, 6);
   svg.close();
   return x - at.x;
