@@ -175,7 +175,8 @@ void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
     for (const PagePoint& d : {supported ? free[1] : free[0], supported ? free[0] : free[1]}) {
       bool placed = false;
       for (double distance : {8.0, 13.0}) {
-        const double reach = supported && &d == &free[0] ? distance + 2.6 * symbol : distance;
+        // Beyond the box of a support symbol, which stands round the node.
+        const double reach = supported ? distance + 2.6 * symbol - 3.0 : distance;
         const TextPlace t = place_towards(frame.node(plan, n), d, reach, 10.0, text.size());
         if (!take(t)) continue;
         draw_text(svg, t.at, text, 10.0, t.anchor, "node-number");
