@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "run/layout_text.h"
 #include "envelope/envelope_report.h"
 #include "pictures/units.h"
+#include "run/layout_text.h"
 #include "run/layout_writer.h"
 
 namespace grelha {

@@ -1,8 +1,8 @@
 // Writing the tool's listing through the program's layout writer.
 #include "envelope/envelope_listing.h"
 
-#include "run/layout_text.h"
 #include "envelope/envelope_lines.h"
+#include "run/layout_text.h"
 #include "run/layout_writer.h"
 #include "run/output_unit.h"
 

@@ -250,8 +250,8 @@ std::string definition(const EnvelopeReport& report, const ResultSet& s) {
   return "";
 }
 
-void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k,
-               const SetPictures& pictures) {
+void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k, const SetPictures& pictures,
+               const std::vector<std::string>& girders) {
   XmlWriter& page = html.page();
   const size_t set = report.reported[k];
   const ResultSet& s = report.sets[set];
@@ -264,6 +264,9 @@ void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k,
   for (size_t f = 0; f < pictures.size(); ++f) {
     html.picture(pictures[f], id + "-" + kForceKinds[f].letter);
   }
+  for (size_t g = 0; g < girders.size(); ++g) {
+    html.picture(girders[g], id + "-girder-" + std::to_string(g + 1));
+  }
   for (int q = 0; q < kQuantityCount; ++q) {
     write_table_section(page, bars_table(report, lines, id, q), Fold::kFolded);
   }
@@ -274,7 +277,8 @@ void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k,
 }  // namespace
 
 std::string write_envelope_page(const EnvelopeReport& report, const std::string& listing_name,
-                                const std::vector<SetPictures>& pictures) {
+                                const std::vector<SetPictures>& pictures,
+                                const std::vector<std::vector<std::string>>& girders) {
   const RunIdentity identity = envelope_identity(report);
   PrintFrame print;
   print.paper = report.options.paper;
@@ -291,7 +295,10 @@ std::string write_envelope_page(const EnvelopeReport& report, const std::string&
   write_headings(html.page(), report, identity, listing_name);
   write_model_section(html, *report.plan, file_name(report.data_file), report.options);
   write_moving_loads(html, report);
-  for (size_t k = 0; k < report.reported.size(); ++k) write_set(html, report, k, pictures[k]);
+  for (size_t k = 0; k < report.reported.size(); ++k) {
+    write_set(html, report, k, pictures[k],
+              k < girders.size() ? girders[k] : std::vector<std::string>{});
+  }
   return html.finish();
 }
 

@@ -9,6 +9,7 @@
 #include "envelope/envelope_input.h"
 #include "envelope/result_sets.h"
 #include "envelope/vehicle_positions.h"
+#include "pictures/girders.h"
 #include "pictures/picture_options.h"
 #include "run_files/grid_plan.h"
 
@@ -30,6 +31,7 @@ struct EnvelopeReport {
   std::vector<ResultSet> sets;
   std::vector<size_t> reported;  // the sets written out: combinations, then envelopes
   PictureOptions options;        // the units of the pictures and the page
+  std::vector<Girder> girders;   // drawn in elevation (--girders)
 };
 
 }  // namespace grelha

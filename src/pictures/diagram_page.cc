@@ -65,7 +65,37 @@ DiagramPage::DiagramPage(const GridPlan& grid, ForceKind force, const PictureOpt
   extremes = find_extremes(curves, drawn);
   const double magnitude = extremes.magnitude();
   factor = magnitude > 0.0 ? height / magnitude : 0.0;
+  margins = fitted_margins(room, reactions);
   place(kMinPageWidth);
+}
+
+PageMargins DiagramPage::fitted_margins(double room, double reactions) const {
+  // Where the tips of the ordinates reach beyond the nodes, the frame
+  // placed at the page's corner.
+  double up = 0.0, down = 0.0, left = 0.0, right = 0.0;
+  const double width = frame.plan_width * frame.scale;
+  const double depth = frame.plan_height * frame.scale;
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    if (!drawn[static_cast<size_t>(b - 1)] || factor == 0.0) continue;
+    const PageBar g = page_bar(frame, plan, b);
+    for (const auto* values : {&curves.high(b), &curves.low(b)}) {
+      for (int k = 0; k < kStationCount; ++k) {
+        const double t = static_cast<double>(k) / (kStationCount - 1);
+        const PagePoint tip =
+            g.tip(t, static_cast<double>((*values)[static_cast<size_t>(k)]) * factor);
+        up = std::max(up, -tip.y);
+        down = std::max(down, tip.y - depth);
+        left = std::max(left, -tip.x);
+        right = std::max(right, tip.x - width);
+      }
+    }
+  }
+  // Above and below: two lines of values beyond the tips, or a block of
+  // three reactions beside a support.
+  constexpr double kEndRoom = 3.0 * 12.0 + 3.0 * kDiagramSymbolUnit;
+  return {std::max(left + room, reactions), std::max(right + room, reactions),
+          std::max(up + 2.0 * kDiagramLabelSize + 8.0, kEndRoom),
+          std::max(down + 2.0 * kDiagramLabelSize + 8.0, kEndRoom)};
 }
 
 Obstacles DiagramPage::obstacles() const {
@@ -81,7 +111,7 @@ Obstacles DiagramPage::obstacles() const {
 std::string DiagramPage::unit() const { return options.units.of(force_kind_row(kind).dimension); }
 
 void DiagramPage::place(double min_width) {
-  place_drawing(frame, margin, kFooter, min_width, title_lines);
+  place_drawing(frame, margins, kFooter, min_width, title_lines);
   bars.clear();
   for (int32_t b = 1; b <= plan.bar_count(); ++b) bars.push_back(page_bar(frame, plan, b));
 }

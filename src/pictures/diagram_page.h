@@ -39,7 +39,8 @@ struct DiagramPage {
   const PictureOptions& options;
   const StationCurves& curves;
   PlanFrame frame;
-  double margin = 0.0;        // round the nodes: the largest ordinate and its value
+  double margin = 0.0;        // beside the nodes: the largest ordinate and its value
+  PageMargins margins;        // fitted to where the ordinates reach, with room for the texts
   double height = 0.0;        // the page length of the largest ordinate
   std::vector<PageBar> bars;  // bar b at b - 1
   std::vector<bool> drawn;
@@ -55,6 +56,9 @@ struct DiagramPage {
   // The drawing placed on a page at least min_width wide, centred on it,
   // and the bars with it.
   void place(double min_width);
+
+ private:
+  PageMargins fitted_margins(double room, double reactions) const;
 };
 
 // "GRELHA: name | what | MOMENTO FLETOR (M) [kN·m]".

@@ -40,12 +40,18 @@ PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height) {
 }
 
 void place_on_page(PlanFrame& f, double margin, double header, double footer, double min_width) {
+  place_on_page(f, {margin, margin, margin, margin}, header, footer, min_width);
+}
+
+void place_on_page(PlanFrame& f, const PageMargins& m, double header, double footer,
+                   double min_width) {
   const double drawn_width = f.plan_width * f.scale;
   const double drawn_height = f.plan_height * f.scale;
-  f.page_width = std::max(drawn_width + 2.0 * margin, min_width);
-  f.left = (f.page_width - drawn_width) / 2.0;
-  f.top = header + margin;
-  f.page_height = f.top + drawn_height + margin + footer;
+  const double needed = drawn_width + m.left + m.right;
+  f.page_width = std::max(needed, min_width);
+  f.left = m.left + (f.page_width - needed) / 2.0;
+  f.top = header + m.top;
+  f.page_height = f.top + drawn_height + m.bottom + footer;
 }
 
 }  // namespace grelha

@@ -43,4 +43,11 @@ PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height);
 // wide (the drawing centred then).
 void place_on_page(PlanFrame& frame, double margin, double header, double footer, double min_width);
 
+// The room round the nodes on each side.
+struct PageMargins {
+  double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
+};
+void place_on_page(PlanFrame& frame, const PageMargins& margins, double header, double footer,
+                   double min_width);
+
 }  // namespace grelha

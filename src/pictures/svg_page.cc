@@ -18,6 +18,11 @@ void place_drawing(PlanFrame& frame, double margin, double footer, double min_wi
   place_on_page(frame, margin, title_band(title_lines), footer, min_width);
 }
 
+void place_drawing(PlanFrame& frame, const PageMargins& margins, double footer, double min_width,
+                   size_t title_lines) {
+  place_on_page(frame, margins, title_band(title_lines), footer, min_width);
+}
+
 double title_band(size_t title_lines) {
   return std::max(kTitleBand, 16.0 + kTitleLine * static_cast<double>(title_lines));
 }

@@ -39,6 +39,9 @@ PlanFrame fit_drawing(const GridPlan& plan);
 void place_drawing(PlanFrame& frame, double margin, double footer, double min_width = kMinPageWidth,
                    size_t title_lines = 3);
 
+void place_drawing(PlanFrame& frame, const PageMargins& margins, double footer, double min_width,
+                   size_t title_lines);
+
 // The title band of that many lines.
 double title_band(size_t title_lines);
 
