@@ -39,6 +39,9 @@ struct PlanCells {
 // the triangles of its ring alone.
 PlanCells find_plan_cells(const GridPlan& plan);
 
+// Whether a colour map can be drawn over the cells: some, and no crossing.
+inline bool has_map(const PlanCells& cells) { return !cells.crossing && !cells.cells.empty(); }
+
 // The centre of a cell: the mean of its ring.
 std::pair<double, double> cell_centre(const GridPlan& plan, const PlanCell& cell);
 

@@ -174,8 +174,11 @@ void write_case(HtmlPage& html, const ReportInput& in, size_t k) {
   const std::vector<double> w = printed_z_displacements(in.grid.plan, p);
   html.picture(draw_deflected_shape(in.grid.plan, w, r.case_name, in.source, in.options),
                id + "-W");
-  html.picture(draw_displacement_map(in.grid.plan, in.cells, w, r.case_name, in.source, in.options),
-               id + "-W-map");
+  if (has_map(in.cells)) {
+    html.picture(
+        draw_displacement_map(in.grid.plan, in.cells, w, r.case_name, in.source, in.options),
+        id + "-W-map");
+  }
   write_table_section(page, displacement_table(p, id, u), Fold::kFolded);
   write_table_section(page, end_force_table(in.grid.plan, p, id, u), Fold::kFolded);
   write_table_section(page, resultant_table(r, id, u), Fold::kFolded);

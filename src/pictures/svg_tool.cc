@@ -50,7 +50,7 @@ const ToolCommand kSvgCommand{
     "  NAME-CASE-V.svg    shear\n"
     "  NAME-CASE-T.svg    torque\n"
     "  NAME-CASE-W.svg    the deflected shape (oblique view)\n"
-    "  NAME-CASE-W-map.svg  the colour map of the Z displacement\n"
+    "  NAME-CASE-W-map.svg  the colour map of the Z displacement (a grid of cells)\n"
     "  NAME-CASE-girder-K.svg  with --girders: girder K in elevation\n"
     "or, with --html, only\n"
     "  NAME.html          the model, and per load case the extremes, the reactions\n"
@@ -250,6 +250,7 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run,
     const std::vector<double> w = printed_z_displacements(grid.plan, printed[k]);
     pictures.push_back({prefix + "W.svg",
                         draw_deflected_shape(grid.plan, w, results.case_name, source, a.options)});
+    if (!has_map(cells)) continue;  // no cell the bars close: no map
     pictures.push_back(
         {prefix + "W-map.svg",
          draw_displacement_map(grid.plan, cells, w, results.case_name, source, a.options)});
