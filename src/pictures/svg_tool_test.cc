@@ -107,6 +107,9 @@ TEST(SvgTool, BadArgumentsGiveOneLineTheUsageHintAndStatus2) {
       {{"A.DAT", "--bars=prop=1,,2"},
        "grelha-svg: --bars wants all, x, y or prop= and property sets such as prop=1,2, not "
        "'prop=1,,2'"},
+      {{"A.DAT", "--paper", "a5"}, "grelha-svg: --paper takes a4 or letter, not 'a5'"},
+      {{"A.DAT", "--girders=1-5/x"},
+       "grelha-svg: --girders takes auto or lines of bars such as 1-5/6-10, not '1-5/x'"},
   };
   for (const Row& row : rows) {
     const ToolRun r = run_tool(row.args);
