@@ -201,12 +201,18 @@ std::vector<Label> place_extreme_labels(const PlanFrame& frame, const GridPlan& 
 
 std::vector<Label> place_grid_extreme_labels(const PlanFrame& frame,
                                              const std::vector<PageBar>& bars, double factor,
-                                             const Extremes& extremes) {
+                                             const Extremes& extremes, const Obstacles& drawing) {
   std::vector<Label> labels;
   for (const Extreme* e : {&extremes.largest, &extremes.smallest}) {
     if (e->bar == 0) continue;
-    labels.push_back(place_label(frame, bars[static_cast<size_t>(e->bar - 1)], e->value, e->bar,
-                                 e->station, factor));
+    for (const Label& l : label_places(frame, bars[static_cast<size_t>(e->bar - 1)], e->value,
+                                       e->bar, e->station, factor)) {
+      const bool taken = std::any_of(labels.begin(), labels.end(),
+                                     [&](const Label& o) { return o.place.overlaps(l.place); });
+      if (taken || drawing.covers(l.place)) continue;
+      labels.push_back(l);
+      break;
+    }
   }
   return labels;
 }

@@ -72,9 +72,9 @@ std::vector<Label> place_extreme_labels(const PlanFrame& frame, const GridPlan& 
                                         const std::vector<bool>& drawn, const Obstacles& drawing);
 
 // The labels of the largest and the most negative value of the grid only,
-// for a grid too dense for a label per bar.
+// for a grid too dense for a label per bar, placed by the same rule.
 std::vector<Label> place_grid_extreme_labels(const PlanFrame& frame,
                                              const std::vector<PageBar>& bars, double factor,
-                                             const Extremes& extremes);
+                                             const Extremes& extremes, const Obstacles& drawing);
 
 }  // namespace grelha

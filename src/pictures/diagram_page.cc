@@ -195,7 +195,8 @@ void draw_diagram_hinges(XmlWriter& svg, const DiagramPage& page) {
 std::vector<Label> diagram_labels(const DiagramPage& page,
                                   const std::vector<ReactionBlock>& reactions) {
   if (page.compact) {
-    return place_grid_extreme_labels(page.frame, page.bars, page.factor, page.extremes);
+    return place_grid_extreme_labels(page.frame, page.bars, page.factor, page.extremes,
+                                     page.obstacles());
   }
   return place_extreme_labels(page.frame, page.plan, page.curves, page.bars, page.factor,
                               page.extremes.magnitude(), reactions, page.drawn, page.obstacles());
