@@ -101,9 +101,10 @@ PageMargins DiagramPage::fitted_margins(double room, double reactions) const {
 Obstacles DiagramPage::obstacles() const {
   Obstacles o;
   for (const PageBar& g : bars) o.add_segment(g.p1, g.p2);
-  const double half = 2.6 * symbol_unit(plan, frame, kDiagramSymbolUnit);
+  const double unit = symbol_unit(plan, frame, kDiagramSymbolUnit);
+  const NodeDirections room(frame, plan);
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
-    if (plan.node(n).supported()) o.add_symbol(frame.node(plan, n), half);
+    if (plan.node(n).supported()) o.add_support(frame.node(plan, n), unit, room.free(n)[0]);
   }
   return o;
 }

@@ -149,7 +149,8 @@ void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
   }
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
     if (!plan.node(n).defined) continue;
-    drawing.add_symbol(frame.node(plan, n), plan.node(n).supported() ? 2.6 * symbol : 3.0);
+    drawing.add_symbol(frame.node(plan, n), 3.0);  // the node's dot
+    if (plan.node(n).supported()) drawing.add_support(frame.node(plan, n), symbol, room.free(n)[0]);
   }
   const double clearance = compact ? 30.0 : 0.0;
   std::vector<TextPlace> taken;
@@ -169,21 +170,31 @@ void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
   svg.open("g", {{"class", "node-numbers"}});
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
     if (!plan.node(n).defined) continue;
+    // A free node: the widest room, then the next.  A supported one,
+    // whose symbol stands in the widest: the next room, then the widest on
+    // either side of the symbol, then beyond it.
     const auto free = room.free(n);
     const bool supported = plan.node(n).supported();
+    const auto turned = [&](double degrees) {
+      const double a = degrees * 3.14159265358979323846 / 180.0;
+      return PagePoint{free[0].x * std::cos(a) - free[0].y * std::sin(a),
+                       free[0].x * std::sin(a) + free[0].y * std::cos(a)};
+    };
+    const std::vector<PagePoint> ways =
+        supported ? std::vector<PagePoint>{free[1], turned(60.0), turned(-60.0), free[0]}
+                  : std::vector<PagePoint>{free[0], free[1]};
     const std::string text = std::to_string(n);
-    for (const PagePoint& d : {supported ? free[1] : free[0], supported ? free[0] : free[1]}) {
-      bool placed = false;
-      for (double distance : {8.0, 13.0}) {
-        // Beyond the box of a support symbol, which stands round the node.
-        const double reach = supported ? distance + 2.6 * symbol - 3.0 : distance;
-        const TextPlace t = place_towards(frame.node(plan, n), d, reach, 10.0, text.size());
+    bool placed = false;
+    for (const PagePoint& d : ways) {
+      for (double distance : {7.0, 12.0}) {
+        if (placed) break;
+        const TextPlace t =
+            place_towards(frame.node(plan, n), d, supported ? distance + 1.6 * symbol : distance,
+                          10.0, text.size());
         if (!take(t)) continue;
         draw_text(svg, t.at, text, 10.0, t.anchor, "node-number");
         placed = true;
-        break;
       }
-      if (placed) break;
     }
   }
   svg.close();

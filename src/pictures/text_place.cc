@@ -83,6 +83,19 @@ void Obstacles::add_symbol(PagePoint at, double half) {
   boxes_.push_back(box);
 }
 
+void Obstacles::add_support(PagePoint at, double u, PagePoint d) {
+  // The rotation parts lie within 1.6 u of the node; the Z part runs out
+  // to 2.3 u along d, 1.4 u to either side.
+  const PagePoint c{at.x + d.x * 1.2 * u, at.y + d.y * 1.2 * u};
+  TextPlace box;
+  box.at = at;
+  box.x0 = std::min(at.x - 1.6 * u, c.x - 1.5 * u);
+  box.x1 = std::max(at.x + 1.6 * u, c.x + 1.5 * u);
+  box.y0 = std::min(at.y - 1.6 * u, c.y - 1.5 * u);
+  box.y1 = std::max(at.y + 1.6 * u, c.y + 1.5 * u);
+  boxes_.push_back(box);
+}
+
 bool Obstacles::covers(const TextPlace& t) const {
   for (const TextPlace& b : boxes_) {
     if (b.overlaps(t)) return true;

@@ -45,6 +45,9 @@ class Obstacles {
   void add_box(const TextPlace& box) { boxes_.push_back(box); }
   // The box of a symbol of half-size `half` round a point.
   void add_symbol(PagePoint at, double half);
+  // The box of a support symbol of unit u at a node, its Z part standing
+  // out in direction d (support_symbols.h): the box round both parts.
+  void add_support(PagePoint at, double u, PagePoint d);
   void add_segment(PagePoint a, PagePoint b) { segments_.push_back({a, b}); }
   // Whether the text's box comes within the gap of a box or meets a segment.
   bool covers(const TextPlace& t) const;
