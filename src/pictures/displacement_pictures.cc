@@ -165,7 +165,7 @@ std::string draw_deflected_shape(const GridPlan& plan, const std::vector<double>
   };
   const int32_t largest = largest_displacement_node(w);
   const std::string scale = view.factor > 0.0
-                                ? "DESLOCAMENTOS AMPLIADOS " + format_value(view.factor) + " VEZES"
+                                ? "DESLOCAMENTOS AMPLIADOS " + xml_number(view.factor, 3) + " VEZES"
                                 : "TODOS OS DESLOCAMENTOS NULOS";
   const std::vector<std::string> titles = fitted_titles(
       {case_title(plan, case_name, "DEFORMADA (DESLOCAMENTO Z)", options.units),
