@@ -41,7 +41,11 @@ TEST(DeflectedShape, ACantileverBendsAsPL3Over3EIWithItsLargestOrdinateAtTheTip)
   EXPECT_LE(std::fabs(w.back()) * factor, kLength / 8.0 + 1e-12);
   EXPECT_GT(std::fabs(w.back()) * factor, kLength / 8.0 / 2.5);
 
-  const XmlNode root = parsed(draw_deflected_shape(plan, w, "PONTA   ", "VIGA.DAT", {}));
+  const std::string svg = draw_deflected_shape(plan, w, "PONTA   ", "VIGA.DAT", {});
+  // The scale stated: P L^3 / 3EI = 0.036 at most L / 8 = 0.75: 20 times.
+  EXPECT_EQ(factor, 20.0);
+  EXPECT_NE(svg.find("DESLOCAMENTOS AMPLIADOS 20 VEZES"), std::string::npos);
+  const XmlNode root = parsed(svg);
   const auto nodes = with_class(root, "node");
   ASSERT_EQ(nodes.size(), 5u);
   // The beam along X in the plan: each node's drop on the page is w times
