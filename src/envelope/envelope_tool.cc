@@ -463,17 +463,8 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
                     (grid.error_count == 1 ? " error" : " errors") +
                     "; run grelha on it with consistency reports to see them");
   }
-  std::vector<Girder> girders;
-  if (a.girders) {
-    std::string trouble;
-    girders = find_girders(grid.plan, *a.girders, trouble);
-    if (!trouble.empty()) throw FatalError(trouble);
-    if (girders.empty()) {
-      throw FatalError(
-          "--girders auto: the grid has no line of two or more collinear bars "
-          "along its longer side; name the bars of each girder");
-    }
-  }
+  const std::vector<Girder> girders =
+      a.girders ? chosen_girders(grid.plan, *a.girders) : std::vector<Girder>{};
   Catalogue c;
   name_cases(c, grid, a.data_file);
   std::vector<MovingLoadRun> runs = place_moving_loads(input, grid.plan, a.data_file, c);

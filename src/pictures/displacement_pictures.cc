@@ -62,15 +62,6 @@ std::string extremes_text(const std::vector<double>& w, const Units& units) {
          node_value_text(w[static_cast<size_t>(high - 1)], high, units);
 }
 
-double round_down(double v) {
-  if (!(v > 0.0)) return 0.0;
-  const double power = std::pow(10.0, std::floor(std::log10(v)));
-  for (double m : {5.0, 2.0, 1.0}) {
-    if (m * power <= v * (1.0 + 1e-12)) return m * power;
-  }
-  return power;
-}
-
 void draw_key_line(XmlWriter& svg, PagePoint at, const char* colour, const char* dash, double width,
                    const std::string& text) {
   svg.leaf("path", {{"d", "M " + xml_number(at.x) + " " + xml_number(at.y - 4.0) + " h 24"},
@@ -115,33 +106,16 @@ int32_t largest_displacement_node(const std::vector<double>& w) {
 double deflection_factor(const GridPlan& plan, const std::vector<double>& w) {
   const int32_t n = largest_displacement_node(w);
   if (n == 0) return 0.0;
-  double low_x = std::numeric_limits<double>::max(), high_x = -low_x;
-  double low_y = low_x, high_y = -low_x;
-  for (const PlanNode& node : plan.nodes) {
-    if (!node.defined) continue;
-    low_x = std::min(low_x, node.x);
-    high_x = std::max(high_x, node.x);
-    low_y = std::min(low_y, node.y);
-    high_y = std::max(high_y, node.y);
-  }
-  const double side = std::max(high_x - low_x, high_y - low_y);
-  return round_down(side / 8.0 / std::fabs(w[static_cast<size_t>(n - 1)]));
+  const double most =
+      plan_extent(plan).longer_side() / 8.0 / std::fabs(w[static_cast<size_t>(n - 1)]);
+  return most > 0.0 ? round_length(most) : 0.0;
 }
 
 std::string draw_deflected_shape(const GridPlan& plan, const std::vector<double>& w,
                                  const std::string& case_name, std::string_view source,
                                  const PictureOptions& options) {
   ObliqueView view;
-  double low_x = std::numeric_limits<double>::max(), high_x = -low_x;
-  double low_y = low_x, high_y = -low_x;
-  for (const PlanNode& node : plan.nodes) {
-    if (!node.defined) continue;
-    low_x = std::min(low_x, node.x);
-    high_x = std::max(high_x, node.x);
-    low_y = std::min(low_y, node.y);
-    high_y = std::max(high_y, node.y);
-  }
-  view.along_x = high_x - low_x >= high_y - low_y;
+  view.along_x = plan_extent(plan).along_x();
   view.factor = deflection_factor(plan, w);
   // The frame fitted to the view's points, undeformed and deformed alike.
   GridPlan seen;

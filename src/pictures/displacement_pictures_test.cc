@@ -82,14 +82,8 @@ GridPlan plate() {
       plan.nodes.push_back(n);
     }
   }
-  const auto bar = [&](int32_t a, int32_t b) {
-    PlanBar pb;
-    pb.start = a;
-    pb.end = b;
-    pb.prop = 1;
-    pb.length = 1.0f;
-    plan.bars.push_back(pb);
-  };
+  const auto bar = [&](int32_t a, int32_t b) { testing::add_bar(plan, a, b); };
+
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 2; ++i) bar(3 * j + i + 1, 3 * j + i + 2);
   }

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "pictures/plan_frame.h"
+#include "run/fatal_error.h"
+
 namespace grelha {
 namespace {
 
@@ -84,19 +87,6 @@ bool collinear(const GridPlan& plan, const std::vector<int32_t>& bars, double to
   return true;
 }
 
-double plan_size(const GridPlan& plan, bool& along_x) {
-  double lx = 1e300, hx = -1e300, ly = 1e300, hy = -1e300;
-  for (const PlanNode& n : plan.nodes) {
-    if (!n.defined) continue;
-    lx = std::min(lx, n.x);
-    hx = std::max(hx, n.x);
-    ly = std::min(ly, n.y);
-    hy = std::max(hy, n.y);
-  }
-  along_x = hx - lx >= hy - ly;
-  return std::max(hx - lx, hy - ly);
-}
-
 }  // namespace
 
 std::optional<GirderChoice> parse_girders(std::string_view text, std::string& problem) {
@@ -135,9 +125,9 @@ std::optional<GirderChoice> parse_girders(std::string_view text, std::string& pr
 
 std::vector<Girder> find_girders(const GridPlan& plan, const GirderChoice& choice,
                                  std::string& problem) {
-  bool along_x = true;
-  const double size = plan_size(plan, along_x);
-  const double tolerance = 1e-6 * size;
+  const PlanExtent extent = plan_extent(plan);
+  const bool along_x = extent.along_x();
+  const double tolerance = 1e-6 * extent.longer_side();
   std::vector<Girder> girders;
   if (!choice.named.empty()) {
     for (const std::vector<int32_t>& bars : choice.named) {
@@ -200,6 +190,18 @@ std::vector<Girder> find_girders(const GridPlan& plan, const GirderChoice& choic
       std::optional<Girder> g = chain(plan, piece, along_x ? 1.0 : 0.0, along_x ? 0.0 : 1.0);
       if (g) girders.push_back(*g);
     }
+  }
+  return girders;
+}
+
+std::vector<Girder> chosen_girders(const GridPlan& plan, const GirderChoice& choice) {
+  std::string problem;
+  std::vector<Girder> girders = find_girders(plan, choice, problem);
+  if (!problem.empty()) throw FatalError(problem);
+  if (girders.empty()) {
+    throw FatalError(
+        "--girders auto: the grid has no line of two or more collinear bars along its longer "
+        "side; name the bars of each girder");
   }
   return girders;
 }

@@ -38,6 +38,10 @@ std::optional<GirderChoice> parse_girders(std::string_view text, std::string& pr
 std::vector<Girder> find_girders(const GridPlan& plan, const GirderChoice& choice,
                                  std::string& problem);
 
+// The same for a tool: a named line that is none, or no line found, is a
+// FatalError with its one line.
+std::vector<Girder> chosen_girders(const GridPlan& plan, const GirderChoice& choice);
+
 // "BARRAS 1-5" or "BARRAS 1, 3, 5": the bars of a girder in few words.
 std::string girder_bars_text(const Girder& girder);
 

@@ -39,14 +39,8 @@ GridPlan deck() {
       plan.nodes.push_back(n);
     }
   }
-  const auto bar = [&](int32_t a, int32_t b) {
-    PlanBar pb;
-    pb.start = a;
-    pb.end = b;
-    pb.prop = 1;
-    pb.length = 1.0f;
-    plan.bars.push_back(pb);
-  };
+  const auto bar = [&](int32_t a, int32_t b) { testing::add_bar(plan, a, b); };
+
   for (int j = 1; j <= 3; ++j) {
     for (int i = 0; i < 5; ++i) bar(j + 3 * i, j + 3 * (i + 1));
   }

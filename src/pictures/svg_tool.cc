@@ -189,17 +189,8 @@ CheckedRun checked_run(const Arguments& a) {
   }
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
-  std::vector<Girder> girders;
-  if (a.girders) {
-    std::string trouble;
-    girders = find_girders(grid.plan, *a.girders, trouble);
-    if (!trouble.empty()) throw FatalError(trouble);
-    if (girders.empty()) {
-      throw FatalError(
-          "--girders auto: the grid has no line of two or more collinear bars "
-          "along its longer side; name the bars of each girder");
-    }
-  }
+  const std::vector<Girder> girders =
+      a.girders ? chosen_girders(grid.plan, *a.girders) : std::vector<Girder>{};
   return {std::move(grid), std::move(manifest), listing_read, std::move(girders)};
 }
 
