@@ -62,6 +62,18 @@ std::string extremes_text(const std::vector<double>& w, const Units& units) {
          node_value_text(w[static_cast<size_t>(high - 1)], high, units);
 }
 
+// The ring round the node of the largest displacement.
+void draw_largest_ring(XmlWriter& svg, int32_t node, PagePoint p, const char* colour) {
+  svg.leaf("circle", {{"class", "largest"},
+                      {"data-node", std::to_string(node)},
+                      {"cx", xml_number(p.x)},
+                      {"cy", xml_number(p.y)},
+                      {"r", "4"},
+                      {"fill", "none"},
+                      {"stroke", colour},
+                      {"stroke-width", "1.6"}});
+}
+
 void draw_key_line(XmlWriter& svg, PagePoint at, const char* colour, const char* dash, double width,
                    const std::string& text) {
   svg.leaf("path", {{"d", "M " + xml_number(at.x) + " " + xml_number(at.y - 4.0) + " h 24"},
@@ -216,14 +228,7 @@ std::string draw_deflected_shape(const GridPlan& plan, const std::vector<double>
                       {"d", "M " + point_text(q) + " L " + point_text(p)},
                       {"stroke", kLargestColour},
                       {"stroke-width", "1.2"}});
-    svg.leaf("circle", {{"class", "largest"},
-                        {"data-node", std::to_string(largest)},
-                        {"cx", xml_number(p.x)},
-                        {"cy", xml_number(p.y)},
-                        {"r", "4"},
-                        {"fill", "none"},
-                        {"stroke", kLargestColour},
-                        {"stroke-width", "1.6"}});
+    draw_largest_ring(svg, largest, p, kLargestColour);
   }
   svg.close();
   const double y = frame.page_height - 18.0;
@@ -290,14 +295,7 @@ std::string draw_displacement_map(const GridPlan& plan, const PlanCells& cells,
   const int32_t largest = largest_displacement_node(w);
   if (largest != 0) {
     const PagePoint p = frame.node(plan, largest);
-    svg.leaf("circle", {{"class", "largest"},
-                        {"data-node", std::to_string(largest)},
-                        {"cx", xml_number(p.x)},
-                        {"cy", xml_number(p.y)},
-                        {"r", "4"},
-                        {"fill", "none"},
-                        {"stroke", "#ffffff"},
-                        {"stroke-width", "1.6"}});
+    draw_largest_ring(svg, largest, p, "#ffffff");
   }
   svg.close();
   const double width = std::min(frame.page_width - 2.0 * kPageMargin, 420.0);
