@@ -205,7 +205,7 @@ std::string layout_page(const std::string& report) {
          "      for (let j = i + 1; j < boxes.length; ++j)\n"
          "        if (meet(boxes[i], boxes[j]))\n"
          "          problems.push(where + ': text ' + boxes[i].t + ' over text ' + boxes[j].t);\n"
-         "    const symbols = [...svg.querySelectorAll('.support, circle.hinge')]\n"
+         "    const symbols = [...svg.querySelectorAll('.support, circle.hinge, .extreme-mark')]\n"
          "                        .map(e => e.getBoundingClientRect());\n"
          "    for (const b of boxes)\n"
          "      for (const s of symbols)\n"

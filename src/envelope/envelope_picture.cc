@@ -172,11 +172,13 @@ std::string draw_envelope_picture(const EnvelopeReport& report, size_t set, Forc
   draw_diagram_supports(svg, page, NodeDirections(page.frame, plan),
                         support_tooltips(report, set, report.options.units));
   draw_diagram_hinges(svg, page);
+  draw_extreme_marks(svg, page);
   draw_diagram_labels(svg, diagram_labels(page, {}));
   using Swatch = LegendKey::Swatch;
   draw_diagram_legend(svg, page,
                       {{16.0, Swatch::kStroke, kPositiveColour, "MAXIMO"},
-                       {106.0, Swatch::kStroke, kNegativeColour, "MINIMO"}});
+                       {106.0, Swatch::kStroke, kNegativeColour, "MINIMO"},
+                       {200.0, Swatch::kRing, "#555555", kExtremeKey}});
   end_page(svg);
   return svg.document();
 }

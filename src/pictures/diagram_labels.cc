@@ -10,11 +10,15 @@
 namespace grelha {
 namespace {
 
+// Past the tip of an ordinate, clear of the ring that marks an extreme of
+// the grid there.
+constexpr double kBeyondTip = 9.0;
+
 // The label of a value at the tip of its ordinate, set `beyond` page units
 // past the tip on the side the ordinate points to and moved `along` the
 // bar, inside the page.
 Label place_label(const PlanFrame& frame, const PageBar& g, double value, int32_t bar, int station,
-                  double factor, double beyond = 4.0, double along = 0.0) {
+                  double factor, double beyond = kBeyondTip, double along = 0.0) {
   Label l;
   l.value = value;
   l.bar = bar;
@@ -49,11 +53,11 @@ std::vector<Label> label_places(const PlanFrame& frame, const PageBar& g, double
   std::vector<Label> places;
   const double width = text_width(kDiagramLabelSize, format_value(value).size());
   for (const auto& [beyond, along] :
-       std::initializer_list<std::pair<double, double>>{{4.0, 0.0},
-                                                        {4.0 + kDiagramLabelSize, 0.0},
-                                                        {4.0 + 2.0 * kDiagramLabelSize, 0.0},
-                                                        {4.0, width * 0.6 + 4.0},
-                                                        {4.0, -width * 0.6 - 4.0}}) {
+       std::initializer_list<std::pair<double, double>>{{kBeyondTip, 0.0},
+                                                        {kBeyondTip + kDiagramLabelSize, 0.0},
+                                                        {kBeyondTip + 2.0 * kDiagramLabelSize, 0.0},
+                                                        {kBeyondTip, width * 0.6 + 4.0},
+                                                        {kBeyondTip, -width * 0.6 - 4.0}}) {
     places.push_back(place_label(frame, g, value, bar, station, factor, beyond, along));
   }
   return places;

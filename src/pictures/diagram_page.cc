@@ -101,6 +101,12 @@ PageMargins DiagramPage::fitted_margins(double room, double reactions) const {
 Obstacles DiagramPage::obstacles() const {
   Obstacles o;
   for (const PageBar& g : bars) o.add_segment(g.p1, g.p2);
+  for (const Extreme* e : {&extremes.largest, &extremes.smallest}) {
+    if (e->bar == 0 || factor == 0.0) continue;
+    const PageBar& g = bars[static_cast<size_t>(e->bar - 1)];
+    o.add_symbol(g.tip(static_cast<double>(e->station) / (kStationCount - 1), e->value * factor),
+                 3.5 + 0.8);  // the ring and half its stroke
+  }
   const double unit = symbol_unit(plan, frame, kDiagramSymbolUnit);
   const NodeDirections room(frame, plan);
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
@@ -224,6 +230,27 @@ void draw_diagram_labels(XmlWriter& svg, const std::vector<Label>& labels) {
   svg.close();
 }
 
+void draw_extreme_marks(XmlWriter& svg, const DiagramPage& page) {
+  svg.open("g", {{"class", "extreme-marks"}});
+  for (const Extreme* e : {&page.extremes.largest, &page.extremes.smallest}) {
+    if (e->bar == 0 || page.factor == 0.0) continue;
+    const PageBar& g = page.bars[static_cast<size_t>(e->bar - 1)];
+    const PagePoint tip =
+        g.tip(static_cast<double>(e->station) / (kStationCount - 1), e->value * page.factor);
+    svg.leaf("circle", {{"class", "extreme-mark"},
+                        {"data-bar", std::to_string(e->bar)},
+                        {"data-station", std::to_string(e->station)},
+                        {"cx", xml_number(tip.x)},
+                        {"cy", xml_number(tip.y)},
+                        {"r", "3.5"},
+                        {"fill", "#ffffff"},
+                        {"fill-opacity", "0.6"},
+                        {"stroke", e->value > 0.0 ? kPositiveColour : kNegativeColour},
+                        {"stroke-width", "1.6"}});
+  }
+  svg.close();
+}
+
 void draw_diagram_legend(XmlWriter& svg, const DiagramPage& page,
                          const std::vector<LegendKey>& keys) {
   const double y = page.frame.page_height - 80.0;
@@ -234,7 +261,14 @@ void draw_diagram_legend(XmlWriter& svg, const DiagramPage& page,
                 key.colour);
       continue;
     }
-    if (key.swatch == LegendKey::Swatch::kFill) {
+    if (key.swatch == LegendKey::Swatch::kRing) {
+      svg.leaf("circle", {{"cx", xml_number(key.x + 11.0)},
+                          {"cy", xml_number(y - 4.0)},
+                          {"r", "3.5"},
+                          {"fill", "none"},
+                          {"stroke", key.colour},
+                          {"stroke-width", "1.6"}});
+    } else if (key.swatch == LegendKey::Swatch::kFill) {
       svg.leaf("rect", {{"x", xml_number(key.x)},
                         {"y", xml_number(y - 10.0)},
                         {"width", "22"},

@@ -85,10 +85,16 @@ std::vector<Label> diagram_labels(const DiagramPage& page,
                                   const std::vector<ReactionBlock>& reactions);
 void draw_diagram_labels(XmlWriter& svg, const std::vector<Label>& labels);
 
+// A ring at the tip of the grid's largest and of its most negative
+// ordinate, written or not (a dense grid leaves no room for their values,
+// which the subtitle gives).
+void draw_extreme_marks(XmlWriter& svg, const DiagramPage& page);
+inline constexpr const char* kExtremeKey = "EXTREMOS DA GRELHA";
+
 // A key of the legend at x: a filled swatch, a stroke or the text alone in
 // the colour, then the text.
 struct LegendKey {
-  enum class Swatch { kFill, kStroke, kTextOnly };
+  enum class Swatch { kFill, kStroke, kTextOnly, kRing };
   double x = 0.0;
   Swatch swatch = Swatch::kFill;
   const char* colour = "#000000";

@@ -145,13 +145,15 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
   }
   draw_diagram_supports(svg, dg, room, tooltips);
   draw_diagram_hinges(svg, dg);
+  draw_extreme_marks(svg, dg);
   draw_diagram_labels(svg, diagram_labels(dg, reactions));
   draw_reactions(svg, reactions);
   using Swatch = LegendKey::Swatch;
   draw_diagram_legend(svg, dg,
                       {{16.0, Swatch::kFill, kPositiveColour, "POSITIVO"},
                        {106.0, Swatch::kFill, kNegativeColour, "NEGATIVO"},
-                       {200.0, Swatch::kTextOnly, kReactionColour, "REACOES"}});
+                       {200.0, Swatch::kTextOnly, kReactionColour, "REACOES"},
+                       {280.0, Swatch::kRing, "#555555", kExtremeKey}});
   end_page(svg);
   return svg.document();
 }
