@@ -15,6 +15,7 @@ constexpr PaperRow kPapers[] = {
     {Paper::kLetter, "letter", "letter", 215.9},
 };
 constexpr double kSideMarginMm = 14.0;
+constexpr const char* kPageFont = "\"DejaVu Sans\", Arial, Helvetica, sans-serif";
 
 const PaperRow& paper_row(Paper paper) {
   for (const PaperRow& row : kPapers) {
@@ -52,16 +53,19 @@ std::string print_rules(const PrintFrame& print) {
   const PaperRow& paper = paper_row(print.paper);
   std::string css = "@page { size: " + std::string(paper.css) + "; margin: 20mm " +
                     std::to_string(static_cast<int>(kSideMarginMm)) + "mm 16mm;\n";
+  // The margin boxes take the page's font, not the browser's serif.
+  const std::string font = std::string(" font-family: ") + kPageFont + ";";
   css += "  @top-left { content: " + css_string(print.identity) +
-         "; white-space: pre; font-size: 7pt; color: #333; vertical-align: bottom; }\n";
+         "; white-space: pre; font-size: 7pt; color: #333; vertical-align: bottom;" + font + " }\n";
   css += "  @bottom-left { content: " + css_string({print.footer}) +
-         "; font-size: 7.5pt; color: #333; }\n";
+         "; font-size: 7.5pt; color: #333;" + font + " }\n";
   css +=
       "  @bottom-right { content: \"PAGINA \" counter(page) \" DE \" counter(pages); "
-      "font-size: 7.5pt; }\n}\n";
+      "font-size: 7.5pt;" +
+      font + " }\n}\n";
   for (const NamedSheets& part : print.parts) {
     css += "@page " + part.id + " { @top-right { content: " + css_string({part.heading}) +
-           "; font-size: 8pt; font-weight: bold; vertical-align: bottom; } }\n";
+           "; font-size: 8pt; font-weight: bold; vertical-align: bottom;" + font + " } }\n";
     css += "#" + part.id + " { page: " + part.id + "; }\n";
   }
   return css;
