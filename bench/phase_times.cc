@@ -20,6 +20,7 @@
 #include "run/listing_name.h"
 #include "run/padded_name.h"
 #include "run/run_outputs.h"
+#include "solver/band_pages.h"
 #include "solver/solution_phase.h"
 
 namespace grelha {
@@ -56,12 +57,15 @@ int run(const std::string& data_file, const std::string& reports) {
   const double geometry = timed([&] { g = geometry_phase(io, GeometryInput{settings}); });
   if (g.stops_run()) return 1;
   bool stops = false;
+  // As the run driver does: the band's pages taken beside the loading.
+  BandPages pages;
+  pages.prepare(g.model.equation_count, g.model.band_width);
   const double loading = timed([&] {
     stops = loading_phase(io, LoadingInput{settings, g.model}).stops_run();
   });
   if (stops) return 1;
   const double solution = timed([&] {
-    stops = solution_phase(io, SolutionInput{g.model, 0}).stops_run();
+    stops = solution_phase(io, SolutionInput{g.model, 0, &pages}).stops_run();
   });
   if (stops) return 1;
   int32_t errors = 0;

@@ -20,7 +20,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "grelha developers")
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "Linear-elastic static analysis of plane grillages\n grelha analyses grids of straight bars loaded perpendicular to their plane\n (bridge decks, floor grids, foundation grids) by the direct stiffness\n method and writes a listing and side files; grelha-svg draws them.")
+      "Linear-elastic static analysis of plane grillages\n grelha analyses grids of straight bars loaded perpendicular to their plane\n (bridge decks, floor grids, foundation grids) by the direct stiffness\n method and writes a listing and side files; grelha-svg draws them,\n grelha-envelope runs vehicles over a deck and grelha-deck generates the\n data file of a bridge deck from a few lines.")
   find_program(GRELHA_DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(GRELHA_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

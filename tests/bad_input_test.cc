@@ -830,17 +830,18 @@ TEST(BadInput, EndlessRecordIsRefusedBeforeMemoryGrows) {
 // ---------------------------------------------------------------------------
 // Files that cannot be written.  Root ignores the permission bits, so a
 // read-only directory proves nothing in these tests; a directory standing
-// where the file must be created, and a link to a full-disk device, are
-// failures that hold for root as well.  The device is a node of /dev/full
-// made in the scratch directory when the tests run as root, so that a run
-// that replaced the link's target could never replace /dev/full itself.
+// where the file must be created, a full-disk device standing under an
+// output's name (a node of /dev/full that root makes there: an output
+// under a device's name is written in place, a link would be replaced)
+// and a small file system filled up are failures that hold for root as
+// well.
 
 bool have_dev_full() { return fs::exists("/dev/full"); }
 
 TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
   const struct {
     const char* what;
-    const char* name;  // made a directory, or a link to /dev/full
+    const char* name;  // made a directory, or a node of /dev/full
     bool full_disk;
     const char* diagnostic;
     Stage stage;
@@ -860,22 +861,17 @@ TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
       {"PLO file on a full disk", "CASO1.PLO", true, "", Stage::kLoading},
       {"work file name is a directory", "CG1.ARQ", false,
        "grelha: CG1.ARQ (unit 7): cannot open the file: Is a directory\n", Stage::kDialogue},
-      {"work file on a full disk", "CG1.ARQ", true, "", Stage::kGeometryDone},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
     std::string full_device;
     if (c.full_disk) {
-      full_device = device_node(Device::kFull);
-      if (full_device.empty()) continue;
-    }
-    copy_case("bad_base.dat", kDataName);
-    if (c.full_disk) {
-      fs::create_symlink(full_device, c.name);
-      EXPECT_TRUE(fs::is_character_file(full_device)) << c.what;
+      full_device = device_node(Device::kFull, c.name);
+      if (full_device.empty()) continue;  // only root makes a device under a name
     } else {
       fs::create_directory(c.name);
     }
+    copy_case("bad_base.dat", kDataName);
     // The listing on the screen shows how far the run got, but for the
     // listing file's own faults.
     const bool listing_fault = std::string(c.name) == kListingName;
@@ -889,16 +885,44 @@ TEST(BadInput, FileThatCannotBeWrittenIsOneFatalLine) {
       EXPECT_NE(r.errors.find("No space left on device"), std::string::npos)
           << c.what << ": " << r.errors;
     }
-    // A directory in the way is left as it was; a link under a work-file
-    // name is a work file and goes with the others.
-    const bool work_file = std::string(c.name) == "CG1.ARQ";
-    EXPECT_EQ(fs::exists(fs::symlink_status(c.name)), !(work_file && c.full_disk)) << c.what;
-    expect_no_output_left(c.what, {c.name, full_device});
+    // A directory or a device in the way is left as it was.
+    EXPECT_TRUE(fs::exists(fs::symlink_status(c.name))) << c.what;
+    expect_no_output_left(c.what, {c.name});
     if (c.full_disk) {
       EXPECT_TRUE(fs::is_character_file(full_device)) << c.what << ": the device was replaced";
     }
     expect_stage(screen_listing(r.console), c.stage, c.what);
   }
+}
+
+// A work file on a disk that fills up: a small file system of the test's
+// own (a tmpfs mounted in a mount namespace of the run's shell alone, so
+// that nothing outlives the test), filled before the run.  A device under
+// a work file's name would not do: the run removes it and makes the work
+// file anew.  Root only.
+TEST(BadInput, WorkFileOnAFullDiskIsOneFatalLine) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  ScratchDir dir;
+  copy_case("bad_base.dat", kDataName);
+  write_file("answers.txt", answers(kDataName, "1"));
+  fs::create_directory("disk");
+  const std::string script =
+      std::string("mount -t tmpfs -o size=64k grelha-test disk || exit 99; cd disk && cp ../") +
+      kDataName + " . && { dd if=/dev/zero of=fill bs=4096 2> /dev/null; true; } && " +
+      shell_quoted(GRELHA_EXE) +
+      " < ../answers.txt > ../console.txt 2> ../errors.txt; echo $? > ../status.txt; "
+      "ls -A > ../left.txt";
+  std::system(("unshare -m sh -c " + shell_quoted(script) + " 2> /dev/null").c_str());
+  if (!fs::exists("status.txt")) GTEST_SKIP() << "no tmpfs can be mounted here (unshare -m)";
+  RunResult r;
+  r.status = std::stoi(read_file("status.txt"));
+  r.console = read_file("console.txt");
+  r.errors = read_file("errors.txt");
+  expect_fatal_end(r, "work file on a full disk");
+  EXPECT_EQ(r.errors.rfind("grelha: CG1.ARQ (unit 7): ", 0), 0u) << r.errors;
+  EXPECT_NE(r.errors.find("No space left on device"), std::string::npos) << r.errors;
+  EXPECT_EQ(read_file("left.txt"), std::string(kDataName) + "\nfill\n");
+  expect_stage(screen_listing(r.console), Stage::kGeometryDone, "work file on a full disk");
 }
 
 TEST(BadInput, ConsoleOnAFullDiskIsOneFatalLine) {

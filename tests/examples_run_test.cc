@@ -35,13 +35,20 @@ struct Example {
 // Node and bar counts as the data files build them: the beam has nodes
 // every metre over 20 m; the floor grid 5 x 5 nodes with 4 bars in each
 // of its 5 rows and 5 columns; the deck 3 girders of 5 bars and 6 lines
-// of 2 cross beams over 6 x 3 nodes.  Only the deck's temperature case
-// has no transverse force, so no equilibrium check.
+// of 2 cross beams over 6 x 3 nodes; the skew deck that grelha-deck
+// generated 4 girders of 12 bars and 13 transverse lines of 5 bars over
+// 13 x 6 nodes (the free edges too).  Only the deck's temperature case has
+// no transverse force, so no equilibrium check.
 const std::vector<Example>& examples() {
   static const std::vector<Example> all = {
       {"VIGA3.DAT", "VIGA3.L", 21, 20, {{"UNIFORME", true}, {"CONCENTR", true}}},
       {"LAJE.DAT", "LAJE.L", 25, 40, {{"PESOLAJE", true}, {"PARCIAL", true}}},
       {"PONTE.DAT", "PONTE.L", 18, 27, {{"PESO", true}, {"TREM", true}, {"TEMP", false}}},
+      {"OBLIQUA.DAT",
+       "OBLIQUA.L",
+       78,
+       113,
+       {{"PPROPRIO", true}, {"PAVIM", true}, {"BARREIRA", true}, {"MULTID", true}}},
   };
   return all;
 }
@@ -229,7 +236,7 @@ TEST_P(ExampleRun, SideFilesFollowTheirLayoutsAndMatchTheListing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleRun, ::testing::Range<size_t>(0, 3),
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRun, ::testing::Range<size_t>(0, 4),
                          [](const ::testing::TestParamInfo<size_t>& param) {
                            std::string name = examples()[param.param].data;
                            return name.substr(0, name.find('.'));

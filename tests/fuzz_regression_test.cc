@@ -3,7 +3,7 @@
 // reader (the first byte picks the first layout), crash_run_* as whole
 // runs, crash_envelope_* as grelha-envelope's input file, crash_side_* as
 // a side file, listing or manifest of a run of VIGA3.DAT (the first byte
-// says which).
+// says which), crash_deck_* as grelha-deck's deck file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/deck_check.h"
 #include "tests/fuzz/envelope_check.h"
 #include "tests/fuzz/record_check.h"
 #include "tests/fuzz/run_check.h"
@@ -52,6 +53,13 @@ TEST(FuzzRegression, EnvelopeFileCrashers) {
   for (const fs::path& p : cases_named("crash_envelope_")) {
     const std::string input = read_file(p);
     EXPECT_EQ(fuzz::check_envelope_file(bytes(input), input.size()), "") << p;
+  }
+}
+
+TEST(FuzzRegression, DeckFileCrashers) {
+  for (const fs::path& p : cases_named("crash_deck_")) {
+    const std::string input = read_file(p);
+    EXPECT_EQ(fuzz::check_deck_file(bytes(input), input.size()), "") << p;
   }
 }
 

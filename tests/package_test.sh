@@ -82,7 +82,7 @@ if [ -z "$deb" ]; then
 else
   echo "package_test: $(basename "$deb"), $(stat -c %s "$deb") bytes"
   dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | sort > "$work/deb.list"
-  expected="/usr/bin/grelha /usr/bin/grelha-svg /usr/bin/grelha-envelope"
+  expected="/usr/bin/grelha /usr/bin/grelha-svg /usr/bin/grelha-envelope /usr/bin/grelha-deck"
   expected="$expected /usr/share/doc/grelha/README.md"
   for e in $examples; do expected="$expected /usr/share/doc/grelha/examples/$e"; done
   for f in $expected; do
@@ -123,7 +123,7 @@ if [ "${GRELHA_ZIP:-0}" = 1 ]; then
   else
     echo "package_test: $(basename "$zip"), $(stat -c %s "$zip") bytes"
     unzip -Z1 "$zip" | sed 's|/$||' | sort > "$work/zip.list"
-    expected="$folder/grelha.exe $folder/grelha-svg.exe $folder/grelha-envelope.exe $folder/README.md"
+    expected="$folder/grelha.exe $folder/grelha-svg.exe $folder/grelha-envelope.exe $folder/grelha-deck.exe $folder/README.md"
     for e in $examples; do expected="$expected $folder/examples/$e"; done
     for f in $expected; do
       grep -qx "$f" "$work/zip.list" || fault ".zip: $f missing"

@@ -79,6 +79,13 @@ inline RunResult run_envelope(const std::string& arguments) {
                       arguments);
 }
 
+// Runs grelha-deck in the current directory with the arguments given.
+inline RunResult run_deck(const std::vector<std::string>& args) {
+  std::string command = shell_quoted(GRELHA_DECK_EXE);
+  for (const std::string& a : args) command += " " + shell_quoted(a);
+  return run_captured(command);
+}
+
 // The four answers: data file, unit, consistency reports, annul diagrams.
 inline std::string answers(const std::string& file, const std::string& unit = "",
                            const std::string& reports = "S", const std::string& annul = "N") {

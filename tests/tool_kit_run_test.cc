@@ -1,9 +1,9 @@
-// The kit of the three executables run as a user runs them: one output of
+// The kit of the executables run as a user runs them: one output of
 // a companion tool blocked by a directory of its name ends the run with
 // status 2 and one line, every earlier output as it was and no temporary
 // left; a folder another run holds is not written; and the same option
 // spellings (--opt VALUE and --opt=VALUE, -h and --help, --version, an
-// unknown option) give the same results and messages in all three.
+// unknown option) give the same results and messages in all of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +26,7 @@ class ToolKitRun : public ::testing::Test {
   void SetUp() override {
     copy_example("PONTE.DAT");
     copy_example("PONTE.ENV");
+    copy_example("OBLIQUA.DECK");
     ASSERT_EQ(run_grelha_args({"PONTE.DAT"}).status, 0);
   }
   ScratchDir dir;
@@ -33,6 +34,7 @@ class ToolKitRun : public ::testing::Test {
 
 struct BlockedOutput {
   const char* what;
+  const char* program;
   RunResult (*run)(const std::string& arguments);
   const char* arguments;
   const char* blocked;  // the output made a directory
@@ -40,13 +42,19 @@ struct BlockedOutput {
 
 RunResult svg(const std::string& arguments) { return run_svg(arguments); }
 RunResult envelope(const std::string& arguments) { return run_envelope(arguments); }
+RunResult deck(const std::string& arguments) {
+  return run_captured(shell_quoted(GRELHA_DECK_EXE) + " " + arguments);
+}
 
 const BlockedOutput kBlocked[] = {
-    {"a picture", svg, "PONTE.DAT --out out", "PONTE-TEMP-M.svg"},
-    {"the report page", svg, "PONTE.DAT --html --out=out", "PONTE.html"},
-    {"an envelope CSV table", envelope, "PONTE.DAT PONTE.ENV --html --out out",
+    {"a picture", "grelha-svg", svg, "PONTE.DAT --out out", "PONTE-TEMP-M.svg"},
+    {"the report page", "grelha-svg", svg, "PONTE.DAT --html --out=out", "PONTE.html"},
+    {"an envelope CSV table", "grelha-envelope", envelope, "PONTE.DAT PONTE.ENV --html --out out",
      "PONTE-ELU-reactions.csv"},
-    {"an envelope picture", envelope, "--out=out PONTE.DAT PONTE.ENV", "PONTE-ELUB-V.svg"},
+    {"an envelope picture", "grelha-envelope", envelope, "--out=out PONTE.DAT PONTE.ENV",
+     "PONTE-ELUB-V.svg"},
+    {"a generated data file", "grelha-deck", deck, "--out out/OBLIQUA.DAT OBLIQUA.DECK",
+     "OBLIQUA.DAT"},
 };
 
 TEST_F(ToolKitRun, AnOutputThatCannotBeWrittenLeavesEveryEarlierOneAsItWas) {
@@ -71,8 +79,8 @@ TEST_F(ToolKitRun, AnOutputThatCannotBeWrittenLeavesEveryEarlierOneAsItWas) {
 
     const RunResult r = b.run(b.arguments);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.errors, std::string(b.run == svg ? "grelha-svg" : "grelha-envelope") + ": out/" +
-                            b.blocked + ": cannot create the file: Is a directory\n");
+    EXPECT_EQ(r.errors, std::string(b.program) + ": out/" + b.blocked +
+                            ": cannot create the file: Is a directory\n");
     EXPECT_EQ(r.console, "");
     // Byte for byte, names included: no temporary and no lock file left.
     EXPECT_EQ(directory_state("out"), before);
@@ -90,7 +98,7 @@ TEST_F(ToolKitRun, AFolderAnotherRunHoldsIsNotWritten) {
   {
     const DirectoryLock held("out");
     const std::string locked = directory_state("out");
-    for (const BlockedOutput& b : {kBlocked[0], kBlocked[2]}) {
+    for (const BlockedOutput& b : {kBlocked[0], kBlocked[2], kBlocked[4]}) {
       SCOPED_TRACE(b.what);
       const RunResult r = b.run(b.arguments);
       EXPECT_EQ(r.status, 2);
@@ -102,7 +110,7 @@ TEST_F(ToolKitRun, AFolderAnotherRunHoldsIsNotWritten) {
   EXPECT_EQ(directory_state("out"), before);
 }
 
-// The command lines of the three executables, one table: each tool with
+// The command lines of the executables, one table: each tool with
 // the operands of a run, and the option it takes a value with.
 struct Tool {
   const char* program;
@@ -122,21 +130,25 @@ const Tool kTools[] = {
     {"grelha-svg", svg, "[options] DATAFILE", "PONTE.DAT", "--units", "kN,m"},
     {"grelha-envelope", envelope, "[options] DATAFILE INPUT", "PONTE.DAT PONTE.ENV", "--units",
      "kN,m"},
+    {"grelha-deck", deck, "[options] DECK", "OBLIQUA.DECK", "--out", "X.DAT"},
 };
 
-TEST_F(ToolKitRun, TheSameSpellingsWorkAlikeInTheThreeTools) {
+TEST_F(ToolKitRun, TheSameSpellingsWorkAlikeInEveryTool) {
   for (const Tool& t : kTools) {
     SCOPED_TRACE(t.program);
     const std::string hint = std::string("Usage: ") + t.program + " " + t.synopsis + "; " +
                              t.program + " --help lists the options.\n";
+    const std::string synopsis(t.synopsis);
+    const std::string usage =
+        std::string("Usage: ") + t.program + " " + synopsis.substr(0, synopsis.find(','));
     const struct {
       std::string arguments;
       int status;
       std::string console_start;  // of standard output
       std::string errors;
     } rows[] = {
-        {"--help", 0, std::string("Usage: ") + t.program + " [options] DATAFILE", ""},
-        {"-h", 0, std::string("Usage: ") + t.program + " [options] DATAFILE", ""},
+        {"--help", 0, usage, ""},
+        {"-h", 0, usage, ""},
         {"--version", 0, std::string(t.program) + " 1.0.0\n", ""},
         {std::string(t.operands) + " --version", 0, std::string(t.program) + " 1.0.0\n", ""},
         {std::string("--bogus ") + t.operands, 2, "",
@@ -210,6 +222,16 @@ TEST_F(ToolKitRun, AValueAfterABlankOrAnEqualsSignIsTheSame) {
     fs::remove_all("b");
     fs::remove_all("c");
   }
+  // grelha-deck's --out names the data file itself.
+  for (const std::string& form :
+       {std::string("--out a/O.DAT OBLIQUA.DECK"), std::string("OBLIQUA.DECK --out=b/O.DAT"),
+        std::string("--out=c/O.DAT -- OBLIQUA.DECK")}) {
+    const RunResult r = deck(form);
+    ASSERT_EQ(r.status, 0) << form << ": " << r.errors;
+  }
+  EXPECT_FALSE(directory_state("a").empty());
+  EXPECT_EQ(directory_state("a"), directory_state("b"));
+  EXPECT_EQ(directory_state("a"), directory_state("c"));
 }
 
 }  // namespace

@@ -17,11 +17,16 @@ namespace {
 // The phases after the geometry, each only when the one before it left no
 // errors.  The console is flushed after each phase, so that a long run
 // shows its progress lines as it goes.
+// The band's memory is taken while the loading runs, and given back while
+// the results are written.
 void run_later_phases(RunIo& io, RunOutcome& run) {
+  BandPages pages;
+  pages.prepare(run.geometry.model.equation_count, run.geometry.model.band_width);
   run.loading = loading_phase(io, LoadingInput{run.settings, run.geometry.model});
   io.console.flush();
   if (run.loading->stops_run()) return;
-  run.solution = solution_phase(io, SolutionInput{run.geometry.model, run.settings.solver_threads});
+  run.solution =
+      solution_phase(io, SolutionInput{run.geometry.model, run.settings.solver_threads, &pages});
   io.console.flush();
   if (run.solution->stops_run()) return;
   run.results = results_phase(io, ResultsInput{run.settings, run.geometry.model});

@@ -4,25 +4,10 @@
 #include "envelope/envelope_input.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
-#include <functional>
 #include <map>
-#include <sstream>
-
-#include "run/fatal_error.h"
-#include "run/record_reader.h"
 
 namespace grelha {
-
-void input_error(const std::string& file, long line, const std::string& problem) {
-  std::string message = file;
-  if (line > 0) message += ", line " + std::to_string(line);
-  // The problem may quote the file's words, control bytes and all: the
-  // message stays one readable line.
-  throw InputError(visible(message + ": " + problem));
-}
 
 namespace {
 
@@ -32,70 +17,6 @@ constexpr double kMostPositions = 100000.0;
 // The smallest step against the distances of a lane.
 constexpr double kFinestStep = 1e-9;
 
-std::optional<double> number_of(const std::string& word) {
-  std::string_view text(word);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// One line taken apart, with what the readers of its words need to name it
-// in a complaint.
-class Line {
- public:
-  Line(const std::string& file, long number, std::vector<std::string> words)
-      : file_(file), number_(number), words_(std::move(words)) {}
-
-  long number() const { return number_; }
-  const std::string& keyword() const { return words_.front(); }
-  bool done() const { return next_ >= words_.size(); }
-  const std::string& peek() const { return words_[next_]; }
-
-  [[noreturn]] void fail(const std::string& problem) const { input_error(file_, number_, problem); }
-
-  std::string word(const char* what) {
-    if (done()) fail(keyword() + ": " + what + " is missing");
-    return words_[next_++];
-  }
-  double number(const char* what) {
-    const std::string w = word(what);
-    const std::optional<double> v = number_of(w);
-    if (!v) fail(keyword() + ": " + what + " '" + w + "' is not a number");
-    return *v;
-  }
-  // A name given to something in this file: it becomes part of output
-  // file names and of the listing's columns.
-  std::string name(const char* what) {
-    const std::string w = word(what);
-    const bool plain = std::all_of(w.begin(), w.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-    });
-    if (!plain || w.size() > kNameLength || number_of(w)) {
-      fail(keyword() + ": " + what + " '" + w + "' is not a name (1 to " +
-           std::to_string(kNameLength) + " letters, digits, _ or -, not a number)");
-    }
-    return w;
-  }
-  void expect(const char* word) {
-    if (done()) fail(keyword() + ": '" + word + "' is missing");
-    if (peek() != word) fail(keyword() + ": '" + word + "' expected where '" + peek() + "' stands");
-    ++next_;
-  }
-  void end() const {
-    if (!done()) fail(keyword() + ": unexpected '" + peek() + "' at the end of the line");
-  }
-
- private:
-  const std::string& file_;
-  long number_;
-  std::vector<std::string> words_;
-  size_t next_ = 1;
-};
-
 struct Reader {
   EnvelopeInput input;
   bool in_vehicle = false;  // the previous line was VEHICLE, WHEEL or UNIFORM
@@ -103,7 +24,7 @@ struct Reader {
   std::vector<std::pair<std::string, std::string>> moving_refs;
   std::map<std::string, long> result_names;  // moving loads, combinations, envelopes
 
-  void claim_result_name(Line& line, const std::string& name) {
+  void claim_result_name(KeywordLine& line, const std::string& name) {
     const auto [it, fresh] = result_names.emplace(name, line.number());
     if (!fresh) {
       line.fail(line.keyword() + ": the name " + name + " is already taken on line " +
@@ -114,7 +35,7 @@ struct Reader {
 
 // Vehicles and lanes have names of their own kind.
 template <typename T>
-void check_new(const std::vector<T>& defined, const std::string& name, const Line& line) {
+void check_new(const std::vector<T>& defined, const std::string& name, const KeywordLine& line) {
   for (const T& other : defined) {
     if (other.name == name) {
       line.fail(line.keyword() + ": " + name + " is already defined on line " +
@@ -132,16 +53,16 @@ void finish_vehicle(const Reader& r) {
   }
 }
 
-void read_vehicle(Reader& r, Line& line) {
+void read_vehicle(Reader& r, KeywordLine& line) {
   Vehicle v;
   v.line = line.number();
-  v.name = line.name("the vehicle's name");
+  v.name = line.name("the vehicle's name", kNameLength);
   line.end();
   check_new(r.input.vehicles, v.name, line);
   r.input.vehicles.push_back(v);
 }
 
-Vehicle& current_vehicle(Reader& r, Line& line) {
+Vehicle& current_vehicle(Reader& r, KeywordLine& line) {
   if (!r.in_vehicle) {
     line.fail(line.keyword() +
               ": belongs under a VEHICLE line (after it and its other WHEEL and UNIFORM lines)");
@@ -149,7 +70,7 @@ Vehicle& current_vehicle(Reader& r, Line& line) {
   return r.input.vehicles.back();
 }
 
-void read_wheel(Reader& r, Line& line) {
+void read_wheel(Reader& r, KeywordLine& line) {
   Vehicle& v = current_vehicle(r, line);
   Wheel w;
   w.along = line.number("the offset along the vehicle");
@@ -162,7 +83,7 @@ void read_wheel(Reader& r, Line& line) {
   v.wheels.push_back(w);
 }
 
-void read_uniform(Reader& r, Line& line) {
+void read_uniform(Reader& r, KeywordLine& line) {
   Vehicle& v = current_vehicle(r, line);
   if (v.uniform) line.fail("UNIFORM: vehicle " + v.name + " has a uniform load already");
   UniformLoad u;
@@ -179,10 +100,10 @@ void read_uniform(Reader& r, Line& line) {
   v.uniform = u;
 }
 
-void read_lane(Reader& r, Line& line) {
+void read_lane(Reader& r, KeywordLine& line) {
   Lane lane;
   lane.line = line.number();
-  lane.name = line.name("the lane's name");
+  lane.name = line.name("the lane's name", kNameLength);
   line.expect("START");
   lane.x = line.number("X of the start point");
   lane.y = line.number("Y of the start point");
@@ -214,10 +135,10 @@ void read_lane(Reader& r, Line& line) {
   r.input.lanes.push_back(lane);
 }
 
-void read_moving(Reader& r, Line& line) {
+void read_moving(Reader& r, KeywordLine& line) {
   MovingLoad m;
   m.line = line.number();
-  m.name = line.name("the moving load's name");
+  m.name = line.name("the moving load's name", kNameLength);
   line.expect("VEHICLE");
   std::string vehicle = line.word("the vehicle's name");
   line.expect("LANE");
@@ -230,17 +151,17 @@ void read_moving(Reader& r, Line& line) {
 
 // Terms: [+|-] [factor] name, a sign between terms; "-0.5" is a sign and a
 // factor at once.
-void read_combination(Reader& r, Line& line) {
+void read_combination(Reader& r, KeywordLine& line) {
   Combination c;
   c.line = line.number();
-  c.name = line.name("the combination's name");
+  c.name = line.name("the combination's name", kNameLength);
   r.claim_result_name(line, c.name);
   while (!line.done()) {
     double sign = 1.0;
     if (line.peek() == "+" || line.peek() == "-") {
       sign = line.word("") == "-" ? -1.0 : 1.0;
     } else if (!c.terms.empty()) {
-      const std::optional<double> signed_factor = number_of(line.peek());
+      const std::optional<double> signed_factor = plain_number(line.peek());
       const char first = line.peek().front();
       if (!signed_factor || (first != '+' && first != '-')) {
         line.fail("COMBINATION: '+' or '-' expected between terms where '" + line.peek() +
@@ -249,10 +170,10 @@ void read_combination(Reader& r, Line& line) {
     }
     CombinationTerm t;
     std::string word = line.word("a term after the sign");
-    if (const std::optional<double> factor = number_of(word)) {
+    if (const std::optional<double> factor = plain_number(word)) {
       t.factor = sign * *factor;
       word = line.word("the name after the factor");
-      if (number_of(word)) line.fail("COMBINATION: two factors in a row ('" + word + "')");
+      if (plain_number(word)) line.fail("COMBINATION: two factors in a row ('" + word + "')");
     } else {
       t.factor = sign;
     }
@@ -266,10 +187,10 @@ void read_combination(Reader& r, Line& line) {
   r.input.combinations.push_back(c);
 }
 
-void read_envelope(Reader& r, Line& line) {
+void read_envelope(Reader& r, KeywordLine& line) {
   EnvelopeSet e;
   e.line = line.number();
-  e.name = line.name("the envelope's name");
+  e.name = line.name("the envelope's name", kNameLength);
   r.claim_result_name(line, e.name);
   while (!line.done()) {
     const std::string member = line.word("");
@@ -284,7 +205,7 @@ void read_envelope(Reader& r, Line& line) {
 
 struct KeywordEntry {
   const char* keyword;
-  void (*read)(Reader&, Line&);
+  void (*read)(Reader&, KeywordLine&);
   bool vehicle_part;  // WHEEL and UNIFORM continue a vehicle
 };
 
@@ -294,27 +215,6 @@ const KeywordEntry kKeywords[] = {
     {"MOVING", read_moving, false},     {"COMBINATION", read_combination, false},
     {"ENVELOPE", read_envelope, false},
 };
-
-std::vector<std::string> words_of(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (c == '#') break;
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 template <typename T>
 size_t index_named(const std::vector<T>& items, const std::string& name) {
@@ -344,17 +244,8 @@ void resolve_moving_loads(Reader& r) {
 EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name) {
   Reader r;
   r.input.file_name = file_name;
-  RecordReader records(in, 0, file_name);
-  std::string text;
-  while (records.read_line(text)) {
-    if (records.record_number() == 1 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-      text.erase(0, 3);  // a byte-order mark some editors write
-    }
-    std::vector<std::string> words = words_of(text);
-    if (words.empty()) continue;
-    const std::string keyword = upper(words.front());
-    words.front() = keyword;
-    Line line(file_name, records.record_number(), std::move(words));
+  read_keyword_lines(in, file_name, [&](KeywordLine& line) {
+    const std::string& keyword = line.keyword();
     const KeywordEntry* entry = nullptr;
     for (const KeywordEntry& e : kKeywords) {
       if (keyword == e.keyword) entry = &e;
@@ -366,8 +257,7 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
     if (!entry->vehicle_part) finish_vehicle(r);
     entry->read(r, line);
     r.in_vehicle = entry->vehicle_part || entry->read == read_vehicle;
-  }
-  if (in.bad()) input_error(file_name, 0, "cannot read the file");
+  });
   finish_vehicle(r);
   resolve_moving_loads(r);
   if (r.input.combinations.empty() && r.input.envelopes.empty()) {

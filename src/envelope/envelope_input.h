@@ -6,21 +6,12 @@
 
 #include <istream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "run/keyword_lines.h"
+
 namespace grelha {
-
-// Bad input in the tool's own file: the message names the file, the line
-// and the problem.
-class InputError : public std::runtime_error {
- public:
-  explicit InputError(const std::string& what) : std::runtime_error(what) {}
-};
-
-// "FILE, line N: problem".
-[[noreturn]] void input_error(const std::string& file, long line, const std::string& problem);
 
 inline constexpr size_t kNameLength = 8;  // as the data file's case names
 

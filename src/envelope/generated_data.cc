@@ -2,11 +2,11 @@
 #include "envelope/generated_data.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 
+#include "run/card_writer.h"
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
 #include "run/record_reader.h"
@@ -63,45 +63,6 @@ std::string CaseNamer::name(long number) const {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%07ld", number);
   return std::string(1, prefix_) + digits;
-}
-
-namespace {
-
-// The same number in fewer columns: no zero before the point, no plus
-// sign or leading zeros in the exponent (the record reader takes ".5" and
-// "1.5e-7").
-std::string compact(std::string text) {
-  const size_t zero = text[0] == '-' ? 1 : 0;
-  if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
-  const size_t e = text.find_first_of("eE");
-  if (e != std::string::npos) {
-    size_t digits = e + 1;
-    if (digits < text.size() && text[digits] == '+') text.erase(digits, 1);
-    if (digits < text.size() && text[digits] == '-') ++digits;
-    while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
-  }
-  return text;
-}
-
-}  // namespace
-
-std::string card_real(double value) {
-  const float f = static_cast<float>(value);
-  if (f == 0.0f) return "0.0";
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
-  std::string text(buffer, end);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  if (text.size() <= kFieldWidth) return text;
-  text = compact(text);
-  if (text.size() <= kFieldWidth) return text;
-  // Still too long: the most digits that fit.
-  for (int digits = 8; digits >= 1; --digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*G", digits, static_cast<double>(f));
-    text = compact(buffer);
-    if (text.size() <= kFieldWidth) return text;
-  }
-  return text;  // cannot happen for a finite 4-byte real
 }
 
 std::string bar_force_record(const BarForce& force) {

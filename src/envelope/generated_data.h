@@ -31,10 +31,6 @@ class CaseNamer {
   char prefix_ = '#';
 };
 
-// A real in at most 10 columns (an F10.0 field): the shortest text that
-// reads back as the same 4-byte real, or the nearest that fits.
-std::string card_real(double value);
-
 // The CBR data record of one force: "(A4,2I5,3F10.0)".
 std::string bar_force_record(const BarForce& force);
 

@@ -10,26 +10,6 @@
 namespace grelha {
 namespace {
 
-TEST(CardReal, FitsTenColumnsAndReadsBackAsTheSame4ByteReal) {
-  for (double v : {75.0, -37.5, -112.5, 0.1, -1.0 / 3.0, 123456.789, -9876543.2, 1.5e-7, -2.5e12,
-                   3.4e38, 0.0, -0.0}) {
-    const std::string text = card_real(v);
-    EXPECT_LE(text.size(), 10u) << v << " " << text;
-    const Fields f =
-        decode_record("    " + std::string(10 - text.size(), ' ') + text, "(A4,F10.0)", 6, "T", 1);
-    const float expected = static_cast<float>(v);
-    const float got = f.r(1);
-    // Exact when the shortest text fits, else to the digits that fit.
-    EXPECT_LE(std::fabs(static_cast<double>(got) - static_cast<double>(expected)),
-              1e-7 * std::fabs(static_cast<double>(expected)))
-        << v << " " << text;
-  }
-  EXPECT_EQ(card_real(-75.0), "-75.0");
-  EXPECT_EQ(card_real(-1.0 / 3.0), "-.33333334");
-  EXPECT_EQ(card_real(1.25e-7), "1.25e-07");
-  EXPECT_EQ(card_real(1.2345678e-7), "1.23457E-7");
-}
-
 TEST(BarForceRecord, IsACbrRecordOfTheProgramsLayout) {
   const std::string record = bar_force_record({12, -0.6 * 75.0, 0.0, 0.123456789});
   EXPECT_EQ(record.size(), 44u);

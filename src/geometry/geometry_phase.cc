@@ -31,6 +31,8 @@ GeometryOutcome geometry_phase(RunIo& io, const GeometryInput& input) {
   outcome.model.grid_name = g.headings.grid_name;
   outcome.model.grid_name.resize(20, ' ');
   if (outcome.stops_run()) return outcome;
+  outcome.model.equation_count = g.counts.equation_count;
+  outcome.model.band_width = g.counts.band_width;
 
   write_final_geometry_reports(io.console, io.unit(settings.listing_unit), settings.listing_unit,
                                g.headings, g.counts, g.state.tables);

@@ -16,6 +16,9 @@ struct ModelSummary {
   int32_t node_count = 0;  // largest node number: extent of every node table
   int32_t bar_count = 0;   // largest bar number: extent of every bar table
   std::string grid_name;   // 20 characters, as the heading record gave it
+  // The stiffness band's size (the header of CG1.ARQ), 0 with errors.
+  int32_t equation_count = 0;
+  int32_t band_width = 0;
 };
 
 struct GeometryInput {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "run/layout_text.h"
 #include "loading/accelerations_temperatures.h"
 #include "loading/bar_loads.h"
 #include "loading/loading_statistics.h"
@@ -17,19 +16,14 @@
 #include "loading/side_file_names.h"
 #include "platform/file_system.h"
 #include "run/files_of_run.h"
+#include "run/layout_text.h"
 
 namespace grelha {
 namespace {
 
-struct Command {
-  const char* keyword;
-  void (*run)(LoadingState&, DataSection&);  // null for "FIMC", which ends the case
-  LayoutText layout;  // of the data records; the command reads its fields in this order
-};
-
 // Compared in this order.  A keyword record after the first of a case is
 // read by the data-record layout of the command before it.
-constexpr Command kCommands[] = {
+constexpr LoadCommand kCommands[] = {
     {"CNO ", nodal_load_command, "(A4,I5,3F10.0)"},
     {"CNOG", generated_nodal_load_command, "(A4,3I5,3F10.0)"},
     {"CBR ", bar_load_command, "(A4,2I5,3F10.0)"},
@@ -88,19 +82,12 @@ void check_side_file_names(LoadingState& state) {
   }
 }
 
-const Command* find_command(const std::string& keyword) {
-  for (const Command& command : kCommands) {
-    if (keyword == command.keyword) return &command;
-  }
-  return nullptr;
-}
-
 // Runs commands up to "FIMC" or a keyword outside the table; either ends
 // the case.
 void run_command_loop(LoadingState& state) {
   state.keyword = state.io.data->read("(A4)").a(0);
   for (;;) {
-    const Command* command = find_command(state.keyword);
+    const LoadCommand* command = find_load_command(state.keyword);
     if (command == nullptr) {
       report_error(state,
                    "(/,5X,'***ERRO: TITULO ',A4,' NAO PODE SER "
@@ -207,8 +194,15 @@ void end_loading_section(LoadingState& state) {
 }
 
 bool is_load_command(const std::string& keyword) {
-  const Command* command = find_command(keyword);
+  const LoadCommand* command = find_load_command(keyword);
   return command != nullptr && command->run != nullptr;
+}
+
+const LoadCommand* find_load_command(const std::string& keyword) {
+  for (const LoadCommand& command : kCommands) {
+    if (keyword == command.keyword) return &command;
+  }
+  return nullptr;
 }
 
 }  // namespace grelha

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "loading/loading_state.h"
+#include "run/data_section.h"
+#include "run/layout_text.h"
 
 namespace grelha {
 
@@ -21,5 +23,17 @@ void end_loading_section(LoadingState& state);
 // True for the keyword of a load command ("CNO " to "TPTG"), false for
 // "FIMC" and for anything outside the table, either of which ends a case.
 bool is_load_command(const std::string& keyword);
+
+// A row of the load commands' table: the keyword, the command, the layout
+// of its data records (the command reads its fields in this order).
+struct LoadCommand {
+  const char* keyword;
+  void (*run)(LoadingState&, DataSection&);  // null for "FIMC", which ends the case
+  LayoutText layout;
+};
+
+// The row of a keyword ("CBRG", blank-padded), or null; for the loop and
+// for a tool that writes load cases.
+const LoadCommand* find_load_command(const std::string& keyword);
 
 }  // namespace grelha

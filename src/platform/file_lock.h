@@ -17,9 +17,13 @@ class LockFile {
   LockFile(const LockFile&) = delete;
   LockFile& operator=(const LockFile&) = delete;
 
-  // Opens `path` for locking, creating it when absent (never through a
-  // symbolic link on POSIX); false, with the system's reason, when it
-  // cannot.
+  // Opens `path` for locking, creating it when absent; false, with the
+  // system's reason, when it cannot.  Never through a symbolic link (a
+  // reparse point on Windows), and never a file that has other names or is
+  // no regular file: the text the owner writes would land in the file a
+  // link planted under the name leads to.  An old lock file this process
+  // may only read (another user's run left it) is opened for reading,
+  // which locks as well.
   bool open(const std::string& path, std::string& reason);
 
   enum class Take { kTaken, kHeldElsewhere, kFailed };

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/file_system.h"
+#include "platform/streams.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha::platform {
@@ -61,6 +62,27 @@ TEST(FileLock, ALockFileRemovedByItsHolderIsNoLongerReached) {
   EXPECT_FALSE(stale.reached_by("GRELHA.LCK"));
   EXPECT_TRUE(newer.reached_by("GRELHA.LCK"));
 #endif
+}
+
+// A lock file that is a link would have the holder's text written into
+// the file it leads to: refused, and that file keeps its bytes.
+TEST(FileLock, ALinkUnderTheLockFilesNameIsRefused) {
+  ScratchDir dir;
+  write_file("notes.txt", "the victim's notes");
+  fs::create_hard_link("notes.txt", "GRELHA.LCK");
+  std::string reason;
+  LockFile lock;
+  EXPECT_FALSE(lock.open("GRELHA.LCK", reason));
+  EXPECT_EQ(reason, kOtherNames);
+  fs::remove("GRELHA.LCK");
+  std::error_code no_symlink;
+  fs::create_symlink("notes.txt", "GRELHA.LCK", no_symlink);
+  if (!no_symlink) {
+    EXPECT_FALSE(lock.open("GRELHA.LCK", reason));
+    EXPECT_EQ(reason, kLinkNotFollowed);
+  }
+  EXPECT_EQ(read_file("notes.txt"), "the victim's notes");
+  if (no_symlink) GTEST_SKIP() << "no symbolic link can be made here: " << no_symlink.message();
 }
 
 TEST(FileLock, AFileThatCannotBeMadeSaysWhy) {

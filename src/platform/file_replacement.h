@@ -12,16 +12,18 @@
 
 namespace grelha::platform {
 
-// The file a symbolic link `path` leads to (made absolute), or `path`
-// itself when it is no link or leads nowhere (Windows: `path`).
-std::string link_target(const std::string& path);
+// Whether the name `path` itself is a symbolic link (Windows: a reparse
+// point, a symbolic link or a junction), whatever it leads to.  An output
+// renamed over it replaces the link, never the file it leads to.
+bool is_symbolic_link(const std::string& path);
 
 // Whether this process may write the existing file `path` (POSIX: the
 // access check; Windows: not read-only); the reason when not.
 bool may_write(const std::string& path, std::string& reason);
 
 enum class Creation { kMade, kTaken, kFailed };
-// Makes the new, empty file `path`; kTaken when the name is taken.  `mode`
+// Makes the new, empty file `path`; kTaken when the name is taken (by a
+// link as well: none is followed).  `mode`
 // (POSIX): the permission bits it gets whatever the umask, or the
 // umask's when none.
 Creation create_new_file(const std::string& path, std::optional<unsigned> mode,

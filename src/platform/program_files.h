@@ -12,6 +12,12 @@ namespace grelha::platform {
 // The number of this process (getpid; GetCurrentProcessId).
 long process_id();
 
+// Whether a process of number `pid` is running now (POSIX: kill with no
+// signal, which also finds another user's; Windows: OpenProcess and its
+// exit code).  A number the system may have given again since is a live
+// process all the same: the answer errs only towards "running".
+bool process_running(long pid);
+
 // The path of this program's executable file (POSIX: /proc/self/exe;
 // Windows: GetModuleFileNameW); nothing, with the reason in `failure`,
 // when the system does not tell.

@@ -1,5 +1,5 @@
-// Where the program finds itself, the names of executables, and private
-// directories that are new each time.
+// Where the program finds itself, the names of executables, whether a
+// process runs, and private directories that are new each time.
 #include "platform/program_files.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,14 @@ TEST(ProgramFiles, ThisProgramIsTheTestExecutable) {
   EXPECT_TRUE(fs::is_regular_file(*self));
   EXPECT_EQ(self->filename().string(), executable_name("grelha_platform_tests"));
   EXPECT_GT(process_id(), 0);
+}
+
+// The owners of temporaries are told apart by whether they run: this
+// process does; no process has a number beyond the systems' ranges (an
+// odd one on Windows, whose numbers are multiples of 4), nor 0 or less.
+TEST(ProgramFiles, ARunningProcessIsToldFromNone) {
+  EXPECT_TRUE(process_running(process_id()));
+  for (long none : {0L, -1L, 1073741809L}) EXPECT_FALSE(process_running(none)) << none;
 }
 
 TEST(ProgramFiles, PrivateDirectoriesAreNewAndAbsolute) {

@@ -1,11 +1,13 @@
 // C streams: what opening tells of a directory or a device in the way,
-// positions past 4 GiB, and cutting a file.
+// a write never through a link planted under the name, a new file made
+// anew, positions past 4 GiB, and cutting a file.
 #include "platform/streams.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "platform/file_replacement.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha::platform {
@@ -35,6 +37,46 @@ TEST(Streams, OpeningSaysWhyItFailed) {
   std::FILE* f = open_file("CASO2.REA", "w+b", reason);
   ASSERT_NE(f, nullptr);
   std::fclose(f);
+}
+
+// The file another user would have written: a link under an output's
+// name, symbolic (Windows: where the user may make one) or hard.
+TEST(Streams, AWriteNeverGoesThroughALinkUnderTheName) {
+  ScratchDir dir;
+  write_file("notes.txt", "the victim's notes");
+  std::error_code no_symlink;
+  fs::create_symlink("notes.txt", "CASO1.REA", no_symlink);
+  fs::create_hard_link("notes.txt", "CASO1.PLO");
+  for (const char* mode : {"wb", "w+b", "r+b"}) {
+    std::string reason;
+    if (!no_symlink) {
+      EXPECT_TRUE(is_symbolic_link("CASO1.REA"));
+      EXPECT_EQ(open_file("CASO1.REA", mode, reason), nullptr) << mode;
+      EXPECT_EQ(reason, kLinkNotFollowed) << mode;
+    }
+    EXPECT_EQ(open_file("CASO1.PLO", mode, reason), nullptr) << mode;
+    EXPECT_EQ(reason, kOtherNames) << mode;
+  }
+  EXPECT_EQ(read_file("notes.txt"), "the victim's notes");
+  EXPECT_FALSE(is_symbolic_link("CASO1.PLO"));
+  EXPECT_FALSE(is_symbolic_link("NADA"));
+
+  // Made anew: the link's name goes, and what it led to stays.
+  for (const char* name : {"CASO1.REA", "CASO1.PLO", "CG1.ARQ"}) {
+    std::string reason;
+    std::FILE* f = open_new_file(name, reason);
+    ASSERT_NE(f, nullptr) << name << ": " << reason;
+    ASSERT_EQ(std::fwrite("work", 1, 4, f), 4u);
+    std::fclose(f);
+    EXPECT_FALSE(is_symbolic_link(name)) << name;
+    EXPECT_EQ(read_file(name), "work") << name;
+  }
+  EXPECT_EQ(read_file("notes.txt"), "the victim's notes");
+  fs::create_directory("DES.ARQ");
+  std::string reason;
+  EXPECT_EQ(open_new_file("DES.ARQ", reason), nullptr);
+  EXPECT_EQ(reason, "Is a directory");
+  if (no_symlink) GTEST_SKIP() << "no symbolic link can be made here: " << no_symlink.message();
 }
 
 TEST(Streams, PositionsPastFourGibibytesAndTruncation) {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "kit/csv_writer.h"
 #include "loading/fixed_end_actions.h"
 #include "loading/side_file_names.h"
 #include "platform/streams.h"
-#include "kit/csv_writer.h"
 #include "run/fatal_error.h"
 
 namespace grelha {

@@ -3,7 +3,10 @@
 #include "results/finite_results.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "loading/load_vector_file.h"
 #include "results/nodal_resultants.h"
@@ -37,23 +40,71 @@ bool case_results_are_finite(const ComputedCase& c) {
   return true;
 }
 
-bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count) {
+CheckedCases check_case_results(RunIo& io, int32_t node_count, int32_t bar_count,
+                                PieceThreads* threads, size_t keep_bytes) {
   io.geometry_file.rewind();
   io.load_file.rewind();
   io.action_file.rewind();
   io.displacement_file.rewind();
-  bool sound = true;
-  for (int32_t case_number; (case_number = read_case_number(io.action_file)) != 0;) {
-    const ComputedCase c = compute_case_results(io, node_count, bar_count);
-    c.rea->close();
-    if (case_results_are_finite(c)) continue;
-    sound = false;
-    write_layout(&io.console,
-                 "(/,5X,'***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO',' CARREGAMENTO ',I3,"
-                 "' (',8A1,').',/,14X,'VERIFIQUE A GRANDEZA DAS CARGAS E DAS COORDENADAS***',/)",
-                 {case_number, Value::chars(case_name_of(c))});
+  CheckedCases checked;
+  const size_t window = threads != nullptr ? static_cast<size_t>(threads->count()) : 1;
+  size_t kept_bytes = 0;
+  for (bool more = true; more;) {
+    // A window of cases read in order from the files they share...
+    std::vector<ComputedCase> cases;
+    std::vector<int32_t> numbers;
+    while (cases.size() < window) {
+      const int32_t case_number = read_case_number(io.action_file);
+      if (case_number == 0) {
+        more = false;
+        break;
+      }
+      ActionRecord actions = read_case_actions(io, bar_count);
+      if (checked.case_count++ == 0) checked.model = read_case_model(io, node_count, bar_count);
+      cases.push_back(read_case_inputs(io, checked.model, std::move(actions)));
+      numbers.push_back(case_number);
+    }
+    // ...then each case's own PLO file and its numbers side by side.
+    std::vector<char> finite(cases.size(), 0);
+    std::vector<std::function<void()>> tasks;
+    for (size_t k = 0; k < cases.size(); ++k) {
+      tasks.push_back([&io, &cases, &finite, &checked, k] {
+        read_load_stations(io, cases[k]);
+        compute_case(cases[k], checked.model, nullptr);
+        finite[k] = case_results_are_finite(cases[k]) ? 1 : 0;
+      });
+    }
+    if (threads != nullptr) {
+      threads->run(tasks);
+    } else {
+      for (const std::function<void()>& task : tasks) task();
+    }
+    for (size_t k = 0; k < cases.size(); ++k) {
+      if (finite[k] == 0) {
+        checked.sound = false;
+        write_layout(
+            &io.console,
+            "(/,5X,'***ERRO: ESTOURO NUMERICO NOS RESULTADOS DO',' CARREGAMENTO ',I3,"
+            "' (',8A1,').',/,14X,'VERIFIQUE A GRANDEZA DAS CARGAS E DAS COORDENADAS***',/)",
+            {numbers[k], Value::chars(case_name_of(cases[k]))});
+      }
+      // Kept in order from the first: the reports take the others again
+      // from the work files.
+      const size_t index = static_cast<size_t>(checked.case_count) - cases.size() + k;
+      const size_t bytes = computed_case_bytes(cases[k]);
+      if (checked.sound && checked.kept.size() == index && kept_bytes + bytes <= keep_bytes) {
+        kept_bytes += bytes;
+        checked.kept.push_back(std::move(cases[k]));
+        checked.kept_numbers.push_back(numbers[k]);
+      }
+    }
   }
-  return sound;
+  if (!checked.sound) checked.kept.clear();
+  return checked;
+}
+
+bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count) {
+  return check_case_results(io, node_count, bar_count, nullptr, 0).sound;
 }
 
 }  // namespace grelha

@@ -4,7 +4,9 @@
 // Inf.  The solution phase asks this after the last case is solved.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "results/computed_case.h"
 #include "run/run_io.h"
@@ -15,10 +17,28 @@ namespace grelha {
 // hold is finite.
 bool case_results_are_finite(const ComputedCase& c);
 
-// Every case of the work files computed as the results phase computes it,
-// nothing written but one console message for each case whose results are
-// not all finite.  The work files are rewound first; true when every case
-// is sound.
+// The cases of the work files, computed and looked at.
+struct CheckedCases {
+  bool sound = true;
+  int32_t case_count = 0;
+  CaseModel model;  // read with the first case's inputs (none: empty)
+  // The first cases, as the reports take them, with their case numbers;
+  // their REA files closed (reopen_rea).
+  std::vector<ComputedCase> kept;
+  std::vector<int32_t> kept_numbers;
+};
+
+// Every case of the work files computed as the results phase computes it
+// (CG1.ARQ read once, after the first case's action record; the bars of
+// each case on `threads`, null for the caller alone), nothing written but
+// one console message for each case whose results are not all finite.
+// The first cases, as many as fit in keep_bytes, are kept for the
+// reports, so that they are not computed twice.  The work files are
+// rewound first.
+CheckedCases check_case_results(RunIo& io, int32_t node_count, int32_t bar_count,
+                                PieceThreads* threads, size_t keep_bytes);
+
+// The same, nothing kept: true when every case is sound.
 bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count);
 
 }  // namespace grelha

@@ -1,6 +1,7 @@
-// The results phase: the results of every case checked first (an overflow
-// stops the phase before anything is reported), then the case loop driven
-// by ESF.ARQ, each case computed whole (computed_case) and then reported in
+// The results phase: the results of every case computed and checked first
+// (an overflow stops the phase before anything is reported), the bars of
+// each shared out among the phase's threads; then each case, kept from the
+// check or computed again when memory did not allow it, reported in
 // pieces formatted side by side and written in order: the case heading and
 // the nodal displacements here; the bar end forces, nodal resultants and
 // forces along bars in their own files; with --csv the same values in the
@@ -174,13 +175,12 @@ void add_force_pieces(CaseReport& report, const ComputedCase& rc) {
   });
 }
 
-// One load case after its case record, computed whole, then reported:
+// One load case, computed whole, reported:
 // displacements, end forces, resultants and equilibrium (the resultants
 // appended to the REA file), forces along bars (the PLO file rewritten);
 // the CSV tables, when asked, take every value the listing prints.
-void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& threads,
-                      int32_t case_number) {
-  ComputedCase rc = compute_case_results(io, input.model.node_count, input.model.bar_count);
+void report_case(RunIo& io, const ResultsInput& input, PieceThreads& threads, int32_t case_number,
+                 ComputedCase& rc) {
   std::unique_ptr<CaseCsvFiles> csv;
   if (input.settings.csv) {
     csv = open_case_csv(io, case_number, input.settings.csv_stem, rc.actions.case_name);
@@ -207,26 +207,56 @@ void run_results_case(RunIo& io, const ResultsInput& input, PieceThreads& thread
   report.run(threads);
 }
 
+// The memory the cases computed for the check may keep for the reports:
+// half the band's, which is given back before this phase, and no less
+// than a few cases of a small model.
+size_t kept_case_budget(const ModelSummary& model) {
+  constexpr size_t kLeast = size_t{16} << 20;
+  const size_t band = static_cast<size_t>(model.equation_count) *
+                      static_cast<size_t>(model.band_width) * sizeof(double);
+  return std::max(kLeast, band / 2);
+}
+
 }  // namespace
 
 ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   ResultsOutcome outcome;
-  if (!results_are_finite(io, input.model.node_count, input.model.bar_count)) {
-    outcome.error_count = 1;
-    return outcome;
-  }
-  io.geometry_file.rewind();
-  io.load_file.rewind();
-  io.action_file.rewind();
-  io.displacement_file.rewind();
-
   const int32_t threads =
       input.settings.solver_threads > 0 ? input.settings.solver_threads : solver_threads_now();
   PieceThreads pieces(threads);
-  for (int32_t number = read_case_number(io.action_file); number != 0;
-       number = read_case_number(io.action_file)) {
-    run_results_case(io, input, pieces, number);
+  const size_t keep =
+      input.kept_case_bytes > 0 ? input.kept_case_bytes : kept_case_budget(input.model);
+  CheckedCases checked =
+      check_case_results(io, input.model.node_count, input.model.bar_count, &pieces, keep);
+  const CaseModel& model = checked.model;
+  if (!checked.sound) {
+    outcome.error_count = 1;
+    return outcome;
+  }
+  // The cases kept from the check first; the others, when some did not
+  // fit, read again from the work files past the kept ones.
+  const int32_t kept = static_cast<int32_t>(checked.kept.size());
+  for (int32_t index = 0; index < kept; ++index) {
+    ComputedCase& rc = checked.kept[static_cast<size_t>(index)];
+    reopen_rea(io, rc);
+    report_case(io, input, pieces, checked.kept_numbers[static_cast<size_t>(index)], rc);
+    rc = ComputedCase{};
     ++outcome.case_count;
+  }
+  if (kept < checked.case_count) {
+    io.load_file.rewind();
+    io.action_file.rewind();
+    io.displacement_file.rewind();
+    for (int32_t index = 0; index < checked.case_count; ++index) {
+      const int32_t number = read_case_number(io.action_file);
+      ComputedCase rc = read_case_inputs(io, model);
+      if (index < kept) continue;
+      read_load_stations(io, rc);
+      compute_case(rc, model, &pieces);
+      reopen_rea(io, rc);
+      report_case(io, input, pieces, number, rc);
+      ++outcome.case_count;
+    }
   }
 
   OutputUnit* listing = io.unit(input.settings.listing_unit);

@@ -3,6 +3,7 @@
 // cases it reported.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "geometry/geometry_phase.h"
@@ -14,6 +15,9 @@ namespace grelha {
 struct ResultsInput {
   RunSettings settings;
   ModelSummary model;
+  // Memory for the cases computed by the check and kept for the reports;
+  // 0: half the band's, at least 16 MiB.  Cases past it are computed again.
+  size_t kept_case_bytes = 0;
 };
 
 struct ResultsOutcome {
@@ -24,10 +28,9 @@ struct ResultsOutcome {
   int32_t error_count = 0;
 };
 
-// The results of every case computed and checked first; then the case
-// loop driven by ESF.ARQ, with CG1.ARQ, CAR.ARQ, DES.ARQ and the side files
-// of each case read in step: the result reports on the listing and the
-// final side files.
+// The results of every case computed and checked first, CG1.ARQ, CAR.ARQ,
+// DES.ARQ and the side files of each case read in step; then the result
+// reports of each case on the listing and its final side files.
 ResultsOutcome results_phase(RunIo& io, const ResultsInput& input);
 
 }  // namespace grelha

@@ -311,6 +311,50 @@ TEST(ResultsPhase, EachCaseReadsItsOwnRecordsInStep) {
   }
 }
 
+TEST(ResultsPhase, CasesComputedAgainReportTheBytesOfCasesKept) {
+  // Three cases, kept from the check for the reports or (no memory for
+  // them) computed again from the work files: the same listing, console,
+  // side files and CSV tables.
+  HandCase two = tip_load("DOIS");
+  two.transverse_load_sum = -6.0f;
+  two.direct_loads = {0, 0, 0, 6.0f, 0, 0};
+  two.displacements = {-4.0f, 0.0f, 3.0f};
+  const std::vector<HandCase> cases = {tip_load("UM"), two, tip_load("TRES")};
+  struct Outputs {
+    std::string listing, console;
+    std::vector<std::vector<unsigned char>> files;
+  };
+  auto run_with = [&](size_t keep) {
+    ScratchDir dir;
+    std::istringstream console_input;
+    RunIo io(console_input);
+    io.open_work_files();
+    testing::write_hand_inputs(io, cantilever(), cases);
+    ResultsInput input = testing::hand_input(cantilever());
+    input.kept_case_bytes = keep;
+    input.settings.csv = true;
+    input.settings.csv_stem = "GRADE";
+    EXPECT_EQ(results_phase(io, input).case_count, 3);
+    Outputs o{io.listing.contents(), io.console.contents(), {}};
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      for (const char* kind : {".REA", ".PLO", ".csv"}) {
+        if (name.find(kind) != std::string::npos) names.push_back(name);
+      }
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) o.files.push_back(testing::file_bytes(name));
+    return o;
+  };
+  const Outputs kept = run_with(0);
+  const Outputs again = run_with(1);
+  EXPECT_EQ(kept.listing, again.listing);
+  EXPECT_EQ(kept.console, again.console);
+  EXPECT_EQ(kept.files, again.files);
+  EXPECT_EQ(kept.files.size(), 18u);  // REA, PLO and four tables a case
+}
+
 // The CSV tables of a case hold the bits the phase printed and wrote to
 // the side files: the displacements as given, the end forces, the
 // resultants of the REA file (spring node supported), the stations of the

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace grelha {
 
@@ -34,6 +35,10 @@ std::string visible(std::string_view s);
 // one-line text, nothing when body returns.  Memory exhausted
 // (std::bad_alloc) becomes such a failure here and only here, except where
 // the node and bar tables or the band are allocated: those name their size.
+// So does a request the system refused (std::system_error: a thread that
+// cannot be started where the run cannot go on with fewer), so that it
+// ends as every failure does, one line and its files cleaned, never by
+// std::terminate.
 template <typename Body>
 std::optional<std::string> catch_fatal(Body&& body) {
   try {
@@ -42,6 +47,8 @@ std::optional<std::string> catch_fatal(Body&& body) {
     return std::string(e.what());
   } catch (const std::bad_alloc&) {
     return std::string("not enough memory for the tables of the run");
+  } catch (const std::system_error& e) {
+    return std::string("system: the system refused the run a resource: ") + e.what();
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <new>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 namespace grelha {
@@ -20,6 +21,13 @@ TEST(FatalPath, FailuresAndExhaustedMemoryBecomeOneLine) {
   const std::optional<std::string> memory = catch_fatal([] { throw std::bad_alloc(); });
   ASSERT_TRUE(memory.has_value());
   EXPECT_EQ(*memory, "not enough memory for the tables of the run");
+  // A thread the system will not start, where the run cannot do without.
+  const std::optional<std::string> thread = catch_fatal([] {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  });
+  ASSERT_TRUE(thread.has_value());
+  EXPECT_EQ(*thread, "system: the system refused the run a resource: " +
+                         std::make_error_code(std::errc::resource_unavailable_try_again).message());
 
   std::ostringstream err;
   EXPECT_EQ(report_fatal(err, "grelha-svg", *data), kFatalStatus);

@@ -17,4 +17,22 @@ void refuse_data_file(const std::optional<FileIdentity>& data, const std::string
     fatal(unit, path, 0, "the " + what + " would overwrite the data file");
 }
 
+const char* non_regular_kind(platform::PathKind::Kind kind) {
+  static const struct {
+    platform::PathKind::Kind kind;
+    const char* text;
+  } kKinds[] = {
+      {platform::PathKind::kNone, nullptr},
+      {platform::PathKind::kRegular, nullptr},
+      {platform::PathKind::kDirectory, "a directory"},
+      {platform::PathKind::kFifo, "a FIFO, not a regular file"},
+      {platform::PathKind::kDevice, "a device, not a regular file"},
+      {platform::PathKind::kSocket, "a socket, not a regular file"},
+  };
+  for (const auto& k : kKinds) {
+    if (k.kind == kind) return k.text;
+  }
+  return "not a regular file";
+}
+
 }  // namespace grelha

@@ -35,6 +35,16 @@ void FileUnit::open_stream(const char* mode, const char* fallback) {
   if (stream_ == nullptr && fallback != nullptr) {
     stream_ = platform::open_file(path_, fallback, reason);
   }
+  buffer_stream(reason);
+}
+
+void FileUnit::open_new_stream() {
+  std::string reason;
+  stream_ = platform::open_new_file(path_, reason);
+  buffer_stream(reason);
+}
+
+void FileUnit::buffer_stream(const std::string& reason) {
   if (stream_ == nullptr) fail(0, "cannot open the file: " + reason);
   buffer_.resize(kStreamBuffer);
   std::setvbuf(stream_, buffer_.data(), _IOFBF, buffer_.size());

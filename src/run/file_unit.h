@@ -32,6 +32,10 @@ class FileUnit {
   // Opens the stream in the fopen mode, or in the fallback mode when that
   // fails and one is given; fatal when the file cannot be opened.
   void open_stream(const char* mode, const char* fallback = nullptr);
+  // Opens a new file of the name for reading and writing, made by this
+  // open (platform::open_new_file: whatever stood under the name goes,
+  // never through a link); fatal when it cannot be made.
+  void open_new_stream();
   // Closes the stream; fatal when what was written could not be saved, or
   // when written_ok says an earlier step failed already.
   void close_stream(bool written_ok = true);
@@ -44,6 +48,9 @@ class FileUnit {
   [[noreturn]] void fail_system(long record, std::string_view what) const;
 
  private:
+  // Fatal with `reason` unless the stream opened; gives it its buffer.
+  void buffer_stream(const std::string& reason);
+
   int unit_;
   std::string path_;
   std::string name_;  // in the messages

@@ -4,6 +4,7 @@
 #include "run/layout.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -194,15 +195,34 @@ struct LayoutCache {
 
 void a_layout_text_is_malformed(std::string_view text) { malformed(text, check_layout(text)); }
 
-// The cache is shared by the threads that format reports: each thread
-// keeps its own index of the layouts it has used, so that the shared one
-// (under its mutex) is looked at once per layout and thread.
+// One thread's index of the layouts it has used, so that the shared cache
+// (under its mutex) is looked at about once per layout and thread.  Plain
+// data, slots chosen by the address of the text: a thread_local with a
+// destructor is freed out of order at a thread's end by some systems' thread
+// libraries (MinGW's winpthreads), so it must not need one.  A slot is
+// trusted only when it holds the same characters.
+struct SeenSlot {
+  const char* data;
+  size_t size;
+  std::string_view key;  // the cache's copy of the text
+  const Layout* layout;
+};
+constexpr size_t kSeenSlots = 128;
+
+SeenSlot& seen_slot(std::string_view text) {
+  thread_local SeenSlot slots[kSeenSlots];
+  const auto address = reinterpret_cast<std::uintptr_t>(text.data());
+  return slots[(address >> 3) % kSeenSlots];
+}
+
+// The cache is shared by the threads that format reports.
 const Layout& parse_layout(std::string_view text) {
+  SeenSlot& slot = seen_slot(text);
+  if (slot.data == text.data() && slot.size == text.size() && slot.key == text) {
+    return *slot.layout;
+  }
   static LayoutCache cache;
   static std::mutex cache_mutex;
-  thread_local std::unordered_map<std::string_view, const Layout*> seen;
-  auto known = seen.find(text);
-  if (known != seen.end()) return *known->second;
   std::lock_guard<std::mutex> hold(cache_mutex);
   auto found = cache.layouts.find(text);
   if (found == cache.layouts.end()) {
@@ -212,7 +232,7 @@ const Layout& parse_layout(std::string_view text) {
     const std::string& key = cache.texts.emplace_back(text);
     found = cache.layouts.emplace(std::string_view(key), std::move(layout)).first;
   }
-  seen.emplace(found->first, &found->second);
+  slot = SeenSlot{text.data(), text.size(), found->first, &found->second};
   return found->second;
 }
 

@@ -11,8 +11,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "platform/file_system.h"
@@ -61,6 +62,49 @@ std::vector<std::string> fields_of(const std::string& line) {
 
 std::string digest_fields(const FileDigest& d) { return std::to_string(d.size) + " " + d.sha256; }
 
+enum class Line { kRead, kEnd, kTooLong };
+
+// The next line of `in` without its line feed (a last line may lack one),
+// taken a character at a time so that a line past kLongestManifestLine
+// is refused before it takes memory.
+Line next_line(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? Line::kEnd : Line::kRead;
+    }
+    if (c == '\n') return Line::kRead;
+    if (line.size() == kLongestManifestLine) return Line::kTooLong;
+    line += static_cast<char>(c);
+  }
+}
+
+// An input buffer over a C stream, so that a file opened by
+// platform::open_regular_file (which never waits on a FIFO) reads as an
+// istream.  It closes the stream.
+class StdioInput : public std::streambuf {
+ public:
+  explicit StdioInput(std::FILE* file) : file_(file) {}
+  ~StdioInput() override { std::fclose(file_); }
+  StdioInput(const StdioInput&) = delete;
+  StdioInput& operator=(const StdioInput&) = delete;
+
+ protected:
+  int_type underflow() override {
+    const size_t n = std::fread(buffer_, 1, sizeof buffer_, file_);
+    if (n == 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(buffer_[0]);
+  }
+
+ private:
+  std::FILE* file_;
+  char buffer_[1 << 12];
+};
+
 // Reads the lines of one manifest, with the record number for messages.
 class ManifestParser {
  public:
@@ -79,10 +123,14 @@ class ManifestParser {
     if (taken_) {
       std::string line;
       do {
-        if (!std::getline(in_, line)) {
+        const Line got = next_line(in_, line);
+        if (got == Line::kEnd) {
           fatal(0, file_name_, record_ + 1, "the manifest ends before its 'end' line");
         }
         ++record_;
+        if (got == Line::kTooLong) {
+          bad("a line longer than " + std::to_string(kLongestManifestLine) + " characters");
+        }
         fields_ = fields_of(line);
         // Lines of keywords this reader does not know are for other tools.
       } while (!known(fields_[0]));
@@ -189,7 +237,15 @@ std::vector<std::optional<FileDigest>> digest_files(const std::vector<std::strin
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> helpers;
-  for (size_t t = 1; t < std::min(cores, paths.size()); ++t) helpers.emplace_back(work);
+  for (size_t t = 1; t < std::min(cores, paths.size()); ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No more threads to be had (a process limit, no memory for a
+      // stack): the files are hashed by fewer, with the same digests.
+      break;
+    }
+  }
   work();
   for (std::thread& t : helpers) t.join();
   return digests;
@@ -226,7 +282,7 @@ void write_manifest(std::ostream& out, const Manifest& m) {
 
 bool looks_like_manifest(std::istream& in) {
   std::string line;
-  return std::getline(in, line) && line == kHeader;
+  return next_line(in, line) == Line::kRead && line == kHeader;
 }
 
 Manifest read_manifest(std::istream& in, const std::string& file_name) {
@@ -302,8 +358,11 @@ std::vector<ManifestInDirectory> manifests_in(const std::string& dir) {
   for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
     const fs::path& p = it->path();
-    if (p.extension() != ".MAN" || !it->is_regular_file(ec)) continue;
-    std::ifstream in(p, std::ios::binary);
+    if (p.extension() != ".MAN") continue;
+    std::FILE* file = platform::open_regular_file(platform::narrow_name(p));
+    if (file == nullptr) continue;
+    StdioInput buffer(file);
+    std::istream in(&buffer);
     try {
       // Named as the run names its own files: path_in, the directory as given.
       const std::string name = path_in(dir, platform::narrow_name(p.filename()));

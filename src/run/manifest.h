@@ -58,6 +58,12 @@ struct Manifest {
   std::string date;  // UTC, "2025-01-31T12:34:56Z"
 };
 
+// The longest line a manifest may hold: its longest lines hold a name,
+// each byte of it at most four characters long.  A longer line is damaged,
+// found as soon as the limit is passed: memory never grows with the line
+// (another model's manifest in the directory costs every run nothing).
+inline constexpr size_t kLongestManifestLine = 65536;
+
 void write_manifest(std::ostream& out, const Manifest& m);
 // Fatal "NAME, record R: ..." on anything that is not a whole manifest.
 Manifest read_manifest(std::istream& in, const std::string& file_name);
@@ -77,7 +83,8 @@ struct ManifestInDirectory {
   Manifest manifest;
 };
 // The readable manifests of a directory (empty: the current one); files of
-// another kind, or damaged, are passed over.
+// another kind (a FIFO or a device is never opened), or damaged, are
+// passed over.
 std::vector<ManifestInDirectory> manifests_in(const std::string& dir);
 
 // The time now, UTC, in the manifest's form.

@@ -167,6 +167,57 @@ TEST(Manifest, DamagedManifestsAreRefusedWithTheirLine) {
   }
 }
 
+// An input that counts what is taken from it: a line without end, as a
+// manifest of another model might hold.
+class EndlessLine : public std::streambuf {
+ public:
+  explicit EndlessLine(std::string start) : start_(std::move(start)) {}
+  size_t taken() const { return taken_; }
+
+ protected:
+  int_type underflow() override {
+    if (taken_ < start_.size()) {
+      chunk_ = start_.substr(taken_);
+    } else {
+      chunk_.assign(4096, 'x');
+    }
+    taken_ += chunk_.size();
+    setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+    return traits_type::to_int_type(chunk_[0]);
+  }
+
+ private:
+  std::string start_;
+  std::string chunk_;
+  size_t taken_ = 0;
+};
+
+TEST(Manifest, ALineBeyondTheLongestIsRefusedAsSoonAsItPassesIt) {
+  std::ostringstream out;
+  write_manifest(out, sample());
+  const std::string good = out.str();
+  std::string longest = good;
+  longest.insert(good.find('\n') + 1, "note " + std::string(kLongestManifestLine - 5, 'x') + "\n");
+  std::istringstream in(longest);
+  expect_same(read_manifest(in, "VIGA.MAN"), sample());
+
+  for (const std::string& start : {std::string(), good.substr(0, good.find("status"))}) {
+    EndlessLine endless(start.empty() ? "grelha-manifest 1\nnote " : start + "note ");
+    std::istream in_endless(&endless);
+    try {
+      read_manifest(in_endless, "VIGA.MAN");
+      ADD_FAILURE() << "an endless line was read";
+    } catch (const FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find(": a line longer than 65536 characters"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_LT(endless.taken(), start.size() + kLongestManifestLine + 8192);
+  }
+  std::istringstream endless_header("grelha-manifest 1" + std::string(1 << 20, 'x'));
+  EXPECT_FALSE(looks_like_manifest(endless_header));
+}
+
 TEST(Manifest, IsNamedAfterTheDataFileInItsDirectory) {
   const struct {
     const char* data;

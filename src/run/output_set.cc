@@ -1,5 +1,8 @@
-// Staged outputs: temporaries created exclusively beside their targets
-// with the mode the old file had (or the umask's), renamed at the end.
+// Staged outputs: temporaries created exclusively beside their final
+// names with the mode the old file had (or the umask's), renamed over
+// those names at the end.  No link is followed: a symbolic link under an
+// output's name is replaced by the rename, and the file it leads to stays
+// as it was.
 #include "run/output_set.h"
 
 #include <random>
@@ -10,6 +13,7 @@
 #include "platform/program_files.h"
 #include "run/fatal_error.h"
 #include "run/signal_cleanup.h"
+#include "run/temporary_names.h"
 
 namespace grelha {
 namespace {
@@ -18,15 +22,6 @@ std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// "VIGA.L.grelha-k3Xq9Z": beside the target, a name no other file has.
-std::string temporary_name(const std::string& target, std::mt19937& random) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string name = target + ".grelha-";
-  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
-  for (int k = 0; k < 6; ++k) name += kLetters[pick(random)];
-  return name;
 }
 
 }  // namespace
@@ -44,7 +39,7 @@ const std::string* OutputSet::temporary_of(const std::string& final_path) const 
 
 bool OutputSet::written_in_place(const std::string& final_path) const {
   for (const Output& o : outputs_) {
-    if (o.final_path == final_path) return o.temporary == o.target;
+    if (o.final_path == final_path) return o.temporary == o.final_path;
   }
   return false;
 }
@@ -53,13 +48,15 @@ const std::string& OutputSet::stage(const std::string& final_path, int unit,
                                     const std::string& what, Existing existing) {
   if (const std::string* t = temporary_of(final_path)) return *t;
   refuse_data_file(data_, final_path, unit, what);
-  // The file a rewrite in place would change: the target of a symbolic
-  // link, the path itself otherwise (also a link that leads nowhere).
-  Output o{final_path, platform::link_target(final_path), "", unit, existing};
+  Output o{final_path, "", unit, existing};
 
   // The checks a rewrite in place would make when it opened the old file.
+  // A symbolic link is no old file of the run's: the rename replaces the
+  // link itself, as it would a file another user planted there.
   std::optional<unsigned> mode;  // a new file: the umask decides
-  const platform::PathKind old = platform::kind_of(o.target);
+  const platform::PathKind old = platform::is_symbolic_link(o.final_path)
+                                     ? platform::PathKind{}
+                                     : platform::kind_of(o.final_path);
   if (old.kind != platform::PathKind::kNone) {
     if (old.kind == platform::PathKind::kDirectory) {
       fatal(unit, final_path, 0, "cannot create the file: Is a directory");
@@ -68,12 +65,12 @@ const std::string& OutputSet::stage(const std::string& final_path, int unit,
       // A device or a pipe (a listing sent to /dev/null) is written in
       // place: there is no file to replace, and renaming over it would
       // take its name away.
-      o.temporary = o.target;
+      o.temporary = o.final_path;
       outputs_.push_back(std::move(o));
       return outputs_.back().temporary;
     }
     std::string reason;
-    if (existing == Existing::kReplace && !platform::may_write(o.target, reason)) {
+    if (existing == Existing::kReplace && !platform::may_write(o.final_path, reason)) {
       fatal(unit, final_path, 0, "cannot create the file: " + reason);
     }
     mode = old.mode;
@@ -84,7 +81,7 @@ const std::string& OutputSet::stage(const std::string& final_path, int unit,
   std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(platform::process_id()));
   SignalsHeld held;
   for (int attempt = 0;; ++attempt) {
-    o.temporary = temporary_name(o.target, random);
+    o.temporary = temporary_name(o.final_path, platform::process_id(), random);
     std::string reason = "every name tried is taken";
     const platform::Creation made = platform::create_new_file(o.temporary, mode, reason);
     if (made == platform::Creation::kMade) break;
@@ -102,7 +99,7 @@ void OutputSet::commit() {
   // Written out first: a disk that fills up late (delayed allocation, a
   // network file system) fails here, before any old file is replaced.
   for (const Output& o : outputs_) {
-    if (o.temporary == o.target) continue;  // written in place
+    if (o.temporary == o.final_path) continue;  // written in place
     std::string reason;
     if (!platform::flush_to_disk(o.temporary, reason)) {
       fatal(o.unit, o.final_path, 0, "cannot write the file: " + reason);
@@ -111,16 +108,16 @@ void OutputSet::commit() {
   std::set<std::string> directories;
   while (!outputs_.empty()) {
     const Output& o = outputs_.front();
-    if (o.temporary == o.target) {
+    if (o.temporary == o.final_path) {
       // Written in place: nothing to rename.
     } else if (o.existing == Existing::kKeep &&
-               platform::kind_of(o.target).kind != platform::PathKind::kNone) {
+               platform::kind_of(o.final_path).kind != platform::PathKind::kNone) {
       platform::remove_file(o.temporary);
-    } else if (std::string reason; !platform::replace_file(o.temporary, o.target, reason)) {
+    } else if (std::string reason; !platform::replace_file(o.temporary, o.final_path, reason)) {
       fatal(o.unit, o.final_path, 0, "cannot replace the file: " + reason);
     }
     remove_cleanup_path(o.temporary);
-    directories.insert(directory_of(o.target));
+    directories.insert(directory_of(o.final_path));
     outputs_.erase(outputs_.begin());
   }
   // The renames themselves made durable; a directory that cannot be
@@ -130,7 +127,7 @@ void OutputSet::commit() {
 
 void OutputSet::discard() {
   for (const Output& o : outputs_) {
-    if (o.temporary == o.target) continue;  // written in place: not ours to remove
+    if (o.temporary == o.final_path) continue;  // written in place: not ours to remove
     platform::remove_file(o.temporary);
     remove_cleanup_path(o.temporary);
   }

@@ -33,8 +33,9 @@ class OutputSet {
   // written, when the output would be the data file, is a directory or an
   // old file this process may not write.  The same final path staged again
   // gets the same temporary.  A final path that is a symbolic link is
-  // replaced through the link, as a rewrite in place would; one that is a
-  // device or a pipe (/dev/null) is written in place and returned itself.
+  // replaced, the link itself, by the rename: the file it leads to stays
+  // as it was.  One that is a device or a pipe (/dev/null) is written in
+  // place and returned itself.
   const std::string& stage(const std::string& final_path, int unit, const std::string& what,
                            Existing existing = Existing::kReplace);
 
@@ -53,8 +54,7 @@ class OutputSet {
 
  private:
   struct Output {
-    std::string final_path;  // as the run names it (the messages)
-    std::string target;      // the file replaced: final_path, or where its link points
+    std::string final_path;  // the name replaced, as the run names it (the messages)
     std::string temporary;
     int unit;
     Existing existing;

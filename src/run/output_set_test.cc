@@ -95,29 +95,52 @@ TEST(OutputSet, KeepLeavesAnOldFileAndCreatesAMissingOne) {
   EXPECT_EQ(read_file("VIGA.L"), "listing of the earlier run");
 }
 
-TEST(OutputSet, ALinkIsReplacedThroughIt) {
+// A link under an output's name, symbolic or hard, as another user of a
+// shared directory may plant one: the rename replaces the name itself and
+// the file the link leads to stays byte for byte; only a device standing
+// under the name itself is written in place.
+TEST(OutputSet, ALinkIsReplacedItselfAndWhatItLeadsToStays) {
   ScratchDir dir;
   fs::create_directory("store");
-  write_file("store/VIGA.L", "old");
-  fs::create_symlink("store/VIGA.L", "VIGA.L");
-  OutputSet set;
-  const std::string t = set.stage("VIGA.L", 3, "listing file");
-  EXPECT_EQ(fs::path(t).parent_path().filename(), "store");
-  write_file(t, "new");
-  set.commit();
-  EXPECT_TRUE(fs::is_symlink("VIGA.L"));
-  EXPECT_EQ(directory_names("store"), "VIGA.L ");
-  EXPECT_EQ(read_file("store/VIGA.L"), "new");
-
-  // A link to a device is written through in place, never replaced.
+  write_file("store/notes.txt", "the victim's notes");
+  ::chmod("store/notes.txt", 0600);
+  fs::create_symlink("store/notes.txt", "VIGA.L");
+  fs::create_symlink("store/missing.txt", "VIGA.MAN");  // leads nowhere
+  fs::create_hard_link("store/notes.txt", "PESO.REA");
   const std::string null_device = device_node(Device::kNull);
+  if (!null_device.empty()) fs::create_symlink(null_device, "PONTE.L");
+  {
+    OutputSet set;
+    for (const char* name : {"VIGA.L", "VIGA.MAN", "PESO.REA"}) {
+      const std::string t = set.stage(name, 3, "listing file");
+      EXPECT_EQ(fs::path(t).parent_path(), "") << name;  // beside the name, not the target
+      write_file(t, std::string("new ") + name);
+    }
+    if (!null_device.empty()) write_file(set.stage("PONTE.L", 3, "listing file"), "new PONTE.L");
+    set.commit();
+  }
+  for (const char* name : {"VIGA.L", "VIGA.MAN", "PESO.REA"}) {
+    EXPECT_FALSE(fs::is_symlink(name)) << name;
+    EXPECT_EQ(read_file(name), std::string("new ") + name);
+  }
+  EXPECT_EQ(directory_names("store"), "notes.txt ");
+  EXPECT_EQ(read_file("store/notes.txt"), "the victim's notes");
+  EXPECT_EQ(mode_of("store/notes.txt"), 0600u);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(mode_of("VIGA.L"), 0666u & ~mask);  // a new file's, not the link target's
   if (null_device.empty()) GTEST_SKIP() << "no device node can be made here";
-  fs::create_symlink(null_device, "PONTE.L");
-  OutputSet devices;
-  EXPECT_EQ(fs::path(devices.stage("PONTE.L", 3, "listing file")), fs::canonical(null_device));
-  devices.commit();
-  EXPECT_TRUE(fs::is_symlink("PONTE.L"));
+  EXPECT_EQ(read_file("PONTE.L"), "new PONTE.L");
   EXPECT_TRUE(fs::is_character_file(null_device));
+
+  // A device under the name itself is written in place, never replaced.
+  const std::string device = device_node(Device::kNull, "CASO.L");
+  if (device.empty()) GTEST_SKIP() << "no device node can be made under a name here (not root)";
+  OutputSet devices;
+  EXPECT_EQ(devices.stage("CASO.L", 3, "listing file"), "CASO.L");
+  EXPECT_TRUE(devices.written_in_place("CASO.L"));
+  devices.commit();
+  EXPECT_TRUE(fs::is_character_file("CASO.L"));
 }
 
 TEST(OutputSet, RefusesTheDataFileADirectoryAndAFailedRename) {

@@ -246,22 +246,27 @@ Fields RecordReader::read(LayoutText layout) {
 bool RecordReader::read_line(std::string& line) {
   // getline into a buffer of fixed size stops at its end (failbit without
   // eofbit) instead of growing; gcount keeps NUL bytes and counts the line
-  // feed when one was taken.
-  const size_t size = static_cast<size_t>(kLongestRecord) + 1;
+  // feed when one was taken.  The buffer holds the longest record and the
+  // CR of a DOS line end: the limit is the record's, whatever its line end.
+  const size_t size = static_cast<size_t>(kLongestRecord) + 2;
   if (!buffer_) buffer_.reset(new char[size]);
   in_->getline(buffer_.get(), static_cast<std::streamsize>(size));
   const std::streamsize taken = in_->gcount();
-  if (in_->fail()) {
-    if (in_->eof() && taken == 0) return false;
+  const auto too_long = [&] {
     fatal(unit_, file_name_, record_number_ + 1,
           "a record longer than " + std::to_string(kLongestRecord) + " characters");
+  };
+  if (in_->fail()) {
+    if (in_->eof() && taken == 0) return false;
+    too_long();
   }
   const bool line_feed = !in_->eof();
   line.assign(buffer_.get(), static_cast<size_t>(taken - (line_feed ? 1 : 0)));
-  ++record_number_;
   // DOS line ends: the CR before the LF is not part of the record, nor are
   // the extra ones a file converted twice carries.
   while (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > static_cast<size_t>(kLongestRecord)) too_long();
+  ++record_number_;
   return true;
 }
 

@@ -69,7 +69,7 @@ class RecordReader {
   int unit_;
   std::string file_name_;
   long record_number_ = 0;
-  std::unique_ptr<char[]> buffer_;  // kLongestRecord + 1 characters, once reading starts
+  std::unique_ptr<char[]> buffer_;  // kLongestRecord + 2 characters, once reading starts
 };
 
 }  // namespace grelha

@@ -231,7 +231,10 @@ TEST(RecordLength, LimitIsExactAndNamesTheRecord) {
   } cases[] = {
       {"longest with a line feed", "A\n" + longest + "\n", 2, longest, false},
       {"longest at the end", "A\n" + longest, 2, longest, false},
-      {"longest with CR LF", "A\n" + longest + "\r\n", 1, "A", true},  // the CR counts
+      // The limit is the record's: a DOS line end is no part of it.
+      {"longest with CR LF", "A\r\n" + longest + "\r\n", 2, longest, false},
+      {"longest with a CR at the end", "A\n" + longest + "\r", 2, longest, false},
+      {"one more with CR LF", "A\r\n" + longest + "x\r\nB\r\n", 1, "A", true},
       {"one more with a line feed", "A\n" + longest + "x\nB\n", 1, "A", true},
       {"one more at the end", "A\n" + longest + "x", 1, "A", true},
       {"far longer", "A\n" + std::string(3 * static_cast<size_t>(kLongestRecord), '\0'), 1, "A",

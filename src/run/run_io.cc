@@ -6,29 +6,14 @@
 #include "platform/file_system.h"
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
+#include "run/file_identity.h"
 
 namespace grelha {
 namespace {
 
-// What a data file that is not a regular file is instead.  The data file
-// is read twice (the pre-scan rewinds it), and opening a FIFO would wait
-// for a writer that may never come.
-const char* non_regular_kind(platform::PathKind::Kind kind) {
-  static const struct {
-    platform::PathKind::Kind kind;
-    const char* text;
-  } kKinds[] = {
-      {platform::PathKind::kDirectory, "a directory"},
-      {platform::PathKind::kFifo, "a FIFO, not a regular file"},
-      {platform::PathKind::kDevice, "a device, not a regular file"},
-      {platform::PathKind::kSocket, "a socket, not a regular file"},
-  };
-  for (const auto& k : kKinds) {
-    if (k.kind == kind) return k.text;
-  }
-  return kind == platform::PathKind::kRegular ? nullptr : "not a regular file";
-}
-
+// The data file is read twice (the pre-scan rewinds it), and opening a
+// FIFO would wait for a writer that may never come: anything but a
+// regular file (or a link to one) is refused before it is opened.
 void check_data_file(const std::string& path, const std::string& shown) {
   if (path.empty()) fatal(kDataUnit, "(no name)", 0, "no data file name was given");
   const platform::PathKind found = platform::kind_of(path);
@@ -84,10 +69,10 @@ void RunIo::open_work_files() {
   for (SequentialFile* f : {&geometry_file, &load_file, &action_file, &displacement_file}) {
     f->set_path(outputs.work_file_path(std::filesystem::path(f->path()).filename().string()));
   }
-  geometry_file.create();
-  load_file.create();
-  action_file.create();
-  displacement_file.create();
+  geometry_file.create_new();
+  load_file.create_new();
+  action_file.create_new();
+  displacement_file.create_new();
 }
 
 void RunIo::delete_work_files() {

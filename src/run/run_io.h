@@ -58,8 +58,8 @@ struct RunIo {
   // Starts the run's files (RunOutputs::start) for the data file open
   // under `data_path` and the listing `listing_path`.
   void start_run_files(const std::string& data_path, const std::string& listing_path);
-  // Opens the four work files beside the data file, each created or
-  // emptied.
+  // Opens the four work files beside the data file, each made anew (an
+  // old file or link of its name goes first; none is followed).
   void open_work_files();
   // Closes and removes the four work files, once open_work_files() was
   // called: a file of a work file's name that this run did not open is

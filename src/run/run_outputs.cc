@@ -2,13 +2,17 @@
 #include "run/run_outputs.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
+#include "platform/file_replacement.h"
+#include "platform/streams.h"
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
 #include "run/padded_name.h"
 #include "run/signal_cleanup.h"
+#include "run/temporary_names.h"
 #include "run/version.h"
 
 namespace grelha {
@@ -17,6 +21,28 @@ namespace {
 std::string base_name(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The manifest is read back by the companion tools and by later runs: one
+// that is a FIFO or a device (not through a link, which the run replaces)
+// would hold the run at its end, so it is refused before anything is
+// written.
+void refuse_non_regular_manifest(const std::string& path) {
+  if (platform::is_symbolic_link(path)) return;
+  if (const char* kind = non_regular_kind(platform::kind_of(path).kind)) {
+    fatal(0, path, 0, std::string("the manifest is ") + kind);
+  }
+}
+
+// Writes the whole text to `path`; fatal, named `shown`, when it cannot.
+void write_text_file(const std::string& path, const std::string& shown, const std::string& text) {
+  std::string reason;
+  std::FILE* file = platform::open_file(path, "wb", reason);
+  if (file == nullptr) fatal(0, shown, 0, "cannot create the file: " + reason);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) {
+    fatal(0, shown, 0, std::string("cannot write the file: ") + std::strerror(errno));
+  }
 }
 
 }  // namespace
@@ -37,6 +63,10 @@ void RunOutputs::start(const std::string& data_path, const std::string& listing_
     refuse_data_file(data_identity_, path_of(f.name), f.unit, "work file");
   }
   lock_ = std::make_unique<DirectoryLock>(dir_, data_identity_);
+  // Holding the lock, no other run lives in the directory: the
+  // temporaries of runs killed outright go (those of a live owner stay).
+  remove_dead_temporaries(dir_);
+  refuse_non_regular_manifest(manifest_path(data_path));
   const std::optional<FileDigest> digest = digest_file(data_path);
   if (!digest)
     fatal(kDataUnit, data_path, 0,
@@ -173,11 +203,9 @@ std::vector<std::string> RunOutputs::finish(const RunAnswers& answers, int exit_
   const std::vector<std::string> told = replacement_notices();
   const std::string manifest = manifest_path(data_path_);
   {
-    const std::string& temporary = set_->stage(manifest, 0, "manifest");
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    write_manifest(out, m);
-    out.close();
-    if (!out) fatal(0, manifest, 0, std::string("cannot write the file: ") + std::strerror(errno));
+    std::ostringstream text;
+    write_manifest(text, m);
+    write_text_file(set_->stage(manifest, 0, "manifest"), manifest, text.str());
   }
   set_->commit();
   return told;

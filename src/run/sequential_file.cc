@@ -10,11 +10,21 @@ namespace grelha {
 void SequentialFile::open_mode(const char* mode) {
   if (is_open()) close();
   open_stream(mode);
+  opened();
+}
+
+void SequentialFile::opened() {
   record_number_ = 0;
   last_was_write_ = false;
 }
 
 void SequentialFile::create() { open_mode("w+b"); }
+
+void SequentialFile::create_new() {
+  if (is_open()) close();
+  open_new_stream();
+  opened();
+}
 
 void SequentialFile::open_update() {
   std::FILE* probe = std::fopen(path().c_str(), "rb");

@@ -26,6 +26,11 @@ class SequentialFile : private FileUnit {
 
   // Creates the file, or empties an existing one; positioned at its start.
   void create();
+  // Creates the file anew, made by this call: an old file, link or device
+  // of its name goes first (its name only), and no link is followed (the
+  // work files, whose fixed names another user of a shared directory may
+  // have planted links under).
+  void create_new();
   // Opens an existing file (or creates it) positioned at its start; a
   // write truncates whatever followed the point where it starts.
   void open_update();
@@ -47,6 +52,7 @@ class SequentialFile : private FileUnit {
 
  private:
   void open_mode(const char* mode);
+  void opened();
   void need_open() const;
   long record_number_ = 0;
   bool last_was_write_ = false;

@@ -37,12 +37,13 @@ bool has_avx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_support
 bool has_avx512() { return __builtin_cpu_supports("avx512f"); }
 
 const BandKernelEntry kKernels[] = {
-    {BandKernel::kSse2, "sse2", always, sse2::reduce_pair, sse2::last_term, sse2::forward_cases,
-     sse2::backward_cases},
-    {BandKernel::kAvx2, "avx2", has_avx2, avx2::reduce_pair, avx2::last_term, avx2::forward_cases,
-     avx2::backward_cases},
-    {BandKernel::kAvx512, "avx512", has_avx512, avx512::reduce_pair, avx512::last_term,
-     avx512::forward_cases, avx512::backward_cases},
+    {BandKernel::kSse2, "sse2", always, sse2::apply_earlier_rows, sse2::apply_tile_row,
+     sse2::row_in_quotient_range, sse2::forward_cases, sse2::forward_rows, sse2::backward_cases},
+    {BandKernel::kAvx2, "avx2", has_avx2, avx2::apply_earlier_rows, avx2::apply_tile_row,
+     avx2::row_in_quotient_range, avx2::forward_cases, avx2::forward_rows, avx2::backward_cases},
+    {BandKernel::kAvx512, "avx512", has_avx512, avx512::apply_earlier_rows, avx512::apply_tile_row,
+     avx512::row_in_quotient_range, avx512::forward_cases, avx512::forward_rows,
+     avx512::backward_cases},
 };
 
 }  // namespace

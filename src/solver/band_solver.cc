@@ -1,4 +1,4 @@
-// The reduction shared out among threads two rows at a time, the
+// The reduction shared out among threads a tile of rows at a time, the
 // substitutions of groups of load cases, and the tests on the diagonal and
 // the pivots.  The arithmetic is in the kernels (band_kernels.h); this file
 // deals out the rows and moves them in and out of the band.
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,25 +32,30 @@ constexpr int32_t kRowsPerThread = 12;
 constexpr int32_t kRetireStalls = 8;
 constexpr int32_t kRetireWindow = 32;
 
-// What one thread works with: its running sums and its chunk counters.
-struct PairScratch {
-  std::vector<double> row0;
-  std::vector<double> row1;
-  std::vector<int32_t> next;
-  explicit PairScratch(int32_t w)
-      : row0(static_cast<size_t>(w + 2 * kPairPadding)),
-        row1(static_cast<size_t>(w + 2 * kPairPadding)),
-        next(static_cast<size_t>(w / 8 + 2)) {}
+// What one thread works with: the running sums of a tile, aligned to
+// 64 bytes (whole cache lines, whole vectors of the widest set).
+struct TileScratch {
+  std::vector<double> block;
+  size_t stride = 0;
+  explicit TileScratch(int32_t w)
+      : block(static_cast<size_t>(kTileRows) * tile_stride(w) + 8), stride(tile_stride(w)) {}
+  double* sums() {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block.data());
+    return block.data() + (64 - at % 64) % 64 / sizeof(double);
+  }
 };
 
-// Who may write a pair's rows into the band.  Its owner computes it, and
-// so may one helper when the owner stalls; the first to finish claims it
-// and writes, the other drops its copy (both hold the same bits).
-struct PairClaim {
+// Who may write a tile's rows into the band.  Its owner computes it, and
+// so may one helper when the owner stalls; the first to finish its first
+// row claims the tile and writes, the other drops its copy (both hold the
+// same bits).
+struct TileClaim {
   std::atomic<int32_t> reading{0};  // threads copying its assembled rows
   std::atomic<bool> claimed{false};
   std::atomic<bool> helped{false};
 };
+
+int32_t tile_count(int32_t n) { return (n + kTileRows - 1) / kTileRows; }
 
 struct Reduction {
   Reduction(double* t, int32_t equations, int32_t width, BandKernel k)
@@ -58,138 +64,191 @@ struct Reduction {
         w(width),
         kernel(&band_kernel_entry(k)),
         steps(static_cast<size_t>(equations)),
-        claims(static_cast<size_t>(equations / 2 + 1)) {}
+        claims(static_cast<size_t>(tile_count(equations))) {}
   double* terms;
   int32_t n;
   int32_t w;
   const BandKernelEntry* kernel;
   std::vector<PivotStep> steps;   // of the final rows
-  std::vector<PairClaim> claims;  // one per pair
+  std::vector<TileClaim> claims;  // one per tile
   RowProgress progress;
-  std::atomic<int32_t> next_pair{0};
+  std::atomic<int32_t> next_tile{0};
+  // The forward substitution folded in (null: none): its sums, kCaseGroup
+  // cases side by side, and the rows whose steps are done, taken by one
+  // thread at a time.
+  double* forward = nullptr;
+  int32_t forward_done = 0;
+  std::atomic<bool> forward_taken{false};
 };
 
-// One thread: its scratch for its own pair and for the pair it helps.
+/*
+ * advance_forward
+ *   The forward substitution of the cases side by side taken as far as
+ *   the final rows of the factor, by whichever thread finds it free: a
+ *   thread that waits for rows, one that ends a tile, and at the end the
+ *   caller (once every row is final).  Each takes the rows final when it
+ *   starts, and returns: a waiting thread is back at its own tile soon.
+ *   The steps run in increasing k, one range after another, so
+ *   that every sum receives its terms in the order of forward_cases
+ *   (band_kernels.h).  The flag passes the sums and the count from one
+ *   thread to the next (acquire, release).
+ */
+void advance_forward(Reduction& r) {
+  if (r.forward == nullptr || r.forward_taken.exchange(true, std::memory_order_acquire)) return;
+  const int32_t rows = r.progress.final_rows();
+  if (r.forward_done < rows) {
+    r.kernel->forward_rows(r.terms, r.n, r.w, r.forward, r.forward_done + 1, rows);
+    r.forward_done = rows;
+  }
+  r.forward_taken.store(false, std::memory_order_release);
+}
+
+// One thread: its scratch for its own tile and for the tile it helps.
 struct Worker {
   Reduction* reduction;
-  PairScratch own;
-  PairScratch help;
-  int32_t stalls = 0;  // in the current window of pairs
+  TileScratch own;
+  TileScratch help;
+  int32_t stalls = 0;  // in the current window of tiles
 };
 
-bool reduce_pair_of_rows(Worker& me, int32_t pair, PairScratch& scratch, bool may_help);
+bool reduce_tile_of_rows(Worker& me, int32_t tile, TileScratch& scratch, bool may_help);
 
 /*
  * wait_for_rows, wait_without_helping
- *   A thread whose pair has applied every final pivot row spins briefly;
- *   when no row comes, the thread of the pair that holds the next row has
+ *   A thread whose tile has applied every final pivot row spins briefly;
+ *   when no row comes, the thread of the tile that holds the next row has
  *   most likely lost its core to another process, and every thread of the
- *   chain of rows would wait for it: the waiter computes that pair itself
+ *   chain of rows would wait for it: the waiter computes that tile itself
  *   (all the rows it needs are final) unless another helper already does,
  *   and sleeps only then.  The helper's own computation never waits.
  */
-int32_t wait_without_helping(PairTask& task, int32_t seen) {
+int32_t wait_without_helping(TileTask& task, int32_t seen) {
   Reduction& r = *static_cast<Worker*>(task.context)->reduction;
+  advance_forward(r);
   const int32_t rows = r.progress.spin_beyond(seen);
   return rows > seen ? rows : r.progress.sleep_beyond(seen);
 }
 
-int32_t wait_for_rows(PairTask& task, int32_t seen) {
+int32_t wait_for_rows(TileTask& task, int32_t seen) {
   Worker& me = *static_cast<Worker*>(task.context);
   Reduction& r = *me.reduction;
+  advance_forward(r);
   const int32_t rows = r.progress.spin_beyond(seen);
   if (rows > seen) return rows;
-  const int32_t stalled = seen / 2;  // the pair of row seen + 1
+  const int32_t stalled = seen / kTileRows;  // the tile of row seen + 1
   ++me.stalls;
-  PairClaim& claim = r.claims[static_cast<size_t>(stalled)];
-  // A claimed pair has its first row out and is finishing its second.
+  TileClaim& claim = r.claims[static_cast<size_t>(stalled)];
+  // A claimed tile has its first row out and is finishing the others.
   if (!claim.claimed.load(std::memory_order_acquire) && !claim.helped.exchange(true)) {
-    reduce_pair_of_rows(me, stalled, me.help, false);
+    reduce_tile_of_rows(me, stalled, me.help, false);
     return r.progress.final_rows() > seen ? r.progress.final_rows() : r.progress.sleep_beyond(seen);
   }
   return r.progress.sleep_beyond(seen);
 }
 
+// The assembled rows of a tile asked for from memory while this one is
+// reduced: the band is far larger than the caches, and the rows are read
+// for the first time since the assembly.
+void prefetch_assembled_rows(const Reduction& r, int32_t tile) {
+  const int32_t i0 = kTileRows * tile + 1;
+  if (i0 > r.n) return;
+  const int32_t rows = std::min(kTileRows, r.n - i0 + 1);
+  const double* first = r.terms + static_cast<size_t>(i0 - 1) * static_cast<size_t>(r.w);
+  const size_t terms = static_cast<size_t>(rows) * static_cast<size_t>(r.w);
+  for (size_t t = 0; t < terms; t += 8) __builtin_prefetch(first + t, 0, 1);
+}
+
+// Line p of the tile is final: its pivot step made, the row written into
+// the band and published.
+PivotStep publish_line(Reduction& r, const TileTask& task, int32_t p) {
+  const int32_t row = task.i0 + p;
+  const int32_t count = last_band_column(row, r.w, r.n) - row + 1;
+  const double* line = task.sums + static_cast<size_t>(p) * task.stride + static_cast<size_t>(p);
+  const PivotStep step = pivot_step_of(line[0], r.kernel->in_quotient_range(line, count));
+  std::copy(line, line + count, r.terms + static_cast<size_t>(row - 1) * static_cast<size_t>(r.w));
+  r.steps[static_cast<size_t>(row - 1)] = step;
+  r.progress.publish(row);
+  return step;
+}
+
 /*
- * reduce_pair_of_rows
- *   Rows i = 2 pair + 1 and i + 1 (when i < n) of the factor: their
- *   running sums copied out of the band, every pivot row k < i applied by
- *   the kernel as it becomes final, and row i's pivot step, in the
- *   scratch; then, if no other thread has claimed the pair, row i written
- *   back and published, and only after it the term of row i + 1 from
- *   pivot row i taken, its step made, and row i + 1 written and published
- *   (the next pair starts on row i meanwhile).  A helper finding the pair
- *   claimed leaves it to its claimer.
- *   The assembled rows are read only under the pair's `reading` count and
+ * reduce_tile_of_rows
+ *   Rows i0 = kTileRows tile + 1 to i0 + rows - 1 of the factor: their
+ *   running sums copied out of the band into the scratch (band_kernels.h),
+ *   every pivot row k < i0 applied by the kernel as it becomes final; then,
+ *   if no other thread has claimed the tile, its lines finished in order,
+ *   each written back and published as soon as it is final (before the
+ *   next takes its last term), so that the threads waiting for it start
+ *   on it at once.  A helper finding the tile claimed leaves it to its
+ *   claimer.
+ *   The assembled rows are read only under the tile's `reading` count and
  *   before its claim, and written only after the claim once no reader is
  *   left (the claimer sets the claim, then looks at the count; a reader
  *   counts itself, then looks at the claim: one always sees the other).
  *   Returns true when this thread wrote the rows.
  */
-bool reduce_pair_of_rows(Worker& me, int32_t pair, PairScratch& scratch, bool may_help) {
+bool reduce_tile_of_rows(Worker& me, int32_t tile, TileScratch& scratch, bool may_help) {
   Reduction& r = *me.reduction;
-  PairClaim& claim = r.claims[static_cast<size_t>(pair)];
-  const int32_t i = 2 * pair + 1;
-  const bool second = i < r.n;
+  TileClaim& claim = r.claims[static_cast<size_t>(tile)];
+  const int32_t i0 = kTileRows * tile + 1;
+  const int32_t rows = std::min(kTileRows, r.n - i0 + 1);
   const size_t w = static_cast<size_t>(r.w);
-  double* row_i = r.terms + static_cast<size_t>(i - 1) * w;
   claim.reading.fetch_add(1, std::memory_order_seq_cst);
   if (claim.claimed.load(std::memory_order_seq_cst)) {
     claim.reading.fetch_sub(1, std::memory_order_release);
     return false;
   }
-  std::fill(scratch.row0.begin(), scratch.row0.end(), 0.0);
-  std::fill(scratch.row1.begin(), scratch.row1.end(), 0.0);
-  std::copy(row_i, row_i + w, scratch.row0.begin());
-  if (second) std::copy(row_i + w, row_i + 2 * w, scratch.row1.begin() + 1);
+  std::fill(scratch.block.begin(), scratch.block.end(), 0.0);
+  for (int32_t p = 0; p < rows; ++p) {
+    const double* row = r.terms + static_cast<size_t>(i0 + p - 1) * w;
+    std::copy(row, row + w, scratch.sums() + static_cast<size_t>(p) * (scratch.stride + 1));
+  }
   claim.reading.fetch_sub(1, std::memory_order_release);
+  prefetch_assembled_rows(r, tile + 1);
 
-  PairTask task;
+  TileTask task;
   task.terms = r.terms;
   task.n = r.n;
   task.w = r.w;
   task.steps = r.steps.data();
-  task.i = i;
-  task.row0 = scratch.row0.data();
-  task.row1 = scratch.row1.data();
-  task.next = scratch.next.data();
+  task.i0 = i0;
+  task.rows = rows;
+  task.sums = scratch.sums();
+  task.stride = scratch.stride;
   task.progress = &r.progress;
   task.wait = may_help ? wait_for_rows : wait_without_helping;
   task.context = &me;
-  r.kernel->reduce_pair(task);
+  r.kernel->apply_earlier_rows(task);
 
-  // Row i is final: published before row i + 1 takes its last term, so
-  // that the threads waiting for it start on it at once.
-  const int32_t count0 = last_band_column(i, r.w, r.n) - i + 1;
-  const PivotStep step0 = pivot_step(scratch.row0.data(), count0);
   if (claim.claimed.exchange(true, std::memory_order_seq_cst)) return false;
   while (claim.reading.load(std::memory_order_seq_cst) != 0) {
     std::this_thread::yield();  // a helper copying the assembled rows
   }
-  std::copy(scratch.row0.begin(), scratch.row0.begin() + count0, row_i);
-  r.steps[static_cast<size_t>(i - 1)] = step0;
-  r.progress.publish(i);
-  if (!second) return true;
-
-  const int32_t count1 = last_band_column(i + 1, r.w, r.n) - i;
-  r.kernel->last_term(task, step0, std::min(count1, r.w - 1));
-  std::copy(scratch.row1.begin() + 1, scratch.row1.begin() + 1 + count1, row_i + w);
-  r.steps[static_cast<size_t>(i)] = pivot_step(scratch.row1.data() + 1, count1);
-  r.progress.publish(i + 1);
+  // Line p + 1 takes its term from line p first, and is published before
+  // the lines after it take theirs.
+  PivotStep step = publish_line(r, task, 0);
+  for (int32_t p = 0; p + 1 < rows; ++p) {
+    const int32_t end = std::min(rows, p + r.w);  // the lines row i0 + p reaches
+    r.kernel->apply_tile_row(task, step, p, p + 1, p + 2);
+    const PivotStep next = publish_line(r, task, p + 1);
+    if (p + 2 < end) r.kernel->apply_tile_row(task, step, p, p + 2, end);
+    step = next;
+  }
   return true;
 }
 
-// Pairs of rows in increasing order, each to the first thread free for
-// it.  The pair a thread takes needs only rows of pairs taken before it,
+// Tiles of rows in increasing order, each to the first thread free for
+// it.  The tile a thread takes needs only rows of tiles taken before it,
 // so the threads can never wait on each other in a circle, and a thread
-// that stops taking pairs (may_retire) leaves none half done.
-void reduce_pairs(Worker& me, bool may_retire) {
+// that stops taking tiles (may_retire) leaves none half done.
+void reduce_tiles(Worker& me, bool may_retire) {
   Reduction& r = *me.reduction;
-  const int32_t pairs = r.n / 2 + r.n % 2;
+  const int32_t tiles = tile_count(r.n);
   for (int32_t taken = 1;; ++taken) {
-    const int32_t pair = r.next_pair.fetch_add(1, std::memory_order_relaxed);
-    if (pair >= pairs) return;
-    reduce_pair_of_rows(me, pair, me.own, true);
+    const int32_t tile = r.next_tile.fetch_add(1, std::memory_order_relaxed);
+    if (tile >= tiles) return;
+    reduce_tile_of_rows(me, tile, me.own, true);
+    advance_forward(r);
     if (may_retire && me.stalls >= kRetireStalls) return;
     if (taken % kRetireWindow == 0) me.stalls = 0;
   }
@@ -263,26 +322,35 @@ std::vector<BandKernel> supported_band_kernels() {
 }
 
 void reduce_band_rows(double* terms, int32_t n, int32_t w, int32_t threads, BandKernel kernel) {
+  reduce_and_forward_rows(terms, n, w, threads, nullptr, kernel);
+}
+
+void reduce_and_forward_rows(double* terms, int32_t n, int32_t w, int32_t threads, double* forward,
+                             BandKernel kernel) {
   GRELHA_CHECK(n >= 0 && w >= 0 && threads >= 1, "negative band size or no thread");
   GRELHA_CHECK(band_kernel_entry(kernel).supported(), "instruction set not on this processor");
-  if (n <= 1 || w <= 1) return;  // nothing below a pivot
+  if (n <= 1 || w <= 1) {  // nothing below a pivot
+    if (forward != nullptr && n >= 1) band_kernel_entry(kernel).forward_cases(terms, n, w, forward);
+    return;
+  }
   Reduction r(terms, n, w, kernel);
-  const int32_t pairs = n / 2 + n % 2;
-  const int32_t count = std::max(1, std::min(threads, pairs));
+  r.forward = forward;
+  const int32_t count = std::max(1, std::min(threads, tile_count(n)));
   // All memory is taken before any thread starts.
   std::vector<Worker> workers(static_cast<size_t>(count),
-                              Worker{&r, PairScratch(w), PairScratch(w)});
+                              Worker{&r, TileScratch(w), TileScratch(w)});
   std::vector<std::thread> others;
   others.reserve(workers.size() - 1);
   for (size_t t = 1; t < workers.size(); ++t) {
     try {
-      others.emplace_back(reduce_pairs, std::ref(workers[t]), true);
+      others.emplace_back(reduce_tiles, std::ref(workers[t]), true);
     } catch (const std::system_error&) {
       break;  // fewer threads give the same bits
     }
   }
-  reduce_pairs(workers[0], false);
+  reduce_tiles(workers[0], false);
   for (std::thread& t : others) t.join();
+  advance_forward(r);
 }
 
 void forward_substitution_rows(const double* terms, int32_t n, int32_t w, float* const* x,
@@ -309,13 +377,49 @@ void solve_rows(const double* terms, int32_t n, int32_t w, float* const* x, int3
   });
 }
 
+// The threads worth starting for the band.
+int32_t useful_threads(const BandMatrix& band, int32_t threads) {
+  const int32_t w = band.band_width();
+  const double work =
+      static_cast<double>(band.equation_count()) * static_cast<double>(w) * static_cast<double>(w);
+  if (work < kThreadedWork) return 1;
+  return std::max(1, std::min(threads, std::max(1, w / kRowsPerThread)));
+}
+
 void reduce_band(BandMatrix& band, int32_t threads) {
+  reduce_band_rows(band.data(), band.equation_count(), band.band_width(),
+                   useful_threads(band, threads));
+}
+
+void reduce_band_and_forward(BandMatrix& band, int32_t threads,
+                             std::vector<std::vector<float>>& cases) {
   const int32_t n = band.equation_count();
   const int32_t w = band.band_width();
-  const double work = static_cast<double>(n) * static_cast<double>(w) * static_cast<double>(w);
-  int32_t useful = std::min(threads, std::max(1, w / kRowsPerThread));
-  if (work < kThreadedWork) useful = 1;
-  reduce_band_rows(band.data(), n, w, std::max(1, useful));
+  GRELHA_CHECK(cases.size() <= static_cast<size_t>(kCaseGroup), "more cases than a group");
+  if (cases.empty()) {
+    reduce_band(band, threads);
+    return;
+  }
+  std::vector<float*> x;
+  for (std::vector<float>& c : cases) {
+    GRELHA_CHECK(c.size() >= static_cast<size_t>(n), "load vector shorter than the equation count");
+    x.push_back(c.data());
+  }
+  for_case_groups(n, x.data(), static_cast<int32_t>(x.size()), [&](double* lanes) {
+    reduce_and_forward_rows(band.data(), n, w, useful_threads(band, threads), lanes);
+  });
+}
+
+void backward_substitution_cases(const BandMatrix& reduced,
+                                 std::vector<std::vector<float>>& cases) {
+  std::vector<float*> x;
+  for (std::vector<float>& c : cases) {
+    GRELHA_CHECK(c.size() >= static_cast<size_t>(reduced.equation_count()),
+                 "load vector shorter than the equation count");
+    x.push_back(c.data());
+  }
+  backward_substitution_rows(reduced.data(), reduced.equation_count(), reduced.band_width(),
+                             x.data(), static_cast<int32_t>(x.size()));
 }
 
 void forward_substitution(const BandMatrix& reduced, std::vector<float>& x) {

@@ -35,6 +35,12 @@ int32_t first_vanished_pivot(const BandMatrix& reduced,
 // the results of reference_forward_substitution and
 // reference_backward_substitution, one case or several side by side.
 void reduce_band(BandMatrix& band, int32_t threads);
+// reduce_band with the forward substitution of up to kCaseGroup cases
+// folded in (each row's step taken once the row is final, the bits of
+// forward_substitution); backward_substitution_cases then finishes them.
+void reduce_band_and_forward(BandMatrix& band, int32_t threads,
+                             std::vector<std::vector<float>>& cases);
+void backward_substitution_cases(const BandMatrix& reduced, std::vector<std::vector<float>>& cases);
 void forward_substitution(const BandMatrix& reduced, std::vector<float>& x);
 void backward_substitution(const BandMatrix& reduced, std::vector<float>& x);
 // Both substitutions of every case; each has equation_count terms.
@@ -51,6 +57,10 @@ std::vector<BandKernel> supported_band_kernels();
 // on exactly `threads` threads (at most one per pair of rows).
 void reduce_band_rows(double* terms, int32_t equation_count, int32_t band_width, int32_t threads,
                       BandKernel kernel = band_kernel());
+// The same with the forward substitution of kCaseGroup cases side by side
+// (band_kernels.h: forward_cases' sums, null for none) taken along.
+void reduce_and_forward_rows(double* terms, int32_t equation_count, int32_t band_width,
+                             int32_t threads, double* forward, BandKernel kernel = band_kernel());
 
 // x[c], c < cases, holds equation_count 4-byte reals: the load terms on
 // entry, the results of the reference substitution on return.

@@ -174,6 +174,31 @@ void expect_same_vector(const std::vector<float>& literal, const std::vector<flo
   EXPECT_EQ(differing, 0u) << what;
 }
 
+// The reduction with the forward substitution of the first group of
+// cases taken along, on `threads` threads: the same factor, and the
+// forward values of the literal loop.
+void expect_same_forward_along(const BandCase& c, const std::vector<double>& assembled,
+                               const BandMatrix& literal,
+                               const std::vector<std::vector<float>>& loads,
+                               const std::vector<std::vector<float>>& forward, int32_t threads,
+                               BandKernel kernel, const std::string& name) {
+  const size_t group = std::min(loads.size(), static_cast<size_t>(kCaseGroup));
+  std::vector<double> lanes(static_cast<size_t>(c.n) * kCaseGroup, 0.0);
+  for (size_t k = 0; k < group; ++k) {
+    for (size_t e = 0; e < static_cast<size_t>(c.n); ++e) {
+      lanes[e * kCaseGroup + k] = static_cast<double>(loads[k][e]);
+    }
+  }
+  std::vector<double> rows = assembled;
+  reduce_and_forward_rows(rows.data(), c.n, c.w, threads, lanes.data(), kernel);
+  expect_same_factor(literal, rows, name + ", forward along");
+  for (size_t k = 0; k < group; ++k) {
+    std::vector<float> x(static_cast<size_t>(c.n));
+    for (size_t e = 0; e < x.size(); ++e) x[e] = static_cast<float>(lanes[e * kCaseGroup + k]);
+    expect_same_vector(forward[k], x, name + ", forward along, case " + std::to_string(k + 1));
+  }
+}
+
 std::vector<int32_t> every_thread_count() {
   std::vector<int32_t> t;
   for (int32_t k = 1; k <= 16; ++k) t.push_back(k);
@@ -208,6 +233,7 @@ size_t check_identity(const BandCase& c, int32_t cases = 3,
       std::vector<double> rows = assembled;
       reduce_band_rows(rows.data(), c.n, c.w, t, kernel);
       finite = expect_same_factor(literal, rows, name);
+      expect_same_forward_along(c, assembled, literal, loads, forward, t, kernel, name);
       // The substitutions read only the factor: once per instruction set.
       if (t != threads.front()) continue;
 
@@ -241,12 +267,36 @@ TEST(BandSolver, SameBitsAsTheLiteralLoopsOnOrdinaryBands) {
   // equations away), odd and even equation counts, a single equation and
   // an empty system.
   const BandCase cases[] = {
-      {0, 3, Mix::kStiff, 1},      {1, 1, Mix::kStiff, 2},     {1, 6, Mix::kStiff, 3},
-      {2, 2, Mix::kStiff, 4},      {7, 3, Mix::kStiff, 5},     {9, 4, Mix::kStiff, 6},
-      {23, 5, Mix::kStiff, 7},     {40, 8, Mix::kStiff, 8},    {40, 40, Mix::kStiff, 9},
-      {30, 45, Mix::kStiff, 10},   {97, 9, Mix::kStiff, 11},   {300, 33, Mix::kStiff, 12},
-      {1000, 63, Mix::kStiff, 13}, {201, 31, Mix::kStiff, 14}, {170, 65, Mix::kStiff, 15},
-      {64, 2, Mix::kStiff, 16},    {129, 97, Mix::kStiff, 17},
+      {0, 3, Mix::kStiff, 1},
+      {1, 1, Mix::kStiff, 2},
+      {1, 6, Mix::kStiff, 3},
+      {2, 2, Mix::kStiff, 4},
+      {7, 3, Mix::kStiff, 5},
+      {9, 4, Mix::kStiff, 6},
+      {23, 5, Mix::kStiff, 7},
+      {40, 8, Mix::kStiff, 8},
+      {40, 40, Mix::kStiff, 9},
+      {30, 45, Mix::kStiff, 10},
+      {97, 9, Mix::kStiff, 11},
+      {300, 33, Mix::kStiff, 12},
+      {1000, 63, Mix::kStiff, 13},
+      {201, 31, Mix::kStiff, 14},
+      {170, 65, Mix::kStiff, 15},
+      {64, 2, Mix::kStiff, 16},
+      {129, 97, Mix::kStiff, 17},
+      // Tiles of rows: counts of every remainder by the tile (the last
+      // tile short), widths narrower than a tile, a width just past a
+      // tile's, the tile's stagger past a group of vectors.
+      {13, 2, Mix::kStiff, 18},
+      {14, 3, Mix::kStiff, 19},
+      {15, 4, Mix::kStiff, 20},
+      {17, 5, Mix::kStiff, 41},
+      {3, 3, Mix::kStiff, 42},
+      {5, 5, Mix::kStiff, 43},
+      {6, 9, Mix::kStiff, 44},
+      {99, 26, Mix::kStiff, 45},
+      {102, 21, Mix::kStiff, 46},
+      {125, 50, Mix::kStiff, 47},
   };
   for (const BandCase& c : cases) {
     const size_t finite = check_identity(c);
@@ -273,6 +323,33 @@ TEST(BandSolver, SubstitutesAnyNumberOfCasesSideBySide) {
   for (int32_t cases : {1, 2, 7, 8, 9, 17}) {
     SCOPED_TRACE(cases);
     check_identity({150, 19, Mix::kSpecial, 40}, cases, {1});
+  }
+}
+
+TEST(BandSolver, ReducesAndSolvesWithTheFirstGroupTakenAlong) {
+  // No case (the reduction alone), some, and a whole group; the rest of
+  // the substitution after it.
+  const BandCase c{203, 29, Mix::kStiff, 50};
+  for (size_t cases : {size_t{0}, size_t{3}, static_cast<size_t>(kCaseGroup)}) {
+    BandMatrix literal = random_band(c);
+    BandMatrix fast = literal;
+    std::vector<std::vector<float>> expected, x;
+    for (size_t k = 0; k < cases; ++k) {
+      x.push_back(random_loads(c.n, c.seed + static_cast<unsigned>(k)));
+      expected.push_back(x.back());
+    }
+    reference_reduce_band(literal);
+    for (std::vector<float>& e : expected) {
+      reference_forward_substitution(literal, e);
+      reference_backward_substitution(literal, e);
+    }
+    reduce_band_and_forward(fast, 3, x);
+    backward_substitution_cases(fast, x);
+    expect_same_factor(literal, std::vector<double>(fast.terms().begin(), fast.terms().end()),
+                       "cases " + std::to_string(cases));
+    for (size_t k = 0; k < cases; ++k) {
+      expect_same_vector(expected[k], x[k], "case " + std::to_string(k + 1));
+    }
   }
 }
 

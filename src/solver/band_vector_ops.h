@@ -21,9 +21,12 @@ struct Sse2Ops {
   using Reg = __m128d;
   static constexpr int kLanes = 2;
   static constexpr bool kFused = false;
-  // Vectors of a chunk of columns per target row in the reduction.
-  static constexpr int kChunkVectors = 4;
-  static constexpr int kDividedVectors = 0;
+  // Column vectors per group of a sweep of the reduction, and the shares
+  // of a group's quotients given to the divider in the short and the long
+  // form, as {numerator, denominator} (band_kernels.inc).
+  static constexpr int kGroupVectors = 1;
+  static constexpr int kShortShare[2] = {1, 1};
+  static constexpr int kLongShare[2] = {1, 1};
 
   GRELHA_SSE2_OP Reg zero() { return _mm_setzero_pd(); }
   GRELHA_SSE2_OP Reg set1(double v) { return _mm_set1_pd(v); }
@@ -40,19 +43,29 @@ struct Sse2Ops {
   GRELHA_SSE2_OP Reg sub_first(Reg s, Reg q, int) { return _mm_move_sd(s, _mm_sub_pd(s, q)); }
   // Each lane rounded to a 4-byte real and widened back.
   GRELHA_SSE2_OP Reg round_to_float(Reg v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
+  // Nonzero when a lane is neither zero nor between low and high in
+  // magnitude (NaNs included).
+  GRELHA_SSE2_OP int outside(Reg v, Reg low, Reg high) {
+    const Reg m = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+    const Reg in = _mm_or_pd(_mm_cmpeq_pd(v, _mm_setzero_pd()),
+                             _mm_and_pd(_mm_cmpge_pd(m, low), _mm_cmple_pd(m, high)));
+    return _mm_movemask_pd(in) ^ 0x3;
+  }
   // Never called (kFused is false); present so the kernels compile.
   GRELHA_SSE2_OP Reg fmadd(Reg a, Reg, Reg) { return a; }
   GRELHA_SSE2_OP Reg fmsub(Reg a, Reg, Reg) { return a; }
   GRELHA_SSE2_OP Reg fnmadd(Reg a, Reg, Reg) { return a; }
 };
 
-// Four lanes; fused multiply-adds for the corrected quotient.
+// Four lanes; fused multiply-adds for the corrected quotient, the divider
+// shared as for AVX-512.
 struct Avx2Ops {
   using Reg = __m256d;
   static constexpr int kLanes = 4;
   static constexpr bool kFused = true;
-  static constexpr int kChunkVectors = 2;
-  static constexpr int kDividedVectors = 0;
+  static constexpr int kGroupVectors = 1;
+  static constexpr int kShortShare[2] = {5, 12};
+  static constexpr int kLongShare[2] = {1, 2};
 
   GRELHA_AVX2_OP Reg zero() { return _mm256_setzero_pd(); }
   GRELHA_AVX2_OP Reg set1(double v) { return _mm256_set1_pd(v); }
@@ -72,20 +85,33 @@ struct Avx2Ops {
     return _mm256_blendv_pd(s, _mm256_sub_pd(s, q), _mm256_castsi256_pd(first_lanes(count)));
   }
   GRELHA_AVX2_OP Reg round_to_float(Reg v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
+  GRELHA_AVX2_OP int outside(Reg v, Reg low, Reg high) {
+    const Reg m = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+    const Reg in = _mm256_or_pd(
+        _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_EQ_OQ),
+        _mm256_and_pd(_mm256_cmp_pd(m, low, _CMP_GE_OQ), _mm256_cmp_pd(m, high, _CMP_LE_OQ)));
+    return _mm256_movemask_pd(in) ^ 0xf;
+  }
   // a b + c, a b - c and c - a b, each rounded once.
   GRELHA_AVX2_OP Reg fmadd(Reg a, Reg b, Reg c) { return _mm256_fmadd_pd(a, b, c); }
   GRELHA_AVX2_OP Reg fmsub(Reg a, Reg b, Reg c) { return _mm256_fmsub_pd(a, b, c); }
   GRELHA_AVX2_OP Reg fnmadd(Reg a, Reg b, Reg c) { return _mm256_fnmadd_pd(a, b, c); }
 };
 
-// Eight lanes; one quotient vector in four from the divider, the others
+// Eight lanes; a share of the quotients from the divider, the others
 // corrected, so that the divider and the multiply-add units share the work.
+// On the benchmark machine (Zen 5) a vector division keeps the divider 4
+// cycles and takes the two multiply-add units one cycle; a short corrected
+// quotient takes them 1.5 cycles beside its product's 0.5, a long one 2:
+// 5 in 12 and 1 in 2 divided balance the units (1.8 and 2 cycles a vector
+// of terms, measured in registers and in the first level of cache).
 struct Avx512Ops {
   using Reg = __m512d;
   static constexpr int kLanes = 8;
   static constexpr bool kFused = true;
-  static constexpr int kChunkVectors = 4;
-  static constexpr int kDividedVectors = 1;
+  static constexpr int kGroupVectors = 3;
+  static constexpr int kShortShare[2] = {5, 12};
+  static constexpr int kLongShare[2] = {1, 2};
 
   GRELHA_AVX512_OP Reg zero() { return _mm512_setzero_pd(); }
   GRELHA_AVX512_OP Reg set1(double v) { return _mm512_set1_pd(v); }
@@ -108,6 +134,13 @@ struct Avx512Ops {
   // the plain ones.
   GRELHA_AVX512_OP Reg round_to_float(Reg v) {
     return _mm512_maskz_cvtps_pd(0xff, _mm512_maskz_cvtpd_ps(0xff, v));
+  }
+  GRELHA_AVX512_OP int outside(Reg v, Reg low, Reg high) {
+    const Reg m = _mm512_abs_pd(v);
+    const __mmask8 in = static_cast<__mmask8>(
+        _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_EQ_OQ) |
+        (_mm512_cmp_pd_mask(m, low, _CMP_GE_OQ) & _mm512_cmp_pd_mask(m, high, _CMP_LE_OQ)));
+    return in ^ 0xff;
   }
   GRELHA_AVX512_OP Reg fmadd(Reg a, Reg b, Reg c) { return _mm512_fmadd_pd(a, b, c); }
   GRELHA_AVX512_OP Reg fmsub(Reg a, Reg b, Reg c) { return _mm512_fmsub_pd(a, b, c); }

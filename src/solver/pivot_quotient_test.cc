@@ -10,6 +10,10 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
+
+#include "solver/band_kernels.h"
+#include "solver/band_solver.h"
 
 namespace grelha {
 namespace {
@@ -65,6 +69,30 @@ TEST(PivotQuotient, EqualsTheDivisionThroughoutTheRange) {
   EXPECT_GT(rounded_down, 0u);  // both ways of finding rd were taken
 }
 
+TEST(PivotQuotient, ShortFormEqualsTheDivisionWhereThePivotHasIt) {
+  std::mt19937_64 rng(77);
+  size_t short_pivots = 0;
+  const size_t pivots = 2000;
+  for (size_t k = 0; k < pivots; ++k) {
+    const double p = std::fabs(random_double(rng, -250, 249));
+    const PivotStep s = step_of(p);
+    ASSERT_FALSE(s.divide) << p;
+    EXPECT_EQ(s.short_form, std::fabs(std::fma(-p, s.rh, 1.0)) <= 0x1p-54) << p;
+    if (!s.short_form) continue;
+    ++short_pivots;
+    for (int t = 0; t < 500; ++t) {
+      const double x = random_double(rng, -500, 500);
+      ASSERT_TRUE(identical(short_quotient(x, s), x / p)) << x << " / " << p;
+    }
+    for (double x : {0.0, -0.0, 0x1p-500, -0x1p-500, 0x1.fffffffffffffp500, p, -p, 3.0 * p}) {
+      ASSERT_TRUE(identical(short_quotient(x, s), x / p)) << x << " / " << p;
+    }
+  }
+  // About seven pivots in ten have the short form: both forms are met.
+  EXPECT_GT(short_pivots, pivots / 2);
+  EXPECT_LT(short_pivots, pivots * 9 / 10);
+}
+
 TEST(PivotQuotient, ZerosKeepTheSignOfTheDivision) {
   for (double p : {1.0, 3.0, 0x1.fffffffffffffp0, 1.0e-70, 5.0e70}) {
     const PivotStep s = step_of(p);
@@ -103,6 +131,36 @@ TEST(PivotQuotient, RowsOutsideTheRangeKeepTheDivision) {
   // Only the terms of the row count.
   const double row[] = {4.0, 1.0, inf};
   EXPECT_FALSE(pivot_step(row, 2).divide);
+}
+
+TEST(PivotQuotient, EveryKernelChecksTheRangeAsTheLoopDoes) {
+  // Rows of every length to 40 (whole vectors and tails of every set),
+  // one term out of range at every place, or none.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double outside[] = {inf,
+                            -inf,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::nextafter(0x1p250, inf),
+                            -std::nextafter(0x1p-250, 0.0),
+                            std::numeric_limits<double>::denorm_min()};
+  const double inside[] = {0.0, -0.0, 0x1p250, -0x1p-250, 3.5, -1.0e-70};
+  for (BandKernel kernel : supported_band_kernels()) {
+    const BandKernelEntry& entry = band_kernel_entry(kernel);
+    for (int32_t count = 1; count <= 40; ++count) {
+      std::vector<double> row(static_cast<size_t>(count) + 8, inf);  // past the row: not read
+      for (int32_t d = 0; d < count; ++d) row[static_cast<size_t>(d)] = inside[d % 6];
+      EXPECT_TRUE(entry.in_quotient_range(row.data(), count)) << entry.name << " " << count;
+      for (int32_t at = 0; at < count; ++at) {
+        const double kept = row[static_cast<size_t>(at)];
+        row[static_cast<size_t>(at)] = outside[at % 6];
+        EXPECT_EQ(entry.in_quotient_range(row.data(), count),
+                  terms_in_quotient_range(row.data(), count));
+        EXPECT_FALSE(entry.in_quotient_range(row.data(), count))
+            << entry.name << " " << count << " at " << at;
+        row[static_cast<size_t>(at)] = kept;
+      }
+    }
+  }
 }
 
 }  // namespace

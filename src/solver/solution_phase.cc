@@ -4,14 +4,18 @@
 #include "solver/solution_phase.h"
 
 #include <cstdint>
+#include <exception>
+#include <utility>
 #include <vector>
 
 #include "geometry/geometry_file.h"
 #include "loading/side_file_names.h"
 #include "run/check.h"
+#include "run/fatal_error.h"
 #include "run/layout_writer.h"
 #include "solver/band_assembly.h"
 #include "solver/band_matrix.h"
+#include "solver/band_pages.h"
 #include "solver/band_solver.h"
 #include "solver/displacement_file.h"
 #include "solver/equation_numbering.h"
@@ -82,49 +86,66 @@ bool pivots_are_sound(RunIo& io, const SolutionModel& model, const BandMatrix& r
   return false;
 }
 
-// The load cases of CAR.ARQ up to its case record 0, solved on the reduced
-// band a group at a time (the substitutions of a group run side by side,
-// each case with its own bits), each into one DES.ARQ record, in order.
-// Returns how many there were.
-int32_t solve_load_cases(RunIo& io, const BandMatrix& reduced) {
+// A group of load cases of CAR.ARQ, up to its case record 0: the case
+// numbers and the load vectors.
+struct CaseGroup {
+  std::vector<int32_t> numbers;
+  std::vector<std::vector<float>> loads;
+  bool last = false;  // the case record 0 was read
+};
+
+CaseGroup read_case_group(RunIo& io, size_t equation_count) {
+  CaseGroup group;
+  while (group.numbers.size() < static_cast<size_t>(kCaseGroup)) {
+    const int32_t case_number = read_case_number(io.load_file);
+    if (case_number == 0) {
+      group.last = true;
+      break;
+    }
+    group.numbers.push_back(case_number);
+    group.loads.push_back(read_real_vector(io.load_file, equation_count));
+  }
+  return group;
+}
+
+// The group's progress lines, then its DES.ARQ records in order.
+void write_solved_group(RunIo& io, const CaseGroup& group) {
+  for (int32_t case_number : group.numbers) {
+    write_layout(&io.console, "(/,5X,'- Resolucao do sistema de equacoes (carregamento ',I3,')',/)",
+                 {case_number});
+  }
+  io.console.flush();  // progress shows while the cases are solved
+  for (const std::vector<float>& x : group.loads) write_displacements(io.displacement_file, x);
+}
+
+// The load cases after the first group, solved on the reduced band a group
+// at a time (the substitutions of a group run side by side, each case with
+// its own bits), each into one DES.ARQ record, in order.  Returns how many
+// there were.
+int32_t solve_later_cases(RunIo& io, const BandMatrix& reduced) {
   const size_t equation_count = static_cast<size_t>(reduced.equation_count());
   int32_t solved = 0;
   for (bool more = true; more;) {
-    std::vector<std::vector<float>> group;
-    while (group.size() < static_cast<size_t>(kCaseGroup)) {
-      const int32_t case_number = read_case_number(io.load_file);
-      if (case_number == 0) {
-        more = false;
-        break;
-      }
-      group.push_back(read_real_vector(io.load_file, equation_count));
-      write_layout(&io.console,
-                   "(/,5X,'- Resolucao do sistema de equacoes (carregamento ',I3,')',/)",
-                   {case_number});
-      io.console.flush();  // progress shows while the cases are solved
-    }
-    solve_cases(reduced, group);
-    for (const std::vector<float>& x : group) write_displacements(io.displacement_file, x);
-    solved += static_cast<int32_t>(group.size());
+    CaseGroup group = read_case_group(io, equation_count);
+    more = !group.last;
+    solve_cases(reduced, group.loads);
+    write_solved_group(io, group);
+    solved += static_cast<int32_t>(group.numbers.size());
   }
   return solved;
 }
 
-}  // namespace
-
-SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
+/*
+ * reduce_and_solve
+ *   The band tested, reduced and every case solved.  The first group of
+ *   cases is read before the reduction, so that its forward substitution
+ *   runs along the reduction (band_solver.h); a failure reading it is
+ *   reported where the reading used to be, after the reduction and its
+ *   test (a singular matrix stops the phase before any case is read).
+ */
+SolutionOutcome reduce_and_solve(RunIo& io, const SolutionInput& input, const SolutionModel& model,
+                                 BandMatrix& band) {
   SolutionOutcome outcome;
-  io.geometry_file.rewind();
-  io.load_file.rewind();
-  const SolutionModel model = read_model_header(io);
-  GRELHA_CHECK(model.header.node_count == input.model.node_count,
-               "CG1.ARQ node count differs from the run's");
-
-  write_layout(&io.console, "(/,5X,'- Montagem da matriz de rigidez',/)");
-  io.console.flush();  // progress shows while the work is done
-  BandMatrix band(model.header.equation_count, model.header.band_width);
-  add_structure_stiffness(band, io.geometry_file, model.header, model.springs, model.offsets);
-
   write_layout(&io.console, "(/,5X,'- Triangularizacao da matriz de rigidez',/)");
   io.console.flush();
   if (!diagonal_is_sound(io, model, band)) {
@@ -135,15 +156,48 @@ SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
   // The reduction overwrites the diagonal; the pivot test compares with
   // the assembled terms.
   const std::vector<double> assembled_diagonal = band_diagonal(band);
+  CaseGroup first;
+  std::exception_ptr unread;
+  try {
+    first = read_case_group(io, static_cast<size_t>(band.equation_count()));
+  } catch (const FatalError&) {
+    unread = std::current_exception();
+    first = CaseGroup{};
+  }
   // The vectorised, threaded loops give the bits of the literal
-  // reference_reduce_band.
-  reduce_band(band, input.threads > 0 ? input.threads : solver_threads_now());
+  // reference_reduce_band and reference_forward_substitution.
+  reduce_band_and_forward(band, input.threads > 0 ? input.threads : solver_threads_now(),
+                          first.loads);
   if (!pivots_are_sound(io, model, band, assembled_diagonal)) {
     outcome.singular = true;
     outcome.error_count = 1;
     return outcome;
   }
-  outcome.solved_case_count = solve_load_cases(io, band);
+  if (unread) std::rethrow_exception(unread);
+  backward_substitution_cases(band, first.loads);
+  write_solved_group(io, first);
+  outcome.solved_case_count = static_cast<int32_t>(first.numbers.size());
+  if (!first.last) outcome.solved_case_count += solve_later_cases(io, band);
+  return outcome;
+}
+
+}  // namespace
+
+SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
+  io.geometry_file.rewind();
+  io.load_file.rewind();
+  const SolutionModel model = read_model_header(io);
+  GRELHA_CHECK(model.header.node_count == input.model.node_count,
+               "CG1.ARQ node count differs from the run's");
+
+  write_layout(&io.console, "(/,5X,'- Montagem da matriz de rigidez',/)");
+  io.console.flush();  // progress shows while the work is done
+  const int32_t n = model.header.equation_count;
+  const int32_t w = model.header.band_width;
+  BandMatrix band = input.pages != nullptr ? input.pages->take(n, w) : BandMatrix(n, w);
+  add_structure_stiffness(band, io.geometry_file, model.header, model.springs, model.offsets);
+  const SolutionOutcome outcome = reduce_and_solve(io, input, model, band);
+  if (input.pages != nullptr) input.pages->release(std::move(band));
   return outcome;
 }
 

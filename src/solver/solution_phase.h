@@ -7,6 +7,7 @@
 
 #include "geometry/geometry_phase.h"
 #include "run/run_io.h"
+#include "solver/band_pages.h"
 
 namespace grelha {
 
@@ -14,6 +15,9 @@ struct SolutionInput {
   ModelSummary model;
   // Threads of the reduction; 0: solver_threads_now() (solver_threads.h).
   int32_t threads = 0;
+  // Where the band's memory was prepared beside the loading phase, and
+  // goes back beside the results phase; null: allocated and freed here.
+  BandPages* pages = nullptr;
 };
 
 struct SolutionOutcome {

@@ -25,6 +25,7 @@
 #include "run/fatal_error.h"
 #include "run/run_io.h"
 #include "run/signal_cleanup.h"
+#include "run/temporary_names.h"
 #include "solver/band_matrix.h"
 
 namespace grelha::fuzz {
@@ -248,7 +249,9 @@ inline std::string check_run(const uint8_t* data, size_t size) {
         (name == "CG1.ARQ" || name == "CAR.ARQ" || name == "ESF.ARQ" || name == "DES.ARQ")) {
       fault = "work file left: " + name;
     }
-    if (fault.empty() && (name == "GRELHA.LCK" || name.find(".grelha-") != std::string::npos)) {
+    // A temporary by its whole form: a case may be named ".grelha-0X30",
+    // whose side files hold that mark but are no temporaries.
+    if (fault.empty() && (name == "GRELHA.LCK" || temporary_owner(name))) {
       fault = "lock file or temporary left: " + name;
     }
     if (fault.empty() && !e.is_regular_file()) fault = "not a plain file: " + name;

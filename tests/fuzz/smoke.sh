@@ -3,8 +3,8 @@
 # AddressSanitizer and UBSan, and runs each for a short while from the
 # seeds in tests/cases and examples.  Fails on the first crash, leak, hang
 # or broken property, leaving the input that did it in the build directory
-# (keep it in tests/cases as crash_record_*, crash_run_*, crash_envelope_*
-# or crash_side_* once fixed).
+# (keep it in tests/cases as crash_record_*, crash_run_*, crash_envelope_*,
+# crash_side_* or crash_deck_* once fixed).
 #
 #   tests/fuzz/smoke.sh [seconds per target, default 30] [build directory]
 #
@@ -19,7 +19,7 @@ jobs="${JOBS:-$(nproc)}"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGRELHA_FUZZ=ON -DGRELHA_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target record_fuzzer run_fuzzer
-cmake --build "$build" -j"$jobs" --target envelope_file_fuzzer side_files_fuzzer grelha
+cmake --build "$build" -j"$jobs" --target envelope_file_fuzzer side_files_fuzzer deck_file_fuzzer grelha
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -44,7 +44,7 @@ seeds_of() {
   esac
 }
 status=0
-for target in record_fuzzer run_fuzzer envelope_file_fuzzer side_files_fuzzer; do
+for target in record_fuzzer run_fuzzer envelope_file_fuzzer side_files_fuzzer deck_file_fuzzer; do
   mkdir -p "$work/$target"
   log="$build/$target.log"
   echo "== $target: ${seconds}s"

@@ -38,16 +38,27 @@ bool behaves_as(const char* path, int expected_errno) {
 
 std::string device_node(Device device) {
   const DeviceRow& row = kDevices[static_cast<int>(device)];
+  if (::geteuid() != 0) {
+    struct stat system_device {};
+    const bool there =
+        ::stat(row.system_path, &system_device) == 0 && S_ISCHR(system_device.st_mode);
+    return there ? row.system_path : std::string();
+  }
+  return device_node(device, row.node_name);
+}
+
+std::string device_node(Device device, const std::string& name) {
+  const DeviceRow& row = kDevices[static_cast<int>(device)];
   struct stat system_device {};
   if (::stat(row.system_path, &system_device) != 0 || !S_ISCHR(system_device.st_mode)) return {};
-  if (::geteuid() != 0) return row.system_path;
-  std::remove(row.node_name);
-  if (::mknod(row.node_name, S_IFCHR | 0666, system_device.st_rdev) != 0) return {};
-  if (!behaves_as(row.node_name, row.expected_errno)) {
-    std::remove(row.node_name);  // a file system mounted without devices
+  if (::geteuid() != 0) return {};
+  std::remove(name.c_str());
+  if (::mknod(name.c_str(), S_IFCHR | 0666, system_device.st_rdev) != 0) return {};
+  if (!behaves_as(name.c_str(), row.expected_errno)) {
+    std::remove(name.c_str());  // a file system mounted without devices
     return {};
   }
-  return row.node_name;
+  return name;
 }
 
 }  // namespace grelha

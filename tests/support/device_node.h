@@ -18,5 +18,9 @@ enum class Device { kNull, kFull };
 // none (as root where the scratch directory's file system holds no
 // device nodes): the caller skips its test.
 std::string device_node(Device device);
+// The same device made under `name` in the current directory, so that a
+// test can put a device itself (not a link) under an output's name; only
+// root can make one, so empty otherwise.
+std::string device_node(Device device, const std::string& name);
 
 }  // namespace grelha

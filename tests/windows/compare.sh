@@ -8,7 +8,8 @@
 # too long, a listing that would be the data file, a bad unit answer,
 # answers that run out), earlier outputs are replaced or kept whole and a
 # killed run's lock file is taken, and grelha-envelope runs the bridge
-# deck's vehicle, starting grelha itself.  Each
+# deck's vehicle, starting grelha itself, and grelha-deck generates the
+# example deck.  Each
 # run happens twice, in a directory of its own: with the Linux executables
 # and with the Windows ones under Wine.  The exit status, standard output
 # and error, and every file left in the directory are then compared byte
@@ -41,7 +42,7 @@ windows_dir=$(cd "$2" && pwd) || exit 2
 mkdir -p "$3" && work=$(cd "$3" && pwd) || exit 2
 jobs=${GRELHA_JOBS:-$(nproc)}
 
-tools="grelha grelha-svg grelha-envelope"
+tools="grelha grelha-svg grelha-envelope grelha-deck"
 for tool in $tools; do
   for exe in "$linux_dir/$tool" "$windows_dir/$tool.exe"; do
     if [ ! -f "$exe" ]; then
@@ -173,7 +174,7 @@ add_run listing-is-directory tests/cases/cantilever.dat VIGA.DAT lf 'VIGA.DAT\n\
   'mkdir VIGA.L' -
 add_run svg-without-run tests/cases/svg_simple_beam.dat VIGA.DAT lf 'VIGA.DAT\n\nS\nN\n' \
   'mkdir CASO1.REA' "grelha-svg VIGA.DAT --out svg"
-add_run help - - lf - - "grelha --help;grelha --version;grelha-svg --help;grelha-envelope --help"
+add_run help - - lf - - "grelha --help;grelha --version;grelha-svg --help;grelha-envelope --help;grelha-deck --help"
 add_run command-refusals tests/cases/cantilever.dat VIGA.DAT lf - - \
   "grelha NADA.DAT;grelha obras/nada/VIGA.DAT;grelha --bogus VIGA.DAT;grelha;grelha VIGA.DAT OUTRO.DAT"
 
@@ -198,6 +199,14 @@ add_run envelope-ponte examples/PONTE.DAT PONTE.DAT lf - 'cp "$source_dir/exampl
 add_run envelope-ponte-crlf examples/PONTE.DAT PONTE.DAT crlf - \
   'sed "s/\$/\r/" "$source_dir/examples/PONTE.ENV" > PONTE.ENV' \
   "grelha-envelope PONTE.DAT PONTE.ENV --out envelopes"
+
+# grelha-deck: the example's deck file, with LF and CR LF line ends, its
+# data file written into a folder and analysed; its refusals.
+add_run deck-obliqua examples/OBLIQUA.DECK OBLIQUA.DECK lf - - \
+  "grelha-deck OBLIQUA.DECK --out gen{/}OBLIQUA.DAT;grelha --csv gen{/}OBLIQUA.DAT"
+add_run deck-obliqua-crlf examples/OBLIQUA.DECK OBLIQUA.DECK crlf - - "grelha-deck OBLIQUA.DECK"
+add_run deck-refusals tests/cases/deck_ponte.deck PONTE.DAT lf - - \
+  "grelha-deck PONTE.DAT;grelha-deck NADA.DECK;grelha-deck --bogus PONTE.DAT"
 
 if [ $data_files -lt 3 ]; then
   echo "compare.sh: only $data_files data files found under $source_dir: nothing to compare" >&2

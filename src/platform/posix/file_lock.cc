@@ -1,5 +1,5 @@
-// The lock file on POSIX: open with O_NOFOLLOW, flock, pread and pwrite,
-// fstat against stat.
+// The lock file on POSIX: open with O_NOFOLLOW and O_NONBLOCK, fstat for
+// its kind and names, flock, pread and pwrite, fstat against stat.
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/streams.h"
 
 namespace grelha::platform {
 
@@ -22,9 +24,24 @@ LockFile::~LockFile() { close(); }
 
 bool LockFile::open(const std::string& path, std::string& reason) {
   close();
-  state_->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (state_->fd < 0) reason = std::strerror(errno);
-  return state_->fd >= 0;
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | kFlags);
+  struct stat info {};
+  if (fd < 0) {
+    reason = errno == ELOOP ? kLinkNotFollowed : std::strerror(errno);
+  } else if (::fstat(fd, &info) != 0) {
+    reason = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    reason = "not a regular file";
+  } else if (info.st_nlink > 1) {
+    reason = kOtherNames;
+  } else {
+    state_->fd = fd;
+    return true;
+  }
+  if (fd >= 0) ::close(fd);
+  return false;
 }
 
 LockFile::Take LockFile::try_take(std::string& reason) {

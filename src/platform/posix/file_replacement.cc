@@ -1,10 +1,8 @@
-// Replacement on POSIX: stat and lstat, realpath, faccessat, open with
-// O_EXCL, fchmod, fsync, rename.
+// Replacement on POSIX: lstat, faccessat, open with O_EXCL (which never
+// follows a link), fchmod, fsync, rename.
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +11,9 @@
 
 namespace grelha::platform {
 
-std::string link_target(const std::string& path) {
+bool is_symbolic_link(const std::string& path) {
   struct stat link_info {};
-  if (::lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+  return ::lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode);
 }
 
 bool may_write(const std::string& path, std::string& reason) {
@@ -29,7 +25,7 @@ bool may_write(const std::string& path, std::string& reason) {
 Creation create_new_file(const std::string& path, std::optional<unsigned> mode,
                          std::string& reason) {
   const mode_t bits = mode ? static_cast<mode_t>(*mode) : 0666;  // none: the umask decides
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, bits);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
   if (fd < 0) {
     if (errno == EEXIST) return Creation::kTaken;
     reason = std::strerror(errno);
@@ -41,7 +37,7 @@ Creation create_new_file(const std::string& path, std::optional<unsigned> mode,
 }
 
 bool flush_to_disk(const std::string& path, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 || ::fsync(fd) != 0) {
     reason = std::strerror(errno);
     if (fd >= 0) ::close(fd);

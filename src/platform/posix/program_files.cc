@@ -1,7 +1,8 @@
 // This program's executable from /proc/self/exe; private directories by
-// mkdtemp.
+// mkdtemp; other processes by kill(pid, 0).
 #include "platform/program_files.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +13,12 @@
 namespace grelha::platform {
 
 long process_id() { return static_cast<long>(getpid()); }
+
+bool process_running(long pid) {
+  if (pid <= 0 || pid != static_cast<long>(static_cast<pid_t>(pid))) return false;
+  // EPERM: it runs, under another user.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 std::optional<std::filesystem::path> this_program(std::string& failure) {
   std::error_code ec;

@@ -1,10 +1,13 @@
-// The lock file on Windows: CreateFileA sharing everything (a file being
-// deleted by its owner refuses new opens for a moment, so a refused open
-// is tried again a few times), LockFileEx on a byte at 2^62, and the
-// handle's volume and file index against the path's.
+// The lock file on Windows: CreateFileA sharing everything, on the name
+// itself (FILE_FLAG_OPEN_REPARSE_POINT; a file being deleted by its owner
+// refuses new opens for a moment, so a refused open is tried again a few
+// times), GetFileInformationByHandle for a reparse point or other names,
+// LockFileEx on a byte at 2^62, and the handle's volume and file index
+// against the path's.
 #include "platform/file_lock.h"
 
 #include "platform/file_identity.h"
+#include "platform/streams.h"
 #include "platform/windows/system_error.h"
 #include "platform/windows/windows_api.h"
 
@@ -33,10 +36,26 @@ LockFile::~LockFile() { close(); }
 bool LockFile::open(const std::string& path, std::string& reason) {
   close();
   for (int attempt = 0; attempt < 20; ++attempt) {
-    state_->handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (state_->handle != INVALID_HANDLE_VALUE) return true;
+    state_->handle =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (state_->handle != INVALID_HANDLE_VALUE) {
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (!GetFileInformationByHandle(state_->handle, &info)) {
+        reason = system_error_text(GetLastError());
+      } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        reason = kLinkNotFollowed;
+      } else if (GetFileType(state_->handle) != FILE_TYPE_DISK) {
+        reason = "not a regular file";
+      } else if (info.nNumberOfLinks > 1) {
+        reason = kOtherNames;
+      } else {
+        return true;
+      }
+      close();
+      return false;
+    }
     const DWORD error = GetLastError();
     reason = system_error_text(error);
     if (error != ERROR_ACCESS_DENIED) return false;

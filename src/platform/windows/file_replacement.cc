@@ -1,7 +1,7 @@
-// Replacement on Windows: GetFileAttributesA and GetFileType, CreateFileA
-// with CREATE_NEW, FlushFileBuffers, MoveFileExA.  Symbolic links need a
-// right that users seldom have, and permission bits do not exist: a path
-// is its own target, and the read-only attribute is what forbids writing.
+// Replacement on Windows: GetFileAttributesA (which looks at a link
+// itself), CreateFileA with CREATE_NEW, FlushFileBuffers, MoveFileExA
+// (which replaces a link itself, never the file it leads to).  Permission
+// bits do not exist: the read-only attribute is what forbids writing.
 #include "platform/file_replacement.h"
 
 #include <cerrno>
@@ -12,7 +12,10 @@
 
 namespace grelha::platform {
 
-std::string link_target(const std::string& path) { return path; }
+bool is_symbolic_link(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
 
 bool may_write(const std::string& path, std::string& reason) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -38,7 +41,7 @@ Creation create_new_file(const std::string& path, std::optional<unsigned>, std::
 
 bool flush_to_disk(const std::string& path, std::string& reason) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) {
     reason = system_error_text(GetLastError());
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);

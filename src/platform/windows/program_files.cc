@@ -1,6 +1,7 @@
 // This program's executable from GetModuleFileNameW; private directories
 // made by CreateDirectoryW under a random name in the user's temporary
-// directory, again under another name while one is taken.
+// directory, again under another name while one is taken; other
+// processes by OpenProcess and GetExitCodeProcess.
 #include "platform/program_files.h"
 
 #include <random>
@@ -13,6 +14,16 @@
 namespace grelha::platform {
 
 long process_id() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool process_running(long pid) {
+  if (pid <= 0) return false;
+  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (h == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;  // another user's
+  DWORD code = 0;
+  const bool running = !GetExitCodeProcess(h, &code) || code == STILL_ACTIVE;
+  CloseHandle(h);
+  return running;
+}
 
 std::optional<std::filesystem::path> this_program(std::string& failure) {
   std::wstring name(MAX_PATH, L'\0');
