@@ -340,7 +340,8 @@ TEST_P(LayoutInBrowser, NoTextCoversAnotherTextASymbolOrABarLineNorPrintsUnder7P
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LayoutInBrowser,
-                         ::testing::Values("VIGA3", "LAJE", "PONTE", "G20X20", "PONTE-envelope"));
+                         ::testing::Values("VIGA3", "LAJE", "PONTE", "OBLIQUA", "G20X20",
+                                           "PONTE-envelope"));
 
 }  // namespace
 }  // namespace grelha::testing
