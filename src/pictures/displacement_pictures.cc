@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 #include "pictures/colour_map.h"
 #include "pictures/plan_axes.h"
@@ -123,91 +124,94 @@ double deflection_factor(const GridPlan& plan, const std::vector<double>& w) {
   return most > 0.0 ? round_length(most) : 0.0;
 }
 
-std::string draw_deflected_shape(const GridPlan& plan, const std::vector<double>& w,
-                                 const std::string& case_name, std::string_view source,
-                                 const PictureOptions& options) {
+namespace {
+
+// The grid seen in the oblique view on its page: where a node stands,
+// undeformed or moved by its displacement.
+struct DeflectedPage {
+  DeflectedPage(const GridPlan& grid, const std::vector<double>& values) : plan(grid), w(values) {
+    view.along_x = plan_extent(plan).along_x();
+    view.factor = deflection_factor(plan, w);
+  }
+  const GridPlan& plan;
+  const std::vector<double>& w;
   ObliqueView view;
-  view.along_x = plan_extent(plan).along_x();
-  view.factor = deflection_factor(plan, w);
-  // The frame fitted to the view's points, undeformed and deformed alike.
-  GridPlan seen;
-  seen.grid_name = plan.grid_name;
-  for (size_t n = 0; n < plan.nodes.size(); ++n) {
-    if (!plan.nodes[n].defined) continue;
-    const double wn = std::isnan(w[n]) ? 0.0 : w[n];
-    for (double lift : {0.0, wn}) {
-      PlanNode p;
-      std::tie(p.x, p.y) = view.at(plan.nodes[n].x, plan.nodes[n].y, lift);
-      seen.nodes.push_back(p);
+  PlanFrame frame;
+
+  double displacement(int32_t n) const {
+    const double v = w[static_cast<size_t>(n - 1)];
+    return std::isnan(v) ? 0.0 : v;
+  }
+  PagePoint at(int32_t n, bool deformed) const {
+    const auto [x, y] = view.at(plan.node(n).x, plan.node(n).y, deformed ? displacement(n) : 0.0);
+    return frame.page(x, y);
+  }
+  // The frame that holds the view's points, undeformed and deformed alike.
+  void fit(size_t title_lines) {
+    GridPlan seen;
+    for (int32_t n = 1; n <= plan.node_count(); ++n) {
+      if (!plan.node(n).defined) continue;
+      for (double lift : {0.0, displacement(n)}) {
+        PlanNode p;
+        std::tie(p.x, p.y) = view.at(plan.node(n).x, plan.node(n).y, lift);
+        seen.nodes.push_back(p);
+      }
     }
+    frame = fit_drawing(seen);
+    place_drawing(frame, 30.0, 52.0, kMinPageWidth, title_lines);
   }
-  const auto page_of = [&](const PlanFrame& f, int32_t n, bool deformed) {
-    const PlanNode& node = plan.node(n);
-    const double wn = deformed && !std::isnan(w[static_cast<size_t>(n - 1)])
-                          ? w[static_cast<size_t>(n - 1)]
-                          : 0.0;
-    const auto [x, y] = view.at(node.x, node.y, wn);
-    return f.page(x, y);
-  };
-  const int32_t largest = largest_displacement_node(w);
-  const std::string scale = view.factor > 0.0
-                                ? "DESLOCAMENTOS AMPLIADOS " + xml_number(view.factor, 3) + " VEZES"
-                                : "TODOS OS DESLOCAMENTOS NULOS";
-  const std::vector<std::string> titles = fitted_titles(
-      {case_title(plan, case_name, "DEFORMADA (DESLOCAMENTO Z)", options.units),
-       std::string(source) + " | " + extremes_text(w, options.units),
-       "VISTA OBLIQUA, " + std::string(view.along_x ? "X" : "Y") + " NA HORIZONTAL | " + scale},
-      kMinPageWidth);
-  PlanFrame frame = fit_drawing(seen);
-  place_drawing(frame, 30.0, 52.0, kMinPageWidth, titles.size());
-  XmlWriter svg;
-  begin_page(svg, frame, titles);
-  svg.open("g", {{"class", "undeformed"}});
-  CompactPath before, after;
-  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
-    before.move_to(page_of(frame, plan.bar(b).start, false));
-    before.line_to(page_of(frame, plan.bar(b).end, false));
-    after.move_to(page_of(frame, plan.bar(b).start, true));
-    after.line_to(page_of(frame, plan.bar(b).end, true));
+};
+
+// Every bar as a line between its nodes, undeformed or deformed.
+void draw_view_bars(XmlWriter& svg, const DeflectedPage& page, bool deformed) {
+  CompactPath d;
+  for (int32_t b = 1; b <= page.plan.bar_count(); ++b) {
+    d.move_to(page.at(page.plan.bar(b).start, deformed));
+    d.line_to(page.at(page.plan.bar(b).end, deformed));
   }
-  if (!before.empty()) {
+  if (d.empty()) return;
+  if (!deformed) {
     svg.leaf("path", {{"class", "bar-line"},
-                      {"d", before.data()},
+                      {"d", d.data()},
                       {"fill", "none"},
                       {"stroke", "#9a9a9a"},
                       {"stroke-width", "0.8"},
                       {"stroke-dasharray", "4 3"}});
+    return;
   }
-  svg.close();
-  // The supports under the undeformed nodes: a small triangle for Z held.
+  svg.leaf("path", {{"class", "bar-line"},
+                    {"d", d.data()},
+                    {"fill", "none"},
+                    {"stroke", kDeformedColour},
+                    {"stroke-width", "1.6"},
+                    {"stroke-linejoin", "round"}});
+}
+
+// A small triangle under each undeformed node held in Z (open for a spring).
+void draw_view_supports(XmlWriter& svg, const DeflectedPage& page) {
   svg.open("g", {{"class", "supports"}});
-  for (int32_t n = 1; n <= plan.node_count(); ++n) {
-    const PlanNode& node = plan.node(n);
+  for (int32_t n = 1; n <= page.plan.node_count(); ++n) {
+    const PlanNode& node = page.plan.node(n);
     if (!node.defined || node.support[0] == Support::kFree) continue;
-    const PagePoint p = page_of(frame, n, false);
     svg.leaf("path", {{"class", "support"},
                       {"data-node", std::to_string(n)},
-                      {"d", "M " + point_text(p) + " l -4 7 h 8 Z"},
+                      {"d", "M " + point_text(page.at(n, false)) + " l -4 7 h 8 Z"},
                       {"fill", node.support[0] == Support::kFixed ? "#000000" : "none"},
                       {"stroke", "#000000"},
                       {"stroke-width", "0.8"}});
   }
   svg.close();
-  svg.open("g", {{"class", "deformed"}});
-  if (!after.empty()) {
-    svg.leaf("path", {{"class", "bar-line"},
-                      {"d", after.data()},
-                      {"fill", "none"},
-                      {"stroke", kDeformedColour},
-                      {"stroke-width", "1.6"},
-                      {"stroke-linejoin", "round"}});
-  }
-  // Each node where it moved, with its displacement, for the tooltips and
-  // for a reader that checks the drawing.
+}
+
+// Each node where it moved, with its displacement, for the tooltips and
+// for a reader that checks the drawing (not in a grid's compact form);
+// the largest ringed, with its ordinate.
+void draw_view_nodes(XmlWriter& svg, const DeflectedPage& page, const Units& units) {
+  const GridPlan& plan = page.plan;
   for (int32_t n = 1; n <= plan.node_count() && plan.bar_count() <= kDetailedBarLimit; ++n) {
     if (!plan.node(n).defined) continue;
-    const PagePoint p = page_of(frame, n, true);
-    const double wn = w[static_cast<size_t>(n - 1)];
+    const PagePoint p = page.at(n, true);
+    const double wn = page.w[static_cast<size_t>(n - 1)];
     svg.open("circle", {{"class", "node"},
                         {"data-node", std::to_string(n)},
                         {"data-w", std::isnan(wn) ? "" : xml_number(wn, 7)},
@@ -215,33 +219,62 @@ std::string draw_deflected_shape(const GridPlan& plan, const std::vector<double>
                         {"cy", xml_number(p.y)},
                         {"r", "1.6"},
                         {"fill", kDeformedColour}});
-    svg.text_element(
-        "title", {},
-        std::isnan(wn) ? "NO " + std::to_string(n) : node_value_text(wn, n, options.units));
+    svg.text_element("title", {},
+                     std::isnan(wn) ? "NO " + std::to_string(n) : node_value_text(wn, n, units));
     svg.close();
   }
-  if (largest != 0) {
-    const PagePoint p = page_of(frame, largest, true);
-    const PagePoint q = page_of(frame, largest, false);
-    svg.leaf("path", {{"class", "largest-ordinate"},
-                      {"data-node", std::to_string(largest)},
-                      {"d", "M " + point_text(q) + " L " + point_text(p)},
-                      {"stroke", kLargestColour},
-                      {"stroke-width", "1.2"}});
-    draw_largest_ring(svg, largest, p, kLargestColour);
-  }
-  svg.close();
-  const double y = frame.page_height - 18.0;
+  const int32_t largest = largest_displacement_node(page.w);
+  if (largest == 0) return;
+  svg.leaf("path", {{"class", "largest-ordinate"},
+                    {"data-node", std::to_string(largest)},
+                    {"d", "M " + point_text(page.at(largest, false)) + " L " +
+                              point_text(page.at(largest, true))},
+                    {"stroke", kLargestColour},
+                    {"stroke-width", "1.2"}});
+  draw_largest_ring(svg, largest, page.at(largest, true), kLargestColour);
+}
+
+void draw_deflected_legend(XmlWriter& svg, const DeflectedPage& page, const Units& units) {
+  const double y = page.frame.page_height - 18.0;
+  const int32_t largest = largest_displacement_node(page.w);
   svg.open("g", {{"class", "legend"}});
   draw_key_line(svg, {kPageMargin, y}, kDeformedColour, "none", 1.6, "DEFORMADA");
   draw_key_line(svg, {kPageMargin + 130.0, y}, "#9a9a9a", "4 3", 0.8, "GRELHA INDEFORMADA");
   draw_text(svg, {kPageMargin + 320.0, y},
-            largest != 0
-                ? "O: MAIOR DESLOCAMENTO, " +
-                      node_value_text(w[static_cast<size_t>(largest - 1)], largest, options.units)
-                : std::string("NENHUM DESLOCAMENTO"),
+            largest != 0 ? "O: MAIOR DESLOCAMENTO, " +
+                               node_value_text(page.displacement(largest), largest, units)
+                         : std::string("NENHUM DESLOCAMENTO"),
             kLegendSize, TextAnchor::kStart, "legend", false, kLargestColour);
   svg.close();
+}
+
+}  // namespace
+
+std::string draw_deflected_shape(const GridPlan& plan, const std::vector<double>& w,
+                                 const std::string& case_name, std::string_view source,
+                                 const PictureOptions& options) {
+  DeflectedPage page(plan, w);
+  const std::string scale = page.view.factor > 0.0 ? "DESLOCAMENTOS AMPLIADOS " +
+                                                         xml_number(page.view.factor, 3) + " VEZES"
+                                                   : "TODOS OS DESLOCAMENTOS NULOS";
+  const std::vector<std::string> titles =
+      fitted_titles({case_title(plan, case_name, "DEFORMADA (DESLOCAMENTO Z)", options.units),
+                     std::string(source) + " | " + extremes_text(w, options.units),
+                     "VISTA OBLIQUA, " + std::string(page.view.along_x ? "X" : "Y") +
+                         " NA HORIZONTAL | " + scale},
+                    kMinPageWidth);
+  page.fit(titles.size());
+  XmlWriter svg;
+  begin_page(svg, page.frame, titles);
+  svg.open("g", {{"class", "undeformed"}});
+  draw_view_bars(svg, page, false);
+  svg.close();
+  draw_view_supports(svg, page);
+  svg.open("g", {{"class", "deformed"}});
+  draw_view_bars(svg, page, true);
+  draw_view_nodes(svg, page, options.units);
+  svg.close();
+  draw_deflected_legend(svg, page, options.units);
   end_page(svg);
   return svg.document();
 }
