@@ -125,9 +125,11 @@ std::pair<double, double> cell_centre(const GridPlan& plan, const PlanCell& cell
   return {x / count, y / count};
 }
 
-PlanCells find_plan_cells(const GridPlan& plan) {
-  PlanCells result;
-  // Each pair of nodes joined once, by a bar of some length.
+namespace {
+
+// The bars that join two defined nodes at two places, each pair of nodes
+// once.
+std::vector<int32_t> distinct_bars(const GridPlan& plan) {
   std::map<std::pair<int32_t, int32_t>, int32_t> joined;
   std::vector<int32_t> bars;
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
@@ -142,10 +144,13 @@ PlanCells find_plan_cells(const GridPlan& plan) {
                                           std::max(bar.start, bar.end)};
     if (joined.emplace(key, b).second) bars.push_back(b);
   }
-  result.crossing = first_crossing(plan, bars);
-  if (result.crossing) return result;
+  return bars;
+}
 
-  // The half-edges leaving each node, anticlockwise by angle.
+// The bounded faces of the plane graph: each half-edge walked with its
+// face on the left, the faces that wind anticlockwise round some area and
+// visit each node once kept (the outer face winds clockwise).
+std::vector<PlanCell> faces(const GridPlan& plan, const std::vector<int32_t>& bars) {
   std::vector<HalfEdge> edges;
   std::vector<std::vector<size_t>> leaving(plan.nodes.size() + 1);
   for (int32_t b : bars) {
@@ -169,6 +174,7 @@ PlanCells find_plan_cells(const GridPlan& plan) {
     while (edges[out[back]].to != e.from) ++back;
     return out[(back + out.size() - 1) % out.size()];
   };
+  std::vector<PlanCell> cells;
   for (size_t start = 0; start < edges.size(); ++start) {
     if (edges[start].used) continue;
     PlanCell cell;
@@ -180,14 +186,22 @@ PlanCells find_plan_cells(const GridPlan& plan) {
       const PlanNode& q = plan.node(edges[e].to);
       area += cross(p.x, p.y, q.x, q.y);
     }
-    // The outer face, and a tree's, wind clockwise or enclose nothing.
-    const std::vector<int32_t> ring = cell.nodes;
-    std::vector<int32_t> sorted = ring;
+    std::vector<int32_t> sorted = cell.nodes;
     std::sort(sorted.begin(), sorted.end());
     const bool simple = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
-    if (area <= 0.0 || ring.size() < 3 || !simple) continue;
-    result.cells.push_back(std::move(cell));
+    if (area > 0.0 && cell.nodes.size() >= 3 && simple) cells.push_back(std::move(cell));
   }
+  return cells;
+}
+
+}  // namespace
+
+PlanCells find_plan_cells(const GridPlan& plan) {
+  PlanCells result;
+  const std::vector<int32_t> bars = distinct_bars(plan);
+  result.crossing = first_crossing(plan, bars);
+  if (result.crossing) return result;
+  result.cells = faces(plan, bars);
   for (size_t c = 0; c < result.cells.size(); ++c) {
     const PlanCell& cell = result.cells[c];
     if (!convex(plan, cell)) {
