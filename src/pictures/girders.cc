@@ -123,38 +123,68 @@ std::optional<GirderChoice> parse_girders(std::string_view text, std::string& pr
   return c;
 }
 
-std::vector<Girder> find_girders(const GridPlan& plan, const GirderChoice& choice,
-                                 std::string& problem) {
-  const PlanExtent extent = plan_extent(plan);
-  const bool along_x = extent.along_x();
-  const double tolerance = 1e-6 * extent.longer_side();
+namespace {
+
+// Each named line, in order, or none with the problem.
+std::vector<Girder> named_girders(const GridPlan& plan, const GirderChoice& choice,
+                                  double tolerance, std::string& problem) {
   std::vector<Girder> girders;
-  if (!choice.named.empty()) {
-    for (const std::vector<int32_t>& bars : choice.named) {
-      const std::string named = girder_bars_text({bars, {}, {}, {}});
-      for (int32_t b : bars) {
-        if (b > plan.bar_count() || !usable(plan, b)) {
-          problem = "--girders: the grid has no bar " + std::to_string(b) + " to draw";
-          return {};
-        }
-      }
-      std::optional<Girder> g;
-      if (collinear(plan, bars, tolerance)) {
-        const auto [ux, uy] = direction(plan, bars.front());
-        // From the lower end along X (along Y for a line across X).
-        const bool flip = std::fabs(ux) >= std::fabs(uy) ? ux < 0.0 : uy < 0.0;
-        g = chain(plan, bars, flip ? -ux : ux, flip ? -uy : uy);
-      }
-      if (!g) {
-        problem = "--girders: " + named + " do not join end to end in one straight line";
+  for (const std::vector<int32_t>& bars : choice.named) {
+    for (int32_t b : bars) {
+      if (b > plan.bar_count() || !usable(plan, b)) {
+        problem = "--girders: the grid has no bar " + std::to_string(b) + " to draw";
         return {};
       }
-      girders.push_back(*g);
     }
-    return girders;
+    std::optional<Girder> g;
+    if (collinear(plan, bars, tolerance)) {
+      const auto [ux, uy] = direction(plan, bars.front());
+      // From the lower end along X (along Y for a line across X).
+      const bool flip = std::fabs(ux) >= std::fabs(uy) ? ux < 0.0 : uy < 0.0;
+      g = chain(plan, bars, flip ? -ux : ux, flip ? -uy : uy);
+    }
+    if (!g) {
+      problem = "--girders: " + girder_bars_text({bars, {}, {}, {}}) +
+                " do not join end to end in one straight line";
+      return {};
+    }
+    girders.push_back(*g);
   }
-  // The bars along the longer side, grouped by their line across it.
-  std::map<long, std::vector<int32_t>> lines;
+  return girders;
+}
+
+// The bars of `line` split into the groups that touch end to end.
+std::vector<std::vector<int32_t>> joined_pieces(const GridPlan& plan, std::vector<int32_t> line) {
+  const auto touch = [&](int32_t a, int32_t b) {
+    const PlanBar& x = plan.bar(a);
+    const PlanBar& y = plan.bar(b);
+    return x.start == y.start || x.start == y.end || x.end == y.start || x.end == y.end;
+  };
+  std::vector<std::vector<int32_t>> pieces;
+  while (!line.empty()) {
+    std::vector<int32_t> piece{line.front()};
+    line.erase(line.begin());
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (size_t k = 0; k < line.size(); ++k) {
+        if (std::none_of(piece.begin(), piece.end(), [&](int32_t p) { return touch(line[k], p); }))
+          continue;
+        piece.push_back(line[k]);
+        line.erase(line.begin() + static_cast<long>(k));
+        grown = true;
+        break;
+      }
+    }
+    std::sort(piece.begin(), piece.end());
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
+// Every line of two or more collinear bars joined end to end along the
+// longer side, from the lowest across.
+std::vector<Girder> girders_along(const GridPlan& plan, bool along_x, double tolerance) {
+  std::map<long, std::vector<int32_t>> lines;  // by their place across, in tolerances
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     if (!usable(plan, b)) continue;
     const auto [ux, uy] = direction(plan, b);
@@ -163,35 +193,25 @@ std::vector<Girder> find_girders(const GridPlan& plan, const GirderChoice& choic
     const double across = along_x ? p.y : p.x;
     lines[std::lround(across / std::max(tolerance, 1e-300))].push_back(b);
   }
+  std::vector<Girder> girders;
   for (const auto& [across, bars] : lines) {
-    // A line may hold several chains apart: each is a girder of its own.
-    std::vector<int32_t> left = bars;
-    while (!left.empty()) {
-      std::vector<int32_t> piece{left.front()};
-      bool grown = true;
-      while (grown) {
-        grown = false;
-        for (int32_t b : left) {
-          if (std::find(piece.begin(), piece.end(), b) != piece.end()) continue;
-          for (int32_t p : piece) {
-            const PlanBar& x = plan.bar(b);
-            const PlanBar& y = plan.bar(p);
-            if (x.start == y.start || x.start == y.end || x.end == y.start || x.end == y.end) {
-              piece.push_back(b);
-              grown = true;
-              break;
-            }
-          }
-        }
-      }
-      for (int32_t b : piece) left.erase(std::find(left.begin(), left.end(), b));
-      std::sort(piece.begin(), piece.end());
+    for (const std::vector<int32_t>& piece : joined_pieces(plan, bars)) {
       if (piece.size() < 2) continue;
       std::optional<Girder> g = chain(plan, piece, along_x ? 1.0 : 0.0, along_x ? 0.0 : 1.0);
       if (g) girders.push_back(*g);
     }
   }
   return girders;
+}
+
+}  // namespace
+
+std::vector<Girder> find_girders(const GridPlan& plan, const GirderChoice& choice,
+                                 std::string& problem) {
+  const PlanExtent extent = plan_extent(plan);
+  const double tolerance = 1e-6 * extent.longer_side();
+  if (!choice.named.empty()) return named_girders(plan, choice, tolerance, problem);
+  return girders_along(plan, extent.along_x(), tolerance);
 }
 
 std::vector<Girder> chosen_girders(const GridPlan& plan, const GirderChoice& choice) {
