@@ -114,7 +114,7 @@ std::string make_page(const std::string& name, std::string& skip) {
   if (name == "PONTE-envelope") {
     copy_example("PONTE.DAT");
     copy_example("PONTE.ENV");
-    const RunResult report = run_envelope("PONTE.DAT PONTE.ENV --html --units kN,m");
+    const RunResult report = run_envelope("PONTE.DAT PONTE.ENV --html --units kN,m --girders auto");
     EXPECT_EQ(report.status, 0) << report.errors;
   } else {
     if (!generated) copy_example(name + ".DAT");

@@ -182,54 +182,29 @@ void draw_panel(XmlWriter& svg, const Panel& p, double x0, double scale, bool en
 
 }  // namespace
 
-std::string draw_girder_elevation(const GridPlan& plan, const Girder& girder, size_t number,
-                                  const GirderForces& forces, const std::string& what,
-                                  std::string_view source, const PictureOptions& options) {
-  const Units& u = options.units;
-  const bool envelope = forces.curves[0]->envelope();
-  std::vector<Panel> panels;
-  for (size_t f = 0; f < 3; ++f) {
-    panels.push_back(make_panel(girder, *forces.curves[f], kForceKinds[f].kind));
-  }
-  const std::string nodes_text =
-      "NOS " + std::to_string(girder.nodes.front()) + " A " + std::to_string(girder.nodes.back());
-  std::string zero;
-  const std::vector<std::string> titles = fitted_titles(
-      {"GRELHA: " + trimmed_text(plan.grid_name) + " | " + what + " | LONGARINA " +
-           std::to_string(number) + " EM ELEVACAO",
-       std::string(source) + " | " + girder_bars_text(girder) + " (" + nodes_text +
-           "), COMPRIMENTO " + format_value(girder.length()) + u.after_value(Dimension::kLength),
-       std::string(envelope ? "MAXIMO (AZUL) E MINIMO (VERMELHO); " : "") +
-           "M POSITIVO (TRACIONA EMBAIXO) PARA BAIXO | V E T POSITIVOS PARA CIMA, DO PRIMEIRO NO"},
-      kMinPageWidth);
-  const double width = kMinPageWidth;
-  const double scale = (width - kLeft - kRight) / girder.length();
-  const double band = title_band(titles.size());
-  double y = band + 8.0;
-  for (Panel& p : panels) {
-    p.axis = y + p.above;
-    y = p.axis + p.below + kGap;
-  }
-  const double strip = y + 8.0;
-  PlanFrame frame;
-  frame.page_width = width;
-  frame.page_height = strip + kSupportStrip + 20.0;
-  XmlWriter svg;
-  begin_page(svg, frame, titles);
-  const auto x = [&](double s) { return kLeft + s * scale; };
-  // The supports: a line down through the panels and a triangle on the
-  // girder's axis under them, with the node number.
+namespace {
+
+// Where the girder's length goes across the page: from kLeft, at a scale.
+struct Span {
+  double scale = 1.0;
+  double x(double s) const { return kLeft + s * scale; }
+};
+
+// The supports held in Z: a dashed line down through the panels from
+// `top` and a triangle on the girder's axis at `strip`.
+void draw_girder_supports(XmlWriter& svg, const GridPlan& plan, const Girder& girder,
+                          const Span& span, double top, double strip) {
   svg.open("g", {{"class", "supports"}});
   for (size_t k = 0; k < girder.nodes.size(); ++k) {
     const PlanNode& node = plan.node(girder.nodes[k]);
     if (node.support[0] == Support::kFree) continue;
-    const double sx = x(girder.distances[k]);
-    svg.leaf("path", {{"class", "support-line"},
-                      {"d", "M " + xml_number(sx) + " " + xml_number(band + 8.0) + " V " +
-                                xml_number(strip)},
-                      {"stroke", "#9a9a9a"},
-                      {"stroke-width", "0.6"},
-                      {"stroke-dasharray", "3 3"}});
+    const double sx = span.x(girder.distances[k]);
+    svg.leaf("path",
+             {{"class", "support-line"},
+              {"d", "M " + xml_number(sx) + " " + xml_number(top) + " V " + xml_number(strip)},
+              {"stroke", "#9a9a9a"},
+              {"stroke-width", "0.6"},
+              {"stroke-dasharray", "3 3"}});
     svg.leaf("path", {{"class", "support"},
                       {"data-node", std::to_string(girder.nodes[k])},
                       {"d", "M " + xml_number(sx) + " " + xml_number(strip) + " l -5 9 h 10 Z"},
@@ -237,19 +212,21 @@ std::string draw_girder_elevation(const GridPlan& plan, const Girder& girder, si
                       {"stroke", "#000000"}});
   }
   svg.close();
-  for (const Panel& p : panels) draw_panel(svg, p, kLeft, scale, envelope, u);
-  // The girder's nodes along the strip: a tick each, numbers where they
-  // stand apart.
+}
+
+// The girder's axis under the panels with its nodes numbered, each number
+// that keeps clear of the one before.
+void draw_girder_nodes(XmlWriter& svg, const Girder& girder, const Span& span, double strip) {
   svg.open("g", {{"class", "girder-nodes"}});
   svg.leaf("path", {{"class", "bar-line"},
-                    {"d", "M " + xml_number(x(0.0)) + " " + xml_number(strip) + " H " +
-                              xml_number(x(girder.length()))},
+                    {"d", "M " + xml_number(span.x(0.0)) + " " + xml_number(strip) + " H " +
+                              xml_number(span.x(girder.length()))},
                     {"stroke", "#404040"},
                     {"stroke-width", "1.2"}});
   double free_from = -1e9;
   for (size_t k = 0; k < girder.nodes.size(); ++k) {
     const std::string text = std::to_string(girder.nodes[k]);
-    const TextPlace t = text_place({x(girder.distances[k]), strip + 24.0}, TextAnchor::kMiddle,
+    const TextPlace t = text_place({span.x(girder.distances[k]), strip + 24.0}, TextAnchor::kMiddle,
                                    kLabelSize, text.size());
     if (t.x0 < free_from) continue;
     free_from = t.x1 + 4.0;
@@ -258,6 +235,52 @@ std::string draw_girder_elevation(const GridPlan& plan, const Girder& girder, si
   draw_text(svg, {kPageMargin, strip + 24.0}, "NOS", kLabelSize, TextAnchor::kStart, "legend",
             false);
   svg.close();
+}
+
+std::vector<std::string> girder_titles(const GridPlan& plan, const Girder& girder, size_t number,
+                                       bool envelope, const std::string& what,
+                                       std::string_view source, const Units& u) {
+  const std::string nodes_text =
+      "NOS " + std::to_string(girder.nodes.front()) + " A " + std::to_string(girder.nodes.back());
+  return fitted_titles(
+      {"GRELHA: " + trimmed_text(plan.grid_name) + " | " + what + " | LONGARINA " +
+           std::to_string(number) + " EM ELEVACAO",
+       std::string(source) + " | " + girder_bars_text(girder) + " (" + nodes_text +
+           "), COMPRIMENTO " + format_value(girder.length()) + u.after_value(Dimension::kLength),
+       std::string(envelope ? "MAXIMO (AZUL) E MINIMO (VERMELHO); " : "") +
+           "M POSITIVO (TRACIONA EMBAIXO) PARA BAIXO | V E T POSITIVOS PARA CIMA, DO PRIMEIRO NO"},
+      kMinPageWidth);
+}
+
+}  // namespace
+
+std::string draw_girder_elevation(const GridPlan& plan, const Girder& girder, size_t number,
+                                  const GirderForces& forces, const std::string& what,
+                                  std::string_view source, const PictureOptions& options) {
+  const bool envelope = forces.curves[0]->envelope();
+  std::vector<Panel> panels;
+  for (size_t f = 0; f < 3; ++f) {
+    panels.push_back(make_panel(girder, *forces.curves[f], kForceKinds[f].kind));
+  }
+  const std::vector<std::string> titles =
+      girder_titles(plan, girder, number, envelope, what, source, options.units);
+  const Span span{(kMinPageWidth - kLeft - kRight) / girder.length()};
+  // The panels one under the other, each as tall as its values need.
+  const double top = title_band(titles.size()) + 8.0;
+  double y = top;
+  for (Panel& p : panels) {
+    p.axis = y + p.above;
+    y = p.axis + p.below + kGap;
+  }
+  const double strip = y + 8.0;
+  PlanFrame frame;
+  frame.page_width = kMinPageWidth;
+  frame.page_height = strip + kSupportStrip + 20.0;
+  XmlWriter svg;
+  begin_page(svg, frame, titles);
+  draw_girder_supports(svg, plan, girder, span, top, strip);
+  for (const Panel& p : panels) draw_panel(svg, p, kLeft, span.scale, envelope, options.units);
+  draw_girder_nodes(svg, girder, span, strip);
   end_page(svg);
   return svg.document();
 }
