@@ -53,9 +53,10 @@ const ToolCommand kSvgCommand{
     "  NAME-CASE-W-map.svg  the colour map of the Z displacement (a grid of cells)\n"
     "  NAME-CASE-girder-K.svg  with --girders: girder K in elevation\n"
     "or, with --html, only\n"
-    "  NAME.html          the model, and per load case the extremes, the reactions\n"
-    "                     against the applied load, the three diagrams and the\n"
-    "                     full result tables (folded); one file, no network\n",
+    "  NAME.html          the run's identity, the model, and per load case the\n"
+    "                     extremes, the reactions against the applied load, the\n"
+    "                     pictures and the full result tables (folded); one file,\n"
+    "                     no network, that prints on A4 (or Letter) sheets\n",
     {
         {"--out", "DIR", "a directory", "write into DIR (created when missing)"},
         {"--html", nullptr, nullptr, "write the report page instead of the pictures"},
