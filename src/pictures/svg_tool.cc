@@ -217,8 +217,18 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run,
   for (const std::string& case_name : grid.case_names) {
     all.push_back(read_case_results(side_dir, case_name, grid.plan));
   }
-  const std::vector<PrintedCase> printed =
-      run.listing_read ? printed_cases(a, grid) : std::vector<PrintedCase>{};
+  std::vector<PrintedCase> printed;
+  if (run.listing_read && run.manifest) printed = printed_cases(a, grid);
+  if (run.listing_read && !run.manifest) {
+    // Without a manifest the listing file may be of another run, or empty:
+    // the pictures of the forces do not need it.
+    try {
+      printed = printed_cases(a, grid);
+    } catch (const FatalError& e) {
+      notes.push_back(std::string(e.what()) +
+                      ": the deflected shapes and the maps of the displacements are not drawn");
+    }
+  }
   if (!run.listing_read) {
     notes.push_back("the run wrote no listing file " +
                     platform::narrow_name(listing_path(a.data_file)) +

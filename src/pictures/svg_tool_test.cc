@@ -148,6 +148,25 @@ TEST(SvgTool, WritesTheGridAndThreeDiagramsPerCase) {
                                    "VIGA-CASO-T.svg"}));
 }
 
+// Without a manifest (a run of an earlier grelha) the listing file may be
+// of another run or empty: the diagrams are drawn all the same, and a note
+// says why the pictures of the displacements are not.
+TEST(SvgTool, AListingThatIsNotTheRunsLeavesOutOnlyTheDisplacements) {
+  ScratchDir dir;
+  std::ofstream("VIGA.DAT") << beam_data("UNIFORME\nFIMC\n");
+  write_side_files("UNIFORME");
+  std::ofstream("VIGA.L").close();
+  const ToolRun r = run_tool({"VIGA.DAT", "--out", "pics"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("grelha-svg: VIGA.L (unit 3): holds no results of load case UNIFORME", 0),
+            0u)
+      << r.err;
+  EXPECT_NE(r.err.find(": the deflected shapes and the maps of the displacements are not drawn\n"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists("pics/VIGA-UNIFORME-M.svg"));
+  EXPECT_FALSE(fs::exists("pics/VIGA-UNIFORME-W.svg"));
+}
+
 TEST(SvgTool, FailuresLeaveNoPictureBehind) {
   struct Row {
     const char* what;
