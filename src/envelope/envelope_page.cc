@@ -1,6 +1,8 @@
 // Writing the page of the envelopes.
 #include "envelope/envelope_page.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "envelope/envelope_lines.h"
@@ -131,14 +133,23 @@ std::vector<std::string> extreme_cells(const ExtremeSearch& e, const FieldPrinte
   if (!e.any) return {"-", "", "", "", "-", "", "", ""};
   const std::vector<std::string> high = line(high_line);
   const std::vector<std::string> low = line(low_line);
-  return {high[2],
-          place + std::to_string(e.high_item),
-          stations ? station_text(e.high_station) : "",
-          high[3],
-          low[4],
-          place + std::to_string(e.low_item),
-          stations ? station_text(e.low_station) : "",
-          low[5]};
+  std::vector<std::string> cells{high[2],
+                                 place + std::to_string(e.high_item),
+                                 stations ? station_text(e.high_station) : "",
+                                 high[3],
+                                 low[4],
+                                 place + std::to_string(e.low_item),
+                                 stations ? station_text(e.low_station) : "",
+                                 low[5]};
+  // A residue beside the other extreme is none, as in grelha-svg's table.
+  const double magnitude =
+      std::max(std::fabs(static_cast<double>(e.high)), std::fabs(static_cast<double>(e.low)));
+  for (const auto& [value, first] : {std::pair{e.high, size_t{0}}, std::pair{e.low, size_t{4}}}) {
+    if (!negligible(static_cast<double>(value), magnitude)) continue;
+    cells[first] = "-";
+    for (size_t k = first + 1; k < first + 4; ++k) cells[k].clear();
+  }
+  return cells;
 }
 
 ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLines& lines,
@@ -189,7 +200,8 @@ ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLin
   }
   t.notes.push_back(
       "SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACOES: NOS APOIOS, NAS "
-      "DIRECOES FIXAS OU EM MOLA. EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM.");
+      "DIRECOES FIXAS OU EM MOLA. EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM. -: NENHUM VALOR, "
+      "OU SO MENORES QUE 0,1 % DO MAIOR VALOR ABSOLUTO DA GRANDEZA.");
   t.notes.push_back(
       "ORIGEM: O CASO, A CARGA MOVEL@POSICAO OU A COMBINACAO (COM AS POSICOES DE "
       "SUAS CARGAS MOVEIS) QUE DA O VALOR.");
