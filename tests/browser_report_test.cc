@@ -337,6 +337,8 @@ TEST_P(LayoutInBrowser, NoTextCoversAnotherTextASymbolOrABarLineNorPrintsUnder7P
       << messages[0];
   EXPECT_GT(texts, 20) << messages[0];
   EXPECT_EQ(problems, 0) << messages[0];
+  std::cout << GetParam() << ": " << texts << " texts of its pictures measured, " << problems
+            << " covering another text, a symbol or a bar line or under 7 pt\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LayoutInBrowser,
