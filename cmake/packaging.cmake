@@ -1,5 +1,6 @@
 # Release packages, `cmake --build build --target package`: a .deb of the
-# Linux build (the executables in /usr/bin, the README and the examples in
+# Linux build (the executables in /usr/bin, their manual pages in
+# /usr/share/man/man1, the README, the copyright file and the examples in
 # /usr/share/doc/grelha), and a .zip of the Windows build (the .exe files,
 # the README and the examples in one folder), made by the Windows build
 # itself or, with GRELHA_WINDOWS, by the Linux build beside its .deb.  The
@@ -20,7 +21,14 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "grelha developers")
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "Linear-elastic static analysis of plane grillages\n grelha analyses grids of straight bars loaded perpendicular to their plane\n (bridge decks, floor grids, foundation grids) by the direct stiffness\n method and writes a listing and side files; grelha-svg draws them,\n grelha-envelope runs vehicles over a deck and grelha-deck generates the\n data file of a bridge deck from a few lines.")
+      "Linear-elastic static analysis of plane grillages
+ grelha analyses grids of straight bars loaded perpendicular to their plane
+ (bridge decks, floor grids, foundation grids) by the direct stiffness
+ method and writes a listing, side files and CSV tables; grelha-svg draws
+ the grid and the forces of a run and writes its report page;
+ grelha-envelope runs vehicles over a deck, combines load cases and writes
+ the envelopes of the forces and reactions; grelha-deck generates the data
+ file of a bridge deck from a few lines.")
   find_program(GRELHA_DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(GRELHA_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

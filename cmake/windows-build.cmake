@@ -4,7 +4,8 @@
 # options.  Tests: the Windows unit tests under Wine, and every example and
 # whole-run fixture run by both builds with each output compared byte for
 # byte (tests/windows/compare.sh); the lock between processes, a killed
-# run and Ctrl+C under Wine (tests/windows/lock_and_interrupt.sh).  The Windows .zip joins the packages
+# run and Ctrl+C under Wine (tests/windows/lock_and_interrupt.sh); names
+# in either letter case (tests/windows/letter_case.sh).  The Windows .zip joins the packages
 # (packaging.cmake).
 find_program(GRELHA_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 if(NOT GRELHA_MINGW_CXX)
@@ -35,7 +36,11 @@ if(GRELHA_BUILD_TESTS)
   add_test(NAME windows_lock_and_interrupt
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/lock_and_interrupt.sh
                    ${GRELHA_WINDOWS_DIR} ${CMAKE_BINARY_DIR}/windows-lock)
-  set_tests_properties(windows_outputs_match_linux windows_lock_and_interrupt PROPERTIES
+  add_test(NAME windows_letter_case
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/letter_case.sh
+                   ${GRELHA_WINDOWS_DIR} ${CMAKE_BINARY_DIR}/windows-letter-case)
+  set_tests_properties(windows_outputs_match_linux windows_lock_and_interrupt windows_letter_case
+                       PROPERTIES
     SKIP_RETURN_CODE 77 ENVIRONMENT GRELHA_WINEPREFIX=${wine_prefix} TIMEOUT 900)
   # A skipped Windows test counts as passed in the inner run; the outer one
   # is skipped when Wine cannot run there at all.

@@ -219,7 +219,10 @@ const std::vector<DataFault> kDataFaults = {
      "        2    3    1       4.0       0.0      8.0.       0.0",
      "columns 40-49: '8.0.' has two decimal points", Stage::kPreScan},
     {"a tab in a numeric field", Change::kReplace, "        2    2    3    1    0",
-     "        2   \t2    3    1    0", "columns 10-14: '\\t2' is not an integer", Stage::kPreScan},
+     "        2   \t2    3    1    0",
+     "columns 10-14: '\\t2' is not an integer; column 13 holds a tab, which counts as one column: "
+     "type blanks in its place",
+     Stage::kPreScan},
     {"a real too large for 4 bytes", Change::kReplace,
      "        1   2.0E+07   8.0E+06      25.0   1.0E-05",
      "        1   2.0E+39   8.0E+06      25.0   1.0E-05",
@@ -424,8 +427,8 @@ TEST(BadInput, HugeLoadsAndCoordinatesStopBeforeTheResults) {
       ": results that are not finite numbers, an overflow (the console names the load cases); "
       "the run analysed no load case";
   const char* const kUnsolvable =
-      ": the stiffness matrix could not be solved (the console names the node and the "
-      "direction); the run analysed no load case";
+      ": the stiffness matrix could not be solved: the bars hold direction Z of node 2 far too "
+      "weakly; the run analysed no load case";
   const char* const kGeometry =
       " in the geometry; the run stopped after the geometry and analysed no load case";
   const std::string tip_load = "        2     -10.0";

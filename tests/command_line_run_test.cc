@@ -70,6 +70,29 @@ std::string without_time_line(const std::string& console) {
   return at == std::string::npos ? console : console.substr(0, at);
 }
 
+// The console of the dialogue as the command line shows it when the listing
+// goes to its file: every line that is not blank nor a page mark, without
+// its leading and trailing blanks, ended by LF.
+std::string plain_lines(const std::string& console) {
+  std::string plain;
+  size_t start = 0;
+  while (start < console.size()) {
+    size_t end = console.find("\r\n", start);
+    if (end == std::string::npos) end = console.size();
+    const std::string record = console.substr(start, end - start);
+    start = end + 2;
+    const size_t first = record.find_first_not_of(' ');
+    if (first == std::string::npos || record == "1") continue;
+    plain += record.substr(first, record.find_last_not_of(' ') - first + 1) + "\n";
+  }
+  return plain;
+}
+
+std::string without_plain_time_line(const std::string& console) {
+  const size_t at = console.rfind("TEMPO TOTAL DE PROCESSAMENTO = ");
+  return at == std::string::npos ? console : console.substr(0, at);
+}
+
 // An option set and the answers that mean the same.
 struct Form {
   std::vector<std::string> options;
@@ -88,6 +111,45 @@ const Form kForms[] = {
     {{"--threads", "1"}, "", "N", "N"},
     {{"--threads=3", "--reports"}, "", "S", "N"},
 };
+
+bool on_screen(const Form& form) { return std::string(form.unit) == "1"; }
+
+// The progress of a run from the command line, for a script's log: one
+// line a phase and a load case, LF line ends, nothing else; --quiet none,
+// and the same files.
+TEST(CommandLineRun, ShowsPlainProgressLinesOrNothingWithQuiet) {
+  ScratchDir dir;
+  copy_case("cantilever.dat", "VIGA.DAT");
+  const RunResult r = run_grelha_args({"VIGA.DAT"});
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(without_plain_time_line(r.console),
+            "- Geracao dos dados da geometria\n"
+            "- Relatorios finais dos dados da geometria\n"
+            "- Geracao dos dados do carregamento PONTA\n"
+            "- Montagem da matriz de rigidez\n"
+            "- Triangularizacao da matriz de rigidez\n"
+            "- Resolucao do sistema de equacoes (carregamento   1)\n"
+            "- Relatorios finais do carregamento PONTA\n");
+  const std::string time_line = r.console.substr(without_plain_time_line(r.console).size());
+  EXPECT_EQ(time_line.rfind("TEMPO TOTAL DE PROCESSAMENTO = ", 0), 0u) << time_line;
+  EXPECT_EQ(time_line.find('\n'), time_line.size() - 1) << time_line;
+  const std::map<std::string, std::string> files = files_of(dir.path());
+
+  ScratchDir quiet;
+  copy_case("cantilever.dat", "VIGA.DAT");
+  const RunResult q = run_grelha_args({"--quiet", "VIGA.DAT"});
+  EXPECT_EQ(q.status, 0) << q.errors;
+  EXPECT_EQ(q.console, "");
+  EXPECT_EQ(q.errors, "");
+  EXPECT_EQ(files_of(quiet.path()), files);
+
+  const RunResult both = run_grelha_args({"--quiet", "--screen", "VIGA.DAT"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.errors.rfind(
+                "grelha: --quiet and --screen: the listing on the screen cannot be quiet\n", 0),
+            0u)
+      << both.errors;
+}
 
 TEST(CommandLineRun, GivesTheDialoguesListingSideFilesAndConsole) {
   for (const char* example : kExamples) {
@@ -109,9 +171,17 @@ TEST(CommandLineRun, GivesTheDialoguesListingSideFilesAndConsole) {
       EXPECT_EQ(given.status, asked.status);
       EXPECT_EQ(given.errors, asked.errors);
       EXPECT_EQ(files_of(command.path()), asked_files);
-      // No start-up screen and no prompts; everything after them alike.
-      EXPECT_EQ(without_time_line(given.console),
-                without_time_line(after_questions(asked.console)));
+      // No start-up screen and no prompts; everything after them alike,
+      // as the listing's records where the listing is on the screen, else
+      // as plain lines.
+      if (on_screen(form)) {
+        EXPECT_EQ(without_time_line(given.console),
+                  without_time_line(after_questions(asked.console)));
+      } else {
+        EXPECT_EQ(given.console.find('\r'), std::string::npos);
+        EXPECT_EQ(without_plain_time_line(given.console),
+                  without_plain_time_line(plain_lines(after_questions(asked.console))));
+      }
       EXPECT_EQ(given.console.find("Nome do arquivo de dados"), std::string::npos);
       EXPECT_NE(given.console.find("TEMPO TOTAL DE PROCESSAMENTO = "), std::string::npos);
     }
@@ -256,9 +326,15 @@ TEST(CommandLineRun, DataErrorsEndWithStatusOneAndTheirCount) {
        "--reports to see the messages"},
       {"zero_diagonal.dat",
        {},
-       "grelha: 1 error: the stiffness matrix could not be solved (the "
-       "console names the node and the direction); the run analysed no "
-       "load case"},
+       "grelha: 1 error: the stiffness matrix could not be solved: nothing holds "
+       "direction Y of node 2 (and 3 more directions, named on the console); the run "
+       "analysed no load case"},
+      // A beam along X held in Z only turns about its axis as a whole: the
+      // torsion chain's last pivot vanishes, at rotation X of node 3.
+      {"twisting_beam.dat",
+       {},
+       "grelha: 1 error: the stiffness matrix could not be solved: a mechanism, first free "
+       "to move in direction X of node 3; the run analysed no load case"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);

@@ -53,13 +53,20 @@ std::vector<std::pair<std::string, std::string>> case_blocks(const std::string& 
   return blocks;
 }
 
-// Nodes whose restraint columns in the final geometry report are not all
-// 0: fixed, or on springs (shown by their constants).
-std::vector<bool> supported_nodes(const std::string& listing) {
-  const std::string title = "     COORDENADAS E RESTRICOES NODAIS\r\n";
+// The nodes of the final geometry report: whether their restraint columns
+// are not all 0 (fixed, or on springs, shown by their constants), and
+// their coordinates as printed.
+struct ListedNodes {
   std::vector<bool> supported;
+  std::vector<std::pair<std::string, std::string>> coordinates;
+};
+
+ListedNodes listed_nodes(const std::string& listing) {
+  const std::string title = "     COORDENADAS E RESTRICOES NODAIS\r\n";
+  ListedNodes nodes;
+  std::vector<bool>& supported = nodes.supported;
   size_t at = listing.find(title);
-  if (at == std::string::npos) return supported;
+  if (at == std::string::npos) return nodes;
   at = listing.find("====\r\n\r\n", at) + 8;
   for (;;) {
     const size_t end = listing.find("\r\n", at);
@@ -69,16 +76,26 @@ std::vector<bool> supported_nodes(const std::string& listing) {
     std::string node, x, y, z, rx, ry;
     words >> node >> x >> y >> z >> rx >> ry;
     supported.push_back(!(z == "0" && rx == "0" && ry == "0"));
+    nodes.coordinates.emplace_back(x, y);
     at = end + 2;
   }
-  return supported;
+  return nodes;
 }
 
-void check_displacements(const Table& t, const std::string& block) {
-  ASSERT_EQ(t[0], (std::vector<std::string>{"node", "w", "rotation_x", "rotation_y"}));
+// The displacements as the listing prints them, and each node's
+// coordinates as the geometry report prints them.
+void check_displacements(const Table& t, const std::string& block, const ListedNodes& nodes) {
+  ASSERT_EQ(t[0], (std::vector<std::string>{"node", "w", "rotation_x", "rotation_y", "x", "y"}));
+  ASSERT_EQ(t.size(), nodes.coordinates.size() + 1);
   std::string expected;
   for (size_t k = 1; k < t.size(); ++k) {
-    ASSERT_EQ(t[k].size(), 4u);
+    ASSERT_EQ(t[k].size(), 6u);
+    for (size_t c = 0; c < 2; ++c) {
+      const std::string printed = rendered("(F15.3)", {csv_float(t[k][4 + c])});
+      const std::string& listed =
+          c == 0 ? nodes.coordinates[k - 1].first : nodes.coordinates[k - 1].second;
+      EXPECT_EQ(printed.substr(printed.find_first_not_of(' ')), listed + "\r\n") << k;
+    }
     expected +=
         rendered("(4X,I4,11X,F11.7,14X,F11.7,14X,F11.7)",
                  {as_int(t[k][0]), csv_float(t[k][1]), csv_float(t[k][2]), csv_float(t[k][3])});
@@ -181,7 +198,7 @@ void check_run(const std::string& data, const std::vector<std::string>& expected
   ASSERT_EQ(r.status, 0) << r.errors;
   const std::string stem = fs::path(data).stem().string();
   const std::string listing = read_file(fs::path(data).replace_extension(".L"));
-  const std::vector<bool> supported = supported_nodes(listing);
+  const ListedNodes nodes = listed_nodes(listing);
   std::vector<std::string> cases;
   for (const auto& [name, block] : case_blocks(listing)) {
     SCOPED_TRACE(name);
@@ -189,9 +206,9 @@ void check_run(const std::string& data, const std::vector<std::string>& expected
     const std::string prefix = stem + "-" + name + "-";
     const Table ends = read_csv(prefix + "end-forces.csv");
     ASSERT_FALSE(ends.empty());
-    check_displacements(read_csv(prefix + "displacements.csv"), block);
+    check_displacements(read_csv(prefix + "displacements.csv"), block, nodes);
     check_end_forces(ends, block);
-    check_resultants(read_csv(prefix + "resultants.csv"), block, name, supported);
+    check_resultants(read_csv(prefix + "resultants.csv"), block, name, nodes.supported);
     check_stations(read_csv(prefix + "forces-along-bars.csv"), ends, block, name);
   }
   EXPECT_EQ(cases, expected_cases);

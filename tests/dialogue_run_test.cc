@@ -52,11 +52,12 @@ TEST(Dialogue, AnswerOneSendsTheListingToTheScreenAndStillCreatesTheFile) {
   EXPECT_EQ(r.console.find("- Geracao dos dados da geometria"), std::string::npos);
 }
 
-TEST(Dialogue, OnlyUpperCaseSAsksForTheConsistencyReports) {
+TEST(Dialogue, SInEitherCaseAsksForTheConsistencyReports) {
   const struct {
     const char* answer;
     bool reports;
-  } cases[] = {{"S", true}, {"s", false}, {"N", false}, {"", false}, {"Sim", true}};
+  } cases[] = {{"S", true}, {"s", true},   {"N", false},  {"n", false},
+               {"", false}, {"Sim", true}, {"sim", true}, {"x", false}};
   for (const auto& c : cases) {
     ScratchDir dir;
     copy_case("cantilever.dat", "VIGA.DAT");

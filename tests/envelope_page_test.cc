@@ -40,9 +40,13 @@ struct ListedSet {
   std::map<std::pair<int, int>, ListedExtremes> nodes;
 };
 
-// A printed real has a decimal point; the names an origin is made of never
-// have one.
-bool is_real(const std::string& word) { return word.find('.') != std::string::npos; }
+// A printed real is a number with a decimal point; an origin's words are
+// names, and positions after an '@' (a distance along the lane among them).
+bool is_real(const std::string& word) {
+  char* end = nullptr;
+  std::strtod(word.c_str(), &end);
+  return word.find('.') != std::string::npos && end == word.c_str() + word.size();
+}
 
 std::string joined(const std::vector<std::string>& w, size_t from, size_t to) {
   std::string t;
@@ -50,13 +54,17 @@ std::string joined(const std::vector<std::string>& w, size_t from, size_t to) {
   return t;
 }
 
-// The words from `from` on: a real, its origin, a real, its origin.
+// The words from `from` on: a real, its origin, a real, its origin (then
+// the four concurrent values).
 ListedExtremes extremes_from(const std::vector<std::string>& w, size_t from) {
   size_t second = from + 1;
   while (second < w.size() && !is_real(w[second])) ++second;
   EXPECT_LT(second, w.size()) << joined(w, 0, w.size());
   if (second >= w.size()) return {};
-  return {w[from], joined(w, from + 1, second), w[second], joined(w, second + 1, w.size())};
+  size_t third = second + 1;
+  while (third < w.size() && !is_real(w[third])) ++third;
+  EXPECT_EQ(w.size() - third, 4u) << joined(w, 0, w.size());
+  return {w[from], joined(w, from + 1, second), w[second], joined(w, second + 1, third)};
 }
 
 std::map<std::string, ListedSet> scan_listing(const std::string& listing) {
@@ -134,7 +142,7 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
     ASSERT_EQ(rows.size(), 6u) << title;
     for (size_t q = 0; q < 6; ++q) {
       const std::vector<std::string>& row = rows[q];
-      ASSERT_EQ(row.size(), 9u) << title;
+      ASSERT_EQ(row.size(), 11u) << title;
       // The listed extremes that the row can be: every station of the
       // quantity, or the nodes held in the direction of the resultant.
       std::vector<std::pair<std::string, const ListedExtremes*>> candidates;
@@ -187,7 +195,7 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
       const auto lines = table_rows(root, id + tables[q]);
       ASSERT_EQ(lines.size(), 27u * 11u) << title << tables[q];
       for (const auto& line : lines) {
-        ASSERT_EQ(line.size(), 6u);
+        ASSERT_EQ(line.size(), 10u);  // with the four concurrent values
         const ListedExtremes& e =
             listed.bars.at({q, std::atoi(line[0].c_str()), std::atoi(line[1].c_str())});
         EXPECT_EQ((std::vector<std::string>{line[2], line[3], line[4], line[5]}),
@@ -243,8 +251,8 @@ TEST_F(EnvelopePageTest, TheSpansExtremesAreTheClosedForms) {
   EXPECT_EQ(shear.by, "M1@1");
   EXPECT_NEAR(number(page_extreme(rows[3], true).value), P, 1e-3);
   EXPECT_NEAR(number(page_extreme(rows[3], false).value), 0.0, 1e-3);
-  EXPECT_EQ(rows[5],
-            (std::vector<std::string>{"REACAO MOMENTO Y", "-", "", "", "", "-", "", "", ""}));
+  EXPECT_EQ(rows[5], (std::vector<std::string>{"REACAO MOMENTO Y", "-", "", "", "", "-", "", "", "",
+                                               "", ""}));
   EXPECT_NE(read_file("out/VIGA-envelope.html").find("UNIDADES: NAO INFORMADAS"),
             std::string::npos);
 }

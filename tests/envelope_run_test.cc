@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 bool tmp_is_empty() { return fs::is_empty("tmp"); }
 
 // A CSV file of the tool by column name, one map per row.
-std::vector<std::map<std::string, std::string>> read_csv(const fs::path& path) {
+std::vector<std::map<std::string, std::string>> read_csv(const fs::path& path,
+                                                         char separator = ',') {
   std::istringstream in(read_file(path));
   std::string line;
   std::vector<std::string> heading;
@@ -35,7 +36,7 @@ std::vector<std::map<std::string, std::string>> read_csv(const fs::path& path) {
     std::vector<std::string> fields;
     std::stringstream s(line);
     std::string field;
-    while (std::getline(s, field, ',')) fields.push_back(field);
+    while (std::getline(s, field, separator)) fields.push_back(field);
     if (heading.empty()) {
       heading = fields;
       continue;
@@ -95,17 +96,22 @@ TEST_F(BeamTest, OneWheelGivesTheMomentAndShearEnvelopesOfTheClosedForms) {
     if (x > 0.0 && x < L) {
       const long position = std::lround(x / kStep) + 1;
       EXPECT_EQ(row.at("moment_max_by"), "M1@" + std::to_string(position)) << x;
+      // The same as a distance along the lane: the wheel stands at x.
+      const std::string at = row.at("moment_max_by_distance");
+      ASSERT_EQ(at.rfind("M1@", 0), 0u) << at;
+      EXPECT_NEAR(std::strtod(at.c_str() + 3, nullptr), x, 1e-6) << at;
     }
     EXPECT_NEAR(number(row, "moment_min"), 0.0, 1e-3);
-    // The station at a wheel shows the shear just before it: the left
-    // reaction P (L - x) / L at best; at worst the wheel one step before.
+    // A station where the wheel stands takes the worse of the shear's two
+    // sides: the left reaction P (L - x) / L with the wheel just past it,
+    // minus the right one, -P x / L, with the wheel just before it.
     EXPECT_NEAR(number(row, "shear_max"), P * (L - x) / L, kForce * P) << x;
-    EXPECT_NEAR(number(row, "shear_min"), -P * std::max(x - kStep, 0.0) / L, kForce * P) << x;
+    EXPECT_NEAR(number(row, "shear_min"), -P * x / L, kForce * P) << x;
   }
   EXPECT_NEAR(largest, P * L / 4.0, kForce * P * L);
   // The largest shear, P, at the supports.
   EXPECT_NEAR(number(rows.front(), "shear_max"), P, kForce * P);
-  EXPECT_NEAR(number(rows.back(), "shear_min"), -P * (L - kStep) / L, kForce * P);
+  EXPECT_NEAR(number(rows.back(), "shear_min"), -P, kForce * P);
   // The reactions of the supports run from 0 to P.
   const auto reactions = read_csv("out/VIGA-E1-reactions.csv");
   ASSERT_EQ(reactions.size(), 2u);
@@ -115,6 +121,56 @@ TEST_F(BeamTest, OneWheelGivesTheMomentAndShearEnvelopesOfTheClosedForms) {
   }
   EXPECT_EQ(reactions.front().at("force_z_max_by"), "M1@1");
   EXPECT_EQ(reactions.back().at("force_z_max_by"), "M1@101");
+}
+
+// The displacement envelope: under the wheel at midspan the deflection
+// there is P L^3 / (48 E I), the largest there is; the end rotations run
+// to P L^2 / (16 E I) with the wheel at midspan, and a support does not
+// move.
+TEST_F(BeamTest, TheDisplacementEnvelopeOfTheClosedForms) {
+  const double EI = 2.0e7 * 0.0016;
+  const auto rows = read_csv("out/VIGA-E1-displacements.csv");
+  ASSERT_EQ(rows.size(), 11u);
+  const auto& middle = rows[5];
+  EXPECT_EQ(number(middle, "node"), 6.0);
+  EXPECT_NEAR(number(middle, "w_min"), -P * L * L * L / (48.0 * EI), 1e-6 * P * L * L * L / EI);
+  EXPECT_EQ(middle.at("w_min_by"), "M1@51");
+  EXPECT_EQ(number(middle, "w_max"), 0.0);
+  EXPECT_EQ(number(rows[0], "w_min"), 0.0);
+  // The end rotation's largest over the positions: P a b (L + b) / (6 L E I)
+  // at its best, a = L (1 - 1 / sqrt 3).
+  const double a = L * (1.0 - 1.0 / std::sqrt(3.0)), b = L - a;
+  EXPECT_NEAR(
+      std::fabs(number(rows[0], "rotation_y_min")) + std::fabs(number(rows[0], "rotation_y_max")),
+      P * a * b * (L + b) / (6.0 * L * EI), 1e-5 * P * L * L / EI);
+}
+
+// --csv-comma and --units: the same tables with semicolons, decimal
+// commas and each heading with its unit.
+TEST_F(BeamTest, TheDecimalCommaTablesHoldTheSameFigures) {
+  const RunResult comma = run_envelope("VIGA.DAT VIGA.ENV --out comma --csv-comma --units kN,m");
+  ASSERT_EQ(comma.status, 0) << comma.errors;
+  const auto point = read_csv("out/VIGA-C-bars.csv");
+  const auto rows = read_csv("comma/VIGA-C-bars.csv", ';');
+  ASSERT_EQ(rows.size(), point.size());
+  const std::map<std::string, std::string> units = {
+      {"shear", " [kN]"}, {"moment", " [kN.m]"}, {"torque", " [kN.m]"}};
+  for (size_t k = 0; k < rows.size(); ++k) {
+    for (const auto& [column, text] : point[k]) {
+      std::string heading = column;
+      for (const auto& [q, u] : units) {
+        if (column == q + "_max" || column == q + "_min") heading += u;
+        if (column == q + "_max_by_distance" || column == q + "_min_by_distance") heading += " [m]";
+      }
+      ASSERT_EQ(rows[k].count(heading), 1u) << heading;
+      std::string expected = text;
+      if (column.find("_by") == std::string::npos || column.find("distance") != std::string::npos) {
+        std::replace(expected.begin(), expected.end(), '.', ',');
+      }
+      EXPECT_EQ(rows[k].at(heading), expected) << heading;
+    }
+  }
+  EXPECT_EQ(rows[4 * 11 + 10].at("moment_max_by_distance [m]"), "C M1@5");
 }
 
 TEST_F(BeamTest, TwoWheelsGiveTheAbsoluteLargestMomentUnderTheWheelNearMidspan) {
@@ -158,8 +214,17 @@ TEST_F(BeamTest, TheListingIsInTheProgramsManner) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
   };
   EXPECT_TRUE(has("     ENVOLTORIA E1: MOMENTO FLETOR AO LONGO DAS BARRAS"));
-  EXPECT_TRUE(has("     BARRA   REL X/L       MAXIMO  ORIGEM        MINIMO  ORIGEM"));
-  EXPECT_TRUE(has("        5     10/10        25.000  M1@51          0.000  M1@1  "));
+  // The origin columns as wide as the longest origin, here a distance
+  // between steps (of a rotation's largest, at L / sqrt 3 of the span);
+  // then the concurrent shear and torque, with the largest moment (the
+  // wheel at the station: its shear on one side, P / 2) and with the
+  // smallest (the wheel at a support).
+  EXPECT_TRUE(
+      has("     BARRA   REL X/L       MAXIMO  ORIGEM           MINIMO  ORIGEM      CORTANTE"
+          "  M TORCOR   CORTANTE  M TORCOR"));
+  EXPECT_TRUE(
+      has("        5     10/10        25.000  M1@51             0.000  M1@1           5.000"
+          "      0.000      0.000      0.000"));
   EXPECT_TRUE(has("     C = 1.500 x PESO + 2.000 x M1"));
   EXPECT_TRUE(has("     U = 1.000 x PESO - 1.000 x M1"));
   for (const char* picture : {"out/VIGA-E1-M.svg", "out/VIGA-E2-V.svg", "out/VIGA-C-M.svg"}) {
@@ -387,12 +452,35 @@ TEST_F(RunResultTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   EXPECT_TRUE(tmp_is_empty());
 
   copy_example("PONTE.DAT");
-  const RunResult missing = run_envelope("--grelha ./no-such-grelha PONTE.DAT T.ENV --out out");
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.errors.find("cannot run grelha: No such file or directory"), std::string::npos)
-      << missing.errors;
+  // No grelha to run: the option that named it is gone.
+  const RunResult old_option = run_envelope("--grelha ./grelha PONTE.DAT T.ENV --out out");
+  EXPECT_EQ(old_option.status, 2);
+  EXPECT_EQ(old_option.errors.rfind("grelha-envelope: unknown option '--grelha'", 0), 0u)
+      << old_option.errors;
   EXPECT_FALSE(fs::exists("out"));
-  EXPECT_TRUE(tmp_is_empty());
+
+  // Results past the 4-byte reals: a combination's factors, a wheel's load.
+  const struct {
+    const char* input;
+    const char* line;
+  } overflows[] = {
+      {"VEHICLE V\nWHEEL 0 0 10\nLANE L START 1 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
+       "MOVING M VEHICLE V LANE L\nCOMBINATION C 1e38 PESO + 1e38 M\n",
+       "grelha-envelope: O.ENV: COMBINATION C: its results are not finite numbers (an overflow "
+       "past 3.4E38): its factors are too large\n"},
+      {"VEHICLE V\nWHEEL 0 0 1e300\nLANE L START 1 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
+       "MOVING M VEHICLE V LANE L\nENVELOPE E M\n",
+       "grelha-envelope: O.ENV: MOVING M: its results are not finite numbers (an overflow past "
+       "3.4E38): the loads of vehicle V are too large for the deck\n"},
+  };
+  for (const auto& o : overflows) {
+    write_file("O.ENV", o.input);
+    const RunResult r = run_envelope("PONTE.DAT O.ENV --out out");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors.substr(r.errors.find("grelha-envelope: O.ENV")), o.line);
+    EXPECT_FALSE(fs::exists("out"));
+    EXPECT_TRUE(tmp_is_empty());
+  }
 
   // An output that cannot take its place: none of them is written.
   fs::create_directories("out/T-E-T.svg");
@@ -407,18 +495,72 @@ TEST_F(RunResultTest, ErrorsInTheDataAndFailuresOfTheRunWriteNothing) {
   EXPECT_EQ(help.console.compare(0, 23, "Usage: grelha-envelope "), 0);
 }
 
-TEST_F(RunResultTest, AnInterruptStopsGrelhaAndRemovesTheRunsDirectory) {
+// A moving load that no combination or envelope takes: its own envelope
+// outputs, under its name, the same values as an envelope of it alone.
+TEST_F(RunResultTest, AMovingLoadOnItsOwnHasItsOwnOutputs) {
   copy_example("PONTE.DAT");
-  write_file("T.ENV", "COMBINATION C PESO\n");
-  // A stand-in for grelha that has the tool interrupted while it waits.
-  write_file("stand-in.sh", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 30\n");
-  fs::permissions("stand-in.sh", fs::perms::owner_all);
-  const RunResult r = run_envelope("--grelha ./stand-in.sh PONTE.DAT T.ENV --out out");
-  EXPECT_EQ(r.status, 128 + SIGTERM);  // as the shell reports a process the signal ended
-  // The shell that ran the tool adds its own "Terminated".
-  EXPECT_EQ(r.errors.rfind("grelha-envelope: interrupted; nothing written\n", 0), 0u) << r.errors;
-  EXPECT_FALSE(fs::exists("out"));
-  EXPECT_TRUE(tmp_is_empty());
+  const std::string vehicle =
+      "VEHICLE V\nWHEEL 0 -1 10\nWHEEL 0 1 10\n"
+      "LANE L START -2 4.5 DIRECTION 1 0 FROM 0 TO 24 STEP 0.5\nMOVING M VEHICLE V LANE L\n";
+  write_file("A.ENV", vehicle);
+  write_file("B.ENV", vehicle + "ENVELOPE E M\n");
+  ASSERT_EQ(run_envelope("PONTE.DAT A.ENV --out out --html").status, 0);
+  ASSERT_EQ(run_envelope("PONTE.DAT B.ENV --out out").status, 0);
+  for (const char* f : {"A-M-bars.csv", "A-M-reactions.csv", "A-M-M.svg", "A-M-V.svg", "A-M-T.svg",
+                        "A-envelope.L", "A-positions.csv", "A-envelope.html"}) {
+    EXPECT_TRUE(fs::exists(fs::path("out") / f)) << f;
+  }
+  EXPECT_EQ(read_file("out/A-M-bars.csv"), read_file("out/B-E-bars.csv"));
+  EXPECT_NE(read_file("out/A-envelope.L").find("CARGA MOVEL M"), std::string::npos);
+  EXPECT_NE(read_file("out/A-envelope.html").find("CARGA MOVEL M: VEICULO V NA FAIXA L"),
+            std::string::npos);
+}
+
+// An influence surface's value at a node is what a run of grelha gives
+// with a unit load at that node; its outputs, the line along a lane among
+// them.
+TEST_F(RunResultTest, AnInfluenceSurfaceAtANodeIsGrelhasRunOfAUnitLoadThere) {
+  copy_example("PONTE.DAT");
+  write_file("I.ENV",
+             "LANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
+             "INFLUENCE MB BAR 7 STATION 5 QUANTITY M LANE L\n"
+             "INFLUENCE RA REACTION 1 FZ\n");
+  const RunResult r = run_envelope("PONTE.DAT I.ENV --out out --html --units kN,m");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  for (const char* f : {"I-MB-influence.csv", "I-MB-influence.svg", "I-MB-line.csv",
+                        "I-RA-influence.csv", "I-RA-influence.svg"}) {
+    EXPECT_TRUE(fs::exists(fs::path("out") / f)) << f;
+  }
+  EXPECT_NE(read_file("out/I-envelope.html").find("SUPERFICIE DE INFLUENCIA MB"),
+            std::string::npos);
+  // grelha with a unit load at node 11 (x = 12, y = 2.5), inside the deck.
+  std::string data = read_file("PONTE.DAT");
+  data.replace(data.rfind("FIME"), 4, "UNIT\nCNO\n       11      -1.0\nFIMC\nFIME");
+  write_file("UNIT.DAT", data);
+  ASSERT_EQ(run_grelha_args({"UNIT.DAT"}).status, 0);
+  DirectFile plo(11, "UNIT.PLO");
+  plo.open_read(kResultStationBytes);
+  const ResultStations bar7 = read_result_stations(plo, 7);
+  SequentialFile rea(12, "UNIT.REA");
+  rea.open_read();
+  read_real_vector(rea, 3 * 18);
+  const ResultantRecord node1 = read_resultant_record(rea);
+  const auto value_at = [](const std::string& csv, double x, double y) {
+    for (const auto& row : read_csv(csv)) {
+      if (std::fabs(number(row, "x") - x) < 1e-9 && std::fabs(number(row, "y") - y) < 1e-9) {
+        return number(row, "value");
+      }
+    }
+    return std::nan("");
+  };
+  EXPECT_NEAR(value_at("out/I-MB-influence.csv", 12.0, 2.5), double(bar7.moment[5]), 1e-5);
+  EXPECT_NEAR(value_at("out/I-RA-influence.csv", 12.0, 2.5), double(node1.force_z), 1e-5);
+  // Along the lane, at x = 12: the same.
+  for (const auto& row : read_csv("out/I-MB-line.csv")) {
+    if (number(row, "distance") == 12.0) {
+      EXPECT_NEAR(number(row, "value"), double(bar7.moment[5]), 1e-5);
+    }
+  }
 }
 
 TEST_F(RunResultTest, WheelsOffTheDeckAreLeftOutAndNoted) {

@@ -170,8 +170,9 @@ TEST(ErrorStop, ZeroDiagonalIsNamedOnTheConsoleAndNothingIsSolved) {
   copy_case("zero_diagonal.dat", "ROTULA.DAT");
   RunResult r = run_grelha(answers("ROTULA.DAT", "", "S", "N"));
   expect_error_end(r,
-                   "1 error: the stiffness matrix could not be solved (the console names "
-                   "the node and the direction); the run analysed no load case");
+                   "1 error: the stiffness matrix could not be solved: nothing holds direction Y "
+                   "of node 2 (and 3 more directions, named on the console); the run analysed "
+                   "no load case");
   std::string messages;
   for (const char* at :
        {"Y DO NO NUM.    2", "Z DO NO NUM.    4", "X DO NO NUM.    4", "Y DO NO NUM.    4"}) {

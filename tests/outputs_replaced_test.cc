@@ -17,6 +17,7 @@
 
 #include "tests/grid_data.h"
 #include "tests/process_harness.h"
+#include "tests/support/ordinary_user.h"
 
 namespace grelha::testing {
 namespace {
@@ -242,19 +243,24 @@ TEST(ClosedStandardOutput, TheRunWritesTheSameFilesAndNothingElse) {
   }
 }
 
-void become_an_ordinary_user() {
-  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(122);
-}
-
+// As an ordinary user (root writes anything), who runs a copy of the
+// program in the scratch directory: the build tree may lie where that
+// user cannot go.
 TEST(UnwritableDirectory, IsNamedWithTheReasonBeforeTheOtherQuestions) {
   ScratchDir root;
+  if (const std::string why = why_others_cannot_reach(root.path()); !why.empty()) {
+    GTEST_SKIP() << "run as root, the test acts as the user nobody, who cannot reach its "
+                    "scratch directory: "
+                 << why << " (set TMPDIR to a directory others can enter)";
+  }
+  ::chmod(root.path().c_str(), 0755);
+  const fs::path program = copy_for_others(GRELHA_EXE, root.path());
   const fs::path w = root.path() / "w";
   fs::create_directory(w);
   write_file(w / "VIGA.DAT", case_text("cantilever.dat"));
-  ::chmod(root.path().c_str(), 0755);
   ::chmod(w.c_str(), 0555);
   const std::string before = directory_state(w);
-  const Finished f = run_to_end(w, root.path() / "log", "VIGA.DAT\n\nS\nN\n", GRELHA_EXE, {},
+  const Finished f = run_to_end(w, root.path() / "log", "VIGA.DAT\n\nS\nN\n", program.c_str(), {},
                                 become_an_ordinary_user);
   EXPECT_EQ(f.ended.exit_status, 2);
   EXPECT_EQ(f.errors,

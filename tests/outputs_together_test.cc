@@ -51,7 +51,8 @@ TEST(RunsStartedTogether, NeverCrossAndTheSecondStopsWithOneLine) {
   // after that, the consistency reports being off.
   const std::regex told(
       "(grelha: this run replaces [A-Z., ]+, side files of the run of "
-      "(VIGA|OUTRO)\\.DAT \\((VIGA|OUTRO)\\.MAN\\)\n)?"
+      "(VIGA|OUTRO)\\.DAT \\((VIGA|OUTRO)\\.MAN\\), whose pictures and report cannot be made "
+      "until it is run again; --case-prefix keeps the side files of each data file apart\n)?"
       "grelha: [0-9]+ warnings in load case 1 \\(NODAL\\); answer S to the "
       "consistency reports question to see them\n");
   // Offsets in milliseconds; -1: the first run waits at its second
@@ -158,7 +159,8 @@ TEST(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
   EXPECT_EQ(second.ended.exit_status, 0);
   EXPECT_EQ(second.errors,
             "grelha: this run replaces PONTA.REA, PONTA.PLO, side files of the run of VIGA.DAT "
-            "(VIGA.MAN)\n");
+            "(VIGA.MAN)" ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
+            "the side files of each data file apart\n");
   const Finished refused = svg("VIGA.DAT");
   EXPECT_EQ(refused.ended.exit_status, 2);
   EXPECT_EQ(refused.errors,
@@ -169,7 +171,8 @@ TEST(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
   // Running the first model again makes its pictures whole again.
   EXPECT_EQ(grelha("VIGA.DAT").errors,
             "grelha: this run replaces PONTA.REA, PONTA.PLO, side files of the run of OUTRO.DAT "
-            "(OUTRO.MAN)\n");
+            "(OUTRO.MAN)" ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
+            "the side files of each data file apart\n");
   EXPECT_EQ(svg("VIGA.DAT").ended.exit_status, 0);
 }
 

@@ -83,7 +83,10 @@ else
   echo "package_test: $(basename "$deb"), $(stat -c %s "$deb") bytes"
   dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | sort > "$work/deb.list"
   expected="/usr/bin/grelha /usr/bin/grelha-svg /usr/bin/grelha-envelope /usr/bin/grelha-deck"
-  expected="$expected /usr/share/doc/grelha/README.md"
+  expected="$expected /usr/share/doc/grelha/README.md /usr/share/doc/grelha/copyright"
+  for p in grelha grelha-svg grelha-envelope grelha-deck; do
+    expected="$expected /usr/share/man/man1/$p.1.gz"
+  done
   for e in $examples; do expected="$expected /usr/share/doc/grelha/examples/$e"; done
   for f in $expected; do
     grep -qx "$f" "$work/deb.list" || fault ".deb: $f missing"
@@ -102,6 +105,19 @@ else
   done
   cmp -s "$source_dir/README.md" "$work/deb/usr/share/doc/grelha/README.md" ||
     fault ".deb: README.md is not the tree's"
+  cmp -s "$source_dir/doc/copyright" "$work/deb/usr/share/doc/grelha/copyright" ||
+    fault ".deb: the copyright file is not the tree's"
+  # The manual pages as man reads them from the package, and the
+  # description naming every program.
+  for p in grelha grelha-svg grelha-envelope grelha-deck; do
+    cmp -s "$source_dir/doc/$p.1" <(gzip -dc "$work/deb/usr/share/man/man1/$p.1.gz") ||
+      fault ".deb: $p.1.gz is not doc/$p.1"
+    if command -v man > /dev/null; then
+      MANWIDTH=80 man -l "$work/deb/usr/share/man/man1/$p.1.gz" 2> /dev/null | grep -q "^NAME" ||
+        fault ".deb: man cannot show $p.1.gz"
+    fi
+    dpkg-deb -f "$deb" Description | grep -qw -- "$p" || fault ".deb: the description leaves out $p"
+  done
   if readelf -S "$work/deb/usr/bin/grelha" | grep -q '\.symtab'; then
     fault ".deb: grelha is not stripped"
   fi

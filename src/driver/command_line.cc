@@ -1,6 +1,8 @@
 // Reading the command line, and the usage text.
 #include "driver/command_line.h"
 
+#include <optional>
+
 #include "solver/solver_threads.h"
 
 namespace grelha {
@@ -20,19 +22,40 @@ const ToolCommand kGrelhaCommand{
     "load cases and the CSV tables.\n",
     {
         {"--screen", nullptr, nullptr,
-         "the listing on the screen (answer 1 to where it goes); an\n"
-         "old listing file stays, or an empty one is created"},
+         "the listing on the screen (answer 1 to where it\n"
+         "goes); an old listing file stays, or an empty one\n"
+         "is created"},
         {"--reports", nullptr, nullptr, "the consistency reports in the listing (answer S)"},
         {"--no-diagrams", nullptr, nullptr,
-         "ignore the requests for forces along bars of the data file\n"
-         "(answer S to the diagram options)"},
+         "ignore the requests for forces along bars of the\n"
+         "data file (answer S to the diagram options)"},
         {"--csv", nullptr, nullptr,
          "the results of every load case also as CSV tables:\n"
-         "NAME-CASE-displacements.csv, -end-forces.csv, -resultants.csv\n"
-         "and -forces-along-bars.csv, NAME being the data file's name\n"
-         "without its extension"},
+         "NAME-CASE-displacements.csv, -end-forces.csv,\n"
+         "-resultants.csv and -forces-along-bars.csv, NAME\n"
+         "being the data file's name without its extension"},
+        {"--csv-comma", nullptr, nullptr,
+         "the CSV tables (as --csv) with a semicolon between\n"
+         "fields and a decimal comma, as Portuguese, Brazilian\n"
+         "and most European spreadsheets read them"},
+        {"--units", "FORCE,LENGTH", "a force and a length such as kN,m",
+         "the units of the data (e.g. kN,m), put in the\n"
+         "headings of the CSV tables (w [m], torque [kN.m])"},
+        {"--replace", nullptr, nullptr,
+         "replace also the listing and the manifest that the\n"
+         "run of another data file wrote (tabuleiro_v1.dat and\n"
+         "tabuleiro_v2.dat both name tabuleir.L); without it\n"
+         "such a run stops before it writes anything"},
+        {"--case-prefix", nullptr, nullptr,
+         "name the side files NAME-CASE.REA and NAME-CASE.PLO,\n"
+         "so that variants of a model with the same case names\n"
+         "share a folder"},
+        {"--quiet", nullptr, nullptr,
+         "nothing on standard output (without it the progress\n"
+         "lines, one a line); not with --screen"},
         {"--threads", "N", "a number of threads",
-         "solve the stiffness matrix with N threads (as GRELHA_THREADS)"},
+         "solve the stiffness matrix with N threads (as\n"
+         "GRELHA_THREADS)"},
     },
     "Exit status:\n"
     "  0  every load case was analysed from data without errors\n"
@@ -52,10 +75,10 @@ struct FlagOption {
   bool CommandLine::*flag;
 };
 constexpr FlagOption kFlagOptions[] = {
-    {"--screen", &CommandLine::screen},
-    {"--reports", &CommandLine::reports},
-    {"--no-diagrams", &CommandLine::no_diagrams},
-    {"--csv", &CommandLine::csv},
+    {"--screen", &CommandLine::screen},           {"--reports", &CommandLine::reports},
+    {"--no-diagrams", &CommandLine::no_diagrams}, {"--csv", &CommandLine::csv},
+    {"--csv-comma", &CommandLine::csv_comma},     {"--quiet", &CommandLine::quiet},
+    {"--replace", &CommandLine::replace},         {"--case-prefix", &CommandLine::case_prefix},
 };
 
 // The count of --threads, read as GRELHA_THREADS is.
@@ -90,6 +113,20 @@ CommandLine command_line_of(const ParsedCommand& command) {
   CommandLine cl;
   for (const FlagOption& f : kFlagOptions) cl.*f.flag = command.has(f.name);
   if (const std::string* threads = command.value("--threads")) cl.threads = thread_count(*threads);
+  if (cl.csv_comma) cl.csv = true;
+  if (const std::string* units = command.value("--units")) {
+    std::string problem;
+    const std::optional<Units> u = parse_units(*units, problem);
+    if (!u) throw UsageError(problem);
+    if (!cl.csv) {
+      throw UsageError(
+          "--units names the units of the CSV tables' headings: give --csv or --csv-comma too");
+    }
+    cl.units = *u;
+  }
+  if (cl.quiet && cl.screen) {
+    throw UsageError("--quiet and --screen: the listing on the screen cannot be quiet");
+  }
   const std::vector<std::string>& files = command.operands;
   if (files.size() > 1) {
     throw UsageError("more than one data file: '" + files[0] + "' and '" + files[1] + "'");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/option_table.h"
+#include "kit/units.h"
 
 namespace grelha {
 
@@ -25,6 +26,11 @@ struct CommandLine {
   bool reports = false;      // --reports: as the answer S to the reports
   bool no_diagrams = false;  // --no-diagrams: as the answer S to the diagrams
   bool csv = false;          // --csv: the CSV tables of every case
+  bool csv_comma = false;    // --csv-comma: the tables with ';' and a decimal comma
+  Units units;               // --units FORCE,LENGTH: in the tables' headings
+  bool quiet = false;        // --quiet: nothing on standard output
+  bool replace = false;      // --replace: another data file's listing and manifest too
+  bool case_prefix = false;  // --case-prefix: side files NAME-CASE.REA, NAME-CASE.PLO
   int32_t threads = 0;       // --threads N; 0: the solver's own choice
 };
 

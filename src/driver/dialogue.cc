@@ -2,14 +2,13 @@
 // name.
 #include "driver/dialogue.h"
 
-#include "run/files_of_run.h"
 #include "run/fatal_error.h"
+#include "run/files_of_run.h"
 #include "run/layout_writer.h"
 #include "run/padded_name.h"
 
 namespace grelha {
 namespace {
-
 
 // The answer line after the prompt has been shown.
 std::string answer_line(RunIo& io) {
@@ -29,14 +28,22 @@ Fields answer(RunIo& io, LayoutText input_layout) {
                        io.console_reader.record_number());
 }
 
+// A yes-or-no answer: S or s is yes, anything else (N, an empty line) no.
+// A lower-case s meaning no would turn a typed yes into a silent no.
+bool yes_answer(RunIo& io) {
+  const std::string first = answer(io, "(A1)").a(0);
+  return first == "S" || first == "s";
+}
+
 }  // namespace
 
 void open_listing(RunIo& io, RunSettings& s, const std::string& listing) {
   s.listing_name = listing;
   // Written under a temporary name; with the screen an old listing file
   // stays as it is.
-  io.listing.open_file(io.outputs.stage_listing(trimmed_name(listing), s.listing_unit == kScreenUnit),
-                       trimmed_name(listing));
+  io.listing.open_file(
+      io.outputs.stage_listing(trimmed_name(listing), s.listing_unit == kScreenUnit),
+      trimmed_name(listing));
 }
 
 RunSettings ask_run_settings(RunIo& io) {
@@ -77,10 +84,10 @@ RunSettings ask_run_settings(RunIo& io) {
   open_listing(io, s, listing);
 
   write_prompt(io.console, "(/,/,5X,'Deseja relatorios de consistencia ? (S/N) > ',:)");
-  s.report_unit = answer(io, "(A1)").a(0) == "S" ? s.listing_unit : 0;
+  s.report_unit = yes_answer(io) ? s.listing_unit : 0;
 
   write_prompt(io.console, "(/,/,5X,'Deseja anular as opcoes de diagramas ? (S/N) > ',:)");
-  s.diagrams_annulled = answer(io, "(A1)").a(0) == "S" ? 1 : 0;
+  s.diagrams_annulled = yes_answer(io) ? 1 : 0;
   return s;
 }
 

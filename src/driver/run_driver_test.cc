@@ -134,8 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {},
                    1,
-                   {"1 error: the stiffness matrix could not be solved (the console names the "
-                    "node and the direction); the run analysed no load case"}}),
+                   {"1 error: the stiffness matrix could not be solved: nothing holds direction Y "
+                    "of node 2 (and 3 more directions, named on the console); the run analysed "
+                    "no load case"}}),
     [](const ::testing::TestParamInfo<OutcomeRow>& row_info) {
       return std::string(row_info.param.name);
     });

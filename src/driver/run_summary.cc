@@ -46,15 +46,43 @@ std::vector<Place> places(const RunOutcome& run, bool errors) {
   return found;
 }
 
+// What the console said of a matrix that could not be solved, for a
+// reader of standard error alone (a script, a log): the first direction
+// named, and how many more the console names.
+std::string singular_clause(const std::vector<SingularDirection>& found) {
+  std::string text = "the stiffness matrix could not be solved";
+  if (found.empty()) return text;
+  // "nothing holds direction Y of node 2"
+  static const struct {
+    SingularDirection::Kind kind;
+    const char* before;
+    const char* after;
+  } kWhat[] = {
+      {SingularDirection::Kind::kZeroDiagonal, "nothing holds direction ", ""},
+      {SingularDirection::Kind::kNegligibleDiagonal, "the bars hold direction ", " far too weakly"},
+      {SingularDirection::Kind::kMechanism, "a mechanism, first free to move in direction ", ""},
+  };
+  const SingularDirection& first = found.front();
+  for (const auto& w : kWhat) {
+    if (w.kind != first.kind) continue;
+    text += std::string(": ") + w.before + first.direction + " of node " +
+            std::to_string(first.node) + w.after;
+  }
+  if (found.size() > 1) {
+    const size_t more = found.size() - 1;
+    text += " (and " + std::to_string(more) + " more direction" + (more == 1 ? "" : "s") +
+            ", named on the console)";
+  }
+  return text;
+}
+
 // The errors found after the data were read: the matrix that could not be
 // solved, results that are not finite.  Each is one error, told on the
 // console.
 std::vector<std::string> solution_errors(const RunOutcome& run) {
   std::vector<std::string> items;
   if (run.solution && run.solution->singular) {
-    items.push_back(
-        "the stiffness matrix could not be solved (the console names the node "
-        "and the direction)");
+    items.push_back(singular_clause(run.solution->singular_directions));
   }
   if (run.results && run.results->error_count > 0) {
     items.push_back(

@@ -16,25 +16,16 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "envelope/plan_geometry.h"
+
 namespace grelha {
 namespace {
 
-double cross(PlanPoint a, PlanPoint b) { return a.x * b.y - a.y * b.x; }
-PlanPoint minus(PlanPoint a, PlanPoint b) { return {a.x - b.x, a.y - b.y}; }
-double dot(PlanPoint a, PlanPoint b) { return a.x * b.x + a.y * b.y; }
-
-// The parameter of the point of segment a-b nearest to p, 0 to 1.
-double nearest_ratio(PlanPoint p, PlanPoint a, PlanPoint b) {
-  const PlanPoint ab = minus(b, a);
-  const double length2 = dot(ab, ab);
-  if (length2 == 0.0) return 0.0;
-  return std::clamp(dot(minus(p, a), ab) / length2, 0.0, 1.0);
-}
-
-double distance_to_segment(PlanPoint p, PlanPoint a, PlanPoint b) {
-  const double t = nearest_ratio(p, a, b);
-  return std::hypot(p.x - (a.x + t * (b.x - a.x)), p.y - (a.y + t * (b.y - a.y)));
-}
+using plan::cross;
+using plan::distance_to_segment;
+using plan::dot;
+using plan::minus;
+using plan::nearest_ratio;
 
 double segment_distance(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d) {
   const double d1 = cross(minus(b, a), minus(c, a));
@@ -84,6 +75,8 @@ DeckPlan::DeckPlan(const GridPlan& plan) {
   for (size_t n = 0; n < plan.nodes.size(); ++n) nodes_[n] = {plan.nodes[n].x, plan.nodes[n].y};
   double x0 = std::numeric_limits<double>::max(), y0 = x0;
   double x1 = -x0, y1 = -x0;
+  edge_of_bar_.assign(static_cast<size_t>(plan.bar_count()) + 1,
+                      std::numeric_limits<size_t>::max());
   for (int32_t b = 1; b <= plan.bar_count(); ++b) {
     const PlanBar& bar = plan.bar(b);
     if (bar.start < 1 || bar.end < 1 || bar.start > plan.node_count() ||
@@ -95,6 +88,7 @@ DeckPlan::DeckPlan(const GridPlan& plan) {
            nodes_[static_cast<size_t>(bar.end - 1)]};
     if (e.p.x == e.q.x && e.p.y == e.q.y) continue;
     edges_.push_back(e);
+    edge_of_bar_[static_cast<size_t>(b)] = edges_.size() - 1;
     leaving_[static_cast<size_t>(bar.start - 1)].push_back(b);
     arriving_[static_cast<size_t>(bar.end - 1)].push_back(b);
     for (const PlanPoint& p : {e.p, e.q}) {
@@ -277,26 +271,22 @@ const DeckPlan::Face* DeckPlan::cell_of(PlanPoint p) const {
   return found;
 }
 
+DeckPlan::RayHit DeckPlan::first_hit(const Face& face, PlanPoint p, PlanPoint d) const {
+  RayHit best{0, 0.0, std::numeric_limits<double>::max()};
+  for (size_t h : face.half_edges) {
+    const PlanPoint a = origin(h), ab = minus(target(h), a);
+    const double denominator = cross(d, ab);
+    if (std::fabs(denominator) <= 1e-12 * std::hypot(ab.x, ab.y)) continue;  // parallel
+    const double t = cross(minus(a, p), ab) / denominator;
+    const double u = cross(minus(a, p), d) / denominator;
+    if (t > 0.0 && u >= -1e-12 && u <= 1.0 + 1e-12 && t < best.distance) best = {h, u, t};
+  }
+  return best;
+}
+
 PointPlacement DeckPlan::lever_rule(const Face& face, PlanPoint p) const {
-  // The first boundary point met from p in direction d: the half-edge and
-  // the parameter along it, and the distance.
-  struct Hit {
-    size_t half_edge = 0;
-    double along = 0.0;
-    double distance = std::numeric_limits<double>::max();
-  };
-  const auto hit = [&](PlanPoint d) {
-    Hit best;
-    for (size_t h : face.half_edges) {
-      const PlanPoint a = origin(h), ab = minus(target(h), a);
-      const double denominator = cross(d, ab);
-      if (std::fabs(denominator) <= 1e-12 * std::hypot(ab.x, ab.y)) continue;  // parallel
-      const double t = cross(minus(a, p), ab) / denominator;
-      const double u = cross(minus(a, p), d) / denominator;
-      if (t > 0.0 && u >= -1e-12 && u <= 1.0 + 1e-12 && t < best.distance) best = {h, u, t};
-    }
-    return best;
-  };
+  using Hit = RayHit;
+  const auto hit = [&](PlanPoint d) { return first_hit(face, p, d); };
   std::vector<PlanPoint> directions;
   for (size_t h : face.half_edges) {
     PlanPoint d = minus(target(h), origin(h));

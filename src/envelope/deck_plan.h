@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "influence/dual.h"
 #include "run_files/grid_plan.h"
 
 namespace grelha {
@@ -48,6 +49,45 @@ struct SegmentPiece {
   double along_to = 0.0;               // the ratio where it leaves the bar
 };
 
+// How a load inside a cell is shared out between the bars around it.
+struct Sharing {
+  enum class Rule {
+    kLever,  // the lever rule across a chord of the cell through the point
+    kNodes,  // to the cell's corner nodes by its shape functions
+  };
+  Rule rule = Rule::kLever;
+  // The lever rule's chord: along this direction when set; otherwise the
+  // narrowest chord parallel to one of the cell's sides.
+  std::optional<PlanPoint> chord;
+  // Chords of equal length (a square cell): the one most nearly across
+  // this direction (the direction of travel), whatever the numbering.
+  PlanPoint travel{1.0, 0.0};
+};
+
+// The sharing found for one point, kept so that the same sharing can be
+// evaluated at points near it: the limit from one side of a point where
+// the sharing changes.
+struct PointRule {
+  enum class Kind : uint8_t { kOff, kBar, kNode, kLever, kNodes };
+  Kind kind = Kind::kOff;
+  int32_t index = 0;              // kBar: the edge; kNode: the node; kLever, kNodes: the cell
+  int32_t ahead = 0, behind = 0;  // kLever: the half-edges the chord meets
+  PlanPoint direction;            // kLever: the chord's direction (unit)
+  bool operator==(const PointRule& o) const {
+    return kind == o.kind && index == o.index && ahead == o.ahead && behind == o.behind &&
+           direction.x == o.direction.x && direction.y == o.direction.y;
+  }
+  bool operator!=(const PointRule& o) const { return !(*this == o); }
+};
+
+// A part of a point load on a bar, with the derivatives of its place and
+// fraction along the parameter the point moves with.
+struct DualShare {
+  int32_t bar = 0;
+  Dual ratio;
+  Dual fraction;
+};
+
 class DeckPlan {
  public:
   explicit DeckPlan(const GridPlan& plan);
@@ -69,6 +109,28 @@ class DeckPlan {
   // The segment from a to b cut where it crosses a bar or runs onto or off
   // one, in order from a.
   std::vector<SegmentPiece> cut(PlanPoint a, PlanPoint b) const;
+
+  // The sharing rule of a load at p (kOff off the deck), and the shares of
+  // a load at (x, y) under a rule found for a point near it.  The parts are
+  // statically equivalent to the load: the same sum, the same moments
+  // about both axes.
+  // A load at a node acts on the bar there that points most nearly along
+  // the direction of travel (the one a wheel moves onto), at its end: the
+  // same bar whatever the numbering.
+  PointRule rule_at(PlanPoint p, const Sharing& sharing) const;
+  void shares(const PointRule& rule, const Sharing& sharing, Dual x, Dual y,
+              std::vector<DualShare>& out) const;
+
+  // Every node of the deck and every bar axis, for the breakpoints of a
+  // moving point (where it crosses or runs onto a bar, or passes a node).
+  struct Axis {
+    int32_t bar;
+    PlanPoint p, q;
+  };
+  std::vector<Axis> axes() const;
+
+  // The length in plan of a bar of the deck (0 for one it left out).
+  double bar_length(int32_t bar) const;
 
   double tolerance() const { return tolerance_; }
   size_t cell_count() const { return faces_.size(); }
@@ -109,9 +171,20 @@ class DeckPlan {
   Box edge_box(const Edge& e) const;
   std::optional<BarPoint> on_bar(PlanPoint p) const;
   BarPoint at_node(int32_t node) const;
+  BarPoint ahead_at_node(int32_t node, PlanPoint travel) const;
   BarPoint bar_point(size_t edge, double ratio) const;
   const Face* cell_of(PlanPoint p) const;
+  // The first point of the face's boundary that the ray from p in
+  // direction d meets: the half-edge, the parameter along it, the distance
+  // (the largest double when it meets none).
+  struct RayHit {
+    size_t half_edge = 0;
+    double along = 0.0;
+    double distance = 0.0;
+  };
+  RayHit first_hit(const Face& face, PlanPoint p, PlanPoint d) const;
   PointPlacement lever_rule(const Face& face, PlanPoint p) const;
+  PointRule lever_at(size_t face, PlanPoint p, const Sharing& sharing) const;
   std::vector<size_t> edges_near(const Box& box) const;
 
   std::vector<PlanPoint> nodes_;
@@ -120,6 +193,7 @@ class DeckPlan {
   // Bars leaving (ratio 0) and arriving (ratio 1) at each node, lowest
   // bar number first.
   std::vector<std::vector<int32_t>> leaving_, arriving_;
+  std::vector<size_t> edge_of_bar_;  // by bar number (none: the largest size_t)
   Buckets buckets_;
   double tolerance_ = 0.0;
   std::optional<std::pair<int32_t, int32_t>> crossing_;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <map>
 
 namespace grelha {
@@ -47,7 +49,7 @@ void check_new(const std::vector<T>& defined, const std::string& name, const Key
 void finish_vehicle(const Reader& r) {
   if (!r.in_vehicle) return;
   const Vehicle& v = r.input.vehicles.back();
-  if (v.wheels.empty() && !v.uniform) {
+  if (v.wheels.empty() && v.uniforms.empty()) {
     input_error(r.input.file_name, v.line,
                 "VEHICLE " + v.name + ": no WHEEL or UNIFORM line follows it");
   }
@@ -85,7 +87,6 @@ void read_wheel(Reader& r, KeywordLine& line) {
 
 void read_uniform(Reader& r, KeywordLine& line) {
   Vehicle& v = current_vehicle(r, line);
-  if (v.uniform) line.fail("UNIFORM: vehicle " + v.name + " has a uniform load already");
   UniformLoad u;
   u.load = line.number("the load per unit length");
   line.expect("FROM");
@@ -97,7 +98,7 @@ void read_uniform(Reader& r, KeywordLine& line) {
     line.fail("UNIFORM: the load per unit length is downwards and must be greater than 0");
   }
   if (!(u.to > u.from)) line.fail("UNIFORM: TO must lie beyond FROM");
-  v.uniform = u;
+  v.uniforms.push_back(u);
 }
 
 void read_lane(Reader& r, KeywordLine& line) {
@@ -116,6 +117,18 @@ void read_lane(Reader& r, KeywordLine& line) {
   lane.to = line.number("the last distance");
   line.expect("STEP");
   lane.step = line.number("the step");
+  if (line.take("WIDTH")) {
+    lane.width = line.number("the lane's width");
+    if (!(lane.width > 0.0)) line.fail("LANE: the width must be greater than 0");
+    lane.across_step = lane.width / 10.0;
+    if (line.take("STEP")) {
+      lane.across_step = line.number("the step across the lane");
+      if (!(lane.across_step > 0.0)) line.fail("LANE: the step across must be greater than 0");
+      if (lane.width / lane.across_step > kMostPositions) {
+        line.fail("LANE: more than 100000 positions across the width by its STEP");
+      }
+    }
+  }
   line.end();
   const double length = std::hypot(dx, dy);
   if (!(length > 0.0)) line.fail("LANE: the direction 0 0 points nowhere");
@@ -203,6 +216,80 @@ void read_envelope(Reader& r, KeywordLine& line) {
   r.input.envelopes.push_back(e);
 }
 
+// INFLUENCE name BAR b STATION s QUANTITY V|M|T, REACTION n FZ|MX|MY or
+// NODE n DZ|RX|RY, and LANE lane for the line along it.
+void read_influence(Reader& r, KeywordLine& line) {
+  InfluenceRequest q;
+  q.line = line.number();
+  q.name = line.name("the influence's name", kNameLength);
+  r.claim_result_name(line, q.name);
+  const auto whole = [&](const char* what) {
+    const double v = line.number(what);
+    if (!(v >= 1.0 && v <= 99999.0 && v == std::floor(v))) {
+      line.fail(std::string("INFLUENCE: ") + what + " must be a whole number from 1 to 99999");
+    }
+    return static_cast<int32_t>(v);
+  };
+  const auto pick = [&](const char* what, std::initializer_list<const char*> words) {
+    const std::string w = upper_case(line.word(what));
+    int k = 0;
+    for (const char* c : words) {
+      if (w == c) return k;
+      ++k;
+    }
+    line.fail(std::string("INFLUENCE: ") + what + " '" + w + "' is none of the ones it can be");
+  };
+  const std::string kind = upper_case(line.word("BAR, REACTION or NODE"));
+  if (kind == "BAR") {
+    q.kind = InfluenceRequest::Kind::kStation;
+    q.item = whole("the bar");
+    line.expect("STATION");
+    const double s = line.number("the station");
+    if (!(s >= 0.0 && s <= 10.0 && s == std::floor(s))) {
+      line.fail("INFLUENCE: the station is 0 to 10 (x / L in tenths)");
+    }
+    q.station = static_cast<int>(s);
+    line.expect("QUANTITY");
+    q.which = pick("the quantity (V, M or T)", {"V", "M", "T"});
+  } else if (kind == "REACTION") {
+    q.kind = InfluenceRequest::Kind::kReaction;
+    q.item = whole("the node");
+    q.which = pick("the resultant (FZ, MX or MY)", {"FZ", "MX", "MY"}) + 1;
+  } else if (kind == "NODE") {
+    q.kind = InfluenceRequest::Kind::kDisplacement;
+    q.item = whole("the node");
+    q.which = pick("the displacement (DZ, RX or RY)", {"DZ", "RX", "RY"}) + 1;
+  } else {
+    line.fail("INFLUENCE: BAR, REACTION or NODE expected where '" + kind + "' stands");
+  }
+  if (line.take("LANE")) q.lane = line.word("the lane's name");
+  line.end();
+  r.input.influences.push_back(q);
+}
+
+void read_share(Reader& r, KeywordLine& line) {
+  if (r.input.share.line != 0) {
+    line.fail("SHARE: the sharing is given already on line " + std::to_string(r.input.share.line));
+  }
+  ShareRule s;
+  s.line = line.number();
+  const std::string rule = upper_case(line.word("LEVER or NODES"));
+  if (rule == "NODES") {
+    s.kind = ShareRule::Kind::kNodes;
+  } else if (rule == "LEVER") {
+    if (line.take("CHORD")) {
+      s.chord = true;
+      s.dx = line.number("X of the chord's direction");
+      s.dy = line.number("Y of the chord's direction");
+      if (!(std::hypot(s.dx, s.dy) > 0.0)) line.fail("SHARE: the chord 0 0 points nowhere");
+    }
+  } else {
+    line.fail("SHARE: LEVER or NODES expected where '" + rule + "' stands");
+  }
+  line.end();
+  r.input.share = s;
+}
+
 struct KeywordEntry {
   const char* keyword;
   void (*read)(Reader&, KeywordLine&);
@@ -213,7 +300,8 @@ const KeywordEntry kKeywords[] = {
     {"VEHICLE", read_vehicle, false},   {"WHEEL", read_wheel, true},
     {"UNIFORM", read_uniform, true},    {"LANE", read_lane, false},
     {"MOVING", read_moving, false},     {"COMBINATION", read_combination, false},
-    {"ENVELOPE", read_envelope, false},
+    {"ENVELOPE", read_envelope, false}, {"SHARE", read_share, false},
+    {"INFLUENCE", read_influence, false},
 };
 
 template <typename T>
@@ -236,10 +324,28 @@ void resolve_moving_loads(Reader& r) {
     if (m.lane == r.input.lanes.size()) {
       input_error(r.input.file_name, m.line, "MOVING " + m.name + ": no LANE " + lane);
     }
+    const Lane& l = r.input.lanes[m.lane];
+    const auto [lowest, highest] = across_extent(r.input.vehicles[m.vehicle]);
+    if (l.width > 0.0 && highest - lowest > l.width) {
+      input_error(r.input.file_name, m.line,
+                  "MOVING " + m.name + ": vehicle " + vehicle + " is wider than lane " + lane +
+                      " (its wheels span " + std::to_string(highest - lowest) + ")");
+    }
   }
 }
 
 }  // namespace
+
+std::pair<double, double> across_extent(const Vehicle& v) {
+  double lowest = v.uniforms.empty() ? std::numeric_limits<double>::max() : 0.0;
+  double highest = v.uniforms.empty() ? -std::numeric_limits<double>::max() : 0.0;
+  for (const Wheel& w : v.wheels) {
+    lowest = std::min(lowest, w.across);
+    highest = std::max(highest, w.across);
+  }
+  if (lowest > highest) return {0.0, 0.0};
+  return {lowest, highest};
+}
 
 EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name) {
   Reader r;
@@ -252,7 +358,8 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
     }
     if (entry == nullptr) {
       line.fail("unknown keyword '" + keyword +
-                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION or ENVELOPE)");
+                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION, ENVELOPE, SHARE or "
+                "INFLUENCE)");
     }
     if (!entry->vehicle_part) finish_vehicle(r);
     entry->read(r, line);
@@ -260,8 +367,17 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
   });
   finish_vehicle(r);
   resolve_moving_loads(r);
-  if (r.input.combinations.empty() && r.input.envelopes.empty()) {
-    input_error(file_name, 0, "no COMBINATION and no ENVELOPE line: nothing to compute");
+  for (InfluenceRequest& q : r.input.influences) {
+    if (q.lane.empty()) continue;
+    q.lane_index = index_named(r.input.lanes, q.lane);
+    if (q.lane_index == r.input.lanes.size()) {
+      input_error(r.input.file_name, q.line, "INFLUENCE " + q.name + ": no LANE " + q.lane);
+    }
+  }
+  if (r.input.combinations.empty() && r.input.envelopes.empty() && r.input.moving_loads.empty() &&
+      r.input.influences.empty()) {
+    input_error(file_name, 0,
+                "no MOVING, COMBINATION, ENVELOPE or INFLUENCE line: nothing to compute");
   }
   return r.input;
 }

@@ -1,5 +1,5 @@
 // The text file an engineer writes for grelha-envelope: vehicles (wheels
-// and an optional uniform load), lanes, moving loads (a vehicle on a lane),
+// and uniform loads), lanes, moving loads (a vehicle on a lane),
 // combinations of load cases and envelopes, one keyword line each.  This
 // owns the reading and the checks that need nothing but the file itself.
 #pragma once
@@ -7,6 +7,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/keyword_lines.h"
@@ -33,7 +34,7 @@ struct Vehicle {
   std::string name;
   long line = 0;
   std::vector<Wheel> wheels;
-  std::optional<UniformLoad> uniform;
+  std::vector<UniformLoad> uniforms;  // each along the vehicle's axis
 };
 
 // A straight line in plan; the vehicle's reference point travels along it
@@ -44,6 +45,11 @@ struct Lane {
   double x = 0.0, y = 0.0;    // start point
   double dx = 1.0, dy = 0.0;  // unit direction
   double from = 0.0, to = 0.0, step = 1.0;
+  // WIDTH: the lane's width about its line (0: the vehicle keeps to the
+  // line); the vehicle moves across it by `across_step`, its wheels kept
+  // inside.
+  double width = 0.0;
+  double across_step = 0.0;
 };
 
 struct MovingLoad {
@@ -72,14 +78,47 @@ struct EnvelopeSet {
   std::vector<std::string> members;
 };
 
+// How a wheel inside a cell of the deck is shared out (SHARE): the lever
+// rule across the narrowest chord parallel to a side of the cell (ties
+// broken across the direction of travel), or across a chord along a named
+// direction; or to the cell's corner nodes by its shape functions.
+struct ShareRule {
+  enum class Kind { kLever, kNodes };
+  Kind kind = Kind::kLever;
+  bool chord = false;  // a named chord direction
+  double dx = 0.0, dy = 0.0;
+  long line = 0;  // 0: the default
+};
+
+// An influence surface (INFLUENCE): of a station force of a bar, a
+// resultant of a node, or a displacement of a node, over the whole deck;
+// and along a lane when one is named.
+struct InfluenceRequest {
+  enum class Kind { kStation, kReaction, kDisplacement };
+  std::string name;
+  long line = 0;
+  Kind kind = Kind::kStation;
+  int32_t item = 0;  // the bar or the node
+  int station = 0;   // 0 to 10 (x / L = station / 10)
+  int which = 0;     // shear 0, moment 1, torque 2; a direction 1 Z, 2 X, 3 Y
+  std::string lane;  // empty: no influence line
+  size_t lane_index = 0;
+};
+
 struct EnvelopeInput {
   std::string file_name;
+  ShareRule share;
+  std::vector<InfluenceRequest> influences;
   std::vector<Vehicle> vehicles;
   std::vector<Lane> lanes;
   std::vector<MovingLoad> moving_loads;
   std::vector<Combination> combinations;
   std::vector<EnvelopeSet> envelopes;
 };
+
+// The lowest and highest offsets across the vehicle of its wheels and of
+// its uniform load's axis (0).
+std::pair<double, double> across_extent(const Vehicle& v);
 
 // Reads the whole file; the first problem throws InputError.
 EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name);

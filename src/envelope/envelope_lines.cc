@@ -41,9 +41,14 @@ SetLines::SetLines(const EnvelopeReport& report, size_t set)
 
 std::vector<Value> SetLines::values(size_t entry, Value first, Value second) const {
   const ResultSet& s = report_.sets[set_];
-  return {std::move(first),  std::move(second),
-          s.largest[entry],  left(origin(report_.sets, set_, entry, true), width_),
-          s.smallest[entry], left(origin(report_.sets, set_, entry, false), width_)};
+  const auto with = [&](const std::vector<float>& w, size_t j) {
+    return w.empty() ? 0.0f : w[2 * entry + j];
+  };
+  return {std::move(first),         std::move(second),
+          s.largest[entry],         left(origin(report_.sets, set_, entry, true), width_),
+          s.smallest[entry],        left(origin(report_.sets, set_, entry, false), width_),
+          with(s.largest_with, 0),  with(s.largest_with, 1),
+          with(s.smallest_with, 0), with(s.smallest_with, 1)};
 }
 
 std::vector<Value> SetLines::bar_values(int32_t b, Quantity q, int k) const {
@@ -54,8 +59,29 @@ std::vector<Value> SetLines::node_values(int32_t n, int c) const {
   return values(report_.layout.node(n, c), n, left(kResultantNames[c], 9));
 }
 
+std::vector<Value> SetLines::displacement_values(int32_t n, int c) const {
+  return values(report_.layout.displacement(n, c), n, left(kDisplacementNames[c], 9));
+}
+
+std::string concurrent_heading(const char* const (&names)[3], int which) {
+  std::string text;
+  for (int twice = 0; twice < 2; ++twice) {
+    for (int w = 0; w < 3; ++w) {
+      if (w != which) text += names[w];
+    }
+  }
+  return text;
+}
+
 const char* set_kind_title(const ResultSet& s) {
-  return s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA " : "COMBINACAO ";
+  switch (s.kind) {
+    case ResultSet::Kind::kEnvelope:
+      return "ENVOLTORIA ";
+    case ResultSet::Kind::kMoving:
+      return "CARGA MOVEL ";
+    default:
+      return "COMBINACAO ";
+  }
 }
 
 std::string combination_text(const Combination& c) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "envelope/envelope_report.h"
-#include "pictures/units.h"
+#include "kit/units.h"
 #include "run/layout_text.h"
 #include "run/layout_writer.h"
 
@@ -22,6 +22,8 @@ inline constexpr const char* kQuantityTitles[kQuantityCount] = {"ESFORCO CORTANT
                                                                 "MOMENTO FLETOR", "MOMENTO TORCOR"};
 inline constexpr const char* kResultantNames[kResultantCount] = {"FORCA Z", "MOMENTO X",
                                                                  "MOMENTO Y"};
+inline constexpr const char* kDisplacementNames[kDisplacementCount] = {"DESLOC Z", "ROTACAO X",
+                                                                       "ROTACAO Y"};
 // Their units, for the pictures and the page.
 inline constexpr Dimension kQuantityUnits[kQuantityCount] = {Dimension::kForce, Dimension::kMoment,
                                                              Dimension::kMoment};
@@ -48,13 +50,18 @@ class SetLines {
   size_t origin_width() const { return width_; }
   // The origin texts of the values are padded to the width: their edit
   // is an A without a width.
-  static constexpr LayoutText kBarLayout = "(5X,I4,5X,I2,'/10',F14.3,2X,A,F14.3,2X,A)";
-  static constexpr LayoutText kNodeLayout = "(5X,I4,3X,A9,F12.3,2X,A,F14.3,2X,A)";
+  // After the origins, the concurrent values: the two other quantities of
+  // the place with the largest value, then with the smallest.
+  static constexpr LayoutText kBarLayout = "(5X,I4,5X,I2,'/10',F14.3,2X,A,F14.3,2X,A,4F11.3)";
+  static constexpr LayoutText kNodeLayout = "(5X,I4,3X,A9,F12.3,2X,A,F14.3,2X,A,4F11.3)";
+  // A displacement of a node, with seven decimals as grelha lists them.
+  static constexpr LayoutText kDisplacementLayout = "(5X,I4,3X,A9,F12.7,2X,A,F14.7,2X,A,4F11.7)";
   LayoutText bar_layout() const { return kBarLayout; }
   LayoutText node_layout() const { return kNodeLayout; }
   // Bar and node from 1, station and component from 0.
   std::vector<Value> bar_values(int32_t b, Quantity q, int k) const;
   std::vector<Value> node_values(int32_t n, int c) const;
+  std::vector<Value> displacement_values(int32_t n, int c) const;
 
  private:
   std::vector<Value> values(size_t entry, Value first, Value second) const;
@@ -63,6 +70,16 @@ class SetLines {
   size_t set_;
   size_t width_;
 };
+
+// The short names of the quantities in the concurrent columns' headings,
+// 11 characters each, as the listing prints its station forces.
+inline constexpr const char* kQuantityShort[kQuantityCount] = {"   CORTANTE", "  M FLETOR",
+                                                               "  M TORCOR"};
+inline constexpr const char* kResultantShort[kResultantCount] = {"    FORCA Z", "  MOMENTO X",
+                                                                 "  MOMENTO Y"};
+// The headings of the four concurrent columns of quantity `which` of the
+// names given: the two others, twice.
+std::string concurrent_heading(const char* const (&names)[3], int which);
 
 // "COMBINACAO " or "ENVOLTORIA ", before the set's name in a heading.
 const char* set_kind_title(const ResultSet& s);

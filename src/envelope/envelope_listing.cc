@@ -34,11 +34,11 @@ void write_vehicles(OutputUnit& out, const EnvelopeInput& input) {
                      {static_cast<long>(k + 1), w.along, w.across, w.load});
       }
     }
-    if (v.uniform) {
+    for (const UniformLoad& u : v.uniforms) {
       write_layout(&out,
                    "(/,5X,'CARGA DISTRIBUIDA',F11.3,' POR UNIDADE DE COMPRIMENTO DE',F11.3,"
                    "' A',F11.3)",
-                   {v.uniform->load, v.uniform->from, v.uniform->to});
+                   {u.load, u.from, u.to});
     }
   }
 }
@@ -90,15 +90,17 @@ void write_definitions(OutputUnit& out, const EnvelopeInput& input) {
 // The first columns of the heading (15 characters) stand over the bar and
 // the station, or the node and the resultant, of the lines below it.
 void extremes_heading(OutputUnit& out, const std::string& title, const char* first_columns,
-                      size_t width) {
+                      size_t width, const std::string& concurrent) {
   write_layout(&out, "('1')");
   write_layout(&out, "(/)");
   write_layout(&out, kDoubleRule);
   write_layout(&out, "(5X,A)", {title});
   write_layout(&out, "(' ')");
   // The origin headings padded to the width of the origin columns.
-  write_layout(&out, "(5X,A15,7X,'MAXIMO',2X,A,8X,'MINIMO',2X,A)",
-               {first_columns, left("ORIGEM", width), left("ORIGEM", width)});
+  // Over the concurrent columns: the two other quantities with the largest
+  // value, then with the smallest.
+  write_layout(&out, "(5X,A15,7X,'MAXIMO',2X,A,8X,'MINIMO',2X,A,A)",
+               {first_columns, left("ORIGEM", width), left("ORIGEM", width), concurrent});
   write_layout(&out, kDoubleRule);
 }
 
@@ -109,7 +111,7 @@ void write_set(OutputUnit& out, const EnvelopeReport& report, size_t set) {
   for (int q = 0; q < kQuantityCount; ++q) {
     extremes_heading(
         out, set_kind_title(s) + s.name + ": " + kQuantityTitles[q] + " AO LONGO DAS BARRAS",
-        "BARRA   REL X/L", lines.origin_width());
+        "BARRA   REL X/L", lines.origin_width(), concurrent_heading(kQuantityShort, q));
     for (int32_t b = 1; b <= layout.bar_count; ++b) {
       write_layout(&out, "(' ')");
       for (int k = 0; k < kStationCount; ++k) {
@@ -118,12 +120,22 @@ void write_set(OutputUnit& out, const EnvelopeReport& report, size_t set) {
     }
   }
   extremes_heading(out, set_kind_title(s) + s.name + ": RESULTANTES NODAIS NOS APOIOS",
-                   "  NO RESULTANTE", lines.origin_width());
+                   "  NO RESULTANTE", lines.origin_width(),
+                   "   AS OUTRAS DUAS (Z X Y) COM O MAXIMO E COM O MINIMO");
   for (int32_t n = 1; n <= layout.node_count; ++n) {
     if (!report.plan->node(n).supported()) continue;
     write_layout(&out, "(' ')");
     for (int c = 0; c < kResultantCount; ++c) {
       write_layout(&out, lines.node_layout(), lines.node_values(n, c));
+    }
+  }
+  extremes_heading(out, set_kind_title(s) + s.name + ": DESLOCAMENTOS NODAIS", "  NO DESLOCAMEN",
+                   lines.origin_width(), "   OS OUTROS DOIS (Z X Y) COM O MAXIMO E COM O MINIMO");
+  for (int32_t n = 1; n <= layout.node_count; ++n) {
+    if (!report.plan->node(n).defined) continue;
+    write_layout(&out, "(' ')");
+    for (int c = 0; c < kDisplacementCount; ++c) {
+      write_layout(&out, SetLines::kDisplacementLayout, lines.displacement_values(n, c));
     }
   }
 }
@@ -141,6 +153,16 @@ std::string envelope_listing(const EnvelopeReport& report) {
   write_positions(out, report);
   write_definitions(out, *report.input);
   for (size_t set : report.reported) write_set(out, report, set);
+  if (!report.influences.empty()) {
+    section(out, "SUPERFICIES DE INFLUENCIA (CARGA UNITARIA PARA BAIXO)");
+    for (const InfluenceMap& m : report.influences) {
+      write_layout(&out, "(/,5X,A,': ',A)", {m.request->name, m.title});
+      write_layout(&out, "(5X,'MAXIMO',F14.6,' EM X =',F11.3,' Y =',F11.3)",
+                   {m.largest, m.at_largest.x, m.at_largest.y});
+      write_layout(&out, "(5X,'MINIMO',F14.6,' EM X =',F11.3,' Y =',F11.3)",
+                   {m.smallest, m.at_smallest.x, m.at_smallest.y});
+    }
+  }
   return out.contents();
 }
 

@@ -130,7 +130,7 @@ std::vector<std::string> extreme_cells(const ExtremeSearch& e, const FieldPrinte
                                        const std::vector<Value>& high_line,
                                        const std::vector<Value>& low_line, const char* place,
                                        bool stations) {
-  if (!e.any) return {"-", "", "", "", "-", "", "", ""};
+  if (!e.any) return {"-", "", "", "", "-", "", "", "", "", ""};
   const std::vector<std::string> high = line(high_line);
   const std::vector<std::string> low = line(low_line);
   std::vector<std::string> cells{high[2],
@@ -140,16 +140,30 @@ std::vector<std::string> extreme_cells(const ExtremeSearch& e, const FieldPrinte
                                  low[4],
                                  place + std::to_string(e.low_item),
                                  stations ? station_text(e.low_station) : "",
-                                 low[5]};
-  // A residue beside the other extreme is none, as in grelha-svg's table.
+                                 low[5],
+                                 high[6] + " / " + high[7],
+                                 low[8] + " / " + low[9]};
+  // A residue beside the other extreme is none, as in grelha-svg's table:
+  // its value, place, station, origin and concurrent values left out.
   const double magnitude =
       std::max(std::fabs(static_cast<double>(e.high)), std::fabs(static_cast<double>(e.low)));
-  for (const auto& [value, first] : {std::pair{e.high, size_t{0}}, std::pair{e.low, size_t{4}}}) {
-    if (!negligible(static_cast<double>(value), magnitude)) continue;
-    cells[first] = "-";
-    for (size_t k = first + 1; k < first + 4; ++k) cells[k].clear();
+  const struct {
+    float value;
+    size_t first, concurrent;
+  } entries[] = {{e.high, 0, 8}, {e.low, 4, 9}};
+  for (const auto& entry : entries) {
+    if (!negligible(static_cast<double>(entry.value), magnitude)) continue;
+    cells[entry.first] = "-";
+    for (size_t k = entry.first + 1; k < entry.first + 4; ++k) cells[k].clear();
+    cells[entry.concurrent].clear();
   }
   return cells;
+}
+
+// A short name without its leading blanks.
+std::string trimmed(const char* name) {
+  std::string t = name;
+  return t.substr(t.find_first_not_of(' '));
 }
 
 ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLines& lines,
@@ -160,9 +174,10 @@ ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLin
   ValueTable t;
   t.id = id + "-extremos";
   t.caption = "EXTREMOS";
-  t.columns = {{"GRANDEZA", false}, {"MAXIMO", true},  {"ONDE", false},
-               {"SECAO", false},    {"ORIGEM", false}, {"MINIMO", true},
-               {"ONDE", false},     {"SECAO", false},  {"ORIGEM", false}};
+  t.columns = {{"GRANDEZA", false},     {"MAXIMO", true},       {"ONDE", false},
+               {"SECAO", false},        {"ORIGEM", false},      {"MINIMO", true},
+               {"ONDE", false},         {"SECAO", false},       {"ORIGEM", false},
+               {"COM O MAXIMO", false}, {"COM O MINIMO", false}};
   const FieldPrinter bar_line(lines.bar_layout());
   for (int q = 0; q < kQuantityCount; ++q) {
     const auto quantity = static_cast<Quantity>(q);
@@ -205,6 +220,9 @@ ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLin
   t.notes.push_back(
       "ORIGEM: O CASO, A CARGA MOVEL@POSICAO OU A COMBINACAO (COM AS POSICOES DE "
       "SUAS CARGAS MOVEIS) QUE DA O VALOR.");
+  t.notes.push_back(
+      "COM O MAXIMO, COM O MINIMO: AS OUTRAS DUAS GRANDEZAS DA SECAO (CORTANTE, M FLETOR, "
+      "M TORCOR) OU DO APOIO (FORCA Z, MOMENTO X, MOMENTO Y) NA MESMA POSICAO E COMBINACAO.");
   return t;
 }
 
@@ -220,6 +238,16 @@ ValueTable bars_table(const EnvelopeReport& report, const SetLines& lines, const
   const std::string minimum = column_heading("MINIMO", kQuantityUnits[q], u);
   t.columns = {{"BARRA", true},   {"REL X/L", true}, {maximum, true},
                {"ORIGEM", false}, {minimum, true},   {"ORIGEM", false}};
+  // The concurrent values: the two other forces with the largest, then
+  // with the smallest.
+  for (const char* extreme : {"COM O MAXIMO: ", "COM O MINIMO: "}) {
+    for (int w = 0; w < kQuantityCount; ++w) {
+      if (w == q) continue;
+      t.columns.push_back(
+          {column_heading((extreme + trimmed(kQuantityShort[w])).c_str(), kQuantityUnits[w], u),
+           true});
+    }
+  }
   const FieldPrinter line(lines.bar_layout());
   t.rows.reserve(static_cast<size_t>(report.layout.bar_count) * kStationCount);
   for (int32_t b = 1; b <= report.layout.bar_count; ++b) {
@@ -238,8 +266,16 @@ ValueTable supports_table(const EnvelopeReport& report, const SetLines& lines,
   ValueTable t;
   t.id = id + "-apoios";
   t.caption = "RESULTANTES NODAIS NOS APOIOS";
-  t.columns = {{"NO", true},      {"RESULTANTE", false}, {"MAXIMO", true},
-               {"ORIGEM", false}, {"MINIMO", true},      {"ORIGEM", false}};
+  t.columns = {{"NO", true},
+               {"RESULTANTE", false},
+               {"MAXIMO", true},
+               {"ORIGEM", false},
+               {"MINIMO", true},
+               {"ORIGEM", false},
+               {"COM O MAXIMO: 1A OUTRA", true},
+               {"2A OUTRA", true},
+               {"COM O MINIMO: 1A OUTRA", true},
+               {"2A OUTRA", true}};
   const FieldPrinter line(lines.node_layout());
   for (int32_t n = 1; n <= report.layout.node_count; ++n) {
     if (!report.plan->node(n).supported()) continue;
@@ -258,6 +294,12 @@ std::string definition(const EnvelopeReport& report, const ResultSet& s) {
   }
   for (const EnvelopeSet& e : report.input->envelopes) {
     if (e.name == s.name) return "ENVOLTORIA " + envelope_text(e);
+  }
+  for (const MovingLoad& m : report.input->moving_loads) {
+    if (m.name == s.name) {
+      return "CARGA MOVEL " + m.name + ": VEICULO " + report.input->vehicles[m.vehicle].name +
+             " NA FAIXA " + report.input->lanes[m.lane].name;
+    }
   }
   return "";
 }
@@ -301,6 +343,10 @@ std::string write_envelope_page(const EnvelopeReport& report, const std::string&
     const ResultSet& s = report.sets[report.reported[k]];
     print.parts.push_back({set_id(k), set_kind_title(s) + s.name});
   }
+  for (size_t k = 0; k < report.influences.size(); ++k) {
+    print.parts.push_back({"influencia-" + std::to_string(k + 1),
+                           "SUPERFICIE DE INFLUENCIA " + report.influences[k].request->name});
+  }
   HtmlPage html("GRELHA-ENVELOPE: " + trimmed_text(report.plan->grid_name) + " - " +
                     file_name(report.input_file),
                 print);
@@ -310,6 +356,17 @@ std::string write_envelope_page(const EnvelopeReport& report, const std::string&
   for (size_t k = 0; k < report.reported.size(); ++k) {
     write_set(html, report, k, pictures[k],
               k < girders.size() ? girders[k] : std::vector<std::string>{});
+  }
+  for (size_t k = 0; k < report.influences.size(); ++k) {
+    const InfluenceMap& m = report.influences[k];
+    XmlWriter& page = html.page();
+    const std::string id = "influencia-" + std::to_string(k + 1);
+    page.open("section", {{"id", id}});
+    page.text_element("h2", {}, "SUPERFICIE DE INFLUENCIA " + m.request->name);
+    page.text_element("p", {}, m.title);
+    html.picture(draw_influence(m, *report.plan, report.options, file_name(report.data_file)),
+                 id + "-figura");
+    page.close();
   }
   return html.finish();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "envelope/envelope_input.h"
+#include "envelope/influence_map.h"
 #include "envelope/result_sets.h"
 #include "envelope/vehicle_positions.h"
 #include "pictures/girders.h"
@@ -31,7 +32,8 @@ struct EnvelopeReport {
   std::vector<ResultSet> sets;
   std::vector<size_t> reported;  // the sets written out: combinations, then envelopes
   PictureOptions options;        // the units of the pictures and the page
-  std::vector<Girder> girders;   // drawn in elevation (--girders)
+  std::vector<InfluenceMap> influences;
+  std::vector<Girder> girders;  // drawn in elevation (--girders)
 };
 
 }  // namespace grelha

@@ -1,9 +1,11 @@
-// grelha-envelope DATAFILE INPUT: every position of every moving load as a
-// load case of one grelha run (one reduction of the stiffness matrix), then
-// the combinations and envelopes from the side files of that run.
+// grelha-envelope DATAFILE INPUT: the data file's cases analysed in this
+// process by the program's phases, every moving load searched at every
+// position of its lane by the influence engine, then the combinations,
+// envelopes and influence surfaces, and their outputs.
 #include "envelope/envelope_tool.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,20 +14,25 @@
 #include <sstream>
 #include <system_error>
 
+#include "driver/command.h"
 #include "envelope/envelope_csv.h"
 #include "envelope/envelope_listing.h"
 #include "envelope/envelope_page.h"
 #include "envelope/envelope_picture.h"
-#include "envelope/generated_data.h"
-#include "envelope/grelha_launch.h"
+#include "envelope/lane_search.h"
+#include "envelope/private_dir.h"
+#include "influence/analysis_model.h"
+#include "influence/stiffness_factor.h"
 #include "kit/option_table.h"
 #include "kit/tool_outputs.h"
 #include "loading/side_file_names.h"
 #include "platform/file_system.h"
 #include "platform/program_files.h"
+#include "results/case_csv_files.h"
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
 #include "run_files/grid_plan_reading.h"
+#include "solver/solver_threads.h"
 
 namespace grelha {
 namespace {
@@ -40,9 +47,10 @@ const ToolCommand kEnvelopeCommand{
     "Moving vehicles, load combinations and envelopes for a grelha data file.\n"
     "INPUT describes vehicles (wheels, an optional uniform load), lanes, moving\n"
     "loads (a vehicle on a lane), combinations of load cases and moving loads\n"
-    "with factors, and envelopes (see the README).  Every position of every\n"
-    "moving load becomes a load case of one grelha run on a copy of DATAFILE,\n"
-    "made in a private temporary directory; the cases of DATAFILE stay.\n"
+    "with factors, and envelopes (see the README).  The structure is analysed in\n"
+    "this process by grelha's own code: the cases of DATAFILE as grelha runs\n"
+    "them (its work files in a private temporary directory), every moving load\n"
+    "at every position between FROM and TO by superposition of unit responses.\n"
     "\n"
     "Writes into DIR (default: the current directory), NAME being INPUT's name\n"
     "without its extension and SET a combination or an envelope:\n"
@@ -60,14 +68,15 @@ const ToolCommand kEnvelopeCommand{
     "                         (folded); one file, no network\n",
     {
         {"--out", "DIR", "a directory", "write the outputs into DIR (created when missing)"},
-        {"--grelha", "PROGRAM", "a program",
-         "the grelha executable (default: grelha beside this\n"
-         "one)"},
         {"--html", nullptr, nullptr, "write the report page too"},
         {"--units", "FORCE,LENGTH", "a force and a length such as kN,m",
          "the units of the data (e.g. kN,m), printed in the\n"
-         "pictures and the page; without it no unit is\n"
-         "claimed"},
+         "pictures, the page and the CSV headings; without it\n"
+         "no unit is claimed"},
+        {"--csv-comma", nullptr, nullptr,
+         "the CSV tables with a semicolon between fields and a\n"
+         "decimal comma, as Portuguese, Brazilian and most\n"
+         "European spreadsheets read them"},
         {"--girders", "LINES", "auto or lines of bars such as 1-5/6-10",
          "also draw the girders in elevation (the largest and\n"
          "the smallest M, V and T along each): auto, the lines\n"
@@ -87,7 +96,7 @@ const ToolCommand kEnvelopeCommand{
 
 constexpr const char* kRunDataName = "ENVELOPE.DAT";
 constexpr const char* kRunListingName = "ENVELOPE.L";
-constexpr long kMostCases = 9999999;  // seven digits in the generated names
+constexpr long kMostPositions = 9999999;  // in the listing's table, all moving loads
 
 // grelha finds errors in the data, or cannot solve the matrix.
 class DataError : public std::runtime_error {
@@ -100,7 +109,8 @@ struct Interrupted {};
 struct Arguments {
   bool html = false;
   std::optional<GirderChoice> girders;
-  std::string data_file, input_file, out_dir = ".", grelha;
+  CsvFormat csv_format = kCsvPoint;
+  std::string data_file, input_file, out_dir = ".";
   PictureOptions options;
 };
 
@@ -108,8 +118,8 @@ struct Arguments {
 Arguments arguments_of(const ParsedCommand& command) {
   Arguments a;
   a.html = command.has("--html");
+  if (command.has("--csv-comma")) a.csv_format = kCsvComma;
   if (const std::string* out = command.value("--out")) a.out_dir = *out;
-  if (const std::string* grelha = command.value("--grelha")) a.grelha = *grelha;
   if (const std::string* units = command.value("--units")) {
     std::string problem;
     const std::optional<Units> u = parse_units(*units, problem);
@@ -137,15 +147,49 @@ Arguments arguments_of(const ParsedCommand& command) {
   return a;
 }
 
+// INPUT is a text file of a few lines a vehicle, lane and combination:
+// one past this size is no input file of the tool (a disk image, a device
+// read by mistake), refused before it takes the memory.
+constexpr std::streamsize kLargestInput = std::streamsize{64} << 20;
+
+const char* kind_text(platform::PathKind::Kind kind) {
+  switch (kind) {
+    case platform::PathKind::kDirectory:
+      return "is a directory";
+    case platform::PathKind::kFifo:
+      return "is a FIFO, not a regular file";
+    case platform::PathKind::kDevice:
+      return "is a device, not a regular file";
+    case platform::PathKind::kSocket:
+      return "is a socket, not a regular file";
+    case platform::PathKind::kOther:
+      return "is not a regular file";
+    default:
+      return nullptr;
+  }
+}
+
+// The whole of a regular file (or a link to one): anything else is refused
+// by its kind before it is opened, so that nothing waits on a FIFO, and a
+// file past kLargestInput before it is read whole.
 std::string read_whole_file(const std::string& path, int unit) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) fatal(unit, path, 0, "is a directory");
+  const platform::PathKind found = platform::kind_of(path);
+  if (found.kind == platform::PathKind::kNone) {
+    fatal(unit, path, 0, "cannot open the file: " + found.reason);
+  }
+  if (const char* kind = kind_text(found.kind)) fatal(unit, path, 0, kind);
   std::ifstream in(path, std::ios::binary);
   if (!in) fatal(unit, path, 0, std::string("cannot open the file: ") + std::strerror(errno));
-  std::ostringstream s;
-  s << in.rdbuf();
+  std::string text;
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    text.append(block, static_cast<size_t>(in.gcount()));
+    if (static_cast<std::streamsize>(text.size()) > kLargestInput) {
+      fatal(unit, path, 0, "larger than 64 MiB: no input file of grelha-envelope");
+    }
+  }
   if (in.bad()) fatal(unit, path, 0, "cannot read the file");
-  return s.str();
+  return text;
 }
 
 // The side files' name of a case, the name combinations use for it.
@@ -214,7 +258,7 @@ size_t find_set(Catalogue& c, const EnvelopeInput& input, long line, const std::
                 what + ": " + name + " is no load case of the data file" +
                     (combinations_too ? ", moving load or combination" : " and no moving load"));
   }
-  if (kind == ResultSet::Kind::kCase) c.used[it->second] = true;
+  if (kind == ResultSet::Kind::kCase || kind == ResultSet::Kind::kMoving) c.used[it->second] = true;
   return it->second;
 }
 
@@ -246,11 +290,10 @@ void resolve_names(const EnvelopeInput& input, Catalogue& c) {
 }
 
 // The positions of every moving load and their loads on the deck.
-std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const GridPlan& plan,
+std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const DeckPlan& deck,
                                               const std::string& data_file, Catalogue& c) {
   std::vector<MovingLoadRun> runs;
   if (input.moving_loads.empty()) return runs;
-  const DeckPlan deck(plan);
   if (const auto crossing = deck.crossing()) {
     throw FatalError(data_file + ": bars " + std::to_string(crossing->first) + " and " +
                      std::to_string(crossing->second) +
@@ -274,28 +317,14 @@ std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const 
                   "MOVING " + m.name + ": vehicle " + vehicle.name + " on lane " + lane.name +
                       " misses the deck at every position");
     }
+    for (VehiclePosition& p : run.positions) std::vector<BarForce>().swap(p.forces);
     total += static_cast<long>(run.positions.size());
-    if (total > kMostCases) {
+    if (total > kMostPositions) {
       input_error(input.file_name, m.line, "MOVING: more than 9999999 positions in all");
     }
     runs.push_back(std::move(run));
   }
   return runs;
-}
-
-// The data file of the run.  The forces of the positions are not needed
-// after it.
-std::string generated_text(const Arguments& a, const CaseNamer& namer,
-                           std::vector<MovingLoadRun>& runs) {
-  GeneratedData data(read_whole_file(a.data_file, 6), loading_end_record(a.data_file));
-  long number = 0;
-  for (MovingLoadRun& run : runs) {
-    for (VehiclePosition& p : run.positions) {
-      data.add_case(namer.name(++number), p.forces);
-      std::vector<BarForce>().swap(p.forces);
-    }
-  }
-  return data.finish();
 }
 
 // The first line of text that holds `mark`, without its line end and
@@ -308,11 +337,6 @@ std::optional<std::string> line_with(const std::string& text, const std::string&
   std::string line = text.substr(from, text.find_first_of("\r\n", at) - from);
   line.erase(0, line.find_first_not_of(' '));
   return line;
-}
-
-std::string file_text_if_any(const fs::path& path, int unit) {
-  std::error_code ec;
-  return fs::exists(path, ec) ? read_whole_file(path.string(), unit) : std::string();
 }
 
 // The first "***ERRO" line of the run's listing, and the name of the load
@@ -339,61 +363,228 @@ std::optional<ListedError> first_listed_error(const fs::path& path) {
   return std::nullopt;
 }
 
-// What the run's diagnostics, listing and console say: a failure outside
-// the data, an error in the data (its first message, and the load case it
+// What the analysis of the data file's cases says: a failure outside the
+// data, an error in the data (its first message, and the load case it
 // came in), or a matrix that cannot be solved.
-void check_run(const fs::path& dir, const Arguments& a, int status, const CaseNamer& namer) {
-  const std::string errors = file_text_if_any(dir / kErrorFile, 0);
+void check_run(const fs::path& dir, const Arguments& a, int status, const std::string& console,
+               const std::string& errors) {
   // grelha's line on standard error tells a failure outside the data
   // (status 2); after errors in the data (status 1) it only counts them,
   // and the listing and the console say what they are.
   const auto grelha_line = line_with(errors, "grelha");
   if (status != 0 && status != 1 && grelha_line) {
-    throw FatalError("grelha stopped with status " + std::to_string(status) + ": " + *grelha_line);
+    throw FatalError("the analysis of the data file stopped: " + *grelha_line);
   }
   if (const auto error = first_listed_error(dir / kRunListingName)) {
-    if (namer.owns(error->case_name)) {
-      throw FatalError("grelha finds an error in the generated load case " +
-                       trimmed_name(error->case_name) + ": " + error->line);
-    }
     const std::string where = error->case_name.empty()
                                   ? "in the geometry"
                                   : "in load case " + trimmed_name(error->case_name);
     throw DataError(a.data_file + ": grelha finds errors in the data, the first " + where + ": " +
                     error->line + "; run grelha on it with consistency reports to see them all");
   }
-  const std::string console = file_text_if_any(dir / kConsoleFile, 1);
-  for (const char* mark : {"ELEMENTO NULO NA DIAGONAL", "MATRIZ DE RIGIDEZ SINGULAR"}) {
+  for (const char* mark : {"ELEMENTO NULO NA DIAGONAL", "ELEMENTO DESPREZIVEL",
+                           "MATRIZ DE RIGIDEZ SINGULAR", "ESTOURO NUMERICO"}) {
     if (const auto line = line_with(console, mark)) {
       throw DataError(a.data_file + ": grelha cannot solve the stiffness matrix: " + *line);
     }
   }
   if (status != 0) {
-    throw FatalError("grelha stopped with status " + std::to_string(status) +
+    throw FatalError("the analysis of the data file stopped with status " + std::to_string(status) +
                      (grelha_line ? ": " + *grelha_line : std::string()));
   }
 }
 
-// The cases that are used and every position of every moving load, from
-// the side files of the run; then the combinations and the envelopes.
-void compute_sets(const fs::path& dir, const GridPlan& plan, const EntryLayout& layout,
-                  const CaseNamer& namer, std::vector<MovingLoadRun>& runs, Catalogue& c,
-                  const HeldSignals& signals) {
+// The displacements of a case as its CSV table of the analysis gives them
+// (the 4-byte values of the run), into its entries.
+void read_case_displacements(const fs::path& path, const EntryLayout& layout,
+                             std::vector<float>& values) {
+  std::istringstream in(read_whole_file(platform::narrow_name(path), 0));
+  std::string line;
+  std::getline(in, line);  // node,w,rotation_x,rotation_y
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string field;
+    std::getline(fields, field, ',');
+    const long n = std::strtol(field.c_str(), nullptr, 10);
+    if (n < 1 || n > layout.node_count) continue;
+    for (int c = 0; c < kDisplacementCount && std::getline(fields, field, ','); ++c) {
+      values[layout.displacement(static_cast<int32_t>(n), c)] = std::strtof(field.c_str(), nullptr);
+    }
+  }
+}
+
+// The data file's load cases, analysed in this process as a run of grelha
+// analyses them (consistency reports on, diagrams annulled), on a copy of
+// the data file in a private directory that holds its work files and side
+// files and goes on every way out; the cases that a combination or an
+// envelope takes, read back from their side files.
+void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& layout,
+                   Catalogue& c, const HeldSignals& signals) {
+  const PrivateDir dir;
+  const fs::path data = dir.path() / kRunDataName;
+  {
+    // Copied as it streams: the data file's size is its own affair.
+    std::ifstream from(a.data_file, std::ios::binary);
+    std::ofstream file(data, std::ios::binary | std::ios::trunc);
+    file << from.rdbuf();
+    file.close();
+    if (!from || !file) throw FatalError(platform::narrow_name(data) + ": cannot write the file");
+  }
+  // The run enters the directory of its data file; the tool's own paths
+  // are the user's, relative to where it started.
+  struct KeptDirectory {
+    const std::string path = platform::narrow_name(fs::current_path());
+    ~KeptDirectory() {
+      std::string reason;
+      platform::change_directory(path, reason);
+    }
+  } kept;
+  std::istringstream no_answers;
+  RunIo io(no_answers);
+  std::ostringstream out, errors;
+  // --csv: the displacements of the cases, which the side files do not hold.
+  const int status = run_command(
+      io, {"--reports", "--no-diagrams", "--csv", platform::narrow_name(data)}, out, errors);
+  if (signals.pending()) throw Interrupted{};
+  check_run(dir.path(), a, status, io.console.contents(), errors.str());
   for (size_t k = 0; k < c.case_sets.size(); ++k) {
     ResultSet& s = c.sets[c.case_sets[k]];
     if (!c.used[c.case_sets[k]]) continue;
-    s = case_set(s.name, case_values(layout, read_case_results(dir, c.case_names[k], plan)));
+    std::vector<float> values =
+        case_values(layout, read_case_results(dir.path(), c.case_names[k], plan));
+    read_case_displacements(
+        dir.path() / case_csv_name("ENVELOPE", c.case_names[k], kCaseCsvTables[0]), layout, values);
+    s = case_set(s.name, std::move(values), &layout);
   }
-  long number = 0;
-  for (MovingLoadRun& run : runs) {
-    for (size_t p = 0; p < run.positions.size(); ++p) {
-      if (number % 64 == 0 && signals.pending()) throw Interrupted{};
-      const CaseResults results = read_case_results(dir, namer.name(++number), plan);
-      add_position(c.sets[run.set], case_values(layout, results));
+}
+
+// The entry of a response of the engine in the tool's layout: the station
+// values are laid out alike; the resultants are the first three of the
+// engine's six per node.
+size_t engine_index(const ResponseLayout& engine, const EntryLayout& layout, size_t entry) {
+  const size_t stations = engine.station_entries();
+  if (entry < stations) return entry;
+  const size_t resultants = static_cast<size_t>(layout.node_count) * kResultantCount;
+  if (entry < stations + resultants) {
+    const size_t n = (entry - stations) / kResultantCount;
+    const int c = static_cast<int>((entry - stations) % kResultantCount);
+    return engine.resultant(static_cast<int32_t>(n) + 1, c + 1);
+  }
+  const size_t n = (entry - stations - resultants) / kDisplacementCount;
+  const int c = static_cast<int>((entry - stations - resultants) % kDisplacementCount);
+  return engine.displacement(static_cast<int32_t>(n) + 1, c + 1);
+}
+
+// The position number of a distance that is a step of the lane, else 0.
+int32_t step_number(const std::vector<double>& distances, double along, double step) {
+  const auto it = std::lower_bound(distances.begin(), distances.end(), along - 1e-9 * step);
+  if (it != distances.end() && std::fabs(*it - along) <= 1e-9 * step) {
+    return static_cast<int32_t>(it - distances.begin()) + 1;
+  }
+  return 0;
+}
+
+// A set whose values overflow the 4-byte reals they are written in is
+// refused, as grelha refuses results that are not finite numbers.
+void refuse_overflow(const ResultSet& s, const std::string& what, const std::string& cause) {
+  for (size_t k = 0; k < s.largest.size(); ++k) {
+    if (!std::isfinite(s.largest[k]) || !std::isfinite(s.smallest[k])) {
+      throw DataError(what + " " + s.name + ": its results are not finite numbers (an overflow " +
+                      "past 3.4E38): " + cause);
     }
   }
+}
+
+// Every moving load over every position of its lane, by the influence
+// engine on the structure's band reduced once in this process.
+// The structure's model and its band reduced once in this process, for the
+// moving loads and the influence surfaces.
+struct Analysis {
+  AnalysisModel model;
+  StiffnessFactor factor;
+  int32_t threads = 1;
+};
+
+Analysis reduce_structure(const Arguments& a) {
+  Analysis s;
+  s.model = read_analysis_model(a.data_file);
+  s.threads = solver_threads_now();
+  s.factor = factor_stiffness(s.model, s.threads);
+  if (!s.factor.reduced) {
+    throw DataError(a.data_file + ": grelha cannot solve the stiffness matrix: " +
+                    unsolvable_text(s.factor.unsolvable.front()));
+  }
+  return s;
+}
+
+Sharing sharing_of(const EnvelopeInput& input) {
+  Sharing sharing;
+  sharing.rule =
+      input.share.kind == ShareRule::Kind::kNodes ? Sharing::Rule::kNodes : Sharing::Rule::kLever;
+  if (input.share.chord) sharing.chord = PlanPoint{input.share.dx, input.share.dy};
+  return sharing;
+}
+
+void search_moving_loads(const Analysis& structure, const EnvelopeInput& input,
+                         const DeckPlan& deck, const EntryLayout& layout,
+                         std::vector<MovingLoadRun>& runs, Catalogue& c,
+                         const HeldSignals& signals) {
+  if (runs.empty()) return;
+  const AnalysisModel& model = structure.model;
+  const StiffnessFactor& factor = structure.factor;
+  const int32_t threads = structure.threads;
+  const ResponseLayout engine{model.bar_count(), model.node_count()};
+  const Sharing sharing = sharing_of(input);
+  // The unit responses held at once: no more than the band, nor less than
+  // 64 MB.
+  const size_t band_bytes = factor.reduced->terms().size() * sizeof(double);
+  const size_t unit_bytes = std::max<size_t>(band_bytes, size_t{64} << 20);
+  for (MovingLoadRun& run : runs) {
+    if (signals.pending()) throw Interrupted{};
+    const Vehicle& vehicle = input.vehicles[run.load->vehicle];
+    const Lane& lane = input.lanes[run.load->lane];
+    const std::vector<LaneExtremes> found =
+        search_lane(model, *factor.reduced, deck, vehicle, lane, sharing, threads, unit_bytes);
+    const std::vector<double> distances = lane_distances(lane);
+    ResultSet& s = c.sets[run.set];
+    const size_t size = layout.size();
+    s.largest.resize(size);
+    s.smallest.resize(size);
+    s.largest_at.resize(size);
+    s.smallest_at.resize(size);
+    s.largest_along.resize(size);
+    s.smallest_along.resize(size);
+    s.largest_across.resize(size);
+    s.largest_with.resize(2 * size);
+    s.smallest_with.resize(2 * size);
+    s.smallest_across.resize(size);
+    s.across = lane.width > 0.0;
+    s.positions = static_cast<int32_t>(distances.size());
+    for (size_t k = 0; k < size; ++k) {
+      const LaneExtremes& e = found[engine_index(engine, layout, k)];
+      s.largest[k] = static_cast<float>(e.largest.at.value);
+      s.smallest[k] = static_cast<float>(e.smallest.at.value);
+      s.largest_along[k] = e.largest.at.s;
+      s.smallest_along[k] = e.smallest.at.s;
+      s.largest_across[k] = e.largest.offset;
+      s.smallest_across[k] = e.smallest.offset;
+      for (size_t j = 0; j < 2; ++j) {
+        s.largest_with[2 * k + j] = static_cast<float>(e.largest.at.with[j]);
+        s.smallest_with[2 * k + j] = static_cast<float>(e.smallest.at.with[j]);
+      }
+      s.largest_at[k] = step_number(distances, e.largest.at.s, lane.step);
+      s.smallest_at[k] = step_number(distances, e.smallest.at.s, lane.step);
+    }
+    refuse_overflow(s, input.file_name + ": MOVING",
+                    "the loads of vehicle " + vehicle.name + " are too large for the deck");
+  }
+}
+
+// The combinations and the envelopes, from the cases and the moving loads.
+void combine_sets(const EnvelopeInput& input, Catalogue& c) {
   for (size_t k = 0; k < c.combination_sets.size(); ++k) {
     ResultSet made = combine(c.sets[c.combination_sets[k]].name, c.sets, c.combination_terms[k]);
+    refuse_overflow(made, input.file_name + ": COMBINATION", "its factors are too large");
     c.sets[c.combination_sets[k]] = std::move(made);
   }
   for (size_t k = 0; k < c.envelope_sets.size(); ++k) {
@@ -404,18 +595,21 @@ void compute_sets(const fs::path& dir, const GridPlan& plan, const EntryLayout& 
 
 // Every output in memory; the page takes the pictures as they are written.
 std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::string& name,
-                                       bool html) {
+                                       bool html, const CsvFormat& csv_format) {
   std::vector<ToolOutput> outputs;
   const std::string listing = name + "-envelope.L";
   outputs.push_back({listing, envelope_listing(report)});
-  if (!report.moving.empty()) outputs.push_back({name + "-positions.csv", positions_csv(report)});
+  if (!report.moving.empty()) {
+    outputs.push_back({name + "-positions.csv", positions_csv(report, csv_format)});
+  }
   const std::string source = platform::narrow_name(fs::path(report.data_file).filename());
   std::vector<SetPictures> pictures;
   std::vector<std::vector<std::string>> girders;
   for (size_t set : report.reported) {
     const std::string stem = name + "-" + report.sets[set].name;
-    outputs.push_back({stem + "-bars.csv", bars_csv(report, set)});
-    outputs.push_back({stem + "-reactions.csv", reactions_csv(report, set)});
+    outputs.push_back({stem + "-bars.csv", bars_csv(report, set, csv_format)});
+    outputs.push_back({stem + "-reactions.csv", reactions_csv(report, set, csv_format)});
+    outputs.push_back({stem + "-displacements.csv", displacements_csv(report, set, csv_format)});
     SetPictures drawn;
     for (size_t f = 0; f < drawn.size(); ++f) {
       drawn[f] = draw_envelope_picture(report, set, kForceKinds[f].kind, source);
@@ -427,6 +621,15 @@ std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::
     }
     if (html) pictures.push_back(std::move(drawn));
     if (html) girders.push_back(std::move(elevations));
+  }
+  for (const InfluenceMap& m : report.influences) {
+    const std::string stem = name + "-" + m.request->name;
+    outputs.push_back({stem + "-influence.csv", influence_csv(m, csv_format)});
+    outputs.push_back(
+        {stem + "-influence.svg", draw_influence(m, *report.plan, report.options, source)});
+    if (!m.line.empty()) {
+      outputs.push_back({stem + "-line.csv", influence_line_csv(m, csv_format)});
+    }
   }
   if (html) {
     outputs.push_back(
@@ -467,27 +670,22 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
       a.girders ? chosen_girders(grid.plan, *a.girders) : std::vector<Girder>{};
   Catalogue c;
   name_cases(c, grid, a.data_file);
-  std::vector<MovingLoadRun> runs = place_moving_loads(input, grid.plan, a.data_file, c);
+  const DeckPlan deck(grid.plan);
+  std::vector<MovingLoadRun> runs = place_moving_loads(input, deck, a.data_file, c);
   resolve_names(input, c);
 
-  std::vector<std::string> labels;
-  for (const std::string& n : c.case_names) labels.push_back(case_label(n));
-  const CaseNamer namer(labels);
-  const std::string data = generated_text(a, namer, runs);
-  const fs::path grelha = a.grelha.empty() ? grelha_beside_this_program() : fs::path(a.grelha);
   EnvelopeReport report;
-  {
-    const PrivateDir dir;
-    std::ofstream file(dir.path() / kRunDataName, std::ios::binary | std::ios::trunc);
-    file << data;
-    file.close();
-    if (!file) throw FatalError((dir.path() / kRunDataName).string() + ": cannot write the file");
-    const int status = run_grelha(grelha, dir.path(), kRunDataName, signals);
-    if (signals.pending()) throw Interrupted{};
-    check_run(dir.path(), a, status, namer);
-    report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
-    compute_sets(dir.path(), grid.plan, report.layout, namer, runs, c, signals);
+  report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
+  analyse_cases(a, grid.plan, report.layout, c, signals);
+  if (!runs.empty() || !input.influences.empty()) {
+    const Analysis structure = reduce_structure(a);
+    search_moving_loads(structure, input, deck, report.layout, runs, c, signals);
+    for (const InfluenceRequest& q : input.influences) {
+      report.influences.push_back(influence_map(structure.model, *structure.factor.reduced, deck,
+                                                grid.plan, sharing_of(input), q, input));
+    }
   }
+  combine_sets(input, c);
   report.data_file = a.data_file;
   report.input_file = a.input_file;
   report.input = &input;
@@ -498,8 +696,13 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   report.girders = std::move(girders);
   report.reported = c.combination_sets;
   report.reported.insert(report.reported.end(), c.envelope_sets.begin(), c.envelope_sets.end());
+  // A moving load that no combination or envelope takes has outputs of
+  // its own.
+  for (const MovingLoadRun& run : report.moving) {
+    if (!c.used[run.set]) report.reported.push_back(run.set);
+  }
   const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
-  const std::vector<ToolOutput> outputs = render_outputs(report, name, a.html);
+  const std::vector<ToolOutput> outputs = render_outputs(report, name, a.html, a.csv_format);
   if (signals.pending()) throw Interrupted{};
   write_tool_outputs(a.out_dir, outputs, {a.data_file, a.input_file});
   note_off_deck(report.moving, name + "-envelope.L", err);

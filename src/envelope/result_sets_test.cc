@@ -67,7 +67,9 @@ TEST(ResultSets, EnvelopeTakesTheWorstMemberAndNamesIt) {
 
 TEST(ResultSets, CaseValuesInEntryOrder) {
   const EntryLayout layout{2, 3};
-  EXPECT_EQ(layout.size(), 2u * 33u + 9u);
+  // Stations, resultants, then displacements (a case's come from its CSV
+  // table, and stay 0 here).
+  EXPECT_EQ(layout.size(), 2u * 33u + 9u + 9u);
   CaseResults r;
   r.stations.resize(2);
   r.resultants.resize(3);
@@ -80,6 +82,53 @@ TEST(ResultSets, CaseValuesInEntryOrder) {
   EXPECT_EQ(v[layout.node(3, 1)], -2.0f);
   EXPECT_EQ(layout.bar(2, Quantity::kShear, 0), 33u);
   EXPECT_EQ(layout.node(1, 0), 66u);
+  EXPECT_EQ(layout.displacement(1, 0), 75u);
+  EXPECT_EQ(layout.displacement(3, 2), 83u);
+  EXPECT_EQ(v[layout.displacement(2, 1)], 0.0f);
+}
+
+// The concurrent values follow the extremes: a case brings its own values
+// at the companion entries, a moving load those of its extreme's position
+// (the largest for a positive factor), an envelope its chosen member's.
+TEST(ResultSets, ConcurrentValuesGoWithTheExtremeTheyBelongTo) {
+  // One bar's station 0 only matters: entries 0 (shear), 11 (moment), 22
+  // (torque) of a layout of one bar and no node.
+  const EntryLayout layout{1, 0};
+  std::vector<float> peso(layout.size(), 0.0f);
+  peso[0] = 2.0f;
+  peso[11] = 30.0f;
+  peso[22] = -1.0f;
+  std::vector<ResultSet> s;
+  s.push_back(case_set("PESO", peso, &layout));
+  EXPECT_EQ(s[0].largest_with[0], 30.0f);  // the shear's: the moment,
+  EXPECT_EQ(s[0].largest_with[1], -1.0f);  // then the torque
+  EXPECT_EQ(s[0].largest_with[2 * 11], 2.0f);
+  ResultSet m = moving_set("TREM");
+  m.largest.assign(layout.size(), 0.0f);
+  m.smallest.assign(layout.size(), 0.0f);
+  m.largest_at.assign(layout.size(), 1);
+  m.smallest_at.assign(layout.size(), 1);
+  m.largest_with.assign(2 * layout.size(), 0.0f);
+  m.smallest_with.assign(2 * layout.size(), 0.0f);
+  m.largest[0] = 5.0f;
+  m.largest_with[0] = 40.0f;
+  m.smallest[0] = -3.0f;
+  m.smallest_with[0] = -10.0f;
+  s.push_back(m);
+  s.push_back(combine("C", s, {{1.5, 0}, {2.0, 1}}));
+  s.push_back(combine("U", s, {{1.0, 0}, {-1.0, 1}}));
+  EXPECT_EQ(s[2].largest[0], 1.5f * 2.0f + 2.0f * 5.0f);
+  EXPECT_EQ(s[2].largest_with[0], 1.5f * 30.0f + 2.0f * 40.0f);
+  EXPECT_EQ(s[2].smallest_with[0], 1.5f * 30.0f + 2.0f * -10.0f);
+  // A negative factor takes the smallest for the largest, with its values.
+  EXPECT_EQ(s[3].largest[0], 2.0f + 3.0f);
+  EXPECT_EQ(s[3].largest_with[0], 30.0f + 10.0f);
+  s.push_back(envelope_of("E", s, {2, 3}));
+  EXPECT_EQ(s[4].largest[0], 13.0f);
+  EXPECT_EQ(s[4].largest_with[0], 125.0f);
+  // C's smallest, 3 - 6, ties U's, 2 - 5: the first member's, with its values.
+  EXPECT_EQ(s[4].smallest[0], -3.0f);
+  EXPECT_EQ(s[4].smallest_with[0], 1.5f * 30.0f + 2.0f * -10.0f);
 }
 
 }  // namespace

@@ -6,9 +6,6 @@
 namespace grelha {
 namespace {
 
-// Pieces a stretch of the uniform load across a cell is lumped into.
-constexpr int kCellPieces = 4;
-
 PlanPoint lane_point(const Lane& lane, double along, double across) {
   // across is to the left of the direction of travel.
   return {lane.x + along * lane.dx - across * lane.dy, lane.y + along * lane.dy + across * lane.dx};
@@ -42,7 +39,12 @@ void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& la
       const double r0 = std::fmin(piece.along_from->ratio, piece.along_to);
       const double r1 = std::fmax(piece.along_from->ratio, piece.along_to);
       if (r1 > r0) {
-        position.forces.push_back({piece.along_from->bar, -u.load, r1 - r0, r0});
+        // The load per unit length of the bar that puts the stretch's whole
+        // load on it: a stretch that only ends at a bar (a sliver at a
+        // node, the lane askew) spans less of it than its own length.
+        const double spanned = (r1 - r0) * deck.bar_length(piece.along_from->bar);
+        const double p = spanned > 0.0 ? u.load * (piece_length / spanned) : u.load;
+        position.forces.push_back({piece.along_from->bar, -p, r1 - r0, r0});
       } else {
         // Too short for the bar's ratios to tell its ends apart: its
         // resultant, concentrated (a zero length ratio would make the load
@@ -52,11 +54,11 @@ void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& la
       position.load_on_deck += u.load * piece_length;
       continue;
     }
-    for (int k = 0; k < kCellPieces; ++k) {
-      const double t = piece.t0 + (piece.t1 - piece.t0) * (k + 0.5) / kCellPieces;
+    for (int k = 0; k < kUniformCellPieces; ++k) {
+      const double t = piece.t0 + (piece.t1 - piece.t0) * (k + 0.5) / kUniformCellPieces;
       const PlanPoint p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-      if (!add_point_load(deck, p, u.load * piece_length / kCellPieces, position)) {
-        position.uniform_off += piece_length / kCellPieces;
+      if (!add_point_load(deck, p, u.load * piece_length / kUniformCellPieces, position)) {
+        position.uniform_off += piece_length / kUniformCellPieces;
       }
     }
   }
@@ -91,7 +93,7 @@ VehiclePosition vehicle_position(const DeckPlan& deck, const Vehicle& vehicle, c
       ++position.wheels_off;
     }
   }
-  if (vehicle.uniform) add_uniform_load(deck, *vehicle.uniform, lane, distance, position);
+  for (const UniformLoad& u : vehicle.uniforms) add_uniform_load(deck, u, lane, distance, position);
   return position;
 }
 

@@ -22,6 +22,10 @@ struct BarForce {
   double start_ratio = 0.0;
 };
 
+// Pieces a stretch of a uniform load across a cell is lumped into, each
+// one's resultant at its middle placed like a wheel.
+inline constexpr int kUniformCellPieces = 4;
+
 struct VehiclePosition {
   double distance = 0.0;  // of the reference point from the lane's start
   PlanPoint reference;

@@ -100,7 +100,7 @@ TEST(VehiclePosition, WheelsAndUniformLoadGoOnTheDeckStaticallyEquivalent) {
   // its wheel at x = 9 and the uniform load beyond x = 8 are left out.
   Vehicle along;
   along.wheels = {{0.0, 0.0, 10.0}, {3.0, 0.0, 10.0}};
-  along.uniform = UniformLoad{2.0, -1.0, 5.0};
+  along.uniforms = {UniformLoad{2.0, -1.0, 5.0}};
   Lane girder = lane(6.0, 6.0, 1.0);
   const VehiclePosition q = vehicle_position(deck, along, girder, 6.0);
   EXPECT_EQ(q.wheels_on, 1);
@@ -130,7 +130,7 @@ TEST(VehiclePosition, WheelsAndUniformLoadGoOnTheDeckStaticallyEquivalent) {
   across.dx = 0.0;
   across.dy = 1.0;
   Vehicle strip;
-  strip.uniform = UniformLoad{4.0, 0.0, 5.0};  // from y = -1 to y = 4
+  strip.uniforms = {UniformLoad{4.0, 0.0, 5.0}};  // from y = -1 to y = 4
   const VehiclePosition r = vehicle_position(deck, strip, across, 0.0);
   EXPECT_NEAR(r.uniform_off, 2.5, 1e-9);
   const Statics u = statics(plan, r);
@@ -141,7 +141,7 @@ TEST(VehiclePosition, WheelsAndUniformLoadGoOnTheDeckStaticallyEquivalent) {
   // A stretch whose ends round to one point: its resultant at the point,
   // on the deck or counted off it, never a NaN.
   Vehicle tiny;
-  tiny.uniform = UniformLoad{5.0, 0.0, 1e-300};
+  tiny.uniforms = {UniformLoad{5.0, 0.0, 1e-300}};
   const VehiclePosition on = vehicle_position(deck, tiny, girder, 6.0);
   EXPECT_EQ(on.load_on_deck, 5e-300);
   EXPECT_EQ(on.uniform_off, 0.0);
@@ -153,8 +153,21 @@ TEST(VehiclePosition, WheelsAndUniformLoadGoOnTheDeckStaticallyEquivalent) {
   ASSERT_EQ(at_node.forces.size(), 1u);
   EXPECT_EQ(at_node.forces[0].bar, 1);
   EXPECT_NEAR(statics(plan, at_node).sum, -5e-300, 1e-310);
+  // A stretch about 1e-5 long from node 2 along a skew lane (direction
+  // 2 1): both its ends lie within the tolerance of bar 2, which it runs
+  // along for cos 26.6 degrees of its length only; its whole load still
+  // goes on the bar.
+  Vehicle sliver;
+  sliver.uniforms = {UniformLoad{3.0, 0.0, 1e-5}};
+  Lane skew = lane(0.0, 0.0, 1.0);
+  skew.x = 4.0;
+  skew.dx = 2.0 / std::sqrt(5.0);
+  skew.dy = 1.0 / std::sqrt(5.0);
+  const VehiclePosition s_node = vehicle_position(deck, sliver, skew, 0.0);
+  EXPECT_NEAR(s_node.load_on_deck, 3e-5, 1e-18);
+  EXPECT_NEAR(statics(plan, s_node).sum, -3e-5, 1e-15);
   Vehicle long_one;
-  long_one.uniform = UniformLoad{5.0, -40.0, 1.5};
+  long_one.uniforms = {UniformLoad{5.0, -40.0, 1.5}};
   Lane far = lane(1.5, 1.5, 1.0);
   far.x = 1.9e97;
   const VehiclePosition off = vehicle_position(deck, long_one, far, 1.5);

@@ -33,10 +33,10 @@ std::vector<int32_t> dof_codes(const GeometryTables& t) {
   return dof;
 }
 
-void write_geometry_model(SequentialFile& file, const RunSettings& settings,
-                          const std::string& grid_name, const GeometryCounts& counts,
-                          const GeometryTables& t) {
-  GeometryHeader h;
+GeometryModel geometry_model(const RunSettings& settings, const std::string& grid_name,
+                             const GeometryCounts& counts, const GeometryTables& t) {
+  GeometryModel model;
+  GeometryHeader& h = model.header;
   h.report_unit = settings.report_unit;
   h.listing_unit = settings.listing_unit;
   h.file_name = settings.listing_name;
@@ -56,20 +56,27 @@ void write_geometry_model(SequentialFile& file, const RunSettings& settings,
   h.mat_unit_weight = from_one(t.mat_unit_weight);
   h.mat_thermal_coeff = from_one(t.mat_thermal_coeff);
   h.spring_flag = std::count(h.dof_code.begin(), h.dof_code.end(), -1) > 0 ? 1 : 0;
-  write_geometry_header(file, h);
-
   if (h.spring_flag == 1) {
-    std::vector<float> springs;
-    springs.reserve(3 * static_cast<size_t>(t.node_count));
+    model.springs.reserve(3 * static_cast<size_t>(t.node_count));
     for (int32_t n = 1; n <= t.node_count; ++n) {
-      for (float k : t.node_spring[n]) springs.push_back(k);
+      for (float k : t.node_spring[n]) model.springs.push_back(k);
     }
-    write_spring_record(file, springs);
   }
+  model.bars.reserve(static_cast<size_t>(t.bar_count));
   for (int32_t b = 1; b <= t.bar_count; ++b) {
-    write_bar_record(file, BarRecord{t.bar_start[b], t.bar_end[b], t.bar_prop[b], t.bar_length[b],
-                                     t.bar_cos[b], t.bar_sin[b]});
+    model.bars.push_back(BarRecord{t.bar_start[b], t.bar_end[b], t.bar_prop[b], t.bar_length[b],
+                                   t.bar_cos[b], t.bar_sin[b]});
   }
+  return model;
+}
+
+void write_geometry_model(SequentialFile& file, const RunSettings& settings,
+                          const std::string& grid_name, const GeometryCounts& counts,
+                          const GeometryTables& t) {
+  const GeometryModel model = geometry_model(settings, grid_name, counts, t);
+  write_geometry_header(file, model.header);
+  if (model.header.spring_flag == 1) write_spring_record(file, model.springs);
+  for (const BarRecord& bar : model.bars) write_bar_record(file, bar);
 }
 
 }  // namespace grelha

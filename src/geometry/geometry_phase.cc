@@ -33,6 +33,12 @@ GeometryOutcome geometry_phase(RunIo& io, const GeometryInput& input) {
   if (outcome.stops_run()) return outcome;
   outcome.model.equation_count = g.counts.equation_count;
   outcome.model.band_width = g.counts.band_width;
+  if (settings.csv && g.state.tables.node_x.size() > 1) {
+    const std::vector<float>& x = g.state.tables.node_x;
+    const std::vector<float>& y = g.state.tables.node_y;
+    outcome.model.node_x.assign(x.begin() + 1, x.end());
+    outcome.model.node_y.assign(y.begin() + 1, y.end());
+  }
 
   write_final_geometry_reports(io.console, io.unit(settings.listing_unit), settings.listing_unit,
                                g.headings, g.counts, g.state.tables);

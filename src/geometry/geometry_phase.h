@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "run/run_io.h"
 #include "run/run_settings.h"
@@ -19,6 +20,10 @@ struct ModelSummary {
   // The stiffness band's size (the header of CG1.ARQ), 0 with errors.
   int32_t equation_count = 0;
   int32_t band_width = 0;
+  // The coordinates of node n at n - 1, for the CSV tables (only when the
+  // run writes them): CG1.ARQ does not hold them.
+  std::vector<float> node_x;
+  std::vector<float> node_y;
 };
 
 struct GeometryInput {

@@ -1,9 +1,11 @@
 // Comma-separated tables for spreadsheets and scripts, the one writer of
-// every CSV file of the three tools: a header row, then one row per item
-// of integers, reals and texts; a comma between fields, a point as decimal
-// mark, LF at the end of every row.  Reals are written in the shortest
-// form that reads back to the same value (4-byte or 8-byte, as given), so
-// that a table loses nothing against the listing it comes with.
+// every CSV file of the tools: a header row, then one row per item of
+// integers, reals and texts; a comma between fields and a point as decimal
+// mark, or (--csv-comma) a semicolon and a decimal comma as Portuguese,
+// Brazilian and most European spreadsheets read them; LF at the end of
+// every row.  Reals are written in the shortest form that reads back to
+// the same value (4-byte or 8-byte, as given), so that a table loses
+// nothing against the listing it comes with.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,14 @@ namespace grelha {
 std::string csv_real(float v);
 std::string csv_real(double v);
 
+// The separator of the fields and the decimal mark of the numbers.
+struct CsvFormat {
+  char separator = ',';
+  char decimal_mark = '.';
+};
+inline constexpr CsvFormat kCsvPoint{',', '.'};
+inline constexpr CsvFormat kCsvComma{';', ','};  // --csv-comma
+
 // One field of a row.
 class CsvField {
  public:
@@ -32,18 +42,27 @@ class CsvField {
   CsvField(float v);
   CsvField(double v);
   // A text: a column name, a flag such as "yes", a name from the user's
-  // input.  One that holds a comma, a quote or a line end is quoted, its
-  // quotes doubled.
+  // input.  One that holds the separator, a quote or a line end is quoted,
+  // its quotes doubled.
   CsvField(const char* text);
   CsvField(const std::string& text);
-  const std::string& text() const { return text_; }
+  // As the row writes it in `format`.
+  std::string text(const CsvFormat& format = kCsvPoint) const;
 
  private:
-  std::string text_;
+  std::string text_;  // a number with a point, or the text as given
+  bool real_ = false;
+  bool text_field_ = false;
 };
 
-// The fields separated by commas, the row ended with LF.
-std::string csv_row(const std::vector<CsvField>& fields);
-void write_csv_row(std::ostream& out, std::initializer_list<CsvField> fields);
+// A real in `format` ("0,25" with the decimal comma), for a text that
+// holds a number, such as an origin "TREM@12,5".
+std::string csv_real(float v, const CsvFormat& format);
+std::string csv_real(double v, const CsvFormat& format);
+
+// The fields separated as `format` says, the row ended with LF.
+std::string csv_row(const std::vector<CsvField>& fields, const CsvFormat& format = kCsvPoint);
+void write_csv_row(std::ostream& out, std::initializer_list<CsvField> fields,
+                   const CsvFormat& format = kCsvPoint);
 
 }  // namespace grelha

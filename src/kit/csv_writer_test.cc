@@ -98,5 +98,19 @@ TEST(CsvRow, TextsAreQuotedOnlyWhenTheyMustBe) {
   }
 }
 
+// With --csv-comma: a semicolon between fields and a decimal comma in the
+// reals (the integers and the texts as they are), texts quoted when they
+// hold the semicolon, no longer for a comma.
+TEST(CsvRow, TheDecimalCommaFormatForEuropeanSpreadsheets) {
+  std::ostringstream out;
+  write_csv_row(out, {"node", "w [m]", "x/L"}, kCsvComma);
+  write_csv_row(out, {int32_t{12}, -0.5f, 2.5e-8f, "yes", 1229.9974f, 45.625}, kCsvComma);
+  write_csv_row(out, {"A,B", "A;B", "TREM@3.5"}, kCsvComma);
+  EXPECT_EQ(out.str(),
+            "node;w [m];x/L\n12;-0,5;2,5e-08;yes;1229,9974;45,625\nA,B;\"A;B\";TREM@3.5\n");
+  EXPECT_EQ(csv_real(12.5, kCsvComma), "12,5");
+  EXPECT_EQ(csv_real(12.5, kCsvPoint), "12.5");
+}
+
 }  // namespace
 }  // namespace grelha

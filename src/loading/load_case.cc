@@ -121,8 +121,14 @@ std::vector<float> build_load_vector(const LoadingState& state) {
 // the data file, under the temporary that replaces the old file at the
 // end of the run.
 std::string stage_side_file(LoadingState& state, const std::string& name, int unit) {
-  return state.io.outputs.stage_side_file(state.case_number, state.case_name, trimmed_name(name),
-                                          unit);
+  return state.io.outputs.stage_side_file(
+      state.case_number, state.case_name,
+      side_file_in_directory(state.settings.side_file_prefix, name), unit);
+}
+
+// The side file's name in the directory, for the messages.
+std::string side_file_shown(const LoadingState& state, const std::string& name) {
+  return state.io.outputs.path_of(side_file_in_directory(state.settings.side_file_prefix, name));
 }
 
 void end_case(LoadingState& state, SequentialFile& rea, DirectFile& plo) {
@@ -163,13 +169,13 @@ bool run_load_case(LoadingState& state) {
   clear_case(state);
   state.rea_name = side_file_name(state.case_name, kReaExtension);
   SequentialFile rea(kReaUnit, stage_side_file(state, state.rea_name, kReaUnit),
-                     state.io.outputs.path_of(trimmed_name(state.rea_name)));
+                     side_file_shown(state, state.rea_name));
   rea.create();
   state.plo_name.assign(kFileNameWidth, ' ');
   state.tables.clear_station_tables();
   state.plo_name = side_file_name(state.case_name, kPloExtension);
   DirectFile plo(kPloUnit, stage_side_file(state, state.plo_name, kPloUnit),
-                 state.io.outputs.path_of(trimmed_name(state.plo_name)));
+                 side_file_shown(state, state.plo_name));
   // Emptied, not only reused: the records of a larger model written by an
   // earlier run would otherwise stay behind the ones of this case.
   plo.create(kLoadingStationBytes);

@@ -26,4 +26,8 @@ std::string side_file_name(const std::string& case_name, const char* extension) 
   return name;
 }
 
+std::string side_file_in_directory(const std::string& prefix, const std::string& name) {
+  return prefix + trimmed_name(name);
+}
+
 }  // namespace grelha

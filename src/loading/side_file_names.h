@@ -26,5 +26,10 @@ std::string side_file_name(const std::string& case_name, const char* extension);
 // The case's part of its file names: the case name up to its first blank,
 // with / \ and NUL made '_' (CASO/1 gives CASO_1).
 std::string side_file_stem(const std::string& case_name);
+// The name in the directory of the side file that the run calls `name`
+// (side_file_name, 14 characters): the name without its blanks after
+// `prefix`, which is empty, or with --case-prefix the data file's name
+// without its extension and a hyphen (PONTE2.DAT: PONTE2-PESO.REA).
+std::string side_file_in_directory(const std::string& prefix, const std::string& name);
 
 }  // namespace grelha

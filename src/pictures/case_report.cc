@@ -112,13 +112,13 @@ void check_resultants(const CaseReport& report, const PrintedCase& printed,
     for (size_t d = 0; d < 3; ++d) {
       if (report.resultants[n][d] == printed.resultants[n][d]) continue;
       disagree(listing_path, printed.resultants_record + static_cast<long>(n),
-               printed.resultants[n][d], report.base_name + ".REA holds " + report.resultants[n][d],
+               printed.resultants[n][d], report.rea_file + " holds " + report.resultants[n][d],
                std::string(names[d]) + " of node " + std::to_string(n + 1));
     }
   }
   if (printed.has_equilibrium && printed.equilibrium[0] != report.reaction_sum) {
     disagree(listing_path, printed.equilibrium_record, printed.equilibrium[0],
-             "the resultants of " + report.base_name + ".REA add up to " + report.reaction_sum,
+             "the resultants of " + report.rea_file + " add up to " + report.reaction_sum,
              "the sum of the reactions");
   }
 }
@@ -132,7 +132,7 @@ void check_stations(const CaseReport& report, const PrintedCase& printed,
       for (size_t f = 0; f < 3; ++f) {
         if (held[k][f] == ps.values[k][f]) continue;
         disagree(listing_path, ps.record + static_cast<long>(k), ps.values[k][f],
-                 report.base_name + ".PLO holds " + held[k][f],
+                 report.plo_file + " holds " + held[k][f],
                  "bar " + std::to_string(ps.bar) + " at " + std::to_string(k) + "/10");
       }
     }
@@ -146,6 +146,8 @@ CaseReport make_case_report(const GridPlan& plan, const CaseResults& results,
   CaseReport r;
   r.case_name = results.case_name;
   r.base_name = results.base_name;
+  r.rea_file = results.rea_file;
+  r.plo_file = results.plo_file;
   const FieldPrinter station_line(kStationLine);
   r.stations.resize(results.stations.size());
   for (size_t b = 0; b < results.stations.size(); ++b) {

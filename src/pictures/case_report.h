@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/units.h"
+#include "kit/units.h"
 #include "run_files/case_results.h"
 #include "run_files/grid_plan.h"
 #include "run_files/listing_results.h"
@@ -33,7 +33,9 @@ struct ExtremeRow {
 
 struct CaseReport {
   std::string case_name;  // 8 characters
-  std::string base_name;  // of the side files
+  std::string base_name;  // the case's part of its side files' names
+  std::string rea_file;   // the side files as the run named them
+  std::string plo_file;
   // The printed texts of every station of every bar (bar b at b - 1, 11
   // rows of shear, bending moment, torque), with the station line's edits.
   std::vector<std::array<std::array<std::string, 3>, 11>> stations;

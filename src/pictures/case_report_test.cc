@@ -27,6 +27,8 @@ struct Fixture {
   Fixture() {
     results.case_name = "CASO1   ";
     results.base_name = "CASO1";
+    results.rea_file = "CASO1.REA";
+    results.plo_file = "CASO1.PLO";
     for (int b = 0; b < 2; ++b) {
       ResultStations s;
       s.length = 4.0f;

@@ -12,7 +12,7 @@
 #include "pictures/node_directions.h"
 #include "pictures/page_bar.h"
 #include "pictures/text_place.h"
-#include "pictures/units.h"
+#include "kit/units.h"
 #include "run_files/case_results.h"
 #include "run_files/grid_plan.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "loading/side_file_names.h"
-#include "pictures/units.h"
+#include "kit/units.h"
 
 namespace grelha {
 

@@ -8,7 +8,7 @@
 
 #include "pictures/html_page.h"
 #include "pictures/picture_options.h"
-#include "pictures/units.h"
+#include "kit/units.h"
 #include "run_files/grid_plan.h"
 
 namespace grelha {

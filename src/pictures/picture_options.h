@@ -3,9 +3,9 @@
 // default) and the paper a report page prints on (A4 by default).
 #pragma once
 
+#include "kit/units.h"
 #include "pictures/bar_selection.h"
 #include "pictures/html_page.h"
-#include "pictures/units.h"
 
 namespace grelha {
 

@@ -1,7 +1,6 @@
-// The engineer's choices for the pictures: the unit of every printed
-// quantity from a force and a length, none without them; and the bars a
-// diagram draws, along X, along Y or by property set, with the complaints
-// about a choice the grid cannot meet.
+// The engineer's choices for the pictures: the bars a diagram draws, along
+// X, along Y or by property set, with the complaints about a choice the
+// grid cannot meet.
 #include "pictures/picture_options.h"
 
 #include <gtest/gtest.h>
@@ -10,48 +9,6 @@
 
 namespace grelha {
 namespace {
-
-TEST(Units, EachQuantityFromTheForceAndTheLength) {
-  std::string problem;
-  const std::optional<Units> u = parse_units("kN,m", problem);
-  ASSERT_TRUE(u) << problem;
-  const struct {
-    Dimension q;
-    const char* unit;
-  } rows[] = {
-      {Dimension::kForce, "kN"},
-      {Dimension::kMoment, "kN\xC2\xB7m"},
-      {Dimension::kLength, "m"},
-      {Dimension::kRotation, "rad"},
-      {Dimension::kArea, "m\xC2\xB2"},
-      {Dimension::kInertia, "m\xE2\x81\xB4"},
-      {Dimension::kModulus, "kN/m\xC2\xB2"},
-      {Dimension::kUnitWeight, "kN/m\xC2\xB3"},
-      {Dimension::kTranslationSpring, "kN/m"},
-      {Dimension::kRotationSpring, "kN\xC2\xB7m/rad"},
-      {Dimension::kRatio, ""},
-  };
-  for (const auto& r : rows) {
-    EXPECT_EQ(u->of(r.q), r.unit);
-    EXPECT_EQ(Units{}.of(r.q), "") << r.unit;
-  }
-  EXPECT_EQ(u->bracketed(Dimension::kForce), " [kN]");
-  EXPECT_EQ(u->after_value(Dimension::kLength), " m");
-  EXPECT_EQ(Units{}.bracketed(Dimension::kForce), "");
-  EXPECT_EQ(Units{}.after_value(Dimension::kForce), "");
-}
-
-TEST(Units, AForceAndALengthOfPlainCharactersOnly) {
-  for (const char* bad :
-       {"kN", "kN,", ",m", "kN,m,s", "k N,m", "kN,<m>", "kN,m&", "", "ABCDEFGHIJKLM,m"}) {
-    std::string problem;
-    EXPECT_FALSE(parse_units(bad, problem)) << bad;
-    EXPECT_NE(problem.find("--units wants a force and a length"), std::string::npos) << bad;
-  }
-  std::string problem;
-  EXPECT_TRUE(parse_units("tf,cm", problem));
-  EXPECT_TRUE(parse_units("kip,ft", problem));
-}
 
 // Two girders along X (property set 1) and three cross beams along Y (2),
 // one of them skew but nearer Y than X.

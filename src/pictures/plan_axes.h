@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pictures/plan_frame.h"
-#include "pictures/units.h"
+#include "kit/units.h"
 #include "pictures/xml_writer.h"
 
 namespace grelha {

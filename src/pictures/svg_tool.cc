@@ -40,10 +40,12 @@ const ToolCommand kSvgCommand{
     "directory of the data file, and the report takes the displacements, the\n"
     "end forces and the equilibrium check from the run's listing (NAME.L).\n"
     "Where the run left its manifest (NAME.MAN), the files are checked against\n"
-    "it first.\n"
+    "it first, and the side files are those it names (NAME-CASE.REA after a run\n"
+    "with --case-prefix).\n"
     "\n"
     "Writes into DIR (default: the current directory), NAME being the data file\n"
-    "name without its extension and CASE the side files' name:\n"
+    "name without its extension and CASE the case's part of the side files'\n"
+    "names:\n"
     "  NAME-grid.svg      the plan to scale: node and bar numbers, supports,\n"
     "                     hinges, one stroke per property set, axes and scale\n"
     "  NAME-CASE-M.svg    bending moment along the bars, reactions at the supports\n"
@@ -137,9 +139,12 @@ fs::path listing_path(const std::string& data_file) {
          trimmed_name(listing_file_name(platform::narrow_name(data_path.filename())));
 }
 
+// The grid of the data file, the side files of its cases as its run named
+// them, and what else the run left.
 struct CheckedRun {
   GridReading grid;
-  std::optional<Manifest> manifest;  // none: the run left none
+  std::vector<CaseSideFiles> side_files;  // per case, file order
+  std::optional<Manifest> manifest;       // none: the run left none
   // The listing is the run's, in its file: the displacements come from it.
   bool listing_read = false;
   std::vector<Girder> girders;  // with --girders
@@ -173,10 +178,11 @@ CheckedRun checked_run(const Arguments& a) {
   }
   // The side files (and the listing, for the report) those of the run
   // that the manifest records.
+  std::vector<CaseSideFiles> names = side_files_of_cases(a.data_file, grid.case_names);
   std::vector<SideFile> side_files;
-  for (const std::string& case_name : grid.case_names) {
-    side_files.push_back({trimmed_name(side_file_name(case_name, kReaExtension)), kReaUnit});
-    side_files.push_back({trimmed_name(side_file_name(case_name, kPloExtension)), kPloUnit});
+  for (const CaseSideFiles& f : names) {
+    side_files.push_back({f.rea, kReaUnit});
+    side_files.push_back({f.plo, kPloUnit});
   }
   // The report needs the listing; the pictures take the displacements
   // from it where the run wrote it to its file.
@@ -190,15 +196,49 @@ CheckedRun checked_run(const Arguments& a) {
   }
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
-  const std::vector<Girder> girders =
+  std::vector<Girder> girders =
       a.girders ? chosen_girders(grid.plan, *a.girders) : std::vector<Girder>{};
-  return {std::move(grid), std::move(manifest), listing_read, std::move(girders)};
+  return {std::move(grid), std::move(names), std::move(manifest), listing_read, std::move(girders)};
 }
 
 // The results of every case as the listing prints them.
 std::vector<PrintedCase> printed_cases(const Arguments& a, const GridReading& grid) {
   return read_listing_results(listing_path(a.data_file), grid.case_names, grid.plan.grid_name,
                               grid.plan.node_count(), grid.plan.bar_count());
+}
+
+// The results of every case from its side files.
+std::vector<CaseResults> case_results(const Arguments& a, const CheckedRun& run) {
+  const fs::path side_dir = fs::path(a.data_file).parent_path();  // empty: the current one
+  std::vector<CaseResults> results;
+  for (size_t k = 0; k < run.grid.case_names.size(); ++k) {
+    results.push_back(
+        read_case_results(side_dir, run.grid.case_names[k], run.side_files[k], run.grid.plan));
+  }
+  return results;
+}
+
+// The displacements of every case for the pictures, from the listing
+// where the run wrote it; a note for the pictures left out.
+std::vector<PrintedCase> printed_for_pictures(const Arguments& a, const CheckedRun& run,
+                                              std::vector<std::string>& notes) {
+  if (!run.listing_read) {
+    notes.push_back("the run wrote no listing file " +
+                    platform::narrow_name(listing_path(a.data_file)) +
+                    " (its listing went to the screen): the deflected shapes and the maps of "
+                    "the displacements, which come from it, are not drawn");
+    return {};
+  }
+  if (run.manifest) return printed_cases(a, run.grid);
+  // Without a manifest the listing file may be of another run, or empty:
+  // the pictures of the forces do not need it.
+  try {
+    return printed_cases(a, run.grid);
+  } catch (const FatalError& e) {
+    notes.push_back(std::string(e.what()) +
+                    ": the deflected shapes and the maps of the displacements are not drawn");
+  }
+  return {};
 }
 
 // Every picture of the data file, or a fatal failure before any is
@@ -211,30 +251,9 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run,
   const std::string name = platform::narrow_name(data_path.stem());
   std::vector<ToolOutput> pictures;
   pictures.push_back({name + "-grid.svg", draw_grid_picture(grid.plan, source, a.options)});
-  const fs::path side_dir = data_path.parent_path();  // empty: the current directory
   // The side files first: a run that stopped early is told by them.
-  std::vector<CaseResults> all;
-  for (const std::string& case_name : grid.case_names) {
-    all.push_back(read_case_results(side_dir, case_name, grid.plan));
-  }
-  std::vector<PrintedCase> printed;
-  if (run.listing_read && run.manifest) printed = printed_cases(a, grid);
-  if (run.listing_read && !run.manifest) {
-    // Without a manifest the listing file may be of another run, or empty:
-    // the pictures of the forces do not need it.
-    try {
-      printed = printed_cases(a, grid);
-    } catch (const FatalError& e) {
-      notes.push_back(std::string(e.what()) +
-                      ": the deflected shapes and the maps of the displacements are not drawn");
-    }
-  }
-  if (!run.listing_read) {
-    notes.push_back("the run wrote no listing file " +
-                    platform::narrow_name(listing_path(a.data_file)) +
-                    " (its listing went to the screen): the deflected shapes and the maps of "
-                    "the displacements, which come from it, are not drawn");
-  }
+  const std::vector<CaseResults> all = case_results(a, run);
+  const std::vector<PrintedCase> printed = printed_for_pictures(a, run, notes);
   const PlanCells cells = printed.empty() ? PlanCells{} : find_plan_cells(grid.plan);
   for (size_t k = 0; k < grid.case_names.size(); ++k) {
     const CaseResults& results = all[k];
@@ -264,14 +283,10 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run,
 ToolOutput write_report(const Arguments& a, const CheckedRun& run) {
   const GridReading& grid = run.grid;
   const fs::path data_path(a.data_file);
-  const fs::path side_dir = data_path.parent_path();
   const fs::path listing = listing_path(a.data_file);
   const std::string data_name = platform::narrow_name(data_path.filename());
   const std::string listing_name = platform::narrow_name(listing.filename());
-  std::vector<CaseResults> results;
-  for (const std::string& case_name : grid.case_names) {
-    results.push_back(read_case_results(side_dir, case_name, grid.plan));
-  }
+  const std::vector<CaseResults> results = case_results(a, run);
   const std::vector<PrintedCase> printed = printed_cases(a, grid);
   std::vector<CaseReport> reports;
   for (size_t k = 0; k < results.size(); ++k) {

@@ -3,7 +3,9 @@
 // console window on Windows.  Held back for the life of the object, so
 // that the program can remove its files first; when the object goes, one
 // that came ends the process as it would have (POSIX: by the signal;
-// Windows: with the status of Ctrl+C, STATUS_CONTROL_C_EXIT).
+// Windows: with the status of Ctrl+C, STATUS_CONTROL_C_EXIT).  On POSIX
+// SIGPIPE and SIGXFSZ are held as well: the write that would raise them
+// fails instead, and the signal ends the process when the object goes.
 #pragma once
 
 #include <memory>

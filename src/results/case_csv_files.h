@@ -11,23 +11,34 @@
 #include <string>
 #include <vector>
 
+#include "kit/csv_writer.h"
+#include "kit/units.h"
 #include "results/bar_end_forces.h"
 #include "results/forces_along_bars.h"
 
 namespace grelha {
 
+// A column of a table: its name and the dimension of its values, whose
+// unit the heading carries when the units are given (--units).
+struct CsvColumn {
+  const char* name;
+  Dimension dimension;
+};
 // The four tables, in the order of their files: the name's last part and
-// the header row.
+// the columns.  The displacements end with the node's coordinates, so that
+// a spreadsheet plots the deflected shape from the one table.
 struct CaseCsvTable {
   const char* name;
-  const char* header;
+  std::vector<CsvColumn> columns;
 };
-inline constexpr std::array<CaseCsvTable, 4> kCaseCsvTables = {{
-    {"displacements", "node,w,rotation_x,rotation_y"},
-    {"end-forces", "bar,end,node,shear,bending_moment,torque"},
-    {"resultants", "node,force_z,moment_x,moment_y,supported"},
-    {"forces-along-bars", "bar,x/L,x,shear,bending_moment,torque"},
-}};
+extern const std::array<CaseCsvTable, 4> kCaseCsvTables;
+
+// How the tables are written: the separator and decimal mark, and the
+// units of the headings (none when not given).
+struct CsvStyle {
+  CsvFormat format = kCsvPoint;
+  Units units;
+};
 
 // NAME-CASE-TABLE.csv: NAME the data file's name without its extension,
 // CASE the case's part of its side file names (VIGA.DAT and the case PESO
@@ -40,12 +51,13 @@ class CaseCsvFiles {
   // Creates the four files at paths (named by names in the messages, in the
   // order of kCaseCsvTables) and writes their header rows.  Fatal when one
   // cannot be created.
-  CaseCsvFiles(const std::array<std::string, 4>& names, const std::array<std::string, 4>& paths);
+  CaseCsvFiles(const std::array<std::string, 4>& names, const std::array<std::string, 4>& paths,
+               const CsvStyle& style = {});
   CaseCsvFiles(const CaseCsvFiles&) = delete;
   CaseCsvFiles& operator=(const CaseCsvFiles&) = delete;
 
-  // node, w, rotation X, rotation Y.
-  void add_displacements(int32_t node, const std::array<float, 3>& values);
+  // node, w, rotation X, rotation Y, and the node's X and Y.
+  void add_displacements(int32_t node, const std::array<float, 3>& values, float x, float y);
   // Two rows, the initial end at node i and the final end at node j: bar,
   // end, node, shear, bending moment, torque.
   void add_end_forces(int32_t bar, int32_t i, int32_t j, const EndForces& e);
@@ -64,6 +76,7 @@ class CaseCsvFiles {
  private:
   std::array<std::string, 4> names_;
   std::array<std::ofstream, 4> files_;
+  CsvFormat format_;
 };
 
 }  // namespace grelha

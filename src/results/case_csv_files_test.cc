@@ -19,6 +19,17 @@ std::array<std::string, 4> names_for(const std::string& stem, const std::string&
   return names;
 }
 
+// The forces along a bar: shear 3, moment -1 (0 at the last station),
+// torque 0.25.
+BarDiagrams one_bar_diagrams() {
+  BarDiagrams d;
+  d.shear.assign(11, 3.0f);
+  d.moment.assign(11, -1.0f);
+  d.torque.assign(11, 0.25f);
+  d.moment[10] = 0.0f;
+  return d;
+}
+
 TEST(CaseCsvFiles, NamesFollowTheDataFileAndTheSideFilesOfTheCase) {
   const std::array<std::string, 4> expected = {
       "VIGA-PESO-displacements.csv", "VIGA-PESO-end-forces.csv", "VIGA-PESO-resultants.csv",
@@ -37,21 +48,17 @@ TEST(CaseCsvFiles, EachTableHasItsHeaderAndOneRowPerItem) {
   const std::array<std::string, 4> names = names_for("T", "C1");
   {
     CaseCsvFiles csv(names, names);
-    csv.add_displacements(1, {0.0f, 0.0f, 0.0f});
-    csv.add_displacements(2, {-4.0f, 0.1f, 3.0f});
+    csv.add_displacements(1, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f);
+    csv.add_displacements(2, {-4.0f, 0.1f, 3.0f}, 2.5f, -1.0f);
     csv.add_end_forces(1, 1, 2, {3.0f, -6.0f, 0.5f, 3.0f, 0.0f, 0.5f});
     // Node 1 clamped, node 2 free, node 3 on a spring in Z only.
     csv.add_resultants({3.0f, 0.0f, -6.0f, 0.0f, 0.0f, 0.0f, 1.5f, 0.0f, 0.0f},
                        {0, 0, 0, 1, 1, 1, -1, 1, 1});
-    BarDiagrams d;
-    d.shear.assign(11, 3.0f);
-    d.moment.assign(11, -1.0f);
-    d.torque.assign(11, 0.25f);
-    d.moment[10] = 0.0f;
-    csv.add_forces_along_bars({-2.0f}, d);
+    csv.add_forces_along_bars({-2.0f}, one_bar_diagrams());
     csv.close();
   }
-  EXPECT_EQ(read_file(names[0]), "node,w,rotation_x,rotation_y\n1,0,0,0\n2,-4,0.1,3\n");
+  EXPECT_EQ(read_file(names[0]),
+            "node,w,rotation_x,rotation_y,x,y\n1,0,0,0,0,0\n2,-4,0.1,3,2.5,-1\n");
   EXPECT_EQ(read_file(names[1]),
             "bar,end,node,shear,bending_moment,torque\n"
             "1,initial,1,3,-6,0.5\n1,final,2,3,0,0.5\n");
@@ -66,6 +73,33 @@ TEST(CaseCsvFiles, EachTableHasItsHeaderAndOneRowPerItem) {
     stations += std::string("1,") + at[k] + ",3," + (k == 10 ? "0" : "-1") + ",0.25\n";
   }
   EXPECT_EQ(read_file(names[3]), stations);
+}
+
+// --csv-comma and --units: semicolons, decimal commas, and each heading
+// with the unit of its column (none for numbers, labels and x/L).
+TEST(CaseCsvFiles, TheDecimalCommaAndTheUnitsInTheHeadings) {
+  ScratchDir dir;
+  const std::array<std::string, 4> names = names_for("T", "C1");
+  {
+    CaseCsvFiles csv(names, names, CsvStyle{kCsvComma, Units{"kN", "m"}});
+    csv.add_displacements(2, {-4.5f, 0.125f, 3.0f}, 45.625f, 1229.9974f);
+    csv.add_end_forces(1, 1, 2, {3.5f, -6.0f, 0.5f, 3.0f, 0.0f, 0.5f});
+    csv.add_resultants({1.5f, 0.0f, 0.0f}, {0, 1, 1});
+    csv.add_forces_along_bars({-2.0f}, one_bar_diagrams());
+    csv.close();
+  }
+  EXPECT_EQ(read_file(names[0]),
+            "node;w [m];rotation_x [rad];rotation_y [rad];x [m];y [m]\n"
+            "2;-4,5;0,125;3;45,625;1229,9974\n");
+  EXPECT_EQ(read_file(names[1]),
+            "bar;end;node;shear [kN];bending_moment [kN.m];torque [kN.m]\n"
+            "1;initial;1;3,5;-6;0,5\n1;final;2;3;0;0,5\n");
+  EXPECT_EQ(read_file(names[2]),
+            "node;force_z [kN];moment_x [kN.m];moment_y [kN.m];supported\n1;1,5;0;0;yes\n");
+  const std::string stations = read_file(names[3]);
+  EXPECT_EQ(stations.substr(0, stations.find('\n', stations.find('\n') + 1) + 1),
+            "bar;x/L;x [m];shear [kN];bending_moment [kN.m];torque [kN.m]\n"
+            "1;0;0;3;-1;0,25\n");
 }
 
 TEST(CaseCsvFiles, AFileThatCannotBeCreatedIsFatalAndNamed) {

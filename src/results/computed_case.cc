@@ -37,9 +37,8 @@ int32_t counted_equations(const GeometryHeader& model, const std::vector<int32_t
 
 // The case's REA file, open for update at its start.
 void open_rea(RunIo& io, ComputedCase& c) {
-  const std::string rea_name = trimmed_name(c.actions.rea_name);
-  c.rea = std::make_unique<SequentialFile>(kReaUnit, io.outputs.side_file_path(rea_name),
-                                           io.outputs.path_of(rea_name));
+  c.rea = std::make_unique<SequentialFile>(kReaUnit, io.outputs.side_file_path(c.rea_file),
+                                           io.outputs.path_of(c.rea_file));
   c.rea->open_update();
 }
 
@@ -76,8 +75,10 @@ constexpr int32_t kBarsPerTask = 2000;
 
 }  // namespace
 
-CaseModel read_case_model(RunIo& io, int32_t node_count, int32_t bar_count) {
+CaseModel read_case_model(RunIo& io, int32_t node_count, int32_t bar_count,
+                          const std::string& side_file_prefix) {
   CaseModel m;
+  m.side_file_prefix = side_file_prefix;
   io.geometry_file.rewind();
   m.header = read_geometry_header(io.geometry_file);
   check_count(io.geometry_file, "node count", m.header.node_count, node_count);
@@ -108,6 +109,8 @@ ComputedCase read_case_inputs(RunIo& io, const CaseModel& model, ActionRecord ac
   ComputedCase c;
   c.actions = std::move(actions);
   c.model = model.header;
+  c.rea_file = side_file_in_directory(model.side_file_prefix, c.actions.rea_name);
+  c.plo_file = side_file_in_directory(model.side_file_prefix, c.actions.plo_name);
 
   const size_t equations = static_cast<size_t>(c.model.equation_count);
   read_case_number(io.load_file);
@@ -121,8 +124,7 @@ ComputedCase read_case_inputs(RunIo& io, const CaseModel& model, ActionRecord ac
 }
 
 void read_load_stations(RunIo& io, ComputedCase& c) {
-  const std::string plo_name = trimmed_name(c.actions.plo_name);
-  DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
+  DirectFile plo(kPloUnit, io.outputs.side_file_path(c.plo_file), io.outputs.path_of(c.plo_file));
   plo.open(kLoadingStationBytes);
   c.diagrams = read_bar_diagrams(plo, c.actions.bar_count);
   plo.close();

@@ -28,8 +28,10 @@ struct BarEnds {
 };
 
 struct ComputedCase {
-  ActionRecord actions;              // ESF.ARQ action record
-  GeometryHeader model;              // CG1.ARQ record 1
+  ActionRecord actions;  // ESF.ARQ action record
+  GeometryHeader model;  // CG1.ARQ record 1
+  std::string rea_file;  // the side files' names in the directory
+  std::string plo_file;
   std::vector<float> displacements;  // DES.ARQ, equation order
   std::vector<BarEnds> ends;         // per bar
   std::vector<float> bar_length;     // signed, per bar
@@ -47,11 +49,15 @@ struct CaseModel {
   GeometryHeader header;
   std::vector<BarRecord> bars;
   std::vector<int32_t> offsets;
+  // The side files are found under the names the run gave them
+  // (side_file_in_directory with this prefix).
+  std::string side_file_prefix;
 };
 
 // CG1.ARQ read from its start, its counts checked against the run's (a
 // fatal error naming the record when they disagree), and rewound.
-CaseModel read_case_model(RunIo& io, int32_t node_count, int32_t bar_count);
+CaseModel read_case_model(RunIo& io, int32_t node_count, int32_t bar_count,
+                          const std::string& side_file_prefix);
 
 // The action record of the case whose case record was just read from
 // ESF.ARQ, its bar count checked against the run's.

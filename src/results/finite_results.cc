@@ -41,7 +41,8 @@ bool case_results_are_finite(const ComputedCase& c) {
 }
 
 CheckedCases check_case_results(RunIo& io, int32_t node_count, int32_t bar_count,
-                                PieceThreads* threads, size_t keep_bytes) {
+                                const std::string& side_file_prefix, PieceThreads* threads,
+                                size_t keep_bytes) {
   io.geometry_file.rewind();
   io.load_file.rewind();
   io.action_file.rewind();
@@ -60,7 +61,8 @@ CheckedCases check_case_results(RunIo& io, int32_t node_count, int32_t bar_count
         break;
       }
       ActionRecord actions = read_case_actions(io, bar_count);
-      if (checked.case_count++ == 0) checked.model = read_case_model(io, node_count, bar_count);
+      if (checked.case_count++ == 0)
+        checked.model = read_case_model(io, node_count, bar_count, side_file_prefix);
       cases.push_back(read_case_inputs(io, checked.model, std::move(actions)));
       numbers.push_back(case_number);
     }
@@ -103,8 +105,9 @@ CheckedCases check_case_results(RunIo& io, int32_t node_count, int32_t bar_count
   return checked;
 }
 
-bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count) {
-  return check_case_results(io, node_count, bar_count, nullptr, 0).sound;
+bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count,
+                        const std::string& side_file_prefix) {
+  return check_case_results(io, node_count, bar_count, side_file_prefix, nullptr, 0).sound;
 }
 
 }  // namespace grelha

@@ -36,9 +36,11 @@ struct CheckedCases {
 // reports, so that they are not computed twice.  The work files are
 // rewound first.
 CheckedCases check_case_results(RunIo& io, int32_t node_count, int32_t bar_count,
-                                PieceThreads* threads, size_t keep_bytes);
+                                const std::string& side_file_prefix, PieceThreads* threads,
+                                size_t keep_bytes);
 
 // The same, nothing kept: true when every case is sound.
-bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count);
+bool results_are_finite(RunIo& io, int32_t node_count, int32_t bar_count,
+                        const std::string& side_file_prefix);
 
 }  // namespace grelha

@@ -39,7 +39,7 @@ TEST(FiniteResults, SoundCasesPassAndNothingIsWritten) {
   testing::write_hand_inputs(io, cantilever(), {tip_load("A"), tip_load("B")});
   const auto rea = file_bytes("A.REA");
   const auto plo = file_bytes("A.PLO");
-  EXPECT_TRUE(results_are_finite(io, 2, 1));
+  EXPECT_TRUE(results_are_finite(io, 2, 1, ""));
   EXPECT_EQ(io.console.contents(), "");
   EXPECT_EQ(io.listing.contents(), "");
   EXPECT_EQ(file_bytes("A.REA"), rea);
@@ -99,7 +99,7 @@ TEST(FiniteResults, EveryCaseWithAnOverflowIsNamed) {
   testing::write_hand_inputs(
       io, cantilever(),
       {tip_load("BOM"), forces, displacement, equilibrium, stations, resultant, tip_load("BOM2")});
-  EXPECT_FALSE(results_are_finite(io, 2, 1));
+  EXPECT_FALSE(results_are_finite(io, 2, 1, ""));
   const std::string second = "              VERIFIQUE A GRANDEZA DAS CARGAS E DAS COORDENADAS***";
   EXPECT_EQ(
       error_lines(io.console.contents()),

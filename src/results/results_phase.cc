@@ -25,6 +25,7 @@
 #include "results/nodal_resultants.h"
 #include "results/piece_threads.h"
 #include "results/report_layouts.h"
+#include "run/check.h"
 #include "run/files_of_run.h"
 #include "run/layout_writer.h"
 #include "solver/solver_threads.h"
@@ -55,23 +56,30 @@ std::array<float, 3> node_displacements(const ComputedCase& rc, int32_t n, size_
 // The CSV tables of case `case_number` beside its side files, named after
 // the data file, written as outputs of the run (named in its manifest).
 std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
-                                            const std::string& data_stem,
+                                            const RunSettings& settings,
                                             const std::string& case_name) {
+  CsvStyle style;
+  if (settings.csv_decimal_comma) style.format = kCsvComma;
+  style.units = Units{settings.force_unit, settings.length_unit};
   std::array<std::string, 4> names;
   std::array<std::string, 4> paths;
   for (size_t k = 0; k < names.size(); ++k) {
-    const std::string name = case_csv_name(data_stem, case_name, kCaseCsvTables[k]);
+    const std::string name = case_csv_name(settings.csv_stem, case_name, kCaseCsvTables[k]);
     names[k] = io.outputs.path_of(name);
     paths[k] = io.outputs.stage_table(case_number, name);
   }
-  return std::make_unique<CaseCsvFiles>(names, paths);
+  return std::make_unique<CaseCsvFiles>(names, paths, style);
 }
 
 // The CSV tables take every value the listing prints, in its order.
-void write_case_csv(CaseCsvFiles& csv, const ComputedCase& rc) {
+void write_case_csv(CaseCsvFiles& csv, const ComputedCase& rc, const ModelSummary& model) {
+  GRELHA_CHECK(model.node_x.size() == static_cast<size_t>(rc.model.node_count) &&
+                   model.node_y.size() == model.node_x.size(),
+               "the node coordinates of the CSV tables are not the run's");
   size_t index = 0;
   for (int32_t n = 1; n <= rc.model.node_count; ++n) {
-    csv.add_displacements(n, node_displacements(rc, n, index));
+    const size_t at = static_cast<size_t>(n - 1);
+    csv.add_displacements(n, node_displacements(rc, n, index), model.node_x[at], model.node_y[at]);
   }
   for (size_t b = 0; b < rc.ends.size(); ++b) {
     const BarEnds& e = rc.ends[b];
@@ -183,7 +191,7 @@ void report_case(RunIo& io, const ResultsInput& input, PieceThreads& threads, in
                  ComputedCase& rc) {
   std::unique_ptr<CaseCsvFiles> csv;
   if (input.settings.csv) {
-    csv = open_case_csv(io, case_number, input.settings.csv_stem, rc.actions.case_name);
+    csv = open_case_csv(io, case_number, input.settings, rc.actions.case_name);
   }
   if (input.settings.listing_unit != kScreenUnit) {
     write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
@@ -197,13 +205,13 @@ void report_case(RunIo& io, const ResultsInput& input, PieceThreads& threads, in
     rc.rea->close();
   });
   report.add_task([&io, &rc] {
-    const std::string plo_name = trimmed_name(rc.actions.plo_name);
-    DirectFile plo(kPloUnit, io.outputs.side_file_path(plo_name), io.outputs.path_of(plo_name));
+    DirectFile plo(kPloUnit, io.outputs.side_file_path(rc.plo_file),
+                   io.outputs.path_of(rc.plo_file));
     plo.open(kResultStationBytes);
     write_result_station_records(plo, rc.bar_length, rc.diagrams);
     plo.close();
   });
-  if (csv) report.add_task([&csv, &rc] { write_case_csv(*csv, rc); });
+  if (csv) report.add_task([&csv, &rc, &input] { write_case_csv(*csv, rc, input.model); });
   report.run(threads);
 }
 
@@ -226,8 +234,8 @@ ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   PieceThreads pieces(threads);
   const size_t keep =
       input.kept_case_bytes > 0 ? input.kept_case_bytes : kept_case_budget(input.model);
-  CheckedCases checked =
-      check_case_results(io, input.model.node_count, input.model.bar_count, &pieces, keep);
+  CheckedCases checked = check_case_results(io, input.model.node_count, input.model.bar_count,
+                                            input.settings.side_file_prefix, &pieces, keep);
   const CaseModel& model = checked.model;
   if (!checked.sound) {
     outcome.error_count = 1;

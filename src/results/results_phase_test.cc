@@ -365,6 +365,8 @@ TEST(ResultsPhase, CsvTablesHoldTheValuesOfTheListingAndTheSideFiles) {
   m.dof_code = {0, 0, 0, 1, 1, 1, -1, 1, 1};
   m.springs = {1e37f, 1e37f, 1e37f, 0, 0, 0, 0.75f, 1e37f, 1e37f};
   m.bars = {{1, 2, 1, -2.0f, 1.0f, 0.0f}, {-2, 3, 1, 2.0f, 1.0f, 0.0f}};
+  m.node_x = {1.0f, 3.0f, 5.0f};
+  m.node_y = {0.5f, 0.5f, 0.5f};
   HandCase c;
   c.name = "MOLA/1";
   c.transverse_load_sum = -3.0f;
@@ -382,9 +384,9 @@ TEST(ResultsPhase, CsvTablesHoldTheValuesOfTheListingAndTheSideFiles) {
   ASSERT_EQ(stations.size(), 23u);
   using testing::csv_float;
 
-  EXPECT_EQ(displacements[1], (std::vector<std::string>{"1", "0", "0", "0"}));
-  EXPECT_EQ(displacements[2], (std::vector<std::string>{"2", "-2.1", "0.3", "1.7"}));
-  EXPECT_EQ(displacements[3], (std::vector<std::string>{"3", "-0.7", "0.01", "0.2"}));
+  EXPECT_EQ(displacements[1], (std::vector<std::string>{"1", "0", "0", "0", "1", "0.5"}));
+  EXPECT_EQ(displacements[2], (std::vector<std::string>{"2", "-2.1", "0.3", "1.7", "3", "0.5"}));
+  EXPECT_EQ(displacements[3], (std::vector<std::string>{"3", "-0.7", "0.01", "0.2", "5", "0.5"}));
 
   // The end forces as printed (three decimals) and in full.
   const std::vector<std::string> lines = split_lines(run.listing());

@@ -20,6 +20,7 @@
 
 #include "run/fatal_error.h"
 #include "tests/support/directory_listing.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha {
@@ -95,12 +96,17 @@ TEST(DirectoryLock, ADirectoryThatCannotBeWrittenIsNamedWithTheReason) {
   EXPECT_EQ(read_file("GRELHA.LCK"), "the user's data");
 
   // Without the right to write (as an ordinary user: root writes anything).
+  if (const std::string why = why_others_cannot_reach(dir.path()); !why.empty()) {
+    GTEST_SKIP() << "run as root, the rest acts as the user nobody, who cannot reach the "
+                    "scratch directory: "
+                 << why << " (set TMPDIR to a directory others can enter)";
+  }
   fs::create_directory("ro");
   ::chmod(".", 0755);
   ::chmod("ro", 0555);
   EXPECT_EXIT(
       {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        become_an_ordinary_user();
         const std::string text = fatal_text([] { DirectoryLock lock("ro"); });
         std::_Exit(text == here + "/ro: cannot write in the directory: Permission denied" ? 0 : 4);
       },

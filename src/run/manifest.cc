@@ -331,7 +331,7 @@ Manifest read_manifest(std::istream& in, const std::string& file_name) {
 const ManifestFile* find_side_file(const Manifest& m, const std::string& name) {
   for (const ManifestCase& c : m.cases) {
     for (const ManifestFile& f : c.side_files) {
-      if (f.name == name) return &f;
+      if (platform::same_file_name(f.name, name)) return &f;
     }
   }
   return nullptr;

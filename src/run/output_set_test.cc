@@ -20,6 +20,7 @@
 #include "run/signal_cleanup.h"
 #include "tests/support/device_node.h"
 #include "tests/support/directory_listing.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/scratch_dir.h"
 
 namespace grelha {
@@ -196,12 +197,17 @@ TEST(OutputSet, ASignalRemovesTheTemporaries) {
 // place would keep it: checked as an ordinary user (root writes anything).
 TEST(OutputSet, AnOldFileThatMayNotBeWrittenIsRefused) {
   ScratchDir dir;
+  if (const std::string why = why_others_cannot_reach(dir.path()); !why.empty()) {
+    GTEST_SKIP() << "run as root, the test acts as the user nobody, who cannot reach its "
+                    "scratch directory: "
+                 << why << " (set TMPDIR to a directory others can enter)";
+  }
   ::chmod(".", 0777);
   write_file("VIGA.L", "signed listing");
   ::chmod("VIGA.L", 0444);
   EXPECT_EXIT(
       {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        become_an_ordinary_user();
         OutputSet set;
         const std::string text = fatal_text([&] { set.stage("VIGA.L", 3, "listing file"); });
         std::_Exit(text == "VIGA.L (unit 3): cannot create the file: Permission denied" ? 0 : 4);

@@ -44,11 +44,29 @@ void OutputUnit::append(std::string_view text) {
 }
 
 void OutputUnit::write_record(std::string_view text) {
-  append(text);
-  append("\r\n");
+  switch (style_) {
+    case Style::kListing:
+      append(text);
+      append("\r\n");
+      return;
+    case Style::kPlainLines: {
+      const size_t first = text.find_first_not_of(' ');
+      if (first == std::string_view::npos) return;
+      const size_t last = text.find_last_not_of(' ');
+      const std::string_view line = text.substr(first, last - first + 1);
+      if (line == "1" && first == 0) return;  // a page mark
+      append(line);
+      append("\n");
+      return;
+    }
+    case Style::kSilent:
+      return;
+  }
 }
 
-void OutputUnit::write_text(std::string_view text) { append(text); }
+void OutputUnit::write_text(std::string_view text) {
+  if (style_ == Style::kListing) append(text);
+}
 
 void OutputUnit::flush() {
   if (in_memory_ || stream_ == nullptr) return;

@@ -23,6 +23,17 @@ class OutputUnit {
   // will replace), or `path` when no name is given.
   void open_file(const std::string& path, const std::string& name = "");
 
+  // How the records are written.  The listing's way is the default; the
+  // console of a run from the command line, whose listing goes to its
+  // file, shows its progress as a script's log expects it.
+  enum class Style {
+    kListing,     // every record as it is, then CR LF
+    kPlainLines,  // blank records and page marks ("1") left out, leading
+                  // blanks dropped, each line ended by LF
+    kSilent,      // nothing
+  };
+  void set_style(Style style) { style_ = style; }
+
   void write_record(std::string_view text);  // text, then CR LF
   void write_text(std::string_view text);    // text alone (a prompt)
   void flush();                              // fatal on failure
@@ -42,6 +53,7 @@ class OutputUnit {
   std::FILE* stream_ = nullptr;
   bool owns_stream_ = false;
   bool in_memory_ = false;
+  Style style_ = Style::kListing;
   std::string buffer_;
 };
 

@@ -31,6 +31,7 @@ struct FieldText {
   int unit;
   std::string_view file;
   long record_number;
+  std::string_view record;  // the whole record, for a tab before the field
 
   [[noreturn]] void reject(const char* what) const {
     std::string_view shown = text;
@@ -39,6 +40,14 @@ struct FieldText {
     std::string message = "columns " + std::to_string(first_column) + "-" +
                           std::to_string(first_column + text.size() - 1) + ": '" +
                           std::string(shown) + "' " + what;
+    // A tab looks like blanks in an editor but is one character: every
+    // field from it on is shifted, so the one that fails may lie past it.
+    const size_t last = std::min(record.size(), first_column - 1 + text.size());
+    const size_t tab = record.substr(0, last).find('\t');
+    if (tab != std::string_view::npos) {
+      message += "; column " + std::to_string(tab + 1) +
+                 " holds a tab, which counts as one column: type blanks in its place";
+    }
     fatal(unit, file, record_number, message);
   }
 };
@@ -154,7 +163,7 @@ class RecordDecoder {
       size_t available = std::min(w, record_.size() - first);
       padded_.replace(0, available, record_.substr(first, available));
     }
-    return FieldText{padded_, first + 1, unit_, file_, record_number_};
+    return FieldText{padded_, first + 1, unit_, file_, record_number_, record_};
   }
 
   void decode_item(const LayoutItem& item) {

@@ -167,6 +167,14 @@ TEST(DecodeRecord, FieldsThatAreNotNumbersAreFatal) {
       {"NO      1    1.5E99", "(A4,I5,F10.0)",
        "columns 10-19: '1.5E99' is too large for a real number"},
       {"2147483648", "(I10)", "columns 1-10: '2147483648' is too large for an integer"},
+      // A tab typed for blanks is named, in the field or before it (it
+      // shifts every later field by the blanks it stood for).
+      {"NO      1\t0.18    0.0", "(A4,I5,F10.0)",
+       "columns 10-19: '\\t0.18    0' is not a real number; column 10 holds a tab, which "
+       "counts as one column: type blanks in its place"},
+      {"NO\t     1     1.2.3", "(A4,I5,F10.0)",
+       "columns 10-19: '1.2.3' has two decimal points; column 3 holds a tab, which counts as "
+       "one column: type blanks in its place"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(failure(c.record, c.layout), std::string("VIGA.DAT (unit 6), record 14: ") + c.what)

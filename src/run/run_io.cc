@@ -56,12 +56,13 @@ void RunIo::use_data_text(const std::string& text, const std::string& name) {
   data = std::make_unique<RecordReader>(*data_stream, 6, name);
 }
 
-void RunIo::start_run_files(const std::string& data_path, const std::string& listing_path) {
+void RunIo::start_run_files(const std::string& data_path, const std::string& listing_path,
+                            bool replace_other_runs) {
   std::vector<RunOutputs::FileOfRun> work_files;
   for (const SequentialFile* f : {&geometry_file, &load_file, &action_file, &displacement_file}) {
     work_files.push_back({f->path(), f->unit()});
   }
-  outputs.start(data_path, listing_path, work_files);
+  outputs.start(data_path, listing_path, work_files, replace_other_runs);
 }
 
 void RunIo::open_work_files() {

@@ -56,8 +56,10 @@ struct RunIo {
   bool work_files_opened = false;
 
   // Starts the run's files (RunOutputs::start) for the data file open
-  // under `data_path` and the listing `listing_path`.
-  void start_run_files(const std::string& data_path, const std::string& listing_path);
+  // under `data_path` and the listing `listing_path`; `replace_other_runs`
+  // lets it replace another data file's listing and manifest.
+  void start_run_files(const std::string& data_path, const std::string& listing_path,
+                       bool replace_other_runs = false);
   // Opens the four work files beside the data file, each made anew (an
   // old file or link of its name goes first; none is followed).
   void open_work_files();

@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "platform/file_replacement.h"
+#include "platform/file_system.h"
 #include "platform/streams.h"
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
+#include "run/other_runs.h"
 #include "run/padded_name.h"
 #include "run/signal_cleanup.h"
 #include "run/temporary_names.h"
@@ -52,7 +54,7 @@ RunOutputs::RunOutputs() = default;
 RunOutputs::~RunOutputs() { abandon(); }
 
 void RunOutputs::start(const std::string& data_path, const std::string& listing_path,
-                       const std::vector<FileOfRun>& work_files) {
+                       const std::vector<FileOfRun>& work_files, bool replace_other_runs) {
   data_path_ = data_path;
   const size_t slash = data_path.rfind('/');
   dir_ = slash == std::string::npos ? "" : data_path.substr(0, slash == 0 ? 1 : slash);
@@ -67,6 +69,10 @@ void RunOutputs::start(const std::string& data_path, const std::string& listing_
   // temporaries of runs killed outright go (those of a live owner stay).
   remove_dead_temporaries(dir_);
   refuse_non_regular_manifest(manifest_path(data_path));
+  if (!replace_other_runs) {
+    refuse_other_runs_outputs(dir_, base_name(data_path), base_name(listing_path),
+                              base_name(manifest_path(data_path)));
+  }
   const std::optional<FileDigest> digest = digest_file(data_path);
   if (!digest)
     fatal(kDataUnit, data_path, 0,
@@ -129,7 +135,7 @@ std::vector<std::string> RunOutputs::replacement_notices() const {
   std::vector<std::string> notices;
   const std::string data_name = base_name(data_path_);
   for (const ManifestInDirectory& other : manifests_in(dir_)) {
-    if (other.manifest.data.name == data_name) continue;
+    if (platform::same_file_name(other.manifest.data.name, data_name)) continue;
     std::string replaced;
     for (const StagedCase& c : cases_) {
       for (const std::string& f : c.side_files) {
@@ -142,7 +148,9 @@ std::vector<std::string> RunOutputs::replacement_notices() const {
     }
     if (!replaced.empty()) {
       notices.push_back("grelha: this run replaces " + replaced + ", side files of the run of " +
-                        other.manifest.data.name + " (" + other.path + ")");
+                        other.manifest.data.name + " (" + other.path +
+                        "), whose pictures and report cannot be made until it is run again; "
+                        "--case-prefix keeps the side files of each data file apart");
     }
   }
   return notices;

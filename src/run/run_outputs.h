@@ -46,8 +46,11 @@ class RunOutputs {
   // checked against the data file; then the directory is checked and
   // locked (fatal with one line when it cannot be written or another run
   // holds it) and the data file's size and hash are taken.
+  // Then, unless `replace_other_runs`, the listing and the manifest are
+  // checked against the manifests of the directory: fatal when another
+  // data file's run wrote them (other_runs.h).
   void start(const std::string& data_path, const std::string& listing_path,
-             const std::vector<FileOfRun>& work_files);
+             const std::vector<FileOfRun>& work_files, bool replace_other_runs = false);
   bool started() const { return set_ != nullptr; }
 
   // `name` in the directory of the data file.

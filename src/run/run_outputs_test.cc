@@ -59,7 +59,8 @@ TEST(RunOutputs, ARunsOutputsStandTogetherWithItsManifest) {
   write_file("sub/OUTRO.DAT", "model two");
   EXPECT_EQ(one_run("OUTRO.DAT", "rea two"),
             "grelha: this run replaces PESO.REA, PESO.PLO, side files of the run of VIGA.DAT "
-            "(sub/VIGA.MAN)\n");
+            "(sub/VIGA.MAN), whose pictures and report cannot be made until it is run again; "
+            "--case-prefix keeps the side files of each data file apart\n");
   EXPECT_EQ(read_file("sub/PESO.REA"), "rea two");
   EXPECT_EQ(one_run("OUTRO.DAT", "rea two"), "");  // its own side files: nothing to tell
 }
@@ -113,6 +114,51 @@ TEST(RunOutputs, NamesOfTheDataFileAreRefused) {
             "VIGA.L (unit 3): the listing file would overwrite the data file");
   // Nothing was written, not even the lock file.
   EXPECT_EQ(directory_names("."), "CAR.ARQ VIGA.L VIGA.MAN ");
+}
+
+// Two data files whose listing and manifest share their names (the first 8
+// characters): the second run stops before it writes anything, unless told
+// to replace them.  A listing the first run sent to the screen is not its.
+TEST(RunOutputs, AnotherDataFilesListingAndManifestAreReplacedOnlyWhenAsked) {
+  ScratchDir dir;
+  write_file("TABULEIRO1.DAT", "model one");
+  write_file("TABULEIRO2.DAT", "model two");
+  const auto first_run = [](bool on_screen) {
+    RunOutputs run;
+    run.start("TABULEIRO1.DAT", "TABULEIR.L", {});
+    write_file(run.stage_listing("TABULEIR.L", on_screen), "listing of v1");
+    run.finish(RunAnswers{on_screen ? 1 : 3, false, false}, 0);
+  };
+  const auto second_run = [](bool replace) {
+    RunOutputs run;
+    run.start("TABULEIRO2.DAT", "TABULEIR.L", {}, replace);
+    write_file(run.stage_listing("TABULEIR.L", false), "listing of v2");
+    run.finish(RunAnswers{}, 0);
+  };
+  first_run(false);
+  const std::string before = directory_state(".");
+  EXPECT_EQ(
+      fatal_text([&] { second_run(false); }),
+      "TABULEIR.L and TABULEIR.MAN: the listing and the manifest of the run of TABULEIRO1.DAT; "
+      "run TABULEIRO2.DAT in another folder to keep them, or replace them with grelha "
+      "--replace TABULEIRO2.DAT");
+  EXPECT_EQ(directory_state("."), before);
+
+  fs::remove("TABULEIR.L");
+  first_run(true);  // an empty listing was never written: the file is missing
+  EXPECT_EQ(
+      fatal_text([&] { second_run(false); }),
+      "TABULEIR.MAN: the manifest of the run of TABULEIRO1.DAT; run TABULEIRO2.DAT in another "
+      "folder to keep them, or replace them with grelha --replace TABULEIRO2.DAT");
+
+  second_run(true);
+  EXPECT_EQ(read_file("TABULEIR.L"), "listing of v2");
+  {
+    // Closed before the next run: Windows replaces no open file.
+    std::ifstream in("TABULEIR.MAN");
+    EXPECT_EQ(read_manifest(in, "TABULEIR.MAN").data.name, "TABULEIRO2.DAT");
+  }
+  second_run(false);  // its own files now
 }
 
 TEST(RunOutputs, NotStartedWritesStraightToTheNames) {

@@ -20,7 +20,15 @@ struct RunSettings {
   // file's own name without its extension: VIGA for VIGA.DAT).
   bool csv = false;
   std::string csv_stem;
+  // --csv-comma: the tables with a semicolon and a decimal comma.
+  bool csv_decimal_comma = false;
+  // --units FORCE,LENGTH: the units of the tables' headings; empty: none.
+  std::string force_unit;
+  std::string length_unit;
   int32_t solver_threads = 0;  // threads of the solver; 0: its own choice
+  // Before the name of every side file in the directory: empty, or with
+  // --case-prefix csv_stem and a hyphen (side_file_names.h).
+  std::string side_file_prefix;
 };
 
 }  // namespace grelha

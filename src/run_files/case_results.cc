@@ -120,15 +120,25 @@ std::vector<ResultStations> read_stations(const std::filesystem::path& path, con
 
 }  // namespace
 
+CaseSideFiles plain_side_files(const std::string& case_name) {
+  return {trimmed_name(side_file_name(case_name, kReaExtension)),
+          trimmed_name(side_file_name(case_name, kPloExtension))};
+}
+
 CaseResults read_case_results(const std::filesystem::path& dir, const std::string& case_name,
                               const GridPlan& plan) {
+  return read_case_results(dir, case_name, plain_side_files(case_name), plan);
+}
+
+CaseResults read_case_results(const std::filesystem::path& dir, const std::string& case_name,
+                              const CaseSideFiles& files, const GridPlan& plan) {
   CaseResults r;
   r.case_name = case_name;
-  const std::string rea = trimmed_name(side_file_name(case_name, kReaExtension));
-  const std::string plo = trimmed_name(side_file_name(case_name, kPloExtension));
-  r.base_name = rea.substr(0, rea.size() - 4);  // without ".REA"
-  r.resultants = read_resultants(dir / rea, plan);
-  r.stations = read_stations(dir / plo, plan);
+  r.base_name = side_file_stem(case_name);
+  r.rea_file = files.rea;
+  r.plo_file = files.plo;
+  r.resultants = read_resultants(dir / files.rea, plan);
+  r.stations = read_stations(dir / files.plo, plan);
   return r;
 }
 

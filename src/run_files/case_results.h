@@ -13,9 +13,21 @@
 
 namespace grelha {
 
+// The two side files of a load case, named in the directory of the data
+// file: PESO.REA and PESO.PLO, or PONTE-PESO.REA and PONTE-PESO.PLO after
+// a run with --case-prefix.
+struct CaseSideFiles {
+  std::string rea;
+  std::string plo;
+};
+// As a run without --case-prefix names them.
+CaseSideFiles plain_side_files(const std::string& case_name);
+
 struct CaseResults {
-  std::string case_name;                    // 8 characters, from the case header record
-  std::string base_name;                    // the side files' name without the extension
+  std::string case_name;  // 8 characters, from the case header record
+  std::string base_name;  // the case's part of its side files' names
+  std::string rea_file;   // the side files read
+  std::string plo_file;
   std::vector<ResultStations> stations;     // bar b at index b - 1
   std::vector<ResultantRecord> resultants;  // node n at index n - 1
 };
@@ -27,5 +39,8 @@ struct CaseResults {
 // is wrong.
 CaseResults read_case_results(const std::filesystem::path& dir, const std::string& case_name,
                               const GridPlan& plan);
+// The same from the side files `files` (manifest_check.h finds them).
+CaseResults read_case_results(const std::filesystem::path& dir, const std::string& case_name,
+                              const CaseSideFiles& files, const GridPlan& plan);
 
 }  // namespace grelha

@@ -9,6 +9,7 @@
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
 #include "run/manifest.h"
+#include "run/padded_name.h"
 
 namespace grelha {
 namespace {
@@ -21,14 +22,46 @@ const ManifestInDirectory* writer_of(const std::vector<ManifestInDirectory>& man
                                      const std::string& data_name, const std::string& name,
                                      const FileDigest& now) {
   for (const ManifestInDirectory& m : manifests) {
-    if (m.manifest.data.name == data_name) continue;
+    if (platform::same_file_name(m.manifest.data.name, data_name)) continue;
     const ManifestFile* f = find_side_file(m.manifest, name);
     if (f != nullptr && f->digest == now) return &m;
   }
   return nullptr;
 }
 
+// The manifest's side file of case `c` with the extension `extension`, or
+// null.
+const ManifestFile* side_file_with(const ManifestCase& c, const std::string& extension) {
+  for (const ManifestFile& f : c.side_files) {
+    if (f.name.size() > extension.size() &&
+        platform::same_file_name(f.name.substr(f.name.size() - extension.size()), extension)) {
+      return &f;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::vector<CaseSideFiles> side_files_of_cases(const std::string& data_path,
+                                               const std::vector<std::string>& case_names) {
+  std::vector<CaseSideFiles> files;
+  for (const std::string& name : case_names) files.push_back(plain_side_files(name));
+  const std::string path = manifest_path(data_path);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return files;
+  const Manifest m = read_manifest(in, path);
+  for (size_t k = 0; k < case_names.size(); ++k) {
+    for (const ManifestCase& c : m.cases) {
+      if (c.number != static_cast<int32_t>(k + 1) || c.name != trimmed_name(case_names[k]))
+        continue;
+      const ManifestFile* rea = side_file_with(c, ".REA");
+      const ManifestFile* plo = side_file_with(c, ".PLO");
+      if (rea != nullptr && plo != nullptr) files[k] = {rea->name, plo->name};
+    }
+  }
+  return files;
+}
 
 std::optional<Manifest> check_files_against_manifest(
     const std::string& data_path, const std::vector<SideFile>& side_files,
@@ -42,7 +75,8 @@ std::optional<Manifest> check_files_against_manifest(
   const std::string dir = platform::narrow_name(data.parent_path());
   const std::string again = "; run grelha on " + data_name + " again";
 
-  if (m.data.name != data_name) {
+  // As the system compares names: on Windows viga3.dat is VIGA3.DAT.
+  if (!platform::same_file_name(m.data.name, data_name)) {
     fatal(0, path, 0, "written by the run of " + m.data.name + ", not of " + data_name + again);
   }
   const std::optional<FileDigest> data_now = digest_file(data_path);

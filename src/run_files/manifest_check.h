@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "run/manifest.h"
+#include "run_files/case_results.h"
 
 namespace grelha {
 
@@ -20,6 +21,14 @@ struct SideFile {
   std::string name;  // in the directory of the data file
   int unit;          // for the messages: 12 the REA file, 11 the PLO file
 };
+
+// The side files of the load cases `case_names` (file order) of the data
+// file as the manifest of its run beside it names them: a run with
+// --case-prefix names them after the data file too.  Without a manifest,
+// or for a case the manifest does not record under its number and name,
+// the names of a run without --case-prefix.
+std::vector<CaseSideFiles> side_files_of_cases(const std::string& data_path,
+                                               const std::vector<std::string>& case_names);
 
 // Fatal with one line naming the file and what is wrong.  Returns the
 // manifest read, for the identity of the run; nothing without one.

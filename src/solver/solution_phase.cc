@@ -44,13 +44,21 @@ SolutionModel read_model_header(RunIo& io) {
   return model;
 }
 
-// One console message per zero diagonal, in equation order.  True when
-// there was none.
-bool diagonal_is_sound(RunIo& io, const SolutionModel& model, const BandMatrix& band) {
+SingularDirection singular_at(SingularDirection::Kind kind, const NodeDirection& at) {
+  return SingularDirection{kind, at.node, direction_letter(at.direction)};
+}
+
+// One console message per zero diagonal, in equation order, each also
+// added to `found`.  True when there was none.
+bool diagonal_is_sound(RunIo& io, const SolutionModel& model, const BandMatrix& band,
+                       std::vector<SingularDirection>& found) {
   const std::vector<int32_t> zeros = zero_diagonal_equations(band);
   for (int32_t e : zeros) {
     const NodeDirection at = equation_location(model.header.dof_code, model.offsets, e);
     const double term = band.at(e, e);
+    found.push_back(singular_at(term == 0.0 ? SingularDirection::Kind::kZeroDiagonal
+                                            : SingularDirection::Kind::kNegligibleDiagonal,
+                                at));
     if (term == 0.0) {
       write_layout(&io.console,
                    "(/,5X,'***ERRO: ELEMENTO NULO NA DIAGONAL DA MATRIZ DE',' RIGIDEZ.',/,"
@@ -75,10 +83,12 @@ bool diagonal_is_sound(RunIo& io, const SolutionModel& model, const BandMatrix& 
 // digits.  Only the first such pivot is named: every later one has been
 // divided by it and tells nothing.  True when there was none.
 bool pivots_are_sound(RunIo& io, const SolutionModel& model, const BandMatrix& reduced,
-                      const std::vector<double>& assembled_diagonal) {
+                      const std::vector<double>& assembled_diagonal,
+                      std::vector<SingularDirection>& found) {
   const int32_t e = first_vanished_pivot(reduced, assembled_diagonal);
   if (e == 0) return true;
   const NodeDirection at = equation_location(model.header.dof_code, model.offsets, e);
+  found.push_back(singular_at(SingularDirection::Kind::kMechanism, at));
   write_layout(&io.console,
                "(/,5X,'***ERRO: MATRIZ DE RIGIDEZ SINGULAR (MECANISMO).',/,"
                "14X,'VERIFIQUE RESTRICAO SEGUNDO ',A1,' DO NO',' NUM. ',I4,'***',/)",
@@ -148,7 +158,7 @@ SolutionOutcome reduce_and_solve(RunIo& io, const SolutionInput& input, const So
   SolutionOutcome outcome;
   write_layout(&io.console, "(/,5X,'- Triangularizacao da matriz de rigidez',/)");
   io.console.flush();
-  if (!diagonal_is_sound(io, model, band)) {
+  if (!diagonal_is_sound(io, model, band, outcome.singular_directions)) {
     outcome.singular = true;
     outcome.error_count = 1;
     return outcome;
@@ -168,7 +178,7 @@ SolutionOutcome reduce_and_solve(RunIo& io, const SolutionInput& input, const So
   // reference_reduce_band and reference_forward_substitution.
   reduce_band_and_forward(band, input.threads > 0 ? input.threads : solver_threads_now(),
                           first.loads);
-  if (!pivots_are_sound(io, model, band, assembled_diagonal)) {
+  if (!pivots_are_sound(io, model, band, assembled_diagonal, outcome.singular_directions)) {
     outcome.singular = true;
     outcome.error_count = 1;
     return outcome;

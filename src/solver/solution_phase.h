@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "geometry/geometry_phase.h"
 #include "run/run_io.h"
@@ -20,9 +21,24 @@ struct SolutionInput {
   BandPages* pages = nullptr;
 };
 
+// A direction that the stiffness matrix does not hold, as the console
+// names it.
+struct SingularDirection {
+  enum class Kind {
+    kZeroDiagonal,        // nothing holds it
+    kNegligibleDiagonal,  // bars hold it, below 1E-10
+    kMechanism,           // its pivot vanished in the reduction
+  };
+  Kind kind = Kind::kZeroDiagonal;
+  int32_t node = 0;
+  char direction = 'Z';  // Z, X or Y
+};
+
 struct SolutionOutcome {
   // A zero diagonal term or a vanished pivot: no case is solved.
   bool singular = false;
+  // What the console named, in its order (a mechanism: the first only).
+  std::vector<SingularDirection> singular_directions;
   int32_t error_count = 0;  // 1 when singular, else 0
   int32_t solved_case_count = 0;
   bool stops_run() const { return error_count > 0; }

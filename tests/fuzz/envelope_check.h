@@ -46,17 +46,18 @@ inline bool printable_message(const std::string& s) {
 inline std::string check_vehicles(const EnvelopeInput& input) {
   for (const Vehicle& v : input.vehicles) {
     if (!envelope_name(v.name)) return "vehicle name '" + v.name + "'";
-    if (v.wheels.empty() && !v.uniform) return "vehicle without loads";
+    if (v.wheels.empty() && v.uniforms.empty()) return "vehicle without loads";
     for (const Wheel& w : v.wheels) {
       if (!std::isfinite(w.along) || !std::isfinite(w.across) || !std::isfinite(w.load) ||
           !(w.load > 0.0)) {
         return "wheel of vehicle " + v.name;
       }
     }
-    if (v.uniform && (!std::isfinite(v.uniform->load) || !(v.uniform->load > 0.0) ||
-                      !std::isfinite(v.uniform->from) || !std::isfinite(v.uniform->to) ||
-                      !(v.uniform->to > v.uniform->from))) {
-      return "uniform load of vehicle " + v.name;
+    for (const UniformLoad& u : v.uniforms) {
+      if (!std::isfinite(u.load) || !(u.load > 0.0) || !std::isfinite(u.from) ||
+          !std::isfinite(u.to) || !(u.to > u.from)) {
+        return "uniform load of vehicle " + v.name;
+      }
     }
   }
   return "";
@@ -101,7 +102,9 @@ inline std::string check_results(const EnvelopeInput& input) {
     if (!envelope_name(e.name)) return "envelope name '" + e.name + "'";
     if (e.members.empty()) return "envelope " + e.name + " without members";
   }
-  if (input.combinations.empty() && input.envelopes.empty()) return "nothing to compute";
+  if (input.combinations.empty() && input.envelopes.empty() && input.moving_loads.empty()) {
+    return "nothing to compute";
+  }
   return "";
 }
 
@@ -142,7 +145,7 @@ inline std::string check_position(const GridPlan& plan, const Vehicle& v,
                                   const VehiclePosition& p) {
   double total = 0.0;
   for (const Wheel& w : v.wheels) total += w.load;
-  if (v.uniform) total += v.uniform->load * (v.uniform->to - v.uniform->from);
+  for (const UniformLoad& u : v.uniforms) total += u.load * (u.to - u.from);
   if (!std::isfinite(total)) return "";  // the loads of the vehicle overflow on their own
   if (p.wheels_on + p.wheels_off != static_cast<int32_t>(v.wheels.size())) return "wheels lost";
   if (!std::isfinite(p.load_on_deck) || p.load_on_deck < 0.0 ||

@@ -36,6 +36,12 @@ std::string f10(double v) {
   return b;
 }
 
+std::string f10(double v, int decimals) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%10.*f", decimals, v);
+  return b;
+}
+
 std::string data(std::initializer_list<std::string> fields) {
   std::string r = "    ";
   for (const std::string& f : fields) r += f;

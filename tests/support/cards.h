@@ -42,6 +42,7 @@ std::string card(const std::string& label, std::initializer_list<long> ints,
 // Card-image fields: an I5 and an F10.0 field (four decimals written).
 std::string i5(int v);
 std::string f10(double v);
+std::string f10(double v, int decimals);
 // A data record: blank columns 1 to 4, then the fields.
 std::string data(std::initializer_list<std::string> fields);
 

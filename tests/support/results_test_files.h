@@ -34,6 +34,9 @@ struct HandModel {
   std::vector<int32_t> dof_code;
   std::vector<float> springs;  // empty: no spring record
   std::vector<BarRecord> bars;
+  // The node coordinates the geometry phase hands on for the CSV tables;
+  // empty: all at the origin.
+  std::vector<float> node_x, node_y;
   float long_modulus = 2.0f;
   float shear_modulus = 1.0f;
   float bending_inertia = 1.0f;
@@ -91,6 +94,9 @@ inline ResultsInput hand_input(const HandModel& m) {
   in.model.node_count = m.node_count();
   in.model.bar_count = m.bar_count();
   in.model.grid_name = m.grid_name;
+  const size_t nodes = static_cast<size_t>(m.node_count());
+  in.model.node_x = m.node_x.empty() ? std::vector<float>(nodes) : m.node_x;
+  in.model.node_y = m.node_y.empty() ? std::vector<float>(nodes) : m.node_y;
   return in;
 }
 

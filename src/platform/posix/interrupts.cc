@@ -1,7 +1,10 @@
 // Held interrupts: SIGINT, SIGTERM and SIGHUP blocked (with SIGCHLD, so
 // that a wait for a child wakes on either), looked for with sigpending and
 // taken with sigtimedwait; the destructor unblocks them and raises a taken
-// one again.
+// one again.  SIGPIPE and SIGXFSZ are held too: a write to a closed pipe
+// or past the file size limit then fails with EPIPE or EFBIG, the program
+// removes its files, and the signal, delivered when the mask goes, ends it
+// as it would have.
 #include "platform/interrupts.h"
 
 #include <ctime>
@@ -18,6 +21,8 @@ HeldInterrupts::HeldInterrupts() : state_(std::make_unique<State>()) {
   sigaddset(&s.interrupting, SIGHUP);
   s.held = s.interrupting;
   sigaddset(&s.held, SIGCHLD);
+  sigaddset(&s.held, SIGPIPE);
+  sigaddset(&s.held, SIGXFSZ);
   sigprocmask(SIG_BLOCK, &s.held, &s.previous);
 }
 

@@ -1,5 +1,5 @@
 // The unit of each printed quantity from the force and the length.
-#include "pictures/units.h"
+#include "kit/units.h"
 
 namespace grelha {
 namespace {
@@ -24,13 +24,8 @@ constexpr DimensionUnit kDimensionUnits[] = {
     {Dimension::kTranslationSpring, 1, -1, ""},
     {Dimension::kRotationSpring, 1, 1, "/rad"},
     {Dimension::kRatio, 0, 0, ""},
+    {Dimension::kNumber, 0, 0, ""},
 };
-
-// "m", "m²", "m³", "m⁴" (UTF-8 superscripts).
-std::string power_of(const std::string& unit, int power) {
-  constexpr const char* kSuperscripts[] = {"", "", "\xC2\xB2", "\xC2\xB3", "\xE2\x81\xB4"};
-  return unit + kSuperscripts[power];
-}
 
 bool name_character(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
@@ -45,22 +40,42 @@ bool valid_name(std::string_view name) {
   return true;
 }
 
-}  // namespace
+// The signs of a unit: for the pages, or plain for the tables.
+struct UnitSigns {
+  const char* product;              // between the force and the length
+  const char* const* superscripts;  // the powers 0 to 4 of the length
+};
+constexpr const char* kSuperscripts[] = {"", "", "\xC2\xB2", "\xC2\xB3", "\xE2\x81\xB4"};
+constexpr const char* kPlainPowers[] = {"", "", "2", "3", "4"};
+constexpr UnitSigns kPageSigns{"\xC2\xB7", kSuperscripts};  // kN·m, m²
+constexpr UnitSigns kPlainSigns{".", kPlainPowers};         // kN.m, m2
 
-std::string Units::of(Dimension q) const {
-  if (!given()) return "";
+std::string unit_of(const Units& units, Dimension q, const UnitSigns& signs) {
+  if (!units.given()) return "";
   for (const DimensionUnit& u : kDimensionUnits) {
     if (u.dimension != q) continue;
     std::string text;
-    if (u.force_power == 1) text = force;
+    if (u.force_power == 1) text = units.force;
     if (u.length_power > 0) {
-      text += (text.empty() ? "" : "\xC2\xB7") + power_of(length, u.length_power);  // ·
+      text +=
+          (text.empty() ? "" : signs.product) + units.length + signs.superscripts[u.length_power];
     } else if (u.length_power < 0) {
-      text += "/" + power_of(length, -u.length_power);
+      text += "/" + units.length + signs.superscripts[-u.length_power];
     }
     return text + u.suffix;
   }
   return "";
+}
+
+}  // namespace
+
+std::string Units::of(Dimension q) const { return unit_of(*this, q, kPageSigns); }
+
+std::string Units::plain_of(Dimension q) const { return unit_of(*this, q, kPlainSigns); }
+
+std::string Units::column(const std::string& name, Dimension q) const {
+  const std::string u = plain_of(q);
+  return u.empty() ? name : name + " [" + u + "]";
 }
 
 std::string Units::bracketed(Dimension q) const {

@@ -1,0 +1,262 @@
+// A vehicle on its lane as a moving load of the influence search.
+//
+// Inputs: the deck's plan, the vehicle, the lane, the offset across it and
+// the sharing rule.
+// Storage: the wheels, the uniform loads, and the pieces of the lane's axis
+// between its crossings with bars (fixed in plan: a uniform load slides
+// along them).
+// Algorithm: breakpoints are found where a load point's sharing changes:
+// the crossings of every wheel's track with every bar (the edges of the
+// band of a millionth of the deck's size that counts as on the bar) and
+// the nodes passed along a bar, the uniform load's ends at the axis'
+// crossings, and between these and samples an eighth of a typical bar
+// apart, every change of the sharing found by bisection.
+// Failure modes: a change of sharing that comes and goes again between two
+// samples is not seen (a sliver of a cell narrower than an eighth of a bar).
+#include "envelope/lane_track.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "envelope/plan_geometry.h"
+#include "envelope/vehicle_positions.h"
+#include "influence/parallel_for.h"
+
+namespace grelha {
+namespace {
+
+using plan::cross;
+using plan::dot;
+using plan::minus;
+
+}  // namespace
+
+LaneTrack::LaneTrack(const DeckPlan& deck, const Vehicle& vehicle, const Lane& lane, double offset,
+                     const Sharing& sharing, int32_t threads)
+    : deck_(deck),
+      lane_(lane),
+      wheels_(vehicle.wheels),
+      offset_(offset),
+      sharing_(sharing),
+      threads_(std::max<int32_t>(1, threads)) {
+  sharing_.travel = {lane.dx, lane.dy};
+  for (const UniformLoad& u : vehicle.uniforms) uniforms_.push_back({u.load, u.from, u.to});
+  double lo = lane.from, hi = lane.to;
+  for (const Uniform& u : uniforms_) {
+    lo = std::min(lo, lane.from + u.from);
+    hi = std::max(hi, lane.to + u.to);
+  }
+  if (!uniforms_.empty() && hi > lo) {
+    const PlanPoint a = point(lo, offset_), b = point(hi, offset_);
+    for (const SegmentPiece& piece : deck.cut(a, b)) {
+      AxisPiece p;
+      p.d0 = lo + piece.t0 * (hi - lo);
+      p.d1 = lo + piece.t1 * (hi - lo);
+      if (piece.along_from) {
+        p.bar = piece.along_from->bar;
+        p.r0 = piece.along_from->ratio;
+        p.r1 = piece.along_to;
+      }
+      axis_.push_back(p);
+    }
+  }
+  std::vector<double> lengths;
+  for (const DeckPlan::Axis& a : deck.axes())
+    lengths.push_back(std::hypot(a.q.x - a.p.x, a.q.y - a.p.y));
+  if (!lengths.empty()) {
+    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+    resolution_ = lengths[lengths.size() / 2] / 8.0;
+  }
+}
+
+PlanPoint LaneTrack::point(double along, double across) const {
+  return {lane_.x + along * lane_.dx - across * lane_.dy,
+          lane_.y + along * lane_.dy + across * lane_.dx};
+}
+
+std::pair<int32_t, int32_t> LaneTrack::covered(const Uniform& u, double s) const {
+  int32_t first = -1, last = -2;
+  for (size_t j = 0; j < axis_.size(); ++j) {
+    if (axis_[j].d1 > s + u.from && axis_[j].d0 < s + u.to) {
+      if (first < 0) first = static_cast<int32_t>(j);
+      last = static_cast<int32_t>(j);
+    }
+  }
+  return {first, last};
+}
+
+LaneTrack::Signature LaneTrack::signature(double s) const {
+  Signature sig;
+  for (const Wheel& w : wheels_) {
+    sig.rules.push_back(deck_.rule_at(point(s + w.along, w.across + offset_), sharing_));
+  }
+  for (const Uniform& u : uniforms_) {
+    const auto [first, last] = covered(u, s);
+    sig.stretches.push_back(first);
+    sig.stretches.push_back(last);
+    for (int32_t j = first; j <= last && j >= 0; ++j) {
+      const AxisPiece& piece = axis_[static_cast<size_t>(j)];
+      if (piece.bar != 0) continue;
+      const double c0 = j == first ? s + u.from : piece.d0;
+      const double c1 = j == last ? s + u.to : piece.d1;
+      for (int k = 0; k < kUniformCellPieces; ++k) {
+        const double d = c0 + (c1 - c0) * (k + 0.5) / kUniformCellPieces;
+        sig.rules.push_back(deck_.rule_at(point(d, offset_), sharing_));
+      }
+    }
+  }
+  return sig;
+}
+
+const LaneTrack::Signature& LaneTrack::signature_inside(double inside) const {
+  thread_local const LaneTrack* owner = nullptr;
+  thread_local double at = 0.0;
+  thread_local Signature kept;
+  if (owner != this || at != inside) {
+    kept = signature(inside);
+    owner = this;
+    at = inside;
+  }
+  return kept;
+}
+
+void LaneTrack::forces(double s, double inside, std::vector<BarForce8>& out) const {
+  out.clear();
+  const Signature& sig = signature_inside(inside);
+  std::vector<DualShare> shares;
+  size_t rule = 0;
+  const auto put = [&](Dual along, double across, Dual load) {
+    const PlanPoint p = point(along.v, across);
+    const Dual x(p.x, along.d * lane_.dx), y(p.y, along.d * lane_.dy);
+    shares.clear();
+    deck_.shares(sig.rules[rule++], sharing_, x, y, shares);
+    for (const DualShare& sh : shares)
+      out.push_back({sh.bar, -(load * sh.fraction), sh.ratio, Dual(0.0)});
+  };
+  for (const Wheel& w : wheels_) put(Dual(s + w.along, 1.0), w.across + offset_, Dual(w.load));
+  for (size_t k = 0; k < uniforms_.size(); ++k) {
+    const Uniform& u = uniforms_[k];
+    const int32_t first = sig.stretches[2 * k], last = sig.stretches[2 * k + 1];
+    for (int32_t j = first; j <= last && j >= 0; ++j) {
+      const AxisPiece& piece = axis_[static_cast<size_t>(j)];
+      const Dual c0 = j == first ? Dual(s + u.from, 1.0) : Dual(piece.d0);
+      const Dual c1 = j == last ? Dual(s + u.to, 1.0) : Dual(piece.d1);
+      if (piece.bar != 0) {
+        // Along a bar: a uniform force over the stretch's ratios.
+        const double rate = (piece.r1 - piece.r0) / (piece.d1 - piece.d0);
+        const Dual a = (c0 - piece.d0) * rate + piece.r0, b = (c1 - piece.d0) * rate + piece.r0;
+        const Dual start = rate >= 0.0 ? a : b, end = rate >= 0.0 ? b : a;
+        if (end.v > start.v) {
+          // Per unit length of the bar, the stretch's whole load on it
+          // (a sliver at a node with the lane askew spans less of the bar).
+          const double spanned = std::fabs(piece.r1 - piece.r0) * deck_.bar_length(piece.bar);
+          const double along = piece.d1 - piece.d0;
+          const double p = spanned > 0.0 ? u.load * (along / spanned) : u.load;
+          out.push_back({piece.bar, Dual(-p), start, end - start});
+        } else {
+          // Too short for the bar's ratios: its resultant, concentrated.
+          out.push_back({piece.bar, -(Dual(u.load) * (c1 - c0)), start, Dual(0.0)});
+        }
+        continue;
+      }
+      for (int p = 0; p < kUniformCellPieces; ++p) {
+        const Dual d = c0 + (c1 - c0) * ((p + 0.5) / kUniformCellPieces);
+        put(d, offset_, Dual(u.load) * (c1 - c0) / static_cast<double>(kUniformCellPieces));
+      }
+    }
+  }
+}
+
+std::vector<double> LaneTrack::breakpoints(double from, double to) const {
+  std::vector<double> candidates{from, to};
+  const double tolerance = deck_.tolerance();
+  const PlanPoint u{lane_.dx, lane_.dy};
+  const std::vector<DeckPlan::Axis> axes = deck_.axes();
+  for (const Wheel& w : wheels_) {
+    const PlanPoint p0 = point(w.along, w.across + offset_);
+    for (const DeckPlan::Axis& a : axes) {
+      const PlanPoint e = minus(a.q, a.p);
+      const double length = std::hypot(e.x, e.y);
+      const PlanPoint unit{e.x / length, e.y / length};
+      const double c0 = cross(unit, minus(p0, a.p)), c1 = cross(unit, u);
+      if (std::fabs(c1) > 1e-12) {
+        const double s = -c0 / c1;
+        const double along = dot(minus({p0.x + s * u.x, p0.y + s * u.y}, a.p), unit);
+        if (along < -2.0 * tolerance || along > length + 2.0 * tolerance) continue;
+        candidates.push_back(s - tolerance / std::fabs(c1));
+        candidates.push_back(s + tolerance / std::fabs(c1));
+      } else if (std::fabs(c0) <= tolerance) {
+        // Along the bar: onto it, past its nodes, off it.
+        const double a0 = dot(minus(p0, a.p), unit), a1 = dot(u, unit);
+        for (double at : {-tolerance, tolerance, length - tolerance, length + tolerance}) {
+          candidates.push_back((at - a0) / a1);
+        }
+      }
+    }
+  }
+  for (const Uniform& un : uniforms_) {
+    for (const AxisPiece& p : axis_) {
+      for (double d : {p.d0, p.d1}) {
+        candidates.push_back(d - un.from);
+        candidates.push_back(d - un.to);
+      }
+    }
+  }
+  const double span = to - from;
+  const int64_t samples = std::min<int64_t>(200000, static_cast<int64_t>(span / resolution_) + 1);
+  for (int64_t k = 1; k < samples; ++k) {
+    candidates.push_back(from + span * static_cast<double>(k) / static_cast<double>(samples));
+  }
+  std::sort(candidates.begin(), candidates.end());
+  std::vector<double> points;
+  const double merge = 1e-12 * std::max(1.0, std::fabs(span));
+  for (double c : candidates) {
+    if (c < from || c > to) continue;
+    if (!points.empty() && c - points.back() <= merge) continue;
+    points.push_back(c);
+  }
+  std::vector<double> found;
+  if (points.size() < 2) return found;
+  const double eps = 1e-13 * std::max(1.0, std::fabs(span));
+  std::vector<double> middle;
+  for (size_t k = 0; k + 1 < points.size(); ++k)
+    middle.push_back(0.5 * (points[k] + points[k + 1]));
+  // The sharing at every middle, on the threads (the look-ups are the
+  // work), then the changes between them in order.
+  std::vector<Signature> at(middle.size());
+  parallel_for((middle.size() + 63) / 64, threads_, [&](size_t b) {
+    for (size_t k = 64 * b; k < std::min(middle.size(), 64 * (b + 1)); ++k) {
+      at[k] = signature(middle[k]);
+    }
+  });
+  Signature previous = at[0];
+  for (size_t k = 1; k < middle.size(); ++k) {
+    const Signature& next = at[k];
+    if (next == previous) continue;
+    // The analytic candidate between the two middles is the change when
+    // the sharing on either side of it is that of its middle.
+    const double c = points[k];
+    const double gap = std::max(eps, 1e-9 * (middle[k] - middle[k - 1]));
+    if (signature(c - gap) == previous && signature(c + gap) == next) {
+      found.push_back(c);
+    } else {
+      double a = middle[k - 1];
+      Signature sa = previous;
+      while (sa != next && a < middle[k]) {
+        double lo = a, hi = middle[k];
+        while (hi - lo > eps) {
+          const double mid = 0.5 * (lo + hi);
+          (signature(mid) == sa ? lo : hi) = mid;
+        }
+        found.push_back(hi);
+        a = hi;
+        sa = signature(hi);
+      }
+    }
+    previous = next;
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace grelha

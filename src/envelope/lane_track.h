@@ -1,0 +1,70 @@
+// A vehicle moving along its lane over the deck as the influence search
+// sees it (influence/moving_search.h): its reference point at distance s
+// along the lane, moved across it by a fixed offset; the breakpoints of s
+// where a wheel or a part of its uniform load changes the bar, node, cell
+// or chord that takes it, or leaves the deck; and its forces on the bars
+// at any s under the sharing found inside one piece.
+#pragma once
+
+#include <vector>
+
+#include "envelope/deck_plan.h"
+#include "envelope/envelope_input.h"
+#include "influence/moving_search.h"
+
+namespace grelha {
+
+class LaneTrack : public MovingForces {
+ public:
+  // `offset`: the vehicle moved across the lane, to the left of its
+  // direction of travel.
+  // `threads`: how many look for its breakpoints.
+  LaneTrack(const DeckPlan& deck, const Vehicle& vehicle, const Lane& lane, double offset,
+            const Sharing& sharing, int32_t threads = 1);
+
+  std::vector<double> breakpoints(double from, double to) const override;
+  void forces(double s, double inside, std::vector<BarForce8>& out) const override;
+  // An eighth of a typical bar.
+  double longest_piece() const override { return resolution_; }
+
+  // How every load point is shared at s (the wheels, then the parts of
+  // the uniform loads): equal between two positions when their forces are
+  // the same functions of s.
+  struct Signature {
+    std::vector<PointRule> rules;
+    std::vector<int32_t> stretches;  // each uniform load: its first and last piece of the lane
+    bool operator==(const Signature& o) const {
+      return rules == o.rules && stretches == o.stretches;
+    }
+    bool operator!=(const Signature& o) const { return !(*this == o); }
+  };
+  Signature signature(double s) const;
+
+ private:
+  // A stretch of the lane's axis between two bar crossings: along a bar
+  // (its ratios at both ends) or across a cell or off the deck.
+  struct AxisPiece {
+    double d0 = 0.0, d1 = 0.0;  // distances along the lane
+    int32_t bar = 0;            // 0: not along a bar
+    double r0 = 0.0, r1 = 0.0;
+  };
+  struct Uniform {
+    double load = 0.0, from = 0.0, to = 0.0;
+  };
+  PlanPoint point(double along, double across) const;
+  // The pieces of the lane's axis that the uniform load covers at s.
+  std::pair<int32_t, int32_t> covered(const Uniform& u, double s) const;
+  const Signature& signature_inside(double inside) const;
+
+  const DeckPlan& deck_;
+  const Lane& lane_;
+  std::vector<Wheel> wheels_;
+  std::vector<Uniform> uniforms_;
+  double offset_;
+  Sharing sharing_;
+  std::vector<AxisPiece> axis_;
+  double resolution_ = 1.0;
+  int32_t threads_ = 1;
+};
+
+}  // namespace grelha
