@@ -21,6 +21,7 @@
 #include "envelope/plan_geometry.h"
 #include "envelope/vehicle_positions.h"
 #include "influence/parallel_for.h"
+#include "run/thread_scratch.h"
 
 namespace grelha {
 namespace {
@@ -109,15 +110,18 @@ LaneTrack::Signature LaneTrack::signature(double s) const {
 }
 
 const LaneTrack::Signature& LaneTrack::signature_inside(double inside) const {
-  thread_local const LaneTrack* owner = nullptr;
-  thread_local double at = 0.0;
-  thread_local Signature kept;
-  if (owner != this || at != inside) {
-    kept = signature(inside);
-    owner = this;
-    at = inside;
+  struct Kept {
+    const LaneTrack* owner = nullptr;
+    double at = 0.0;
+    Signature signature;
+  };
+  Kept& kept = thread_scratch<Kept, Kept>();
+  if (kept.owner != this || kept.at != inside) {
+    kept.signature = signature(inside);
+    kept.owner = this;
+    kept.at = inside;
   }
-  return kept;
+  return kept.signature;
 }
 
 void LaneTrack::forces(double s, double inside, std::vector<BarForce8>& out) const {

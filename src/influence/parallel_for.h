@@ -1,7 +1,8 @@
 // Work shared out over threads: f(k) for every k from 0 to count - 1, each
 // k taken by the next free thread, on at most `threads` threads (the
 // caller's among them).  The results may not depend on which thread runs
-// which k: every k writes only its own.
+// which k: every k writes only its own.  A thread started here releases
+// its scratch storage (run/thread_scratch.h) before it ends.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <thread>
 #include <vector>
+
+#include "run/thread_scratch.h"
 
 namespace grelha {
 
@@ -22,7 +25,12 @@ void parallel_for(size_t count, int32_t threads, F f) {
   const size_t n =
       std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), count));
   std::vector<std::thread> pool;
-  for (size_t t = 1; t < n; ++t) pool.emplace_back(work);
+  for (size_t t = 1; t < n; ++t) {
+    pool.emplace_back([&work] {
+      work();
+      release_thread_scratch();
+    });
+  }
   work();
   for (std::thread& t : pool) t.join();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "run/check.h"
+#include "run/thread_scratch.h"
 #include "solver/element_stiffness.h"
 
 namespace grelha {
@@ -78,12 +79,16 @@ const BarForceActions<Dual>* ResponseEngine::LoadSums::of_bar(int32_t bar) const
 ResponseEngine::LoadSums ResponseEngine::sum_loads(const std::vector<BarForce8>& forces) const {
   LoadSums sums;
   // The slot of each column in sums.columns, by column: one look-up a load.
-  thread_local std::vector<int32_t> slot;
-  thread_local const UnitSolutions* slot_of = nullptr;
+  struct Slots {
+    std::vector<int32_t> slot;
+    const UnitSolutions* of = nullptr;
+  };
+  Slots& kept = thread_scratch<Slots, Slots>();
+  std::vector<int32_t>& slot = kept.slot;
   const size_t columns = unit_.equations().size();
-  if (slot_of != &unit_ || slot.size() != columns) {
+  if (kept.of != &unit_ || slot.size() != columns) {
     slot.assign(columns, -1);
-    slot_of = &unit_;
+    kept.of = &unit_;
   }
   std::vector<std::pair<int32_t, size_t>> bar_order;  // bar, index into the actions
   for (const BarForce8& f : forces) {
@@ -159,7 +164,8 @@ namespace {
 std::vector<std::pair<int32_t, Dual>> merged_columns(
     const std::vector<BarForce8>& forces, const AnalysisModel& model, const UnitSolutions& unit,
     const std::vector<std::array<int32_t, 6>>& equations) {
-  thread_local std::vector<int32_t> slot;
+  struct MergedSlots;
+  std::vector<int32_t>& slot = thread_scratch<std::vector<int32_t>, MergedSlots>();
   if (slot.size() != unit.equations().size()) slot.assign(unit.equations().size(), -1);
   std::vector<std::pair<int32_t, Dual>> columns;
   std::array<Dual, 6> fixed_end, nodal;
@@ -342,7 +348,12 @@ void ResponseEngine::range_responses(const LoadSums& sums, const Range& range, D
   const size_t span =
       range.last_equation >= lo ? static_cast<size_t>(range.last_equation - lo + 1) : 0;
   // The displacements the range reads, by equation from lo.
-  thread_local std::vector<double> uv, ud;
+  struct Displacements {
+    std::vector<double> uv, ud;
+  };
+  Displacements& kept = thread_scratch<Displacements, Displacements>();
+  std::vector<double>& uv = kept.uv;
+  std::vector<double>& ud = kept.ud;
   uv.assign(span, 0.0);
   ud.assign(span, 0.0);
   for (const auto& [column, load] : sums.columns) {
