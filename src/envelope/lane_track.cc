@@ -21,7 +21,6 @@
 #include "envelope/plan_geometry.h"
 #include "envelope/vehicle_positions.h"
 #include "influence/parallel_for.h"
-#include "run/thread_scratch.h"
 
 namespace grelha {
 namespace {
@@ -109,24 +108,28 @@ LaneTrack::Signature LaneTrack::signature(double s) const {
   return sig;
 }
 
-const LaneTrack::Signature& LaneTrack::signature_inside(double inside) const {
-  struct Kept {
-    const LaneTrack* owner = nullptr;
-    double at = 0.0;
-    Signature signature;
-  };
-  Kept& kept = thread_scratch<Kept, Kept>();
-  if (kept.owner != this || kept.at != inside) {
-    kept.signature = signature(inside);
-    kept.owner = this;
-    kept.at = inside;
-  }
-  return kept.signature;
+// The sharing of the piece last asked for by one caller.
+struct LaneTrack::SignatureMemo : MovingForces::Memo {
+  bool held = false;
+  double inside = 0.0;
+  Signature kept;
+};
+
+std::unique_ptr<MovingForces::Memo> LaneTrack::memo() const {
+  return std::make_unique<SignatureMemo>();
 }
 
-void LaneTrack::forces(double s, double inside, std::vector<BarForce8>& out) const {
+void LaneTrack::forces(double s, double inside, std::vector<BarForce8>& out, Memo* memo) const {
   out.clear();
-  const Signature& sig = signature_inside(inside);
+  SignatureMemo* own = static_cast<SignatureMemo*>(memo);
+  SignatureMemo alone;
+  if (own == nullptr) own = &alone;
+  if (!own->held || own->inside != inside) {
+    own->kept = signature(inside);
+    own->held = true;
+    own->inside = inside;
+  }
+  const Signature& sig = own->kept;
   std::vector<DualShare> shares;
   size_t rule = 0;
   const auto put = [&](Dual along, double across, Dual load) {

@@ -23,7 +23,9 @@ class LaneTrack : public MovingForces {
             const Sharing& sharing, int32_t threads = 1);
 
   std::vector<double> breakpoints(double from, double to) const override;
-  void forces(double s, double inside, std::vector<BarForce8>& out) const override;
+  std::unique_ptr<Memo> memo() const override;
+  using MovingForces::forces;
+  void forces(double s, double inside, std::vector<BarForce8>& out, Memo* memo) const override;
   // An eighth of a typical bar.
   double longest_piece() const override { return resolution_; }
 
@@ -54,7 +56,7 @@ class LaneTrack : public MovingForces {
   PlanPoint point(double along, double across) const;
   // The pieces of the lane's axis that the uniform load covers at s.
   std::pair<int32_t, int32_t> covered(const Uniform& u, double s) const;
-  const Signature& signature_inside(double inside) const;
+  struct SignatureMemo;
 
   const DeckPlan& deck_;
   const Lane& lane_;

@@ -142,6 +142,7 @@ class Worker {
       : engine_(engine),
         range_(range),
         load_(load),
+        memo_(load.memo()),
         tolerance_(tolerance),
         results_(results),
         refinements_(refinements),
@@ -267,7 +268,7 @@ class Worker {
     for (size_t k = 0; k <= c.at.size(); ++k) {
       const double b = k < c.at.size() ? std::max(a, c.at[k] - gap) : p.s1;
       if (k < c.at.size()) {
-        load_.forces(b, p.inside, forces);
+        load_.forces(b, p.inside, forces, memo_.get());
         engine_.responses(c.globals.data(), 3, forces, q1);
       } else {
         for (size_t r = 0; r < 3; ++r) q1[r] = right_[c.first_local + r * kStations];
@@ -278,7 +279,7 @@ class Worker {
       }
       if (k == c.at.size()) break;
       a = std::min(p.s1, c.at[k] + gap);
-      load_.forces(a, p.inside, forces);
+      load_.forces(a, p.inside, forces, memo_.get());
       engine_.responses(c.globals.data(), 3, forces, q0);
     }
   }
@@ -331,7 +332,7 @@ class Worker {
   }
 
   Dual response_at(size_t local, double s, double inside) {
-    load_.forces(s, inside, scratch_);
+    load_.forces(s, inside, scratch_, memo_.get());
     return engine_.response(global_index(local), scratch_);
   }
 
@@ -393,6 +394,7 @@ class Worker {
   const ResponseEngine& engine_;
   ResponseEngine::Range range_;
   const MovingForces& load_;
+  std::unique_ptr<MovingForces::Memo> memo_;  // this worker's, for the piece at hand
   double tolerance_;
   std::vector<ResponseExtremes>& results_;
   std::atomic<size_t>& refinements_;

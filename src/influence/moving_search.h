@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "influence/analysis_model.h"
@@ -27,11 +28,25 @@ class MovingForces {
   // Where the forces change their bars, cells or sharing, or jump, strictly
   // between from and to, ascending.
   virtual std::vector<double> breakpoints(double from, double to) const = 0;
+  // What one caller keeps between its calls for positions of one piece
+  // (how each load is shared there), so that it is found once a piece.
+  // Each thread has its own: the load itself is shared by all of them.
+  class Memo {
+   public:
+    virtual ~Memo() = default;
+  };
+  virtual std::unique_ptr<Memo> memo() const { return nullptr; }
   // The forces at s as the piece that holds `inside` places them (a point
   // strictly inside that piece): at a breakpoint each side's forces, the
   // limit from that side.  Derivatives with respect to s.  Called from
-  // several threads at once.
-  virtual void forces(double s, double inside, std::vector<BarForce8>& out) const = 0;
+  // several threads at once, each with its own memo (made by memo(); null
+  // when the load keeps none).
+  virtual void forces(double s, double inside, std::vector<BarForce8>& out, Memo* memo) const = 0;
+  // The same with a memo of this call alone.
+  void forces(double s, double inside, std::vector<BarForce8>& out) const {
+    const std::unique_ptr<Memo> own = memo();
+    forces(s, inside, out, own.get());
+  }
   // The longest piece the search may take as one: where the forces turn
   // within a cell (quartic and rational pieces), a cubic through the two
   // ends says where the turns are only on pieces this short.

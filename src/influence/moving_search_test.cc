@@ -31,7 +31,8 @@ class WheelsOnBeam : public MovingForces {
     return b;
   }
   double longest_piece() const override { return 0.0; }  // cubics along the bars
-  void forces(double s, double inside, std::vector<BarForce8>& out) const override {
+  using MovingForces::forces;
+  void forces(double s, double inside, std::vector<BarForce8>& out, Memo* /*memo*/) const override {
     out.clear();
     for (const auto& [offset, load] : wheels_) {
       const double x = inside + offset;

@@ -1,18 +1,17 @@
 // Work shared out over threads: f(k) for every k from 0 to count - 1, each
 // k taken by the next free thread, on at most `threads` threads (the
 // caller's among them).  The results may not depend on which thread runs
-// which k: every k writes only its own.  A thread started here releases
-// its scratch storage (run/thread_scratch.h) before it ends.
+// which k: every k writes only its own.  A thread the system refuses is
+// done without: the others (the caller at least) take its share.
 #pragma once
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 #include <vector>
-
-#include "run/thread_scratch.h"
 
 namespace grelha {
 
@@ -26,10 +25,11 @@ void parallel_for(size_t count, int32_t threads, F f) {
       std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), count));
   std::vector<std::thread> pool;
   for (size_t t = 1; t < n; ++t) {
-    pool.emplace_back([&work] {
-      work();
-      release_thread_scratch();
-    });
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
   work();
   for (std::thread& t : pool) t.join();

@@ -2,10 +2,12 @@
 #include "influence/response_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "run/check.h"
-#include "run/thread_scratch.h"
 #include "solver/element_stiffness.h"
 
 namespace grelha {
@@ -76,20 +78,59 @@ const BarForceActions<Dual>* ResponseEngine::LoadSums::of_bar(int32_t bar) const
                                         : nullptr;
 }
 
+namespace {
+
+// Loads summed by unit-response column, the columns in the order they first
+// come and each column's loads added in the order they come (the same bits
+// as a dense table of slots).  A small open-addressed table of slots on the
+// stack serves the few columns of a position; a dense one over every
+// column is taken only when they are many.  Nothing is kept between calls:
+// each thread sums its own.
+class ColumnSums {
+ public:
+  explicit ColumnSums(size_t column_count) : column_count_(column_count) { slots_.fill(-1); }
+
+  void add(int32_t column, Dual load) {
+    int32_t& at = slot(column);
+    if (at < 0) {
+      at = static_cast<int32_t>(sums_.size());
+      sums_.emplace_back(column, load);
+      if (dense_.empty() && sums_.size() > kSlots / 2) go_dense();
+    } else {
+      sums_[static_cast<size_t>(at)].second += load;
+    }
+  }
+  std::vector<std::pair<int32_t, Dual>> take() { return std::move(sums_); }
+
+ private:
+  static constexpr size_t kSlots = 256;  // a power of two
+
+  int32_t& slot(int32_t column) {
+    if (!dense_.empty()) return dense_[static_cast<size_t>(column)];
+    size_t k = (static_cast<size_t>(column) * 2654435761u) & (kSlots - 1);
+    while (slots_[k] >= 0 && sums_[static_cast<size_t>(slots_[k])].first != column) {
+      k = (k + 1) & (kSlots - 1);
+    }
+    return slots_[k];
+  }
+  void go_dense() {
+    dense_.assign(column_count_, -1);
+    for (size_t k = 0; k < sums_.size(); ++k) {
+      dense_[static_cast<size_t>(sums_[k].first)] = static_cast<int32_t>(k);
+    }
+  }
+
+  size_t column_count_;
+  std::array<int32_t, kSlots> slots_;
+  std::vector<int32_t> dense_;
+  std::vector<std::pair<int32_t, Dual>> sums_;
+};
+
+}  // namespace
+
 ResponseEngine::LoadSums ResponseEngine::sum_loads(const std::vector<BarForce8>& forces) const {
   LoadSums sums;
-  // The slot of each column in sums.columns, by column: one look-up a load.
-  struct Slots {
-    std::vector<int32_t> slot;
-    const UnitSolutions* of = nullptr;
-  };
-  Slots& kept = thread_scratch<Slots, Slots>();
-  std::vector<int32_t>& slot = kept.slot;
-  const size_t columns = unit_.equations().size();
-  if (kept.of != &unit_ || slot.size() != columns) {
-    slot.assign(columns, -1);
-    kept.of = &unit_;
-  }
+  ColumnSums columns(unit_.equations().size());
   std::vector<std::pair<int32_t, size_t>> bar_order;  // bar, index into the actions
   for (const BarForce8& f : forces) {
     const BarForceActions<Dual> a = bar_force_actions(model_.bar(f.bar), f);
@@ -99,13 +140,7 @@ ResponseEngine::LoadSums ResponseEngine::sum_loads(const std::vector<BarForce8>&
       if (e == 0) continue;  // a fixed direction: the support takes it
       const int32_t c = unit_.column_of(e);
       GRELHA_CHECK(c >= 0, "a force on a bar whose unit responses were not solved");
-      int32_t& at = slot[static_cast<size_t>(c)];
-      if (at < 0) {
-        at = static_cast<int32_t>(sums.columns.size());
-        sums.columns.emplace_back(c, a.nodal[k]);
-      } else {
-        sums.columns[static_cast<size_t>(at)].second += a.nodal[k];
-      }
+      columns.add(c, a.nodal[k]);
     }
     size_t at = 0;
     while (at < bar_order.size() && bar_order[at].first != f.bar) ++at;
@@ -121,7 +156,7 @@ ResponseEngine::LoadSums ResponseEngine::sum_loads(const std::vector<BarForce8>&
       own.moment[k] += a.moment[k];
     }
   }
-  for (const auto& [column, load] : sums.columns) slot[static_cast<size_t>(column)] = -1;
+  sums.columns = columns.take();
   // The loaded bars in increasing order, for the look-ups.
   std::sort(bar_order.begin(), bar_order.end());
   std::vector<BarForceActions<Dual>> sorted;
@@ -158,16 +193,12 @@ std::array<Dual, 6> global_end_actions(const std::array<Dual, 6>& e, double c, d
 
 namespace {
 
-// The nodal loads of the forces summed by unit-response column (a dense
-// slot of each column, kept for the thread): a deck's forces share their
-// bars, so the sums are far fewer than the forces.
+// The nodal loads of the forces summed by unit-response column: a deck's
+// forces share their bars, so the sums are far fewer than the forces.
 std::vector<std::pair<int32_t, Dual>> merged_columns(
     const std::vector<BarForce8>& forces, const AnalysisModel& model, const UnitSolutions& unit,
     const std::vector<std::array<int32_t, 6>>& equations) {
-  struct MergedSlots;
-  std::vector<int32_t>& slot = thread_scratch<std::vector<int32_t>, MergedSlots>();
-  if (slot.size() != unit.equations().size()) slot.assign(unit.equations().size(), -1);
-  std::vector<std::pair<int32_t, Dual>> columns;
+  ColumnSums columns(unit.equations().size());
   std::array<Dual, 6> fixed_end, nodal;
   for (const BarForce8& f : forces) {
     const BarRecord& record = model.bar(f.bar);
@@ -177,17 +208,10 @@ std::vector<std::pair<int32_t, Dual>> merged_columns(
       if (eq[j] == 0) continue;
       const int32_t c = unit.column_of(eq[j]);
       GRELHA_CHECK(c >= 0, "a force on a bar whose unit responses were not solved");
-      int32_t& at = slot[static_cast<size_t>(c)];
-      if (at < 0) {
-        at = static_cast<int32_t>(columns.size());
-        columns.emplace_back(c, nodal[j]);
-      } else {
-        columns[static_cast<size_t>(at)].second += nodal[j];
-      }
+      columns.add(c, nodal[j]);
     }
   }
-  for (const auto& [c, load] : columns) slot[static_cast<size_t>(c)] = -1;
-  return columns;
+  return columns.take();
 }
 
 }  // namespace
@@ -348,14 +372,7 @@ void ResponseEngine::range_responses(const LoadSums& sums, const Range& range, D
   const size_t span =
       range.last_equation >= lo ? static_cast<size_t>(range.last_equation - lo + 1) : 0;
   // The displacements the range reads, by equation from lo.
-  struct Displacements {
-    std::vector<double> uv, ud;
-  };
-  Displacements& kept = thread_scratch<Displacements, Displacements>();
-  std::vector<double>& uv = kept.uv;
-  std::vector<double>& ud = kept.ud;
-  uv.assign(span, 0.0);
-  ud.assign(span, 0.0);
+  std::vector<double> uv(span, 0.0), ud(span, 0.0);
   for (const auto& [column, load] : sums.columns) {
     const double* x = unit_.column(column) + (lo - 1);
     for (size_t e = 0; e < span; ++e) {

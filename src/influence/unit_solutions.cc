@@ -5,7 +5,6 @@
 
 #include "influence/parallel_for.h"
 #include "run/check.h"
-#include "run/thread_scratch.h"
 
 namespace grelha {
 namespace {
@@ -117,9 +116,7 @@ UnitSolutions::UnitSolutions(const BandMatrix& reduced, std::vector<int32_t> equ
   std::sort(order.begin(), order.end());
   const size_t block_count = (order.size() + kBlock - 1) / kBlock;
   parallel_for(block_count, threads, [&](size_t b) {
-    struct Block;
-    std::vector<double>& x = thread_scratch<std::vector<double>, Block>();
-    x.assign(n * kBlock, 0.0);
+    std::vector<double> x(n * kBlock, 0.0);
     const size_t first = b * kBlock;
     const size_t m = std::min<size_t>(kBlock, order.size() - first);
     for (size_t c = 0; c < m; ++c) x[static_cast<size_t>(order[first + c] - 1) * kBlock + c] = 1.0;
