@@ -814,12 +814,6 @@ TEST(BadInput, EndlessRecordIsRefusedBeforeMemoryGrows) {
       {"/dev/zero as the console", [] { fs::create_symlink("/dev/zero", "answers.txt"); },
        "grelha: console input (unit 5), record 1: a record longer than 65536 characters\n", true},
   };
-  // A child's peak memory counts this test process's own at the moment it
-  // started it (system() shares this process's memory until the exec):
-  // what a child that does nothing reports is the floor of the bound.
-  run_captured("true");
-  struct rusage floor {};
-  getrusage(RUSAGE_CHILDREN, &floor);
   for (const auto& c : cases) {
     ScratchDir dir;
     c.prepare();
@@ -833,9 +827,14 @@ TEST(BadInput, EndlessRecordIsRefusedBeforeMemoryGrows) {
   }
   struct rusage usage {};
   getrusage(RUSAGE_CHILDREN, &usage);
-  EXPECT_LT(usage.ru_maxrss, std::max(64L << 10, floor.ru_maxrss + (8L << 10)))
-      << "kB at most: no line was held in memory (a child doing nothing: " << floor.ru_maxrss
-      << " kB)";
+  // A child's high-water mark counts the copy of this process that it was
+  // forked from until its exec (Linux records the old memory's mark), so
+  // the bound is 64 MiB or this process's own mark, whichever is more: a
+  // large test executable under the sanitizers reaches 64 MiB by itself.
+  struct rusage self {};
+  getrusage(RUSAGE_SELF, &self);
+  EXPECT_LT(usage.ru_maxrss, std::max(64L << 10, self.ru_maxrss + 1024))
+      << "kB at most: no line was held in memory";
 }
 
 // ---------------------------------------------------------------------------

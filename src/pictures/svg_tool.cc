@@ -10,7 +10,9 @@
 #include "kit/tool_outputs.h"
 #include "loading/side_file_names.h"
 #include "pictures/case_report.h"
+#include "pictures/displacement_pictures.h"
 #include "pictures/force_diagram.h"
+#include "pictures/girder_elevation.h"
 #include "pictures/grid_picture.h"
 #include "pictures/report_page.h"
 #include "platform/file_system.h"
@@ -51,10 +53,14 @@ const ToolCommand kSvgCommand{
     "  NAME-CASE-M.svg    bending moment along the bars, reactions at the supports\n"
     "  NAME-CASE-V.svg    shear\n"
     "  NAME-CASE-T.svg    torque\n"
+    "  NAME-CASE-W.svg    the deflected shape (oblique view)\n"
+    "  NAME-CASE-W-map.svg  the colour map of the Z displacement (a grid of cells)\n"
+    "  NAME-CASE-girder-K.svg  with --girders: girder K in elevation\n"
     "or, with --html, only\n"
-    "  NAME.html          the model, and per load case the extremes, the reactions\n"
-    "                     against the applied load, the three diagrams and the\n"
-    "                     full result tables (folded); one file, no network\n",
+    "  NAME.html          the run's identity, the model, and per load case the\n"
+    "                     extremes, the reactions against the applied load, the\n"
+    "                     pictures and the full result tables (folded); one file,\n"
+    "                     no network, that prints on A4 (or Letter) sheets\n",
     {
         {"--out", "DIR", "a directory", "write into DIR (created when missing)"},
         {"--html", nullptr, nullptr, "write the report page instead of the pictures"},
@@ -66,6 +72,14 @@ const ToolCommand kSvgCommand{
          "the bars the diagrams draw: all (default), x or y\n"
          "(the bars along X or along Y), or prop=1,2 (the bars\n"
          "of those property sets); the others stay as thin axes"},
+        {"--girders", "LINES", "auto or lines of bars such as 1-5/6-10",
+         "also draw the girders in elevation (M, V and T\n"
+         "along each): auto, the lines of collinear bars along\n"
+         "the longer side, or the lines of the bars named\n"
+         "(1-5/6-10: two girders)"},
+        {"--paper", "SIZE", "a4 or letter",
+         "the sheets the report page prints on: a4 (default)\n"
+         "or letter"},
     },
     "Exit status:\n"
     "  0  every file was written\n"
@@ -78,6 +92,7 @@ const ToolCommand kSvgCommand{
 
 struct Arguments {
   bool html = false;
+  std::optional<GirderChoice> girders;
   std::string data_file;
   std::string out_dir = ".";
   PictureOptions options;
@@ -99,6 +114,15 @@ Arguments arguments_of(const ParsedCommand& command) {
     if (!s) throw UsageError(problem);
     a.options.bars = *s;
   }
+  if (const std::string* girders = command.value("--girders")) {
+    a.girders = parse_girders(*girders, problem);
+    if (!a.girders) throw UsageError(problem);
+  }
+  if (const std::string* paper = command.value("--paper")) {
+    const std::optional<Paper> p = parse_paper(*paper, problem);
+    if (!p) throw UsageError(problem);
+    a.options.paper = *p;
+  }
   if (command.operands.empty() || command.operands[0].empty()) {
     throw UsageError("no data file given");
   }
@@ -110,12 +134,25 @@ Arguments arguments_of(const ParsedCommand& command) {
   return a;
 }
 
-// The grid of the data file as the run's check read it: no geometry
-// errors, no two cases sharing their side files, a bar selection that
-// fits it.
-GridReading checked_grid(const Arguments& a, const FinishedRun& run) {
-  GridReading grid =
-      run.data_text() ? read_grid_text(*run.data_text(), a.data_file) : read_grid(a.data_file);
+// The files the run left (each read once and checked against its
+// manifest as it is read), the grid of the data file, the side files of
+// its cases as the run named them.
+struct CheckedRun {
+  FinishedRun files;
+  GridReading grid;
+  std::vector<CaseSideFiles> side_files;  // per case, file order
+  // The listing is the run's, in its file: the displacements come from it.
+  bool listing_read = false;
+  std::vector<Girder> girders;  // with --girders
+};
+
+// The grid of the data file as the run's check read it, checked: no
+// geometry errors, no two cases sharing their side files, a bar selection
+// that fits it.
+CheckedRun checked_run(const Arguments& a) {
+  FinishedRun files(a.data_file);
+  GridReading grid = files.data_text() ? read_grid_text(*files.data_text(), a.data_file)
+                                       : read_grid(a.data_file);
   if (grid.error_count > 0) {
     fatal(kDataUnit, a.data_file, 0,
           "the geometry has " + std::to_string(grid.error_count) +
@@ -137,62 +174,126 @@ GridReading checked_grid(const Arguments& a, const FinishedRun& run) {
     }
     rea_names.push_back(rea);
   }
+  // The side files as the manifest names them (after the data file too,
+  // after a run with --case-prefix).
+  std::vector<CaseSideFiles> names = files.side_files_of_cases(grid.case_names);
+  // The report needs the listing; the pictures take the displacements
+  // from it where the run wrote it to its file (a FIFO or a device under
+  // its name is none).
+  const std::optional<Manifest>& manifest = files.manifest();
+  const bool listing_read =
+      a.html || (manifest ? manifest->listing.has_value()
+                          : platform::kind_of(listing_path_of(a.data_file)).kind ==
+                                platform::PathKind::kRegular);
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
-  return grid;
+  std::vector<Girder> girders =
+      a.girders ? chosen_girders(grid.plan, *a.girders) : std::vector<Girder>{};
+  return {std::move(files), std::move(grid), std::move(names), listing_read, std::move(girders)};
 }
 
-// The results of a case from its side files, each read once and checked
-// against the run's manifest before it is parsed.
-CaseResults case_results(const FinishedRun& run, const std::string& case_name,
-                         const CaseSideFiles& files, const GridPlan& plan) {
-  const SideFileBytes rea =
-      run.side_file(files.rea, kReaUnit, side_file_bytes_read(kReaUnit, plan));
-  const SideFileBytes plo =
-      run.side_file(files.plo, kPloUnit, side_file_bytes_read(kPloUnit, plan));
-  return parse_case_results(rea, plo, case_name, files, plan);
+// The results of every case as the listing prints them, from the listing
+// read once and checked against the run's manifest.
+std::vector<PrintedCase> printed_cases(const Arguments& a, const CheckedRun& run) {
+  const std::string listing = listing_path_of(a.data_file);
+  const GridReading& grid = run.grid;
+  return parse_listing_results(run.files.listing(listing), listing, grid.case_names,
+                               grid.plan.grid_name, grid.plan.node_count(), grid.plan.bar_count());
 }
 
-// Every picture of the data file, or a fatal failure before any is written.
-std::vector<ToolOutput> draw_pictures(const Arguments& a, const FinishedRun& run,
-                                      const GridReading& grid) {
+// The results of every case from its side files, each read once and
+// checked against the run's manifest before it is parsed.
+std::vector<CaseResults> case_results(const CheckedRun& run) {
+  const GridPlan& plan = run.grid.plan;
+  std::vector<CaseResults> results;
+  for (size_t k = 0; k < run.grid.case_names.size(); ++k) {
+    const CaseSideFiles& names = run.side_files[k];
+    const SideFileBytes rea =
+        run.files.side_file(names.rea, kReaUnit, side_file_bytes_read(kReaUnit, plan));
+    const SideFileBytes plo =
+        run.files.side_file(names.plo, kPloUnit, side_file_bytes_read(kPloUnit, plan));
+    results.push_back(parse_case_results(rea, plo, run.grid.case_names[k], names, plan));
+  }
+  return results;
+}
+
+// The displacements of every case for the pictures, from the listing
+// where the run wrote it; a note for the pictures left out.
+std::vector<PrintedCase> printed_for_pictures(const Arguments& a, const CheckedRun& run,
+                                              std::vector<std::string>& notes) {
+  if (!run.listing_read) {
+    notes.push_back("the run wrote no listing file " + listing_path_of(a.data_file) +
+                    " (its listing went to the screen): the deflected shapes and the maps of "
+                    "the displacements, which come from it, are not drawn");
+    return {};
+  }
+  if (run.files.has_manifest()) return printed_cases(a, run);
+  // Without a manifest the listing file may be of another run, or empty:
+  // the pictures of the forces do not need it.
+  try {
+    return printed_cases(a, run);
+  } catch (const FatalError& e) {
+    notes.push_back(std::string(e.what()) +
+                    ": the deflected shapes and the maps of the displacements are not drawn");
+  }
+  return {};
+}
+
+// Every picture of the data file, or a fatal failure before any is
+// written; a note for the pictures left out.
+std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run,
+                                      std::vector<std::string>& notes) {
+  const GridReading& grid = run.grid;
   const fs::path data_path(a.data_file);
   const std::string source = platform::narrow_name(data_path.filename());
   const std::string name = platform::narrow_name(data_path.stem());
   std::vector<ToolOutput> pictures;
   pictures.push_back({name + "-grid.svg", draw_grid_picture(grid.plan, source, a.options)});
-  // Named as the manifest names them (after the data file too, after a run
-  // with --case-prefix).
-  const std::vector<CaseSideFiles> files = run.side_files_of_cases(grid.case_names);
+  // The side files first: a run that stopped early is told by them.
+  const std::vector<CaseResults> all = case_results(run);
+  const std::vector<PrintedCase> printed = printed_for_pictures(a, run, notes);
+  const PlanCells cells = printed.empty() ? PlanCells{} : find_plan_cells(grid.plan);
   for (size_t k = 0; k < grid.case_names.size(); ++k) {
-    const CaseResults results = case_results(run, grid.case_names[k], files[k], grid.plan);
+    const CaseResults& results = all[k];
+    const std::string prefix = name + "-" + results.base_name + "-";
     for (const ForceKindRow& force : kForceKinds) {
-      pictures.push_back({name + "-" + results.base_name + "-" + force.letter + ".svg",
+      pictures.push_back({prefix + force.letter + ".svg",
                           draw_force_diagram(grid.plan, results, force.kind, source, a.options)});
     }
+    const std::vector<std::string> elevations =
+        draw_case_girders(grid.plan, run.girders, results, source, a.options);
+    for (size_t g = 0; g < elevations.size(); ++g) {
+      pictures.push_back({prefix + "girder-" + std::to_string(g + 1) + ".svg", elevations[g]});
+    }
+    if (printed.empty()) continue;
+    const std::vector<double> w = printed_z_displacements(grid.plan, printed[k]);
+    pictures.push_back({prefix + "W.svg",
+                        draw_deflected_shape(grid.plan, w, results.case_name, source, a.options)});
+    if (!has_map(cells)) continue;  // no cell the bars close: no map
+    pictures.push_back(
+        {prefix + "W-map.svg",
+         draw_displacement_map(grid.plan, cells, w, results.case_name, source, a.options)});
   }
   return pictures;
 }
 
 // The report page of the run, from its side files and its listing.
-ToolOutput write_report(const Arguments& a, const FinishedRun& run, const GridReading& grid) {
+ToolOutput write_report(const Arguments& a, const CheckedRun& run) {
+  const GridReading& grid = run.grid;
   const fs::path data_path(a.data_file);
   const std::string listing = listing_path_of(a.data_file);
   const std::string data_name = platform::narrow_name(data_path.filename());
   const std::string listing_name = platform::narrow_name(fs::path(listing).filename());
-  std::vector<CaseResults> results;
-  const std::vector<CaseSideFiles> files = run.side_files_of_cases(grid.case_names);
-  for (size_t k = 0; k < grid.case_names.size(); ++k) {
-    results.push_back(case_results(run, grid.case_names[k], files[k], grid.plan));
-  }
-  const std::vector<PrintedCase> printed =
-      parse_listing_results(run.listing(listing), listing, grid.case_names, grid.plan.grid_name,
-                            grid.plan.node_count(), grid.plan.bar_count());
+  const std::vector<CaseResults> results = case_results(run);
+  const std::vector<PrintedCase> printed = printed_cases(a, run);
   std::vector<CaseReport> reports;
   for (size_t k = 0; k < results.size(); ++k) {
     reports.push_back(make_case_report(grid.plan, results[k], printed[k], listing));
   }
-  const ReportInput in{grid, data_name, listing_name, results, printed, reports, a.options};
+  const RunIdentity identity = run_identity(run.files.manifest(), a.data_file);
+  const PlanCells cells = find_plan_cells(grid.plan);
+  const ReportInput in{grid,    data_name, listing_name, identity,    results,
+                       printed, reports,   cells,        run.girders, a.options};
   return {platform::narrow_name(data_path.stem()) + ".html", write_report_page(in)};
 }
 
@@ -201,15 +302,16 @@ ToolOutput write_report(const Arguments& a, const FinishedRun& run, const GridRe
 int run_svg_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return run_tool_command(kSvgCommand, args, out, err, [&](const ParsedCommand& command) {
     const Arguments a = arguments_of(command);
+    std::vector<std::string> notes;
     const std::optional<std::string> failure = catch_fatal([&] {
-      const FinishedRun run(a.data_file);
-      const GridReading grid = checked_grid(a, run);
+      const CheckedRun run = checked_run(a);
       const std::vector<ToolOutput> outputs =
-          a.html ? std::vector<ToolOutput>{write_report(a, run, grid)}
-                 : draw_pictures(a, run, grid);
+          a.html ? std::vector<ToolOutput>{write_report(a, run)} : draw_pictures(a, run, notes);
       write_tool_outputs(a.out_dir, outputs, {a.data_file});
     });
-    return failure ? report_fatal(err, kSvgCommand.program, *failure) : 0;
+    if (failure) return report_fatal(err, kSvgCommand.program, *failure);
+    for (const std::string& note : notes) err << kSvgCommand.program << ": " << note << "\n";
+    return 0;
   });
 }
 

@@ -31,6 +31,8 @@ class FinishedRun {
   explicit FinishedRun(const std::string& data_path);
 
   bool has_manifest() const { return manifest_.has_value(); }
+  // The manifest as it was read (the run's identity), or none.
+  const std::optional<Manifest>& manifest() const { return manifest_; }
   // The side files of the load cases `case_names` (file order) as the
   // manifest names them: a run with --case-prefix names them after the
   // data file too.  Without a manifest, or for a case the manifest does
