@@ -6,15 +6,13 @@
 // byte with what it held before.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
+#include "tests/disk_limits.h"
 #include "tests/grid_data.h"
 #include "tests/process_harness.h"
 #include "tests/support/ordinary_user.h"
@@ -118,31 +116,10 @@ TEST(LargeGrid, EachSignalDuringTheReductionChangesNothing) {
 
 // A small tmpfs filled to several depths, so that the disk runs full in
 // different files of the second run.  Needs the right to mount.
-class SmallDisk {
- public:
-  explicit SmallDisk(const fs::path& at) : at_(at) {
-    fs::create_directory(at_);
-    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=3m") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  uint64_t free_bytes() const {
-    struct statvfs v {};
-    ::statvfs(at_.c_str(), &v);
-    return static_cast<uint64_t>(v.f_bavail) * v.f_frsize;
-  }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-};
-
 TEST(FullDisk, ASecondRunThatFillsTheDiskChangesNothing) {
   ScratchDir root;
   const fs::path w = root.path() / "w";
-  SmallDisk disk(w);
+  SmallDisk disk(w, "3m");
   if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here; FileSizeLimit covers it";
   write_file(w / "G.DAT", grid_data(10, 10));
   const Finished first = run_to_end(w, root.path() / "log", "G.DAT\n\nS\nN\n");
@@ -166,18 +143,6 @@ TEST(FullDisk, ASecondRunThatFillsTheDiskChangesNothing) {
 
 // The same without a mount: a file-size limit makes a write fail part way
 // (SIGXFSZ ignored: the write reports EFBIG) or raises SIGXFSZ.
-rlim_t g_file_size_limit = 0;
-void limit_file_size() {
-  struct rlimit r {
-    g_file_size_limit, g_file_size_limit
-  };
-  ::setrlimit(RLIMIT_FSIZE, &r);
-}
-void limit_file_size_ignoring_sigxfsz() {
-  limit_file_size();
-  ::signal(SIGXFSZ, SIG_IGN);
-}
-
 TEST_F(EarlierRun, AFileSizeLimitChangesNothing) {
   for (rlim_t limit : {300, 2000, 6000}) {
     g_file_size_limit = limit;

@@ -9,12 +9,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <thread>
 
 #include "run/manifest.h"
 #include "tests/grid_data.h"
 #include "tests/process_harness.h"
+#include "tests/support/directory_listing.h"
+#include "tests/support/open_gate.h"
 
 namespace grelha::testing {
 namespace {
@@ -138,18 +141,26 @@ std::string cantilever(const std::string& length, const std::string& load) {
   return text;
 }
 
-TEST(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
+// Two models of one folder, VIGA.DAT and OUTRO.DAT, each with a load case
+// PONTA.
+class TwoModels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(w);
+    write_file(w / "VIGA.DAT", cantilever("       4.0", "-10.0"));
+    write_file(w / "OUTRO.DAT", cantilever("       6.0", "-30.0"));
+  }
+  Finished grelha(const std::string& data) {
+    return run_to_end(w, root.path() / "log", data + "\n\nS\nN\n");
+  }
+  Finished svg(const std::string& data) {
+    return run_to_end(w, root.path() / "log", "", GRELHA_SVG_EXE, {data, "--out", "pics"});
+  }
   ScratchDir root;
   const fs::path w = root.path() / "w";
-  fs::create_directory(w);
-  write_file(w / "VIGA.DAT", cantilever("       4.0", "-10.0"));
-  write_file(w / "OUTRO.DAT", cantilever("       6.0", "-30.0"));
-  auto grelha = [&](const std::string& data) {
-    return run_to_end(w, root.path() / "log", data + "\n\nS\nN\n");
-  };
-  auto svg = [&](const std::string& data) {
-    return run_to_end(w, root.path() / "log", "", GRELHA_SVG_EXE, {data, "--out", "pics"});
-  };
+};
+
+TEST_F(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
   const Finished first = grelha("VIGA.DAT");
   EXPECT_EQ(first.ended.exit_status, 0);
   EXPECT_EQ(first.errors, "");
@@ -159,7 +170,8 @@ TEST(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
   EXPECT_EQ(second.ended.exit_status, 0);
   EXPECT_EQ(second.errors,
             "grelha: this run replaces PONTA.REA, PONTA.PLO, side files of the run of VIGA.DAT "
-            "(VIGA.MAN)" ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
+            "(VIGA.MAN)"
+            ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
             "the side files of each data file apart\n");
   const Finished refused = svg("VIGA.DAT");
   EXPECT_EQ(refused.ended.exit_status, 2);
@@ -171,9 +183,125 @@ TEST(TwoModels, ACaseOfTheSameNameIsToldAndTheOtherModelsPicturesRefused) {
   // Running the first model again makes its pictures whole again.
   EXPECT_EQ(grelha("VIGA.DAT").errors,
             "grelha: this run replaces PONTA.REA, PONTA.PLO, side files of the run of OUTRO.DAT "
-            "(OUTRO.MAN)" ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
+            "(OUTRO.MAN)"
+            ", whose pictures and report cannot be made until it is run again; --case-prefix keeps "
             "the side files of each data file apart\n");
   EXPECT_EQ(svg("VIGA.DAT").ended.exit_status, 0);
+}
+
+// Another model's side files are judged by their size and times, never
+// read (only this run's own files are hashed): a run that replaces them
+// tells so when they stand as that model's run wrote them (the size its
+// manifest records, written before it), not when a later writer left them
+// (a later time, another size); at the very time of that manifest (a
+// coarse clock) their bytes decide.
+TEST_F(TwoModels, AnotherModelsSideFilesAreToldByTheirSizeAndTimesUnread) {
+  const auto errors_of = [&](const std::string& data) {
+    const Finished f = grelha(data);
+    EXPECT_EQ(f.ended.exit_status, 0) << f.errors;
+    return f.errors;
+  };
+  const auto told = [](const std::string& files) {
+    return files.empty() ? std::string()
+                         : "grelha: this run replaces " + files +
+                               ", side files of the run of OUTRO.DAT (OUTRO.MAN), whose pictures "
+                               "and report cannot be made until it is run again; --case-prefix "
+                               "keeps the side files of each data file apart\n";
+  };
+  const auto manifest_time = [&] { return fs::last_write_time(w / "OUTRO.MAN"); };
+  const struct {
+    const char* what;
+    std::function<void()> change;  // after OUTRO.DAT's run
+    const char* told;
+  } rows[] = {
+      {"as the other run wrote them", [] {}, "PONTA.REA, PONTA.PLO"},
+      {"one written later",
+       [&] { fs::last_write_time(w / "PONTA.PLO", manifest_time() + std::chrono::seconds(1)); },
+       "PONTA.REA"},
+      {"one of another size", [&] { write_file(w / "PONTA.PLO", "shorter"); }, "PONTA.REA"},
+      {"one at the manifest's time, its bytes the run's",
+       [&] { fs::last_write_time(w / "PONTA.PLO", manifest_time()); }, "PONTA.REA, PONTA.PLO"},
+      {"one at the manifest's time, its bytes changed",
+       [&] {
+         std::string plo = read_file(w / "PONTA.PLO");
+         plo[8] = static_cast<char>(plo[8] ^ 1);
+         write_file(w / "PONTA.PLO", plo);
+         fs::last_write_time(w / "PONTA.PLO", manifest_time());
+       },
+       "PONTA.REA"},
+  };
+  EXPECT_EQ(errors_of("VIGA.DAT"), "");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_NE(errors_of("OUTRO.DAT"), "");  // it replaces VIGA.DAT's
+    row.change();
+    const bool tie = std::string(row.what).find("manifest's time") != std::string::npos;
+    if (OpenGate::unavailable() == nullptr && !tie) {
+      const OpenGate gate(w, [](int, const std::string&) {});
+      EXPECT_EQ(errors_of("VIGA.DAT"), told(row.told));
+      const std::string opened = " " + gate.names();
+      EXPECT_EQ(opened.find(" PONTA.REA "), std::string::npos) << opened;
+      EXPECT_EQ(opened.find(" PONTA.PLO "), std::string::npos) << opened;
+    } else {
+      EXPECT_EQ(errors_of("VIGA.DAT"), told(row.told));
+    }
+  }
+  // A second run of the same model: its earlier run replaced them already.
+  EXPECT_EQ(errors_of("VIGA.DAT"), "");
+}
+
+// The manifest names each output with the hash of its bytes as they stand,
+// taken while they were written, and the outputs are the same bytes at any
+// thread count: with the CSV tables, with the listing on the screen, and
+// for a run that stops at its last case (its side files as the loading
+// left them, read back for their hashes).
+TEST(RunManifest, HashesEveryOutputAsItsBytesStandAtAnyThreadCount) {
+  ScratchDir root;
+  const struct {
+    const char* what;
+    std::string data;
+    const char* option;
+    int status;
+  } runs[] = {
+      {"csv", grid_data(30, 30), "--csv", 0},
+      {"screen", grid_data(12, 12), "--screen", 0},
+      {"stopped", case_text("stop_last_case.dat"), "--csv", 1},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    std::string first;
+    for (const char* threads : {"1", "4", "15"}) {
+      SCOPED_TRACE(std::string(threads) + " threads");
+      const fs::path dir = root.path() / (std::string(run.what) + "-" + threads);
+      fs::create_directory(dir);
+      write_file(dir / "G.DAT", run.data);
+      const Finished ran = run_to_end(dir, root.path() / "log", "", GRELHA_EXE,
+                                      {run.option, "--threads", threads, "G.DAT"});
+      EXPECT_EQ(ran.ended.exit_status, run.status) << ran.errors;
+      std::ifstream in(dir / "G.MAN");
+      const Manifest m = read_manifest(in, "G.MAN");
+      const auto expect_as_it_stands = [&](const ManifestFile& f) {
+        EXPECT_EQ(f.digest, *digest_file((dir / f.name).string())) << f.name;
+      };
+      expect_as_it_stands(m.data);
+      if (m.listing) expect_as_it_stands({m.listing_name, *m.listing});
+      EXPECT_EQ(m.listing.has_value(), std::string(run.option) != "--screen");
+      size_t files = 0;
+      for (const ManifestCase& c : m.cases) {
+        for (const ManifestFile& f : c.side_files) expect_as_it_stands(f);
+        for (const ManifestFile& f : c.tables) expect_as_it_stands(f);
+        files += c.side_files.size() + c.tables.size();
+      }
+      EXPECT_GE(files, 4u);
+      std::string manifest = read_file(dir / "G.MAN");
+      const size_t date = manifest.find("\ndate ");
+      manifest.erase(date, manifest.find('\n', date + 1) - date);
+      write_file(dir / "G.MAN", manifest);
+      const std::string state = directory_state(dir);
+      if (first.empty()) first = state;
+      EXPECT_TRUE(state == first) << directory_names(dir);
+    }
+  }
 }
 
 TEST(DataFileInAFolder, EveryOutputStandsBesideTheListing) {

@@ -18,29 +18,12 @@
 #include "tests/process_harness.h"
 #include "tests/run_harness.h"
 #include "tests/support/directory_listing.h"
+#include "tests/two_users.h"
 
 namespace grelha::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr unsigned kVictim = 61001;    // runs grelha
-constexpr unsigned kIntruder = 61002;  // shares the directory and plants links
-
-const char* two_users_missing() {
-  if (::geteuid() != 0) return "two users need root (setpriv), and the suite runs as a user";
-  if (std::system("setpriv --version > /dev/null 2>&1") != 0) return "no setpriv";
-  return nullptr;
-}
-
-std::string as_user(unsigned uid) {
-  const std::string id = std::to_string(uid);
-  return "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups ";
-}
-
-void give_to(const fs::path& p, unsigned uid) {
-  if (::lchown(p.c_str(), uid, uid) != 0) ADD_FAILURE() << "cannot give " << p << " away";
-}
 
 // The outputs of a run of VIGA3.DAT with --csv, by name, as a run leaves
 // them; the manifest without its date.

@@ -9,6 +9,7 @@
 #include "loading/side_file_names.h"
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
+#include "run/listing_name.h"
 
 namespace grelha {
 
@@ -25,8 +26,7 @@ RunSettings command_line_settings(RunIo& io, const CommandLine& cl) {
 
   RunSettings s;
   // As the dialogue reads the name typed: its first 12 characters.
-  s.data_name = path.name.substr(0, kDataFileNameLength);
-  s.data_name.resize(kFileNameWidth, ' ');
+  s.data_name = data_name_field(path.name);
   const std::string listing = listing_file_name(s.data_name);
   // The directory checked and locked, no file of the run the data file.
   io.start_run_files(path.name, trimmed_name(listing), cl.replace);

@@ -5,6 +5,7 @@
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
 #include "run/layout_writer.h"
+#include "run/output_writes.h"
 #include "run/padded_name.h"
 
 namespace grelha {
@@ -40,10 +41,14 @@ bool yes_answer(RunIo& io) {
 void open_listing(RunIo& io, RunSettings& s, const std::string& listing) {
   s.listing_name = listing;
   // Written under a temporary name; with the screen an old listing file
-  // stays as it is.
-  io.listing.open_file(
-      io.outputs.stage_listing(trimmed_name(listing), s.listing_unit == kScreenUnit),
-      trimmed_name(listing));
+  // stays as it is.  Its bytes hashed as they are written, and flushed to
+  // the disk as the run goes on, so that the commit has only its end left.
+  const std::string path =
+      io.outputs.stage_listing(trimmed_name(listing), s.listing_unit == kScreenUnit);
+  OutputWrites* writes = io.outputs.writes_of(path);
+  if (writes != nullptr && s.listing_unit != kScreenUnit) writes->flush_while_written();
+  io.listing.report_writes_to(writes);
+  io.listing.open_file(path, trimmed_name(listing));
 }
 
 RunSettings ask_run_settings(RunIo& io) {

@@ -2,7 +2,9 @@
 // directory lock.
 #include "kit/tool_outputs.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -44,9 +46,19 @@ void write_text(const std::string& final_path, const std::string& temporary,
   std::string reason;
   std::FILE* file = platform::open_file(temporary, "wb", reason);
   if (file == nullptr) fatal(0, final_path, 0, "cannot write the file: " + reason);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) fatal(0, final_path, 0, "cannot write the file");
+  // The first failure's reason: a full disk, a file-size limit.
+  errno = 0;
+  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  int error = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    fatal(0, final_path, 0,
+          std::string("cannot write the file: ") +
+              (error != 0 ? std::strerror(error) : "unknown error"));
+  }
 }
 
 }  // namespace

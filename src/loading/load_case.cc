@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "run/files_of_run.h"
 #include "run/layout_text.h"
+#include "run/output_writes.h"
 
 namespace grelha {
 namespace {
@@ -157,6 +158,9 @@ void end_case(LoadingState& state, SequentialFile& rea, DirectFile& plo) {
     write_loading_stations(plo, n, state.tables.stations_of(n));
   }
   plo.close();
+  // Not hashed: the results write the file anew, whole, and a run that
+  // stops before them has it read back for its manifest.
+  if (OutputWrites* writes = state.io.outputs.writes_of(plo.path())) writes->forget();
 }
 
 }  // namespace
@@ -170,6 +174,7 @@ bool run_load_case(LoadingState& state) {
   state.rea_name = side_file_name(state.case_name, kReaExtension);
   SequentialFile rea(kReaUnit, stage_side_file(state, state.rea_name, kReaUnit),
                      side_file_shown(state, state.rea_name));
+  rea.report_writes_to(state.io.outputs.writes_of(rea.path()));
   rea.create();
   state.plo_name.assign(kFileNameWidth, ' ');
   state.tables.clear_station_tables();

@@ -19,9 +19,10 @@
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
 #include "run/listing_name.h"
+#include "run_files/case_results.h"
+#include "run_files/finished_run.h"
 #include "run_files/grid_plan_reading.h"
 #include "run_files/listing_results.h"
-#include "run_files/manifest_check.h"
 
 namespace grelha {
 namespace {
@@ -40,8 +41,9 @@ const ToolCommand kSvgCommand{
     "directory of the data file, and the report takes the displacements, the\n"
     "end forces and the equilibrium check from the run's listing (NAME.L).\n"
     "Where the run left its manifest (NAME.MAN), the files are checked against\n"
-    "it first, and the side files are those it names (NAME-CASE.REA after a run\n"
-    "with --case-prefix).\n"
+    "it, each read once and checked from the very bytes then drawn, and the side\n"
+    "files are those it names (NAME-CASE.REA after a run with --case-prefix).  A\n"
+    "manifest, side file or listing that is a FIFO or a device is refused.\n"
     "\n"
     "Writes into DIR (default: the current directory), NAME being the data file\n"
     "name without its extension and CASE the case's part of the side files'\n"
@@ -132,29 +134,25 @@ Arguments arguments_of(const ParsedCommand& command) {
   return a;
 }
 
-// The listing of the run, beside the data file.
-fs::path listing_path(const std::string& data_file) {
-  const fs::path data_path(data_file);
-  return data_path.parent_path() /
-         trimmed_name(listing_file_name(platform::narrow_name(data_path.filename())));
-}
-
-// The grid of the data file, the side files of its cases as its run named
-// them, and what else the run left.
+// The files the run left (each read once and checked against its
+// manifest as it is read), the grid of the data file, the side files of
+// its cases as the run named them.
 struct CheckedRun {
+  FinishedRun files;
   GridReading grid;
   std::vector<CaseSideFiles> side_files;  // per case, file order
-  std::optional<Manifest> manifest;       // none: the run left none
   // The listing is the run's, in its file: the displacements come from it.
   bool listing_read = false;
   std::vector<Girder> girders;  // with --girders
 };
 
-// The grid of the data file, checked: no geometry errors, no two cases
-// sharing their side files, a bar selection that fits it; and the manifest
-// of its run.
+// The grid of the data file as the run's check read it, checked: no
+// geometry errors, no two cases sharing their side files, a bar selection
+// that fits it.
 CheckedRun checked_run(const Arguments& a) {
-  GridReading grid = read_grid(a.data_file);
+  FinishedRun files(a.data_file);
+  GridReading grid = files.data_text() ? read_grid_text(*files.data_text(), a.data_file)
+                                       : read_grid(a.data_file);
   if (grid.error_count > 0) {
     fatal(kDataUnit, a.data_file, 0,
           "the geometry has " + std::to_string(grid.error_count) +
@@ -176,44 +174,45 @@ CheckedRun checked_run(const Arguments& a) {
     }
     rea_names.push_back(rea);
   }
-  // The side files (and the listing, for the report) those of the run
-  // that the manifest records.
-  std::vector<CaseSideFiles> names = side_files_of_cases(a.data_file, grid.case_names);
-  std::vector<SideFile> side_files;
-  for (const CaseSideFiles& f : names) {
-    side_files.push_back({f.rea, kReaUnit});
-    side_files.push_back({f.plo, kPloUnit});
-  }
+  // The side files as the manifest names them (after the data file too,
+  // after a run with --case-prefix).
+  std::vector<CaseSideFiles> names = files.side_files_of_cases(grid.case_names);
   // The report needs the listing; the pictures take the displacements
-  // from it where the run wrote it to its file.
-  const std::string listing = platform::narrow_name(listing_path(a.data_file));
-  std::optional<Manifest> manifest = check_files_against_manifest(
-      a.data_file, side_files, a.html ? std::optional<std::string>(listing) : std::nullopt);
-  bool listing_read = a.html;
-  if (!a.html) {
-    listing_read = manifest ? manifest->listing.has_value() : fs::is_regular_file(listing);
-    if (manifest && listing_read) check_listing_against_manifest(*manifest, a.data_file, listing);
-  }
+  // from it where the run wrote it to its file (a FIFO or a device under
+  // its name is none).
+  const std::optional<Manifest>& manifest = files.manifest();
+  const bool listing_read =
+      a.html || (manifest ? manifest->listing.has_value()
+                          : platform::kind_of(listing_path_of(a.data_file)).kind ==
+                                platform::PathKind::kRegular);
   const std::string problem = selection_problem(a.options.bars, grid.plan);
   if (!problem.empty()) throw FatalError(problem);
   std::vector<Girder> girders =
       a.girders ? chosen_girders(grid.plan, *a.girders) : std::vector<Girder>{};
-  return {std::move(grid), std::move(names), std::move(manifest), listing_read, std::move(girders)};
+  return {std::move(files), std::move(grid), std::move(names), listing_read, std::move(girders)};
 }
 
-// The results of every case as the listing prints them.
-std::vector<PrintedCase> printed_cases(const Arguments& a, const GridReading& grid) {
-  return read_listing_results(listing_path(a.data_file), grid.case_names, grid.plan.grid_name,
-                              grid.plan.node_count(), grid.plan.bar_count());
+// The results of every case as the listing prints them, from the listing
+// read once and checked against the run's manifest.
+std::vector<PrintedCase> printed_cases(const Arguments& a, const CheckedRun& run) {
+  const std::string listing = listing_path_of(a.data_file);
+  const GridReading& grid = run.grid;
+  return parse_listing_results(run.files.listing(listing), listing, grid.case_names,
+                               grid.plan.grid_name, grid.plan.node_count(), grid.plan.bar_count());
 }
 
-// The results of every case from its side files.
-std::vector<CaseResults> case_results(const Arguments& a, const CheckedRun& run) {
-  const fs::path side_dir = fs::path(a.data_file).parent_path();  // empty: the current one
+// The results of every case from its side files, each read once and
+// checked against the run's manifest before it is parsed.
+std::vector<CaseResults> case_results(const CheckedRun& run) {
+  const GridPlan& plan = run.grid.plan;
   std::vector<CaseResults> results;
   for (size_t k = 0; k < run.grid.case_names.size(); ++k) {
-    results.push_back(
-        read_case_results(side_dir, run.grid.case_names[k], run.side_files[k], run.grid.plan));
+    const CaseSideFiles& names = run.side_files[k];
+    const SideFileBytes rea =
+        run.files.side_file(names.rea, kReaUnit, side_file_bytes_read(kReaUnit, plan));
+    const SideFileBytes plo =
+        run.files.side_file(names.plo, kPloUnit, side_file_bytes_read(kPloUnit, plan));
+    results.push_back(parse_case_results(rea, plo, run.grid.case_names[k], names, plan));
   }
   return results;
 }
@@ -223,17 +222,16 @@ std::vector<CaseResults> case_results(const Arguments& a, const CheckedRun& run)
 std::vector<PrintedCase> printed_for_pictures(const Arguments& a, const CheckedRun& run,
                                               std::vector<std::string>& notes) {
   if (!run.listing_read) {
-    notes.push_back("the run wrote no listing file " +
-                    platform::narrow_name(listing_path(a.data_file)) +
+    notes.push_back("the run wrote no listing file " + listing_path_of(a.data_file) +
                     " (its listing went to the screen): the deflected shapes and the maps of "
                     "the displacements, which come from it, are not drawn");
     return {};
   }
-  if (run.manifest) return printed_cases(a, run.grid);
+  if (run.files.has_manifest()) return printed_cases(a, run);
   // Without a manifest the listing file may be of another run, or empty:
   // the pictures of the forces do not need it.
   try {
-    return printed_cases(a, run.grid);
+    return printed_cases(a, run);
   } catch (const FatalError& e) {
     notes.push_back(std::string(e.what()) +
                     ": the deflected shapes and the maps of the displacements are not drawn");
@@ -252,7 +250,7 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run,
   std::vector<ToolOutput> pictures;
   pictures.push_back({name + "-grid.svg", draw_grid_picture(grid.plan, source, a.options)});
   // The side files first: a run that stopped early is told by them.
-  const std::vector<CaseResults> all = case_results(a, run);
+  const std::vector<CaseResults> all = case_results(run);
   const std::vector<PrintedCase> printed = printed_for_pictures(a, run, notes);
   const PlanCells cells = printed.empty() ? PlanCells{} : find_plan_cells(grid.plan);
   for (size_t k = 0; k < grid.case_names.size(); ++k) {
@@ -283,17 +281,16 @@ std::vector<ToolOutput> draw_pictures(const Arguments& a, const CheckedRun& run,
 ToolOutput write_report(const Arguments& a, const CheckedRun& run) {
   const GridReading& grid = run.grid;
   const fs::path data_path(a.data_file);
-  const fs::path listing = listing_path(a.data_file);
+  const std::string listing = listing_path_of(a.data_file);
   const std::string data_name = platform::narrow_name(data_path.filename());
-  const std::string listing_name = platform::narrow_name(listing.filename());
-  const std::vector<CaseResults> results = case_results(a, run);
-  const std::vector<PrintedCase> printed = printed_cases(a, grid);
+  const std::string listing_name = platform::narrow_name(fs::path(listing).filename());
+  const std::vector<CaseResults> results = case_results(run);
+  const std::vector<PrintedCase> printed = printed_cases(a, run);
   std::vector<CaseReport> reports;
   for (size_t k = 0; k < results.size(); ++k) {
-    reports.push_back(
-        make_case_report(grid.plan, results[k], printed[k], platform::narrow_name(listing)));
+    reports.push_back(make_case_report(grid.plan, results[k], printed[k], listing));
   }
-  const RunIdentity identity = run_identity(run.manifest, a.data_file);
+  const RunIdentity identity = run_identity(run.files.manifest(), a.data_file);
   const PlanCells cells = find_plan_cells(grid.plan);
   const ReportInput in{grid,    data_name, listing_name, identity,    results,
                        printed, reports,   cells,        run.girders, a.options};

@@ -51,6 +51,10 @@ std::FILE* open_regular_file(const std::string& path);
 bool seek_stream(std::FILE* stream, int64_t offset);
 // The stream's byte position, -1 when it cannot be told.
 int64_t stream_position(std::FILE* stream);
+// The size of the file open on the stream (fstat; _filelengthi64), -1
+// when it cannot be told: the file as opened, whatever its name now
+// reaches.
+int64_t stream_size(std::FILE* stream);
 // Cuts the file of a flushed stream to `size` bytes.
 bool truncate_stream(std::FILE* stream, int64_t size);
 

@@ -92,8 +92,31 @@ TEST(Streams, PositionsPastFourGibibytesAndTruncation) {
   EXPECT_EQ(stream_position(f), 10);
   ASSERT_EQ(std::fflush(f), 0);
   EXPECT_TRUE(truncate_stream(f, 4));
+  EXPECT_EQ(stream_size(f), 4);
   std::fclose(f);
   EXPECT_EQ(fs::file_size("CASO1.PLO"), 4u);
+}
+
+// The size of the file opened, even once its name reaches another one.
+TEST(Streams, TheSizeIsTheOpenFilesWhateverItsNameReachesNow) {
+  ScratchDir dir;
+  std::string reason;
+  std::FILE* f = open_file("CASO1.REA", "w+b", reason);
+  ASSERT_NE(f, nullptr) << reason;
+  ASSERT_EQ(std::fwrite("0123456789", 1, 10, f), 10u);
+  ASSERT_EQ(std::fflush(f), 0);
+  std::fclose(f);
+  std::FILE* opened = open_regular_file("CASO1.REA");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(stream_size(opened), 10);
+#ifndef _WIN32  // a file open there cannot be renamed over
+  std::FILE* other = open_file("OUTRO.REA", "w+b", reason);
+  ASSERT_NE(other, nullptr) << reason;
+  std::fclose(other);
+  fs::rename("OUTRO.REA", "CASO1.REA");
+  EXPECT_EQ(stream_size(opened), 10);
+#endif
+  std::fclose(opened);
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 // The CSV tables of a load case.
 #include "results/case_csv_files.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "kit/csv_writer.h"
 #include "loading/fixed_end_actions.h"
 #include "loading/side_file_names.h"
-#include "platform/streams.h"
 #include "run/fatal_error.h"
 
 namespace grelha {
@@ -61,14 +58,13 @@ std::string case_csv_name(const std::string& data_stem, const std::string& case_
 }
 
 CaseCsvFiles::CaseCsvFiles(const std::array<std::string, 4>& names,
-                           const std::array<std::string, 4>& paths, const CsvStyle& style)
+                           const std::array<std::string, 4>& paths, const CsvStyle& style,
+                           const std::array<OutputWrites*, 4>& writes)
     : names_(names), format_(style.format) {
   for (size_t k = 0; k < files_.size(); ++k) {
-    errno = 0;
-    files_[k].open(paths[k], std::ios::binary | std::ios::trunc);
-    if (!files_[k]) {
-      fatal(0, names_[k], 0,
-            "cannot create the file: " + platform::open_failure_reason(paths[k], errno));
+    std::string reason;
+    if (!files_[k].open(paths[k], writes[k], reason)) {
+      fatal(0, names_[k], 0, "cannot create the file: " + reason);
     }
     std::vector<CsvField> heading;
     for (const CsvColumn& c : kCaseCsvTables[k].columns) {
@@ -84,14 +80,14 @@ void CaseCsvFiles::add_displacements(int32_t node, const std::array<float, 3>& v
 }
 
 void CaseCsvFiles::add_end_forces(int32_t bar, int32_t i, int32_t j, const EndForces& e) {
-  std::ofstream& out = files_[kEndForces];
+  std::ostream& out = files_[kEndForces];
   write_csv_row(out, {bar, "initial", i, e[0], e[1], e[2]}, format_);
   write_csv_row(out, {bar, "final", j, e[3], e[4], e[5]}, format_);
 }
 
 void CaseCsvFiles::add_resultants(const std::vector<float>& r,
                                   const std::vector<int32_t>& dof_code) {
-  std::ofstream& out = files_[kResultants];
+  std::ostream& out = files_[kResultants];
   const size_t nodes = r.size() / 3;
   for (size_t n = 0; n < nodes; ++n) {
     write_csv_row(out,
@@ -103,7 +99,7 @@ void CaseCsvFiles::add_resultants(const std::vector<float>& r,
 
 void CaseCsvFiles::add_forces_along_bars(const std::vector<float>& bar_length,
                                          const BarDiagrams& d) {
-  std::ofstream& out = files_[kForcesAlongBars];
+  std::ostream& out = files_[kForcesAlongBars];
   const int32_t bar_count = static_cast<int32_t>(bar_length.size());
   for (int32_t b = 1; b <= bar_count; ++b) {
     const float length = std::fabs(bar_length[static_cast<size_t>(b - 1)]);
@@ -120,13 +116,10 @@ void CaseCsvFiles::add_forces_along_bars(const std::vector<float>& bar_length,
 
 void CaseCsvFiles::close() {
   for (size_t k = 0; k < files_.size(); ++k) {
-    files_[k].flush();
-    const bool written = static_cast<bool>(files_[k]);
-    files_[k].close();
-    if (!written || !files_[k]) {
+    std::string reason;
+    if (!files_[k].close(reason)) {
       fatal(0, names_[k], 0,
-            std::string("cannot write the file: ") +
-                (errno != 0 ? std::strerror(errno) : "unknown error"));
+            "cannot write the file: " + (reason.empty() ? std::string("unknown error") : reason));
     }
   }
 }

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "kit/units.h"
 #include "results/bar_end_forces.h"
 #include "results/forces_along_bars.h"
+#include "run/output_file_stream.h"
 
 namespace grelha {
 
@@ -49,10 +49,11 @@ std::string case_csv_name(const std::string& data_stem, const std::string& case_
 class CaseCsvFiles {
  public:
   // Creates the four files at paths (named by names in the messages, in the
-  // order of kCaseCsvTables) and writes their header rows.  Fatal when one
-  // cannot be created.
+  // order of kCaseCsvTables) and writes their header rows, each file's
+  // writes told to its `writes` (none: to no one).  Fatal when one cannot
+  // be created.
   CaseCsvFiles(const std::array<std::string, 4>& names, const std::array<std::string, 4>& paths,
-               const CsvStyle& style = {});
+               const CsvStyle& style = {}, const std::array<OutputWrites*, 4>& writes = {});
   CaseCsvFiles(const CaseCsvFiles&) = delete;
   CaseCsvFiles& operator=(const CaseCsvFiles&) = delete;
 
@@ -75,7 +76,7 @@ class CaseCsvFiles {
 
  private:
   std::array<std::string, 4> names_;
-  std::array<std::ofstream, 4> files_;
+  std::array<OutputFileStream, 4> files_;
   CsvFormat format_;
 };
 

@@ -28,6 +28,7 @@
 #include "run/check.h"
 #include "run/files_of_run.h"
 #include "run/layout_writer.h"
+#include "run/output_writes.h"
 #include "solver/solver_threads.h"
 
 namespace grelha {
@@ -57,7 +58,8 @@ std::array<float, 3> node_displacements(const ComputedCase& rc, int32_t n, size_
 // the data file, written as outputs of the run (named in its manifest).
 std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
                                             const RunSettings& settings,
-                                            const std::string& case_name) {
+                                            const std::string& case_name,
+                                            std::array<OutputWrites*, 4>& writes) {
   CsvStyle style;
   if (settings.csv_decimal_comma) style.format = kCsvComma;
   style.units = Units{settings.force_unit, settings.length_unit};
@@ -67,8 +69,15 @@ std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
     const std::string name = case_csv_name(settings.csv_stem, case_name, kCaseCsvTables[k]);
     names[k] = io.outputs.path_of(name);
     paths[k] = io.outputs.stage_table(case_number, name);
+    writes[k] = io.outputs.writes_of(paths[k]);
   }
-  return std::make_unique<CaseCsvFiles>(names, paths, style);
+  return std::make_unique<CaseCsvFiles>(names, paths, style, writes);
+}
+
+// An output its writers are done with goes to the disk at once, while the
+// run writes the others.
+void completed(OutputWrites* writes) {
+  if (writes != nullptr) writes->complete();
 }
 
 // The CSV tables take every value the listing prints, in its order.
@@ -190,28 +199,43 @@ void add_force_pieces(CaseReport& report, const ComputedCase& rc) {
 void report_case(RunIo& io, const ResultsInput& input, PieceThreads& threads, int32_t case_number,
                  ComputedCase& rc) {
   std::unique_ptr<CaseCsvFiles> csv;
+  std::array<OutputWrites*, 4> csv_writes{};
   if (input.settings.csv) {
-    csv = open_case_csv(io, case_number, input.settings, rc.actions.case_name);
+    csv = open_case_csv(io, case_number, input.settings, rc.actions.case_name, csv_writes);
   }
   if (input.settings.listing_unit != kScreenUnit) {
     write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
                  {Value::chars(case_name_of(rc))});
   }
   CaseReport report(io.unit(input.settings.listing_unit), threads.count());
-  add_displacement_pieces(report, input, rc);
-  add_force_pieces(report, rc);
-  report.add_task([&rc] {
+  // The side files and tables first, each a long task: hashed as they are
+  // written (the manifest reads none back) and flushed once complete,
+  // while the listing's pieces are formatted beside them.
+  report.add_task([&io, &rc] {
+    OutputWrites* writes = io.outputs.writes_of(rc.rea->path());
+    rc.rea->report_writes_to(writes);
     write_resultant_records(*rc.rea, rc.nodal_resultant);
     rc.rea->close();
+    completed(writes);
   });
   report.add_task([&io, &rc] {
     DirectFile plo(kPloUnit, io.outputs.side_file_path(rc.plo_file),
                    io.outputs.path_of(rc.plo_file));
+    OutputWrites* writes = io.outputs.writes_of(plo.path());
+    plo.report_writes_to(writes);
     plo.open(kResultStationBytes);
     write_result_station_records(plo, rc.bar_length, rc.diagrams);
     plo.close();
+    completed(writes);
   });
-  if (csv) report.add_task([&csv, &rc, &input] { write_case_csv(*csv, rc, input.model); });
+  if (csv) {
+    report.add_task([&csv, &rc, &input, &csv_writes] {
+      write_case_csv(*csv, rc, input.model);
+      for (OutputWrites* writes : csv_writes) completed(writes);
+    });
+  }
+  add_displacement_pieces(report, input, rc);
+  add_force_pieces(report, rc);
   report.run(threads);
 }
 

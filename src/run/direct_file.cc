@@ -3,6 +3,7 @@
 #include "run/direct_file.h"
 
 #include "platform/streams.h"
+#include "run/output_writes.h"
 
 namespace grelha {
 
@@ -21,12 +22,20 @@ void DirectFile::create(size_t record_bytes) { open_mode("w+b", nullptr, record_
 
 void DirectFile::open_read(size_t record_bytes) { open_mode("rb", nullptr, record_bytes); }
 
+void DirectFile::open_read(std::string_view bytes, size_t record_bytes) {
+  if (is_open()) close();
+  record_bytes_ = record_bytes;
+  open_memory(bytes);
+  position_ = 0;
+  last_ = LastAccess::kNone;
+}
+
 bool DirectFile::seek_for(int64_t offset, bool writing) {
   const LastAccess access = writing ? LastAccess::kWrite : LastAccess::kRead;
   // A change between reading and writing needs a positioning call even
   // when the position is right.
   if (offset != position_ || (last_ != LastAccess::kNone && last_ != access)) {
-    if (!platform::seek_stream(stream(), offset)) {
+    if (!(writing ? platform::seek_stream(stream(), offset) : seek_read(offset))) {
       position_ = -1;
       return false;
     }
@@ -38,6 +47,7 @@ bool DirectFile::seek_for(int64_t offset, bool writing) {
 
 void DirectFile::write(long n, const RecordBuilder& record) {
   if (!is_open()) fail(n, "file not open");
+  if (!writable()) fail(n, "file not open for writing");
   if (n < 1 || record.size() > record_bytes_) fail(n, "record does not fit the record length");
   if (!record.fits_layout()) fail(n, "record does not fit its layout");
   static constexpr unsigned char kZeros[512] = {};
@@ -50,6 +60,15 @@ void DirectFile::write(long n, const RecordBuilder& record) {
     left -= take;
   }
   if (!ok) fail_system(n, "cannot write the record");
+  if (OutputWrites* w = writes()) {
+    const auto at = static_cast<uint64_t>(offset);
+    w->wrote(at, record.bytes().data(), record.size());
+    for (uint64_t left = record_bytes_ - record.size(); left > 0;) {
+      const uint64_t take = left < sizeof kZeros ? left : sizeof kZeros;
+      w->wrote(at + record_bytes_ - left, kZeros, static_cast<size_t>(take));
+      left -= take;
+    }
+  }
   position_ += static_cast<int64_t>(record_bytes_);
 }
 
@@ -57,8 +76,8 @@ std::vector<unsigned char> DirectFile::read(long n) {
   if (!is_open()) fail(n, "file not open");
   std::vector<unsigned char> data(record_bytes_);
   const int64_t offset = (int64_t{n} - 1) * static_cast<int64_t>(record_bytes_);
-  const bool ok = n >= 1 && seek_for(offset, false) &&
-                  std::fread(data.data(), 1, data.size(), stream()) == data.size();
+  const bool ok =
+      n >= 1 && seek_for(offset, false) && read_bytes(data.data(), data.size()) == data.size();
   if (!ok) fail(n, "the file does not hold this record");
   position_ += static_cast<int64_t>(record_bytes_);
   return data;

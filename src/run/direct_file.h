@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/file_unit.h"
@@ -21,6 +22,7 @@ class DirectFile : private FileUnit {
   using FileUnit::is_open;
   using FileUnit::name;
   using FileUnit::path;
+  using FileUnit::report_writes_to;
   using FileUnit::unit;
 
   // Opens the file, created if absent and otherwise reused, with records of
@@ -31,6 +33,9 @@ class DirectFile : private FileUnit {
   void create(size_t record_bytes);
   // Opens an existing file for reading only.
   void open_read(size_t record_bytes);
+  // Reads the records from the file's bytes, read whole by the caller,
+  // who keeps them while the file is open.
+  void open_read(std::string_view bytes, size_t record_bytes);
   // Writes record n (from 1): the data, then zeros up to the length.
   void write(long n, const RecordBuilder& record);
   // Reads record n (from 1); fatal if the file does not hold it.

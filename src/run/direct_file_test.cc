@@ -37,6 +37,18 @@ TEST(DirectFile, RecordsSitAtFixedOffsetsPaddedWithZeros) {
   EXPECT_EQ(f.record(1).i32(), 1);
   EXPECT_THROW(f.read(3), FatalError);
   f.close();
+
+  // The same bytes read into memory: the same records, in any order, and
+  // nothing written.
+  const std::string held(bytes.begin(), bytes.end());
+  DirectFile m(11, "C.PLO");
+  m.open_read(held, 16);
+  EXPECT_EQ(m.record(2).f32(), 2.0f);
+  EXPECT_EQ(m.record(1).i32(), 1);
+  EXPECT_EQ(m.read(2), std::vector<unsigned char>(bytes.begin() + 16, bytes.end()));
+  EXPECT_THROW(m.read(3), FatalError);
+  EXPECT_THROW(m.write(1, first), FatalError);
+  m.close();
 }
 
 TEST(DirectFile, ReopenedWithALongerRecordRewritesInTheNewForm) {

@@ -53,6 +53,11 @@ DirectoryLock::DirectoryLock(const std::string& dir, const std::optional<FileIde
     : path_(path_in(dir, kLockFileName)) {
   check_writable_directory(dir);
   refuse_data_file(data, path_, 0, "lock file");
+  // A signal while the lock file is made and taken is held back until it
+  // is on the cleanup list: it would otherwise leave the file behind.
+  // One that comes when the lock is not taken (another run's file) finds
+  // nothing of this run's to remove.
+  SignalsHeld held;
   for (;;) {
     std::string reason;
     if (!file_.open(path_, reason)) fatal(0, path_, 0, "cannot create the lock file: " + reason);
@@ -75,8 +80,6 @@ DirectoryLock::DirectoryLock(const std::string& dir, const std::optional<FileIde
   }
   // Only the owner's signal handler may remove the lock file, and it does
   // so last: the run takes the lock before it registers anything else.
-  // A signal before this line leaves an empty lock file, which the next
-  // run simply takes.
   add_cleanup_path(path_);
   // The process number is a help for the message of a second run only: a
   // lock file that cannot hold it still locks.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/file_system.h"
 #include "run/files_of_run.h"
 #include "run/padded_name.h"
 
@@ -30,6 +31,26 @@ std::string listing_file_name(const std::string& file_name) {
   name = trimmed_name(name);
   name.resize(kFileNameWidth, ' ');
   return name;
+}
+
+}  // namespace grelha
+
+namespace grelha {
+
+std::string data_name_field(const std::string& data_name) {
+  std::string field = data_name.substr(0, kDataFileNameLength);
+  field.resize(kFileNameWidth, ' ');
+  return field;
+}
+
+std::string listing_path_of(const std::string& data_path) {
+  // The folder kept as it was typed, separators and all.
+  size_t name = platform::path_root_length(data_path);
+  for (size_t k = name; k < data_path.size(); ++k) {
+    if (platform::is_path_separator(data_path[k])) name = k + 1;
+  }
+  return data_path.substr(0, name) +
+         trimmed_name(listing_file_name(data_name_field(data_path.substr(name))));
 }
 
 }  // namespace grelha

@@ -35,5 +35,24 @@ TEST(ListingFileName, IsBuiltInPlaceFromTheDataFileName) {
   }
 }
 
+// A data file named with its folder and a name of any length, as the
+// companion tools name it: the listing a run of it writes.
+TEST(ListingFileName, BesideADataFileOfAnyNameLength) {
+  const struct {
+    const char* data;
+    const char* listing;
+  } cases[] = {
+      {"VIGA.DAT", "VIGA.L"},
+      {"obras/ponte/tabuleiro_v2.dat", "obras/ponte/tabuleir.L"},
+      {"with space.DAT", "with.L  ce.D"},  // the rule's own, blanks inside kept
+      {"sub/VIGACONTINUA.DAT", "sub/VIGACONT.L"},
+      {"AB.DATAX1", "AB.L  AX1"},
+      {"R.html", "R.L  l"},
+      {"a.b/C.DAT", "a.b/C.L"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(listing_path_of(c.data), c.listing) << c.data;
+  EXPECT_EQ(data_name_field("tabuleiro_v2.dat"), "tabuleiro_v2  ");
+}
+
 }  // namespace
 }  // namespace grelha

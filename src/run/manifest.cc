@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <istream>
@@ -21,6 +22,7 @@
 #include "platform/streams.h"
 #include "run/directory_lock.h"
 #include "run/fatal_error.h"
+#include "run/file_contents.h"
 #include "run/sha256.h"
 
 namespace grelha {
@@ -212,21 +214,10 @@ class ManifestParser {
 std::optional<FileDigest> digest_file(const std::string& path) {
   // Regular files only: a pipe would block the reader, a device such as
   // /dev/zero never end.
-  std::FILE* file = platform::open_regular_file(path);
-  if (file == nullptr) return std::nullopt;
-  Sha256 hash;
-  FileDigest d;
-  std::vector<char> buffer(1 << 16);
-  size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-    hash.update(buffer.data(), n);
-    d.size += static_cast<uint64_t>(n);
-  }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  d.sha256 = hash.finish_hex();
-  return d;
+  FileReadProblem problem;
+  const std::optional<FileContents> c = read_regular_file(path, 0, true, problem);
+  if (!c) return std::nullopt;
+  return c->digest;
 }
 
 std::vector<std::optional<FileDigest>> digest_files(const std::vector<std::string>& paths) {
@@ -328,6 +319,19 @@ Manifest read_manifest(std::istream& in, const std::string& file_name) {
   return m;
 }
 
+Manifest read_manifest_file(const std::string& path, const std::string& shown) {
+  errno = 0;
+  std::FILE* file = platform::open_regular_file(path);
+  if (file == nullptr) {
+    fatal(0, shown, 0,
+          std::string("cannot open the manifest: ") +
+              (errno != 0 ? std::strerror(errno) : "not a regular file"));
+  }
+  StdioInput buffer(file);
+  std::istream in(&buffer);
+  return read_manifest(in, shown);
+}
+
 const ManifestFile* find_side_file(const Manifest& m, const std::string& name) {
   for (const ManifestCase& c : m.cases) {
     for (const ManifestFile& f : c.side_files) {
@@ -359,17 +363,14 @@ std::vector<ManifestInDirectory> manifests_in(const std::string& dir) {
        it.increment(ec)) {
     const fs::path& p = it->path();
     if (p.extension() != ".MAN") continue;
-    std::FILE* file = platform::open_regular_file(platform::narrow_name(p));
-    if (file == nullptr) continue;
-    StdioInput buffer(file);
-    std::istream in(&buffer);
     try {
       // Named as the run names its own files: path_in, the directory as given.
       const std::string name = path_in(dir, platform::narrow_name(p.filename()));
-      Manifest m = read_manifest(in, name);
+      Manifest m = read_manifest_file(platform::narrow_name(p), name);
       found.push_back({name, std::move(m)});
     } catch (const FatalError&) {
-      // Not a manifest, or a damaged one: it names nothing for certain.
+      // No regular file, not a manifest, or a damaged one: it names
+      // nothing for certain.
     }
   }
   return found;

@@ -69,6 +69,11 @@ void write_manifest(std::ostream& out, const Manifest& m);
 Manifest read_manifest(std::istream& in, const std::string& file_name);
 // Whether the first line is a manifest's (a file of another kind is not).
 bool looks_like_manifest(std::istream& in);
+// The manifest file `path` read as read_manifest reads it, through a
+// stream opened only on a regular file (a FIFO or a device is never
+// opened: the caller tells the kinds apart first).  Fatal, naming it
+// `shown`, when it cannot be opened or is no whole manifest.
+Manifest read_manifest_file(const std::string& path, const std::string& shown);
 
 // The side file `name` of the manifest, or null.
 const ManifestFile* find_side_file(const Manifest& m, const std::string& name);

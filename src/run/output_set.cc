@@ -5,12 +5,15 @@
 // as it was.
 #include "run/output_set.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/program_files.h"
+#include "platform/streams.h"
 #include "run/fatal_error.h"
 #include "run/signal_cleanup.h"
 #include "run/temporary_names.h"
@@ -24,9 +27,16 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The hashing threads: enough to keep up with the run's writers (the
+// listing, and the side files and tables of each case) on a few cores.
+size_t hashing_threads() {
+  const size_t cores = std::thread::hardware_concurrency();
+  return std::max<size_t>(1, std::min<size_t>(2, cores / 4));
+}
+
 }  // namespace
 
-OutputSet::OutputSet(std::optional<FileIdentity> data) : data_(data) {}
+OutputSet::OutputSet(std::optional<FileIdentity> data) : data_(data), hashing_(hashing_threads()) {}
 
 OutputSet::~OutputSet() { discard(); }
 
@@ -35,6 +45,26 @@ const std::string* OutputSet::temporary_of(const std::string& final_path) const 
     if (o.final_path == final_path) return &o.temporary;
   }
   return nullptr;
+}
+
+OutputWrites* OutputSet::writes_of(const std::string& written_path) {
+  for (Output& o : outputs_) {
+    if (o.temporary == written_path) return o.writes.get();
+  }
+  return nullptr;
+}
+
+std::optional<FileDigest> OutputSet::written_digest(const std::string& final_path) {
+  for (Output& o : outputs_) {
+    if (o.final_path != final_path || !o.writes) continue;
+    std::FILE* file = platform::open_regular_file(o.temporary);
+    if (file == nullptr) return std::nullopt;
+    const int64_t size = platform::stream_size(file);
+    std::fclose(file);
+    if (size < 0) return std::nullopt;
+    return o.writes->digest(static_cast<uint64_t>(size));
+  }
+  return std::nullopt;
 }
 
 bool OutputSet::written_in_place(const std::string& final_path) const {
@@ -48,7 +78,7 @@ const std::string& OutputSet::stage(const std::string& final_path, int unit,
                                     const std::string& what, Existing existing) {
   if (const std::string* t = temporary_of(final_path)) return *t;
   refuse_data_file(data_, final_path, unit, what);
-  Output o{final_path, "", unit, existing};
+  Output o{final_path, "", unit, existing, nullptr};
 
   // The checks a rewrite in place would make when it opened the old file.
   // A symbolic link is no old file of the run's: the rename replaces the
@@ -90,6 +120,7 @@ const std::string& OutputSet::stage(const std::string& final_path, int unit,
     }
   }
   add_cleanup_path(o.temporary);
+  o.writes = std::make_unique<OutputWrites>(o.temporary, hashing_, flusher_);
   outputs_.push_back(std::move(o));
   return outputs_.back().temporary;
 }
@@ -98,8 +129,12 @@ void OutputSet::commit() {
   SignalsHeld held;
   // Written out first: a disk that fills up late (delayed allocation, a
   // network file system) fails here, before any old file is replaced.
+  // The outputs completed earlier were flushed meanwhile; what that left
+  // (a failed flush, a file written again since) is flushed here.
+  flusher_.wait();
   for (const Output& o : outputs_) {
     if (o.temporary == o.final_path) continue;  // written in place
+    if (o.writes && o.writes->on_disk()) continue;
     std::string reason;
     if (!platform::flush_to_disk(o.temporary, reason)) {
       fatal(o.unit, o.final_path, 0, "cannot write the file: " + reason);
@@ -126,6 +161,7 @@ void OutputSet::commit() {
 }
 
 void OutputSet::discard() {
+  flusher_.drop();
   for (const Output& o : outputs_) {
     if (o.temporary == o.final_path) continue;  // written in place: not ours to remove
     platform::remove_file(o.temporary);

@@ -6,11 +6,16 @@
 // The temporaries are on the signal cleanup list while they exist.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "run/disk_flusher.h"
 #include "run/file_identity.h"
+#include "run/hashing_pool.h"
+#include "run/manifest.h"
+#include "run/output_writes.h"
 
 namespace grelha {
 
@@ -41,12 +46,20 @@ class OutputSet {
 
   // The temporary of a staged output, or null.
   const std::string* temporary_of(const std::string& final_path) const;
+  // Where the writers of the staged output written under `written_path`
+  // (its temporary) tell what they write; null for a path not staged and
+  // for a device or a pipe written in place.
+  OutputWrites* writes_of(const std::string& written_path);
+  // The digest of the staged output `final_path` as its writers told its
+  // bytes, or none (not told in order: the caller reads it back).
+  std::optional<FileDigest> written_digest(const std::string& final_path);
   // Whether a staged output is a device or a pipe, written in place.
   bool written_in_place(const std::string& final_path) const;
   bool empty() const { return outputs_.empty(); }
 
-  // Makes the temporaries reach the disk, then renames them over the final
-  // files in the order they were staged, with the five cleanup signals held
+  // Makes the temporaries reach the disk (those not flushed already since
+  // their writers completed them), then renames them over the final files
+  // in the order they were staged, with the five cleanup signals held
   // back.  Fatal when a temporary cannot be written out or renamed.
   void commit();
   // Removes every temporary not committed.
@@ -58,10 +71,15 @@ class OutputSet {
     std::string temporary;
     int unit;
     Existing existing;
+    std::unique_ptr<OutputWrites> writes;  // none for a file written in place
   };
 
   std::optional<FileIdentity> data_;
+  // Before the outputs, so that it goes after them.
+  HashingPool hashing_;
   std::vector<Output> outputs_;
+  // Last, so that it stops before the outputs whose flushes it records go.
+  DiskFlusher flusher_;
 };
 
 }  // namespace grelha

@@ -7,6 +7,7 @@
 
 #include "platform/streams.h"
 #include "run/fatal_error.h"
+#include "run/output_writes.h"
 
 namespace grelha {
 namespace {
@@ -36,6 +37,8 @@ void OutputUnit::open_file(const std::string& path, const std::string& name) {
   stream_ = platform::open_file(path, "wb", reason);
   if (stream_ == nullptr) fatal(unit_, name_, 0, "cannot create the file: " + reason);
   owns_stream_ = true;
+  written_ = 0;
+  if (writes_ != nullptr) writes_->restart();
 }
 
 void OutputUnit::append(std::string_view text) {
@@ -73,6 +76,9 @@ void OutputUnit::flush() {
   bool ok = true;
   if (!buffer_.empty()) {
     ok = std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) == buffer_.size();
+    const size_t size = buffer_.size();
+    if (ok && owns_stream_ && writes_ != nullptr) writes_->wrote(written_, buffer_.data(), size);
+    written_ += size;
     buffer_.clear();
   }
   if (std::fflush(stream_) != 0) ok = false;

@@ -2,11 +2,14 @@
 // Every record ends with CR LF.  A write failure is fatal and names the file.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace grelha {
+
+class OutputWrites;
 
 class OutputUnit {
  public:
@@ -22,6 +25,9 @@ class OutputUnit {
   // The messages name the file `name` (a temporary stands for the file it
   // will replace), or `path` when no name is given.
   void open_file(const std::string& path, const std::string& name = "");
+  // Tells `writes` of every byte written to the file opened from here on
+  // (a staged output's: run/output_writes.h); null tells no one.
+  void report_writes_to(OutputWrites* writes) { writes_ = writes; }
 
   // How the records are written.  The listing's way is the default; the
   // console of a run from the command line, whose listing goes to its
@@ -51,6 +57,8 @@ class OutputUnit {
   int unit_;
   std::string name_;
   std::FILE* stream_ = nullptr;
+  OutputWrites* writes_ = nullptr;
+  uint64_t written_ = 0;  // bytes written to the file opened
   bool owns_stream_ = false;
   bool in_memory_ = false;
   Style style_ = Style::kListing;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/file_replacement.h"
@@ -34,6 +35,26 @@ void refuse_non_regular_manifest(const std::string& path) {
   if (const char* kind = non_regular_kind(platform::kind_of(path).kind)) {
     fatal(0, path, 0, std::string("the manifest is ") + kind);
   }
+}
+
+// Whether the old file `path` is still as another run wrote it, told by
+// the file system rather than by reading it (only this run's own files
+// are hashed): its size is the one that run's manifest `manifest` records,
+// and it was last written before that manifest was, since a run writes its
+// side files first and any later writer leaves a later time.  At the very
+// time of the manifest (a coarse clock) its bytes decide.
+bool still_as_written(const std::string& path, const ManifestFile& recorded,
+                      const std::string& manifest) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec || size != recorded.digest.size) return false;
+  const fs::file_time_type written = fs::last_write_time(path, ec);
+  if (ec) return false;
+  const fs::file_time_type recorded_at = fs::last_write_time(manifest, ec);
+  if (ec) return false;
+  if (written != recorded_at) return written < recorded_at;
+  return digest_file(path) == recorded.digest;
 }
 
 // Writes the whole text to `path`; fatal, named `shown`, when it cannot.
@@ -118,6 +139,10 @@ std::string RunOutputs::side_file_path(const std::string& file_name) const {
   return temporary != nullptr ? *temporary : path;
 }
 
+OutputWrites* RunOutputs::writes_of(const std::string& written_path) {
+  return started() ? set_->writes_of(written_path) : nullptr;
+}
+
 std::string RunOutputs::work_file_path(const std::string& name) {
   const std::string path = path_of(name);
   if (!started()) return path;
@@ -142,7 +167,7 @@ std::vector<std::string> RunOutputs::replacement_notices() const {
         // Only the other run's file as it wrote it counts: one this
         // model's earlier run replaced already was told then.
         const ManifestFile* theirs = find_side_file(other.manifest, f);
-        if (theirs == nullptr || digest_file(path_of(f)) != theirs->digest) continue;
+        if (theirs == nullptr || !still_as_written(path_of(f), *theirs, other.path)) continue;
         replaced += (replaced.empty() ? "" : ", ") + f;
       }
     }
@@ -156,6 +181,22 @@ std::vector<std::string> RunOutputs::replacement_notices() const {
   return notices;
 }
 
+std::vector<std::optional<FileDigest>> RunOutputs::digests_of(
+    const std::vector<std::string>& finals) const {
+  std::vector<std::optional<FileDigest>> digests;
+  std::vector<std::string> read_back;
+  std::vector<size_t> read_back_at;
+  for (const std::string& f : finals) {
+    digests.push_back(set_->written_digest(f));
+    if (digests.back()) continue;
+    read_back.push_back(*set_->temporary_of(f));
+    read_back_at.push_back(digests.size() - 1);
+  }
+  const std::vector<std::optional<FileDigest>> read = digest_files(read_back);
+  for (size_t k = 0; k < read.size(); ++k) digests[read_back_at[k]] = read[k];
+  return digests;
+}
+
 Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status) const {
   Manifest m;
   m.data = {base_name(data_path_), data_digest_};
@@ -165,22 +206,22 @@ Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status)
   m.diagrams_annulled = answers.diagrams_annulled;
   m.listing_name = base_name(listing_path_);
 
-  // Every staged file hashed at once, side by side.  A device or a pipe
-  // written in place has no contents to name: a listing sent there is
-  // recorded as one on the screen, a side file there is left out.
+  // Every staged file's digest (digests_of).  A device or a pipe written in
+  // place has no contents to name: a listing sent there is recorded as one
+  // on the screen, a side file there is left out.
   const bool listing_hashed = !listing_on_screen_ && !set_->written_in_place(listing_path_);
   auto hashed = [&](const std::string& f) { return !set_->written_in_place(path_of(f)); };
-  std::vector<std::string> temporaries;
-  if (listing_hashed) temporaries.push_back(*set_->temporary_of(listing_path_));
+  std::vector<std::string> finals;
+  if (listing_hashed) finals.push_back(listing_path_);
   for (const StagedCase& c : cases_) {
     for (const std::string& f : c.side_files) {
-      if (hashed(f)) temporaries.push_back(side_file_path(f));
+      if (hashed(f)) finals.push_back(path_of(f));
     }
     for (const std::string& f : c.tables) {
-      if (hashed(f)) temporaries.push_back(side_file_path(f));
+      if (hashed(f)) finals.push_back(path_of(f));
     }
   }
-  const std::vector<std::optional<FileDigest>> digests = digest_files(temporaries);
+  const std::vector<std::optional<FileDigest>> digests = digests_of(finals);
   size_t next = 0;
   auto digest_of = [&](const std::string& shown) {
     const std::optional<FileDigest>& d = digests[next++];

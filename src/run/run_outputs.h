@@ -69,6 +69,12 @@ class RunOutputs {
   std::string stage_table(int32_t case_number, const std::string& file_name);
   // The path a side file staged earlier in the run is written under.
   std::string side_file_path(const std::string& file_name) const;
+  // Where the writers of the output written under `written_path` (a path
+  // the calls above returned) tell what they write, so that the manifest
+  // takes its hash without reading it back and the disk has it before the
+  // end (run/output_writes.h); null when the run was not started or the
+  // path is written in place.
+  OutputWrites* writes_of(const std::string& written_path);
   // A work file's path, put on the signal cleanup list;
   // work_files_deleted() takes them off again.
   std::string work_file_path(const std::string& name);
@@ -90,8 +96,12 @@ class RunOutputs {
     std::vector<std::string> side_files;  // names in the directory
     std::vector<std::string> tables;      // names in the directory
   };
-  // The manifest of the staged files, hashed side by side.
+  // The manifest of the staged files.
   Manifest manifest_of_run(const RunAnswers& answers, int exit_status) const;
+  // The digests of the staged outputs `finals` (their final paths): as
+  // their writers told their bytes; those told otherwise (out of order,
+  // or by a writer that tells nothing) read back, side by side.
+  std::vector<std::optional<FileDigest>> digests_of(const std::vector<std::string>& finals) const;
   std::vector<std::string> replacement_notices() const;
 
   std::string data_path_;

@@ -4,6 +4,7 @@
 
 #include "platform/file_system.h"
 #include "platform/streams.h"
+#include "run/output_writes.h"
 
 namespace grelha {
 
@@ -15,6 +16,7 @@ void SequentialFile::open_mode(const char* mode) {
 
 void SequentialFile::opened() {
   record_number_ = 0;
+  position_ = 0;
   last_was_write_ = false;
 }
 
@@ -38,19 +40,27 @@ void SequentialFile::open_update() {
 
 void SequentialFile::open_read() { open_mode("rb"); }
 
+void SequentialFile::open_read(std::string_view bytes) {
+  if (is_open()) close();
+  open_memory(bytes);
+  opened();
+}
+
 void SequentialFile::need_open() const {
   if (!is_open()) fail(0, "file not open");
 }
 
 void SequentialFile::rewind() {
   need_open();
-  if (std::fseek(stream(), 0, SEEK_SET) != 0) fail_system(0, "cannot rewind the file");
+  if (!seek_read(0)) fail_system(0, "cannot rewind the file");
   record_number_ = 0;
+  position_ = 0;
   last_was_write_ = false;
 }
 
 void SequentialFile::write(const RecordBuilder& record) {
   need_open();
+  if (!writable()) fail(record_number_ + 1, "file not open for writing");
   if (!record.fits_layout()) fail(record_number_ + 1, "record does not fit its layout");
   // Switching from reading to writing needs a positioning call.
   if (!last_was_write_) std::fseek(stream(), 0, SEEK_CUR);
@@ -63,6 +73,12 @@ void SequentialFile::write(const RecordBuilder& record) {
             std::fwrite(frame, 1, 4, stream()) == 4;
   ++record_number_;
   if (!ok) fail_system(record_number_, "cannot write the record");
+  if (OutputWrites* w = writes()) {
+    w->wrote(position_, frame, 4);
+    w->wrote(position_ + 4, record.bytes().data(), n);
+    w->wrote(position_ + 4 + n, frame, 4);
+  }
+  position_ += kFrameBytes + n;
   last_was_write_ = true;
 }
 
@@ -72,7 +88,7 @@ std::vector<unsigned char> SequentialFile::read() {
   last_was_write_ = false;
   ++record_number_;
   unsigned char frame[4];
-  const size_t got = std::fread(frame, 1, 4, stream());
+  const size_t got = read_bytes(frame, 4);
   if (got == 0) fail(record_number_, "end of file");
   if (got != 4) fail(record_number_, "damaged record frame");
   const uint32_t n = load_u32(frame);
@@ -85,14 +101,15 @@ std::vector<unsigned char> SequentialFile::read() {
     const size_t take = left < kSlice ? left : kSlice;
     const size_t old = data.size();
     data.resize(old + take);
-    if (std::fread(data.data() + old, 1, take, stream()) != take) {
+    if (read_bytes(data.data() + old, take) != take) {
       fail(record_number_, "end of file inside a record");
     }
     left -= take;
   }
-  if (std::fread(frame, 1, 4, stream()) != 4 || load_u32(frame) != n) {
+  if (read_bytes(frame, 4) != 4 || load_u32(frame) != n) {
     fail(record_number_, "damaged record frame");
   }
+  position_ += kFrameBytes + n;
   return data;
 }
 
@@ -108,6 +125,7 @@ void SequentialFile::close() {
     // A sequential write ends the file: drop whatever followed it.
     const int64_t end = platform::stream_position(stream());
     ok = std::fflush(stream()) == 0 && end >= 0 && platform::truncate_stream(stream(), end);
+    if (OutputWrites* w = writes()) w->cut(end >= 0 ? static_cast<uint64_t>(end) : UINT64_MAX);
   }
   close_stream(ok);
 }

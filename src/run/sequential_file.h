@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/file_unit.h"
@@ -21,6 +22,7 @@ class SequentialFile : private FileUnit {
   using FileUnit::is_open;
   using FileUnit::name;
   using FileUnit::path;
+  using FileUnit::report_writes_to;
   using FileUnit::set_path;
   using FileUnit::unit;
 
@@ -36,6 +38,10 @@ class SequentialFile : private FileUnit {
   void open_update();
   // Opens an existing file for reading only (a tool that reads side files).
   void open_read();
+  // Reads the records from the file's bytes, read whole by the caller,
+  // who keeps them while the file is open (a tool that checks a side
+  // file's bytes before it parses them).
+  void open_read(std::string_view bytes);
   void rewind();
   // Fatal when the record does not fit its layout or cannot be written.
   void write(const RecordBuilder& record);
@@ -55,6 +61,7 @@ class SequentialFile : private FileUnit {
   void opened();
   void need_open() const;
   long record_number_ = 0;
+  uint64_t position_ = 0;  // the byte offset of the next record
   bool last_was_write_ = false;
 };
 

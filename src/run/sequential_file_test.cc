@@ -12,6 +12,15 @@
 namespace grelha {
 namespace {
 
+// Opens `f` for reading its file, or the same bytes held in memory.
+void open_for_reading(SequentialFile& f, bool in_memory, const std::string& bytes) {
+  if (in_memory) {
+    f.open_read(bytes);
+  } else {
+    f.open_read();
+  }
+}
+
 TEST(SequentialFile, FramesEachRecordWithItsLengthBeforeAndAfter) {
   ScratchDir dir;
   SequentialFile f(8, "T.ARQ");
@@ -27,6 +36,8 @@ TEST(SequentialFile, FramesEachRecordWithItsLengthBeforeAndAfter) {
   EXPECT_EQ(file_bytes("T.ARQ"), expected);
 }
 
+// Also from the file's bytes read into memory: the same records, the same
+// end, and no write.
 TEST(SequentialFile, ReadsBackAfterRewindAndStopsAtTheEnd) {
   ScratchDir dir;
   SequentialFile f(9, "T.ARQ");
@@ -36,17 +47,30 @@ TEST(SequentialFile, ReadsBackAfterRewindAndStopsAtTheEnd) {
     for (int32_t j = 0; j < k; ++j) r.i32(k);
     f.write(r);
   }
-  f.rewind();
-  for (int32_t k = 1; k <= 3; ++k) {
-    RecordParser p = f.next_record();
-    EXPECT_EQ(p.i32s(static_cast<size_t>(k)), std::vector<int32_t>(static_cast<size_t>(k), k));
-    EXPECT_EQ(p.remaining(), 0u);
-  }
-  try {
-    f.read();
-    FAIL() << "read past the end";
-  } catch (const FatalError& e) {
-    EXPECT_STREQ(e.what(), "T.ARQ (unit 9), record 4: end of file");
+  f.close();
+  const std::vector<unsigned char> on_disk = file_bytes("T.ARQ");
+  const std::string bytes(on_disk.begin(), on_disk.end());
+  for (const bool in_memory : {false, true}) {
+    SequentialFile back(9, "T.ARQ");
+    open_for_reading(back, in_memory, bytes);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int32_t k = 1; k <= 3; ++k) {
+        RecordParser p = back.next_record();
+        EXPECT_EQ(p.i32s(static_cast<size_t>(k)), std::vector<int32_t>(static_cast<size_t>(k), k));
+        EXPECT_EQ(p.remaining(), 0u);
+      }
+      if (pass == 0) back.rewind();
+    }
+    try {
+      back.read();
+      ADD_FAILURE() << "read past the end";
+    } catch (const FatalError& e) {
+      EXPECT_STREQ(e.what(), "T.ARQ (unit 9), record 4: end of file");
+    }
+    if (in_memory) {
+      EXPECT_THROW(back.write(RecordBuilder()), FatalError);
+    }
+    back.close();
   }
 }
 
@@ -97,13 +121,17 @@ TEST(SequentialFile, DamagedFrameIsFatal) {
       std::ofstream out("B.ARQ", std::ios::binary);
       out.write(row.bytes.data(), static_cast<std::streamsize>(row.bytes.size()));
     }
-    SequentialFile f(7, "B.ARQ");
-    f.open_read();
-    try {
-      f.read();
-      ADD_FAILURE() << row.name << ": read";
-    } catch (const FatalError& e) {
-      EXPECT_STREQ(e.what(), row.message) << row.name;
+    // The file, and the same bytes read into memory, refused alike.
+    const std::string bytes(row.bytes.begin(), row.bytes.end());
+    for (const bool in_memory : {false, true}) {
+      SequentialFile f(7, "B.ARQ");
+      open_for_reading(f, in_memory, bytes);
+      try {
+        f.read();
+        ADD_FAILURE() << row.name << ": read";
+      } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), row.message) << row.name << (in_memory ? " in memory" : "");
+      }
     }
   }
 }

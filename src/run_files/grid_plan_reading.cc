@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "geometry/geometry_reading.h"
-#include "run_files/load_case_names.h"
 #include "run/run_io.h"
+#include "run_files/load_case_names.h"
 
 namespace grelha {
 namespace {
@@ -56,12 +56,8 @@ GridPlan plan_of(const GeometryTables& t, const GeometryCounts& counts,
   return plan;
 }
 
-}  // namespace
-
-GridReading read_grid(const std::string& path) {
-  std::istringstream no_console;
-  RunIo io(no_console);
-  io.open_data_file(path);
+// The grid of the data file open on unit 6 of `io`.
+GridReading read_open_grid(RunIo& io) {
   // Report unit 0: nothing is written, every message is still counted.
   const GeometryReading reading = read_geometry(io, 0, 0);
 
@@ -74,6 +70,22 @@ GridReading read_grid(const std::string& path) {
   result.client = reading.headings.client;
   result.case_names = read_load_case_names(*io.data);
   return result;
+}
+
+}  // namespace
+
+GridReading read_grid(const std::string& path) {
+  std::istringstream no_console;
+  RunIo io(no_console);
+  io.open_data_file(path);
+  return read_open_grid(io);
+}
+
+GridReading read_grid_text(const std::string& text, const std::string& path) {
+  std::istringstream no_console;
+  RunIo io(no_console);
+  io.use_data_text(text, path);
+  return read_open_grid(io);
 }
 
 }  // namespace grelha

@@ -25,5 +25,8 @@ struct GridReading {
 // is not a number or an early end of the file is fatal, as in the analysis.
 // With geometry errors the plan is left empty and the load cases unread.
 GridReading read_grid(const std::string& path);
+// The same from the data file's text, read from `path` by the caller (the
+// messages name it).
+GridReading read_grid_text(const std::string& text, const std::string& path);
 
 }  // namespace grelha

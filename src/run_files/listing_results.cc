@@ -5,11 +5,8 @@
 #include "run_files/listing_results.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
-#include "platform/file_system.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"
 #include "run/files_of_run.h"
@@ -247,22 +244,6 @@ std::vector<PrintedCase> parse_listing_results(const std::string& text, const st
     cases.push_back(std::move(pc));
   }
   return cases;
-}
-
-std::vector<PrintedCase> read_listing_results(const std::filesystem::path& path,
-                                              const std::vector<std::string>& case_names,
-                                              const std::string& grid_name, int32_t node_count,
-                                              int32_t bar_count) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    fatal(kListingUnit, platform::narrow_name(path), 0,
-          "the listing is missing: the report needs the listing of a finished run of grelha in "
-          "the directory of the data file");
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_listing_results(text.str(), platform::narrow_name(path), case_names, grid_name,
-                               node_count, bar_count);
 }
 
 }  // namespace grelha

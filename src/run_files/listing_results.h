@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,13 +37,9 @@ struct PrintedCase {
 };
 
 // The results of the cases named (8 characters each, in file order) for a
-// grid of the name (20 characters) and counts given.
-std::vector<PrintedCase> read_listing_results(const std::filesystem::path& path,
-                                              const std::vector<std::string>& case_names,
-                                              const std::string& grid_name, int32_t node_count,
-                                              int32_t bar_count);
-
-// The same from the listing's text, for tests; `path` names it in messages.
+// grid of the name (20 characters) and counts given, from the listing's
+// text (read once by the caller, run_files/finished_run.h); `path` names
+// it in messages.
 std::vector<PrintedCase> parse_listing_results(const std::string& text, const std::string& path,
                                                const std::vector<std::string>& case_names,
                                                const std::string& grid_name, int32_t node_count,

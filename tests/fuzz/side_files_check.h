@@ -41,7 +41,7 @@
 #include "run_files/case_results.h"
 #include "run_files/grid_plan_reading.h"
 #include "run_files/listing_results.h"
-#include "run_files/manifest_check.h"
+#include "run_files/finished_run.h"
 #include "tests/fuzz/run_check.h"
 
 namespace grelha::fuzz {
@@ -151,8 +151,9 @@ inline void make_reports(const SideFileModel& m) {
     results.push_back(read_case_results(m.work, name, plan));
   }
   const std::string listing = (m.work / m.listing).string();
-  const std::vector<PrintedCase> printed = read_listing_results(
-      listing, m.grid.case_names, plan.grid_name, plan.node_count(), plan.bar_count());
+  const std::vector<PrintedCase> printed =
+      parse_listing_results(file_text(listing), listing, m.grid.case_names, plan.grid_name,
+                            plan.node_count(), plan.bar_count());
   for (size_t k = 0; k < results.size(); ++k) {
     make_case_report(plan, results[k], printed[k], listing);
   }
@@ -171,11 +172,18 @@ inline std::string check_manifest(const std::string& text) {
   return "";
 }
 
-// Passed only when the manifest records every file as it is.
+// Passed only when the manifest records every file as it is, and then
+// with the very bytes of the files.
 inline std::string check_against_manifest(const SideFileModel& m, const std::string& text) {
   const side_fs::path data = m.work / m.data_name;
   const std::string listing = (m.work / m.listing).string();
-  check_files_against_manifest(data.string(), {{m.rea, 12}, {m.plo, 11}}, listing);
+  const FinishedRun run(data.string());
+  if (run.data_text() && *run.data_text() != file_text(data)) return "data text not the file's";
+  for (const auto& [name, unit] : {std::pair(m.rea, 12), std::pair(m.plo, 11)}) {
+    const SideFileBytes f = run.side_file(name, unit, UINT64_MAX);
+    if (f.bytes != file_text(m.work / name)) return "bytes of " + name + " not the file's";
+  }
+  if (run.listing(listing) != file_text(listing)) return "listing text not the file's";
   std::istringstream in(text);
   const Manifest man = read_manifest(in, "F.MAN");
   const auto same = [&](const std::string& name, const FileDigest& d) {

@@ -152,6 +152,12 @@ bool seek_stream(std::FILE* stream, int64_t offset) {
 
 int64_t stream_position(std::FILE* stream) { return ftello(stream); }
 
+int64_t stream_size(std::FILE* stream) {
+  struct stat info {};
+  if (::fstat(fileno(stream), &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
 bool truncate_stream(std::FILE* stream, int64_t size) {
   return ftruncate(fileno(stream), static_cast<off_t>(size)) == 0;
 }

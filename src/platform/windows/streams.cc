@@ -177,6 +177,8 @@ bool seek_stream(std::FILE* stream, int64_t offset) {
 
 int64_t stream_position(std::FILE* stream) { return _ftelli64(stream); }
 
+int64_t stream_size(std::FILE* stream) { return _filelengthi64(_fileno(stream)); }
+
 bool truncate_stream(std::FILE* stream, int64_t size) {
   return _chsize_s(_fileno(stream), size) == 0;
 }

@@ -1,10 +1,15 @@
-// Side files checked against the manifest of their run: accepted as the
-// run wrote them or without a manifest; refused, with one line, when the
-// data file changed, the manifest is another data file's, or a side file
-// is missing, changed or written by the run of another model.
-#include "run_files/manifest_check.h"
+// The files of a finished run checked against its manifest, each from the
+// bytes read: accepted as the run wrote them or without a manifest;
+// refused, with one line, when the data file changed, the manifest is
+// another data file's or no regular file, or a side file is missing,
+// changed or written by the run of another model; and the bytes handed
+// on are the ones checked, even when the file is replaced at once.
+#include "run_files/finished_run.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -39,7 +44,11 @@ void record_run(const std::string& dir, const std::string& data,
 
 std::string check(const std::string& data) {
   try {
-    check_files_against_manifest(data, {{"PESO.REA", 12}, {"PESO.PLO", 11}});
+    const FinishedRun run(data);
+    for (const auto& [name, unit] : {std::pair("PESO.REA", 12), std::pair("PESO.PLO", 11)}) {
+      const SideFileBytes f = run.side_file(name, unit, 1000);
+      if (f.bytes != read_file("sub/" + std::string(name))) return std::string("bytes of ") + name;
+    }
   } catch (const FatalError& e) {
     return e.what();
   }
@@ -112,7 +121,8 @@ TEST_F(ManifestCheck, ChangedOrMissingFilesAreRefused) {
 TEST_F(ManifestCheck, TheReportsListingMustBeTheRunsOwn) {
   auto check_with_listing = [] {
     try {
-      check_files_against_manifest("sub/VIGA.DAT", {}, std::string("sub/VIGA.L"));
+      const FinishedRun run("sub/VIGA.DAT");
+      if (run.listing("sub/VIGA.L") != read_file("sub/VIGA.L")) return std::string("bytes");
     } catch (const FatalError& e) {
       return std::string(e.what());
     }
@@ -128,6 +138,65 @@ TEST_F(ManifestCheck, TheReportsListingMustBeTheRunsOwn) {
   EXPECT_EQ(check_with_listing(),
             "sub/VIGA.L (unit 3): changed since the run that sub/VIGA.MAN records" + again_);
 }
+
+// The data file's text is the one checked; the side file's bytes are the
+// ones checked, also those of a file longer than what is kept.
+TEST_F(ManifestCheck, TheBytesHandedOnAreTheOnesChecked) {
+  const FinishedRun run("sub/VIGA.DAT");
+  ASSERT_TRUE(run.has_manifest());
+  EXPECT_EQ(run.data_text(), std::optional<std::string>("model one"));
+  // The file replaced (as a run renames over it) once the manifest and
+  // the data file were read: the new bytes are not the run's.
+  write_file("sub/PESO.NEW", "rea of two");
+  fs::rename("sub/PESO.NEW", "sub/PESO.REA");
+  try {
+    run.side_file("PESO.REA", 12, 1000);
+    ADD_FAILURE() << "a replaced side file accepted";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "sub/PESO.REA (unit 12): changed since the run that sub/VIGA.MAN records" + again_);
+  }
+  const SideFileBytes part = run.side_file("PESO.PLO", 11, 3);
+  EXPECT_EQ(part.bytes, "plo");  // checked whole, three bytes kept
+  EXPECT_EQ(part.size, 10u);
+  fs::remove("sub/VIGA.MAN");
+  const FinishedRun earlier("sub/VIGA.DAT");
+  EXPECT_FALSE(earlier.data_text());
+  EXPECT_EQ(earlier.side_file("PESO.REA", 12, 1000).bytes, "rea of two");
+}
+
+#ifndef _WIN32
+// A manifest, a side file or a listing that is a FIFO is refused by its
+// kind, never opened (opening a FIFO for reading waits for a writer).
+TEST_F(ManifestCheck, AFifoIsRefusedWithoutWaitingOnIt) {
+  const struct {
+    const char* fifo;
+    std::function<void()> read;
+    std::string message;
+  } cases[] = {
+      {"sub/VIGA.MAN", [] { FinishedRun run("sub/VIGA.DAT"); },
+       "sub/VIGA.MAN: the manifest is a FIFO, not a regular file"},
+      {"sub/PESO.PLO", [] { FinishedRun("sub/VIGA.DAT").side_file("PESO.PLO", 11, 100); },
+       "sub/PESO.PLO (unit 11): the side file is a FIFO, not a regular file"},
+      {"sub/VIGA.L", [] { FinishedRun("sub/VIGA.DAT").listing("sub/VIGA.L"); },
+       "sub/VIGA.L (unit 3): the listing is a FIFO, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    write_file("sub/VIGA.L", "listing");
+    record_run("sub", "VIGA.DAT", {"PESO.REA", "PESO.PLO"});
+    fs::remove(c.fifo);
+    ASSERT_EQ(::mkfifo(c.fifo, 0644), 0) << c.fifo;
+    try {
+      c.read();
+      ADD_FAILURE() << c.fifo << " read";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    fs::remove_all("sub");
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace grelha
