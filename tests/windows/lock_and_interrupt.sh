@@ -91,6 +91,15 @@ wait "$held"
 status=$?
 exec 7>&-
 [ $status = 58 ] || fault "an interrupted run ended with $status, not 58 (0xC000013A)"
+# The handler deletes the staged listing and the lock file while the
+# program still holds them open, so Windows removes them as the ended
+# process's handles are closed.  Under Wine that closing is done by
+# wineserver after the loader's process has gone, which its parent may see
+# first (seen on a loaded two-core machine): give it ten seconds.
+for i in $(seq 100); do
+  [ "$(cd "$dir" && ls | tr '\n' ' ')" = "PONTE.DAT PONTE.L " ] && break
+  sleep 0.1
+done
 [ "$(cd "$dir" && ls | tr '\n' ' ')" = "PONTE.DAT PONTE.L " ] ||
   fault "an interrupted run left: $(cd "$dir" && ls | tr '\n' ' ')"
 [ "$(cat "$dir/PONTE.L")" = $'earlier listing\r' ] || fault "an interrupted run changed the earlier listing"
