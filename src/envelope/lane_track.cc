@@ -119,6 +119,12 @@ std::unique_ptr<MovingForces::Memo> LaneTrack::memo() const {
   return std::make_unique<SignatureMemo>();
 }
 
+bool LaneTrack::polynomial(double inside) const {
+  const Signature sig = signature(inside);
+  return std::all_of(sig.rules.begin(), sig.rules.end(),
+                     [&](const PointRule& r) { return deck_.polynomial(r); });
+}
+
 void LaneTrack::forces(double s, double inside, std::vector<BarForce8>& out, Memo* memo) const {
   out.clear();
   SignatureMemo* own = static_cast<SignatureMemo*>(memo);

@@ -28,6 +28,10 @@ class LaneTrack : public MovingForces {
   void forces(double s, double inside, std::vector<BarForce8>& out, Memo* memo) const override;
   // An eighth of a typical bar.
   double longest_piece() const override { return resolution_; }
+  // Every load point of the piece shared by a rule polynomial in its place
+  // (DeckPlan::polynomial): a wheel's responses are then of degree four at
+  // most (a fraction linear in s times a cubic), a uniform load's five.
+  bool polynomial(double inside) const override;
 
   // How every load point is shared at s (the wheels, then the parts of
   // the uniform loads): equal between two positions when their forces are

@@ -51,6 +51,14 @@ class MovingForces {
   // within a cell (quartic and rational pieces), a cubic through the two
   // ends says where the turns are only on pieces this short.
   virtual double longest_piece() const = 0;
+  // True when on the piece that holds `inside` every response is a
+  // polynomial of degree at most five in s (wheels along bars, the lever
+  // rule across chords of constant length, the shape functions of
+  // triangles and parallelograms): the search then takes each response
+  // from three evaluations of the piece, with no refinement, and the piece
+  // may be of any length.  False (the default) where the forces are
+  // rational or irrational functions of s.
+  virtual bool polynomial(double /*inside*/) const { return false; }
 };
 
 struct FoundExtreme {
@@ -88,7 +96,8 @@ struct SearchCounts {
   size_t pieces = 0;
   size_t windows = 0;
   size_t unit_columns = 0;  // unit responses solved, over all windows
-  size_t refinements = 0;   // turning points found inside pieces
+  size_t refinements = 0;   // turning points refined on the exact derivative
+  size_t turns = 0;         // turning points of polynomial pieces, found with no evaluation
   size_t station_splits = 0;
 };
 
