@@ -36,6 +36,10 @@ struct Piece {
   bool after_breakpoint = false;      // s0 is a breakpoint: its left end is of this piece
   bool step0 = false, step1 = false;  // s0, s1 are samples (steps): kept on a tie
   bool polynomial = false;            // every response of degree five at most
+  // A polynomial piece is not cut at the steps: those strictly inside it,
+  // [first_step, last_step) of the sorted steps, are looked at only where
+  // they may tie an extreme.
+  size_t first_step = 0, last_step = 0;
   double middle() const { return 0.5 * (s0 + s1); }
 };
 
@@ -45,33 +49,9 @@ struct Point {
   bool operator<(const Point& o) const { return s < o.s; }
 };
 
-std::vector<Piece> make_pieces(const MovingForces& load, const SearchSettings& settings) {
-  const double length = settings.to - settings.from;
-  const double merge = 1e-12 * std::max(1.0, std::fabs(length));
-  std::vector<double> breaks = load.breakpoints(settings.from, settings.to);
-  std::vector<Point> points;
-  points.push_back({settings.from, false, true});
-  points.push_back({settings.to, false, true});
-  for (double b : breaks) {
-    if (b > settings.from && b < settings.to) points.push_back({b, true, false});
-  }
-  // Steps closer together than half the longest piece add nothing to the
-  // search but work: only those near a breakpoint are kept (a step inside
-  // the narrow band where a wheel stands on a node is where the value
-  // held over the band is told).
-  const double longest_piece = load.longest_piece();
-  const bool dense = longest_piece > 0.0 && settings.samples.size() > 1 &&
-                     (settings.to - settings.from) <
-                         0.5 * longest_piece * static_cast<double>(settings.samples.size() - 1);
-  const double near = 1e-3 * longest_piece;
-  for (double s : settings.samples) {
-    if (!(s > settings.from && s < settings.to)) continue;
-    if (dense) {
-      const auto b = std::lower_bound(breaks.begin(), breaks.end(), s - near);
-      if (b == breaks.end() || *b > s + near) continue;
-    }
-    points.push_back({s, false, true});
-  }
+// Points closer than `merge` made one: a breakpoint stays one, and a step
+// is where it is.
+std::vector<Point> merged(std::vector<Point> points, double merge) {
   std::sort(points.begin(), points.end());
   std::vector<Point> kept;
   for (const Point& p : points) {
@@ -79,32 +59,92 @@ std::vector<Piece> make_pieces(const MovingForces& load, const SearchSettings& s
       kept.back().breakpoint = kept.back().breakpoint || p.breakpoint;
       if (p.step && !kept.back().step) {
         kept.back().step = true;
-        kept.back().s = p.s;  // a step where it is
+        kept.back().s = p.s;
       }
       continue;
     }
     kept.push_back(p);
   }
+  return kept;
+}
+
+/*
+ * make_pieces
+ *   Inputs: the load (its breakpoints, which pieces are polynomial, the
+ *   longest piece of the others), the lane's range and its steps (sorted).
+ *   Algorithm: the lane cut at its breakpoints; a polynomial stretch is
+ *   one piece, the steps inside it listed; any other is cut at its steps
+ *   too (only those near a breakpoint when the steps are denser than half
+ *   the longest piece: the others add work and nothing else) and then into
+ *   parts no longer than the longest piece.
+ *   Failure modes: none.
+ */
+std::vector<Piece> make_pieces(const MovingForces& load, const SearchSettings& settings,
+                               const std::vector<double>& steps) {
+  const double length = settings.to - settings.from;
+  const double merge = 1e-12 * std::max(1.0, std::fabs(length));
+  const std::vector<double> breaks = load.breakpoints(settings.from, settings.to);
+  std::vector<Point> points{{settings.from, false, true}, {settings.to, false, true}};
+  for (double b : breaks) {
+    if (b > settings.from && b < settings.to) points.push_back({b, true, false});
+  }
+  // A step at a breakpoint is that breakpoint.
+  for (double s : steps) {
+    const auto b = std::lower_bound(breaks.begin(), breaks.end(), s - merge);
+    if (b != breaks.end() && *b <= s + merge && s > settings.from && s < settings.to) {
+      points.push_back({s, false, true});
+    }
+  }
+  const std::vector<Point> bounds = merged(points, merge);
   std::vector<Piece> pieces;
-  if (kept.size() == 1) {  // a lane of one position
-    pieces.push_back({kept[0].s, kept[0].s, kept[0].s, true, true, true, false});
+  if (bounds.size() == 1) {  // a lane of one position
+    Piece p{bounds[0].s, bounds[0].s, bounds[0].s, true, true, true, false};
+    pieces.push_back(p);
     return pieces;
   }
   const double longest = load.longest_piece();
-  for (size_t k = 0; k + 1 < kept.size(); ++k) {
-    const double s0 = kept[k].s, s1 = kept[k + 1].s;
-    // A polynomial piece is taken whole: its quintics are exact at any
-    // length.
-    const bool polynomial = load.polynomial(0.5 * (s0 + s1));
-    const double parts = longest > 0.0 && !polynomial
-                             ? std::min(1e6, std::max(1.0, std::ceil((s1 - s0) / longest)))
-                             : 1.0;
-    const int count = static_cast<int>(parts);
-    for (int m = 0; m < count; ++m) {
-      const double a = m == 0 ? s0 : s0 + (s1 - s0) * m / parts;
-      const double b = m + 1 == count ? s1 : s0 + (s1 - s0) * (m + 1) / parts;
-      pieces.push_back({a, b, 0.5 * (a + b), m == 0 && (k == 0 || kept[k].breakpoint),
-                        m == 0 && kept[k].step, m + 1 == count && kept[k + 1].step, polynomial});
+  const bool dense = longest > 0.0 && steps.size() > 1 &&
+                     length < 0.5 * longest * static_cast<double>(steps.size() - 1);
+  const double near = 1e-3 * longest;
+  const auto steps_in = [&](double lo, double hi) {
+    const size_t first = static_cast<size_t>(
+        std::upper_bound(steps.begin(), steps.end(), lo + merge) - steps.begin());
+    const size_t last = static_cast<size_t>(
+        std::lower_bound(steps.begin(), steps.end(), hi - merge) - steps.begin());
+    return std::pair<size_t, size_t>{first, std::max(first, last)};
+  };
+  for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+    const Point& from = bounds[k];
+    const Point& to = bounds[k + 1];
+    const bool fresh = k == 0 || from.breakpoint;
+    if (load.polynomial(0.5 * (from.s + to.s))) {
+      Piece p{from.s, to.s, 0.5 * (from.s + to.s), fresh, from.step, to.step, true};
+      std::tie(p.first_step, p.last_step) = steps_in(from.s, to.s);
+      pieces.push_back(p);
+      continue;
+    }
+    std::vector<Point> inner{from, to};
+    const auto [first, last] = steps_in(from.s, to.s);
+    for (size_t j = first; j < last; ++j) {
+      const double s = steps[j];
+      if (dense && !(s - from.s <= near && from.breakpoint) &&
+          !(to.s - s <= near && to.breakpoint)) {
+        continue;
+      }
+      inner.push_back({s, false, true});
+    }
+    inner = merged(inner, merge);
+    for (size_t j = 0; j + 1 < inner.size(); ++j) {
+      const double s0 = inner[j].s, s1 = inner[j + 1].s;
+      const double parts =
+          longest > 0.0 ? std::min(1e6, std::max(1.0, std::ceil((s1 - s0) / longest))) : 1.0;
+      const int count = static_cast<int>(parts);
+      for (int m = 0; m < count; ++m) {
+        const double a = m == 0 ? s0 : s0 + (s1 - s0) * m / parts;
+        const double b = m + 1 == count ? s1 : s0 + (s1 - s0) * (m + 1) / parts;
+        pieces.push_back({a, b, 0.5 * (a + b), m == 0 && j == 0 && fresh, m == 0 && inner[j].step,
+                          m + 1 == count && inner[j + 1].step, false});
+      }
     }
   }
   return pieces;
@@ -161,18 +201,14 @@ class Worker {
  public:
   Worker(const ResponseEngine& engine, const ResponseEngine::Range& range, const MovingForces& load,
          double tolerance, double force_noise, double moment_noise,
-         std::vector<ResponseExtremes>& results, std::vector<char>& pending_with,
-         std::atomic<size_t>& refinements, std::atomic<size_t>& turns, std::atomic<size_t>& splits)
+         std::vector<ResponseExtremes>& results, std::vector<char>& pending_with)
       : engine_(engine),
         range_(range),
         load_(load),
         memo_(load.memo()),
         tolerance_(tolerance),
         results_(results),
-        pending_with_(pending_with),
-        refinements_(refinements),
-        turns_(turns),
-        splits_(splits) {
+        pending_with_(pending_with) {
     left_.resize(range.station_count() + range.node_count());
     right_.resize(left_.size());
     middle_.resize(left_.size());
@@ -198,32 +234,82 @@ class Worker {
     }
   }
 
-  void run(const std::vector<Piece>& pieces, size_t first, size_t last,
-           const std::vector<std::vector<BarForce8>>& left_forces,
+  void add_counts(std::atomic<size_t>& refinements, std::atomic<size_t>& turns,
+                  std::atomic<size_t>& splits) const {
+    refinements += refinements_;
+    turns += turns_;
+    splits += splits_;
+  }
+
+  void run(const std::vector<Piece>& pieces, const std::vector<double>& steps, size_t first,
+           size_t last, const std::vector<std::vector<BarForce8>>& left_forces,
            const std::vector<std::vector<BarForce8>>& right_forces,
            const std::vector<ResponseEngine::LoadSums>& left_sums,
            const std::vector<ResponseEngine::LoadSums>& middle_sums,
            const std::vector<ResponseEngine::LoadSums>& right_sums) {
+    steps_ = &steps;
     for (size_t i = first; i < last; ++i) {
       const Piece& p = pieces[i];
+      // The positions of the piece not yet evaluated, in one pass over
+      // the unit responses.
+      const ResponseEngine::LoadSums* sums[ResponseEngine::kBatch];
+      std::vector<Dual>* out[ResponseEngine::kBatch];
+      size_t count = 0;
       if (i == first || p.after_breakpoint) {
-        evaluate(left_sums[i - first], left_);
+        sums[count] = &left_sums[i - first];
+        out[count++] = &left_;
       } else {
         left_.swap(right_);
       }
-      evaluate(right_sums[i - first], right_);
-      if (p.polynomial) evaluate(middle_sums[i - first], middle_);
+      sums[count] = &right_sums[i - first];
+      out[count++] = &right_;
+      if (p.polynomial) {
+        sums[count] = &middle_sums[i - first];
+        out[count++] = &middle_;
+      }
+      evaluate(sums, out, count);
       split_ = station_crossings(p, left_forces[i - first], right_forces[i - first]);
       for (const Crossing& c : split_) {
         for (size_t q = 0; q < 3; ++q) passed_[c.first_local + q * kStations] = 1;
       }
-      const Stretch whole{p.s0, p.s1, p.inside, p.step0, p.step1};
+      const Stretch whole{p.s0,
+                          p.s1,
+                          p.inside,
+                          p.step0,
+                          p.step1,
+                          steps.data() + p.first_step,
+                          p.last_step - p.first_step};
+      const double h = p.s1 - p.s0;
       for (size_t j = 0; j < left_.size(); ++j) {
         if (passed_[j] != 0) continue;
         if (p.polynomial) {
+          const Dual a = left_[j], m = middle_[j], b = right_[j];
+          const PieceQuintic q = hermite_quintic(a.v, h * a.d, m.v, h * m.d, b.v, h * b.d);
+          // Most responses of most pieces cannot pass their extremes so
+          // far: the coefficients bound them (and a step at an end takes
+          // an extreme it ties).
+          double lo = q.b[0], hi = q.b[0];
+          for (size_t k = 1; k < 6; ++k) {
+            lo = std::min(lo, q.b[k]);
+            hi = std::max(hi, q.b[k]);
+          }
+          const bool inner = p.last_step > p.first_step;
+          const double top =
+              inner ? hi : std::max(p.step0 ? a.v : -HUGE_VAL, p.step1 ? b.v : -HUGE_VAL);
+          const double bottom =
+              inner ? lo : std::min(p.step0 ? a.v : HUGE_VAL, p.step1 ? b.v : HUGE_VAL);
+          const double noise = noise_[j];
+          if (hi <= largest_[j] + noise && lo >= smallest_[j] - noise) {
+            if (top < largest_[j] - noise && bottom > smallest_[j] + noise) continue;
+            // A tie replaces no extreme already at a step.
+            const ResponseExtremes& e = results_[global_index(j)];
+            if ((top < largest_[j] - noise || e.largest.at_step) &&
+                (bottom > smallest_[j] + noise || e.smallest.at_step)) {
+              continue;
+            }
+          }
           const auto& [c0, c1] = companions_[j];
-          polynomial_stretch(j, whole, {left_[j], middle_[j], right_[j]},
-                             {left_[c0], middle_[c0], right_[c0]},
+          polynomial_stretch(j, whole, q, {a, m, b}, {left_[c0], middle_[c0], right_[c0]},
                              {left_[c1], middle_[c1], right_[c1]});
         } else {
           piece(j, {p.s0, left_[j], p.step0}, {p.s1, right_[j], p.step1}, p.inside);
@@ -245,6 +331,13 @@ class Worker {
   struct Stretch {
     double s0, s1, inside;
     bool step0, step1;
+    const double* steps = nullptr;  // the steps strictly inside, ascending
+    size_t step_count = 0;
+  };
+  static constexpr int kMostTurns = 8;  // of each sense in one stretch
+  struct Take {
+    double t, value;
+    bool step;
   };
 
   size_t global_index(size_t local) const {
@@ -263,8 +356,15 @@ class Worker {
     return range_.station_count() + (global - engine_.layout().resultant(range_.first_node, 1));
   }
 
-  void evaluate(const ResponseEngine::LoadSums& sums, std::vector<Dual>& out) const {
-    engine_.range_responses(sums, range_, out.data(), out.data() + range_.station_count());
+  void evaluate(const ResponseEngine::LoadSums* const* sums, std::vector<Dual>* const* out,
+                size_t count) const {
+    Dual* stations[ResponseEngine::kBatch];
+    Dual* nodes[ResponseEngine::kBatch];
+    for (size_t k = 0; k < count; ++k) {
+      stations[k] = out[k]->data();
+      nodes[k] = stations[k] + range_.station_count();
+    }
+    engine_.range_responses(sums, count, range_, stations, nodes);
   }
 
   // The stations of this range's bars that a force on the bar passes
@@ -328,12 +428,22 @@ class Worker {
       } else {
         for (size_t r = 0; r < 3; ++r) q1[r] = right_[c.first_local + r * kStations];
       }
-      const Stretch part{a, b, p.inside, a == p.s0 && p.step0, b == p.s1 && p.step1};
+      Stretch part{a, b, p.inside, a == p.s0 && p.step0, b == p.s1 && p.step1};
+      if (p.polynomial && p.last_step > p.first_step) {
+        const double* first = steps_->data() + p.first_step;
+        const double* last = steps_->data() + p.last_step;
+        const double* from = std::upper_bound(first, last, a);
+        part.steps = from;
+        part.step_count = static_cast<size_t>(std::lower_bound(from, last, b) - from);
+      }
       if (p.polynomial) {
         station_responses(c, 0.5 * (a + b), p.inside, qm);
         for (size_t r = 0; r < 3; ++r) {
           const size_t o0 = r == 0 ? 1 : 0, o1 = r == 2 ? 1 : 2;
-          polynomial_stretch(c.first_local + r * kStations, part, {q0[r], qm[r], q1[r]},
+          const double h = b - a;
+          const PieceQuintic q =
+              hermite_quintic(q0[r].v, h * q0[r].d, qm[r].v, h * qm[r].d, q1[r].v, h * q1[r].d);
+          polynomial_stretch(c.first_local + r * kStations, part, q, {q0[r], qm[r], q1[r]},
                              {q0[o0], qm[o0], q1[o0]}, {q0[o1], qm[o1], q1[o1]});
         }
       } else {
@@ -344,7 +454,28 @@ class Worker {
       }
       if (k == c.at.size()) break;
       a = std::min(p.s1, c.at[k] + gap);
+      if (p.polynomial) steps_at_crossing(c, p, b, a);
       station_responses(c, a, p.inside, q0);
+    }
+  }
+
+  // A step of a polynomial piece where a force passes the station (between
+  // the two limits, b and a): the station's values with the force standing
+  // there, as the listing's table of positions takes it.
+  void steps_at_crossing(const Crossing& c, const Piece& p, double b, double a) {
+    const double* first = steps_->data() + p.first_step;
+    const double* last = steps_->data() + p.last_step;
+    for (const double* s = std::lower_bound(first, last, b); s != last && *s <= a; ++s) {
+      Dual q[3];
+      station_responses(c, *s, p.inside, q);
+      for (size_t r = 0; r < 3; ++r) {
+        const size_t local = c.first_local + r * kStations;
+        Tracker t(results_[global_index(local)], largest_[local], smallest_[local], noise_[local]);
+        const size_t o0 = r == 0 ? 1 : 0, o1 = r == 2 ? 1 : 2;
+        if (int replaced = t.take(*s, q[r].v, p.inside, true)) {
+          set_with(local, replaced, q[o0].v, q[o1].v);
+        }
+      }
     }
   }
 
@@ -372,48 +503,74 @@ class Worker {
   // One response over a polynomial stretch: the quintic through its ends
   // and middle is the response, and the companions' quintics give the
   // concurrent values wherever an extreme is taken.
-  void polynomial_stretch(size_t local, const Stretch& st, const Triple& self, const Triple& with0,
-                          const Triple& with1) {
+  void polynomial_stretch(size_t local, const Stretch& st, const PieceQuintic& p,
+                          const Triple& self, const Triple& with0, const Triple& with1) {
     const double h = st.s1 - st.s0;
-    const PieceQuintic p =
-        hermite_quintic(self.a.v, h * self.a.d, self.m.v, h * self.m.d, self.b.v, h * self.b.d);
-    // Nothing can be taken when the coefficients cannot pass either
-    // extreme so far.
-    // (A step at an end takes an extreme it ties.)
-    const auto [lo, hi] = std::minmax_element(p.b.begin(), p.b.end());
-    const double top = std::max(st.step0 ? self.a.v : -HUGE_VAL, st.step1 ? self.b.v : -HUGE_VAL);
-    const double bottom = std::min(st.step0 ? self.a.v : HUGE_VAL, st.step1 ? self.b.v : HUGE_VAL);
-    const double noise = noise_[local];
-    if (*hi <= largest_[local] + noise && top < largest_[local] - noise &&
-        *lo >= smallest_[local] - noise && bottom > smallest_[local] + noise) {
-      return;
-    }
     Tracker t(results_[global_index(local)], largest_[local], smallest_[local], noise_[local]);
-    if (int r = t.take(st.s0, self.a.v, st.inside, st.step0))
-      set_with(local, r, with0.a.v, with1.a.v);
+    const double noise = t.noise();
+    // The points to take, in order along the stretch: the ends, the turns
+    // that may pass the extremes so far and the steps inside that may tie
+    // the extremes the stretch leaves (the first position on a tie, a step
+    // before a point between steps).
+    std::vector<Take>& takes = takes_;
+    takes.clear();
+    takes.push_back({0.0, self.a.v, st.step0});
     if (h > 0.0) {
-      double at[2][8];
+      double at[2][kMostTurns];
       const double tolerance = tolerance_ / h;
-      const int n0 = quintic_candidates(p, 1, t.best(1), t.noise(), tolerance, at[0], 8);
-      const int n1 = quintic_candidates(p, -1, t.best(-1), t.noise(), tolerance, at[1], 8);
-      if (n0 + n1 > 0) {
-        turns_ += static_cast<size_t>(n0 + n1);
-        const PieceQuintic w0 = hermite_quintic(with0.a.v, h * with0.a.d, with0.m.v, h * with0.m.d,
-                                                with0.b.v, h * with0.b.d);
-        const PieceQuintic w1 = hermite_quintic(with1.a.v, h * with1.a.d, with1.m.v, h * with1.m.d,
-                                                with1.b.v, h * with1.b.d);
-        // In order along the stretch: the first position on a tie.
-        int i0 = 0, i1 = 0;
-        while (i0 < n0 || i1 < n1) {
-          const double x =
-              i1 >= n1 || (i0 < n0 && at[0][i0] <= at[1][i1]) ? at[0][i0++] : at[1][i1++];
-          if (int r = t.take(st.s0 + x * h, p.at(x), st.inside))
-            set_with(local, r, w0.at(x), w1.at(x));
+      const int n0 = quintic_candidates(p, 1, t.best(1), noise, tolerance, at[0], kMostTurns);
+      const int n1 = quintic_candidates(p, -1, t.best(-1), noise, tolerance, at[1], kMostTurns);
+      turns_ += static_cast<size_t>(n0 + n1);
+      double high = std::max({t.best(1), self.a.v, self.b.v});
+      double low = std::min({-t.best(-1), self.a.v, self.b.v});
+      for (int sense = 0; sense < 2; ++sense) {
+        for (int k = 0; k < (sense == 0 ? n0 : n1); ++k) {
+          const double x = at[sense][k], v = p.at(x);
+          takes.push_back({x, v, false});
+          high = std::max(high, v);
+          low = std::min(low, v);
+        }
+      }
+      const size_t steps = st.step_count;
+      if (steps > 0) {
+        // Whether any step may tie: the bounds of the quintic over the
+        // steps' stretch first.
+        const double t0 = (st.steps[0] - st.s0) / h, t1 = (st.steps[steps - 1] - st.s0) / h;
+        const auto [lo, hi] = p.range(t0, t1);
+        if (hi >= high - noise || lo <= low + noise) {
+          for (size_t k = 0; k < steps; ++k) {
+            const double x = (st.steps[k] - st.s0) / h, v = p.at(x);
+            if (v >= high - noise || v <= low + noise) takes.push_back({x, v, true});
+          }
         }
       }
     }
-    if (int r = t.take(st.s1, self.b.v, st.inside, st.step1))
-      set_with(local, r, with0.b.v, with1.b.v);
+    takes.push_back({1.0, self.b.v, st.step1});
+    const size_t count = takes.size();
+    std::sort(takes.begin() + 1, takes.end() - 1,
+              [](const Take& x, const Take& y) { return x.t < y.t; });
+    bool fitted = false;
+    PieceQuintic w0, w1;
+    for (size_t k = 0; k < count; ++k) {
+      const Take& x = takes[k];
+      const double s = k == 0 ? st.s0 : k + 1 == count ? st.s1 : st.s0 + x.t * h;
+      const int replaced = t.take(s, x.value, st.inside, x.step);
+      if (replaced == 0) continue;
+      if (k == 0) {
+        set_with(local, replaced, with0.a.v, with1.a.v);
+      } else if (k + 1 == count) {
+        set_with(local, replaced, with0.b.v, with1.b.v);
+      } else {
+        if (!fitted) {
+          w0 = hermite_quintic(with0.a.v, h * with0.a.d, with0.m.v, h * with0.m.d, with0.b.v,
+                               h * with0.b.d);
+          w1 = hermite_quintic(with1.a.v, h * with1.a.d, with1.m.v, h * with1.m.d, with1.b.v,
+                               h * with1.b.d);
+          fitted = true;
+        }
+        set_with(local, replaced, w0.at(x.t), w1.at(x.t));
+      }
+    }
   }
 
   // One response over one smooth stretch that need not be polynomial.
@@ -533,9 +690,8 @@ class Worker {
   double tolerance_;
   std::vector<ResponseExtremes>& results_;
   std::vector<char>& pending_with_;  // by 2 x global (+1 the smallest): concurrent values to find
-  std::atomic<size_t>& refinements_;
-  std::atomic<size_t>& turns_;
-  std::atomic<size_t>& splits_;
+  // This worker's counts, added to the search's when it is done.
+  size_t refinements_ = 0, turns_ = 0, splits_ = 0;
   std::vector<Dual> left_, right_, middle_;
   std::vector<Crossing> split_;
   std::vector<char> passed_;                // by local index: a station passed in this piece
@@ -543,6 +699,8 @@ class Worker {
   std::vector<double> noise_;               // the rounding noise of each
   std::vector<std::pair<size_t, size_t>> companions_;  // by local index, local
   std::vector<BarForce8> scratch_;
+  std::vector<Take> takes_;
+  const std::vector<double>* steps_ = nullptr;  // the lane's, ascending
 };
 
 }  // namespace
@@ -552,7 +710,9 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
                                                  const MovingForces& load,
                                                  const SearchSettings& settings,
                                                  SearchCounts* counts) {
-  const std::vector<Piece> pieces = make_pieces(load, settings);
+  std::vector<double> steps = settings.samples;
+  std::sort(steps.begin(), steps.end());
+  const std::vector<Piece> pieces = make_pieces(load, settings, steps);
   const ResponseLayout layout{model.bar_count(), model.node_count()};
   std::vector<ResponseExtremes> results(layout.size());
   const int32_t threads = std::max<int32_t>(1, settings.threads);
@@ -627,8 +787,9 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
     const double tolerance = 1e-12 * std::max(1.0, std::fabs(settings.to - settings.from));
     parallel_for(ranges.size(), threads, [&](size_t r) {
       Worker worker(engine, ranges[r], load, tolerance, settings.force_noise, settings.moment_noise,
-                    results, pending_with, refinements, turns, splits);
-      worker.run(pieces, first, last, left, right, left_sums, middle_sums, right_sums);
+                    results, pending_with);
+      worker.run(pieces, steps, first, last, left, right, left_sums, middle_sums, right_sums);
+      worker.add_counts(refinements, turns, splits);
     });
     ++tally.windows;
     tally.unit_columns += equations.size();

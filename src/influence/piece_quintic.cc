@@ -119,23 +119,26 @@ struct Candidates {
 
 double PieceQuintic::at(double t) const { return de_casteljau(b, t); }
 
+std::pair<double, double> PieceQuintic::range(double t0, double t1) const {
+  // [0, 1] cut at t1, then its left part at t0 / t1.
+  Bernstein w = b, part{};
+  for (size_t r = 0; r <= 5; ++r) {
+    part[r] = w[0];
+    for (size_t i = 0; i + r < 5; ++i) w[i] = (1.0 - t1) * w[i] + t1 * w[i + 1];
+  }
+  // part: the coefficients over [0, t1]; its right piece from t0 / t1.
+  const double u = t1 > 0.0 ? t0 / t1 : 0.0;
+  for (size_t r = 1; r <= 5; ++r) {
+    for (size_t i = 0; i + r <= 5; ++i) part[i] = (1.0 - u) * part[i] + u * part[i + 1];
+  }
+  const auto [lo, hi] = std::minmax_element(part.begin(), part.end());
+  return {*lo, *hi};
+}
+
 double PieceQuintic::slope(double t) const {
   std::array<double, 5> d;
   for (size_t i = 0; i < 5; ++i) d[i] = 5.0 * (b[i + 1] - b[i]);
   return de_casteljau(d, t);
-}
-
-PieceQuintic hermite_quintic(double f0, double d0, double fm, double dm, double f1, double d1) {
-  PieceQuintic p;
-  p.b[0] = f0;
-  p.b[5] = f1;
-  p.b[1] = f0 + d0 / 5.0;
-  p.b[4] = f1 - d1 / 5.0;
-  const double x = (32.0 * fm - p.b[0] - 5.0 * p.b[1] - 5.0 * p.b[4] - p.b[5]) / 10.0;
-  const double y = (16.0 * dm / 5.0 + p.b[0] + 3.0 * p.b[1] - 3.0 * p.b[4] - p.b[5]) / 2.0;
-  p.b[2] = 0.5 * (x - y);
-  p.b[3] = 0.5 * (x + y);
-  return p;
 }
 
 int quintic_candidates(const PieceQuintic& p, int sense, double best, double noise,

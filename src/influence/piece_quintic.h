@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 namespace grelha {
 
@@ -19,6 +20,9 @@ struct PieceQuintic {
 
   double at(double t) const;     // de Casteljau
   double slope(double t) const;  // per unit t
+  // Bounds of the values over [t0, t1] (0 <= t0 <= t1 <= 1): the range of
+  // the coefficients of that part.
+  std::pair<double, double> range(double t0, double t1) const;
 };
 
 /*
@@ -32,7 +36,21 @@ struct PieceQuintic {
  *   Failure modes: none; exact (to rounding) for any polynomial of degree
  *   five or less.
  */
-PieceQuintic hermite_quintic(double f0, double d0, double fm, double dm, double f1, double d1);
+inline PieceQuintic hermite_quintic(double f0, double d0, double fm, double dm, double f1,
+                                    double d1) {
+  // (Products by 0.2 and 0.1 in place of quotients: the coefficients are
+  // the search's own, and the divisions cost most of the fit.)
+  PieceQuintic p;
+  p.b[0] = f0;
+  p.b[5] = f1;
+  p.b[1] = f0 + d0 * 0.2;
+  p.b[4] = f1 - d1 * 0.2;
+  const double x = (32.0 * fm - p.b[0] - 5.0 * p.b[1] - 5.0 * p.b[4] - p.b[5]) * 0.1;
+  const double y = (3.2 * dm + p.b[0] + 3.0 * p.b[1] - 3.0 * p.b[4] - p.b[5]) * 0.5;
+  p.b[2] = 0.5 * (x - y);
+  p.b[3] = 0.5 * (x + y);
+  return p;
+}
 
 // The interior turning points of sense x p (sense +1: the largest values,
 // -1: the smallest) over [0, 1] where its value can exceed `best` (in the
