@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -22,6 +24,7 @@
 #include "envelope/lane_search.h"
 #include "envelope/private_dir.h"
 #include "influence/analysis_model.h"
+#include "influence/parallel_for.h"
 #include "influence/stiffness_factor.h"
 #include "kit/option_table.h"
 #include "kit/tool_outputs.h"
@@ -572,42 +575,81 @@ void combine_sets(const EnvelopeInput& input, Catalogue& c) {
   }
 }
 
-// Every output in memory; the page takes the pictures as they are written.
-std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::string& name,
-                                       bool html, const CsvFormat& csv_format) {
-  std::vector<ToolOutput> outputs;
+// Every output, each written into its temporary as it is made (the
+// listing and the tables as they go, the pictures from their texts), on
+// the run's threads, an output to each; with --html the page last, from
+// the pictures kept for it.  A failure on a thread is the run's, as if
+// the outputs had been written one after another.
+void write_outputs(ToolOutputWriter& writer, const EnvelopeReport& report, const std::string& name,
+                   bool html, const CsvFormat& csv_format, int32_t threads) {
+  struct Output {
+    std::string name;
+    std::function<void(const std::string&)> write;  // given its name
+  };
+  std::vector<Output> outputs;
+  const auto stream = [&](const std::string& file, std::function<void(std::ostream&)> f) {
+    outputs.push_back({file, [&writer, f](const std::string& n) { writer.write(n, f); }});
+  };
   const std::string listing = name + "-envelope.L";
-  outputs.push_back({listing, envelope_listing(report)});
+  outputs.push_back({listing, [&](const std::string& n) {
+                       OutputUnit unit(0, writer.path_of(n));
+                       unit.open_file(writer.temporary_of(n), writer.path_of(n));
+                       write_envelope_listing(unit, report);
+                       unit.close();
+                     }});
   if (!report.moving.empty()) {
-    outputs.push_back({name + "-positions.csv", positions_csv(report, csv_format)});
+    stream(name + "-positions.csv",
+           [&](std::ostream& out) { write_positions_csv(out, report, csv_format); });
   }
   const std::string source = platform::narrow_name(fs::path(report.data_file).filename());
-  std::vector<SetPictures> pictures;
-  for (size_t set : report.reported) {
+  std::vector<SetPictures> pictures(html ? report.reported.size() : 0);
+  for (size_t r = 0; r < report.reported.size(); ++r) {
+    const size_t set = report.reported[r];
     const std::string stem = name + "-" + report.sets[set].name;
-    outputs.push_back({stem + "-bars.csv", bars_csv(report, set, csv_format)});
-    outputs.push_back({stem + "-reactions.csv", reactions_csv(report, set, csv_format)});
-    outputs.push_back({stem + "-displacements.csv", displacements_csv(report, set, csv_format)});
-    SetPictures drawn;
-    for (size_t f = 0; f < drawn.size(); ++f) {
-      drawn[f] = draw_envelope_picture(report, set, kForceKinds[f].kind, source);
-      outputs.push_back({stem + "-" + kForceKinds[f].letter + ".svg", drawn[f]});
+    stream(stem + "-bars.csv",
+           [&, set](std::ostream& out) { write_bars_csv(out, report, set, csv_format); });
+    stream(stem + "-reactions.csv",
+           [&, set](std::ostream& out) { write_reactions_csv(out, report, set, csv_format); });
+    stream(stem + "-displacements.csv",
+           [&, set](std::ostream& out) { write_displacements_csv(out, report, set, csv_format); });
+    for (size_t f = 0; f < std::size(kForceKinds); ++f) {
+      outputs.push_back(
+          {stem + "-" + kForceKinds[f].letter + ".svg", [&, set, r, f](const std::string& n) {
+             std::string drawn = draw_envelope_picture(report, set, kForceKinds[f].kind, source);
+             writer.write(n, drawn);
+             if (html) pictures[r][f] = std::move(drawn);
+           }});
     }
-    if (html) pictures.push_back(std::move(drawn));
   }
   for (const InfluenceMap& m : report.influences) {
     const std::string stem = name + "-" + m.request->name;
-    outputs.push_back({stem + "-influence.csv", influence_csv(m, csv_format)});
-    outputs.push_back(
-        {stem + "-influence.svg", draw_influence(m, *report.plan, report.options, source)});
+    outputs.push_back({stem + "-influence.csv", [&](const std::string& n) {
+                         writer.write(n, influence_csv(m, csv_format));
+                       }});
+    outputs.push_back({stem + "-influence.svg", [&](const std::string& n) {
+                         writer.write(n, draw_influence(m, *report.plan, report.options, source));
+                       }});
     if (!m.line.empty()) {
-      outputs.push_back({stem + "-line.csv", influence_line_csv(m, csv_format)});
+      outputs.push_back({stem + "-line.csv", [&](const std::string& n) {
+                           writer.write(n, influence_line_csv(m, csv_format));
+                         }});
     }
   }
-  if (html) {
-    outputs.push_back({name + "-envelope.html", write_envelope_page(report, listing, pictures)});
+  const std::string page = name + "-envelope.html";
+  for (const Output& o : outputs) writer.stage(o.name);
+  if (html) writer.stage(page);
+  std::vector<std::exception_ptr> failed(outputs.size());
+  parallel_for(outputs.size(), threads, [&](size_t k) {
+    try {
+      outputs[k].write(outputs[k].name);
+    } catch (...) {
+      failed[k] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& e : failed) {
+    if (e) std::rethrow_exception(e);
   }
-  return outputs;
+  if (html) writer.write(page, write_envelope_page(report, listing, pictures));
 }
 
 // One note per moving load with loads left off the deck.
@@ -671,9 +713,10 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
     if (!c.used[run.set]) report.reported.push_back(run.set);
   }
   const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
-  const std::vector<ToolOutput> outputs = render_outputs(report, name, a.html, a.csv_format);
+  ToolOutputWriter writer(a.out_dir, {a.data_file, a.input_file});
+  write_outputs(writer, report, name, a.html, a.csv_format, solver_threads_now());
   if (signals.pending()) throw Interrupted{};
-  write_tool_outputs(a.out_dir, outputs, {a.data_file, a.input_file});
+  writer.commit();
   note_off_deck(report.moving, name + "-envelope.L", err);
 }
 
