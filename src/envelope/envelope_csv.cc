@@ -84,7 +84,7 @@ void extreme_columns(std::vector<CsvField>& row, const EnvelopeReport& report, s
   const ResultSet& s = report.sets[set];
   row.insert(row.end(), {number(s.largest[entry]), origin(report.sets, set, entry, true),
                          origin_at_distances(report, set, entry, true, format),
-                         number(s.smallest[entry]), origin(report.sets, set, entry, false),
+                         number(s.low()[entry]), origin(report.sets, set, entry, false),
                          origin_at_distances(report, set, entry, false, format)});
 }
 
@@ -102,8 +102,8 @@ void concurrent_columns(std::vector<CsvField>& row, const ResultSet& s, size_t e
   const auto at = [&](const std::vector<float>& with, size_t j) {
     return with.empty() ? number(0.0f) : number(with[2 * entry + j]);
   };
-  row.insert(row.end(), {at(s.largest_with, 0), at(s.largest_with, 1), at(s.smallest_with, 0),
-                         at(s.smallest_with, 1)});
+  row.insert(row.end(), {at(s.largest_with, 0), at(s.largest_with, 1), at(s.low_with(), 0),
+                         at(s.low_with(), 1)});
 }
 
 void concurrent_headings(std::vector<CsvField>& row, const Column (&columns)[3], int which) {

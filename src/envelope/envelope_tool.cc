@@ -30,6 +30,7 @@
 #include "kit/tool_outputs.h"
 #include "loading/side_file_names.h"
 #include "platform/file_system.h"
+#include "platform/memory.h"
 #include "platform/program_files.h"
 #include "results/case_csv_files.h"
 #include "run/fatal_error.h"
@@ -517,46 +518,63 @@ void search_moving_loads(const Analysis& structure, const EnvelopeInput& input,
   const int32_t threads = structure.threads;
   const ResponseLayout engine{model.bar_count(), model.node_count()};
   const Sharing sharing = sharing_of(input);
-  // The unit responses held at once: no more than the band, nor less than
-  // 64 MB.
+  // The unit responses held at once: an eighth of the band, or 16 MB for
+  // a small one (more windows cost little: adjacent windows share few
+  // equations), so that the band, the unit responses and every response's
+  // extremes stay within twice the band and 100 MB.
   const size_t band_bytes = factor.reduced->terms().size() * sizeof(double);
-  const size_t unit_bytes = std::max<size_t>(band_bytes, size_t{64} << 20);
+  const size_t unit_bytes = std::max<size_t>(band_bytes / 8, size_t{16} << 20);
   for (MovingLoadRun& run : runs) {
     if (signals.pending()) throw Interrupted{};
     const Vehicle& vehicle = input.vehicles[run.load->vehicle];
     const Lane& lane = input.lanes[run.load->lane];
-    const std::vector<LaneExtremes> found =
-        search_lane(model, *factor.reduced, deck, vehicle, lane, sharing, threads, unit_bytes);
     const std::vector<double> distances = lane_distances(lane);
     ResultSet& s = c.sets[run.set];
     const size_t size = layout.size();
-    s.largest.resize(size);
-    s.smallest.resize(size);
-    s.largest_at.resize(size);
-    s.smallest_at.resize(size);
-    s.largest_along.resize(size);
-    s.smallest_along.resize(size);
-    s.largest_across.resize(size);
-    s.largest_with.resize(2 * size);
-    s.smallest_with.resize(2 * size);
-    s.smallest_across.resize(size);
     s.across = lane.width > 0.0;
     s.positions = static_cast<int32_t>(distances.size());
-    for (size_t k = 0; k < size; ++k) {
-      const LaneExtremes& e = found[engine_index(engine, layout, k)];
-      s.largest[k] = static_cast<float>(e.largest.at.value);
-      s.smallest[k] = static_cast<float>(e.smallest.at.value);
-      s.largest_along[k] = e.largest.at.s;
-      s.smallest_along[k] = e.smallest.at.s;
-      s.largest_across[k] = e.largest.offset;
-      s.smallest_across[k] = e.smallest.offset;
-      for (size_t j = 0; j < 2; ++j) {
-        s.largest_with[2 * k + j] = static_cast<float>(e.largest.at.with[j]);
-        s.smallest_with[2 * k + j] = static_cast<float>(e.smallest.at.with[j]);
+    // Across a lane with a width, each line's values against the best of
+    // the lines before in 8-byte reals (the first line on a tie).
+    std::vector<double> best_largest, best_smallest;
+    bool first_line = true;
+    const auto take = [&](double offset, std::vector<ResponseExtremes>&& found) {
+      if (signals.pending()) throw Interrupted{};  // between the lines of a lane
+      if (first_line) {
+        s.largest.resize(size);
+        s.smallest.resize(size);
+        s.largest_at.resize(size);
+        s.smallest_at.resize(size);
+        s.largest_along.resize(size);
+        s.smallest_along.resize(size);
+        s.largest_across.resize(size);
+        s.smallest_across.resize(size);
+        s.largest_with.resize(2 * size);
+        s.smallest_with.resize(2 * size);
+        if (s.across) {
+          best_largest.assign(size, -HUGE_VAL);
+          best_smallest.assign(size, HUGE_VAL);
+        }
       }
-      s.largest_at[k] = step_number(distances, e.largest.at.s, lane.step);
-      s.smallest_at[k] = step_number(distances, e.smallest.at.s, lane.step);
-    }
+      for (size_t k = 0; k < size; ++k) {
+        const ResponseExtremes& e = found[engine_index(engine, layout, k)];
+        for (int side = 0; side < 2; ++side) {
+          const FoundExtreme& f = side == 0 ? e.largest : e.smallest;
+          if (!first_line) {
+            const bool better = side == 0 ? f.value > best_largest[k] : f.value < best_smallest[k];
+            if (!better) continue;
+          }
+          if (s.across) (side == 0 ? best_largest : best_smallest)[k] = f.value;
+          (side == 0 ? s.largest : s.smallest)[k] = static_cast<float>(f.value);
+          (side == 0 ? s.largest_along : s.smallest_along)[k] = f.s;
+          (side == 0 ? s.largest_across : s.smallest_across)[k] = offset;
+          std::vector<float>& with = side == 0 ? s.largest_with : s.smallest_with;
+          for (size_t j = 0; j < 2; ++j) with[2 * k + j] = static_cast<float>(f.with[j]);
+          (side == 0 ? s.largest_at : s.smallest_at)[k] = step_number(distances, f.s, lane.step);
+        }
+      }
+      first_line = false;
+    };
+    search_lane(model, *factor.reduced, deck, vehicle, lane, sharing, threads, unit_bytes, take);
     refuse_overflow(s, input.file_name + ": MOVING",
                     "the loads of vehicle " + vehicle.name + " are too large for the deck");
   }
@@ -689,6 +707,9 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   EnvelopeReport report;
   report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
   analyse_cases(a, grid.plan, report.layout, c, signals);
+  // The phases' band and work freed on their threads: given back before
+  // the engine takes its own.
+  platform::release_free_memory();
   if (!runs.empty() || !input.influences.empty()) {
     const Analysis structure = reduce_structure(a);
     search_moving_loads(structure, input, deck, report.layout, runs, c, signals);

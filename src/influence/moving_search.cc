@@ -761,6 +761,7 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
       ++last;
     }
     for (int32_t e : equations) marked[static_cast<size_t>(e)] = 0;
+    kept.reset();  // one window's unit responses at a time
     auto unit = std::make_unique<UnitSolutions>(reduced, equations, threads);
     const ResponseEngine engine(model, *unit);
     // More ranges than threads, taken as they come: the turning points
