@@ -518,12 +518,12 @@ void search_moving_loads(const Analysis& structure, const EnvelopeInput& input,
   const int32_t threads = structure.threads;
   const ResponseLayout engine{model.bar_count(), model.node_count()};
   const Sharing sharing = sharing_of(input);
-  // The unit responses held at once: an eighth of the band, or 16 MB for
-  // a small one (more windows cost little: adjacent windows share few
-  // equations), so that the band, the unit responses and every response's
+  // The unit responses held at once: half the band, or 16 MB for a small
+  // one (the window slides along the lane, keeping the columns it still
+  // needs), so that the band, the unit responses and every response's
   // extremes stay within twice the band and 100 MB.
   const size_t band_bytes = factor.reduced->terms().size() * sizeof(double);
-  const size_t unit_bytes = std::max<size_t>(band_bytes / 8, size_t{16} << 20);
+  const size_t unit_bytes = std::max<size_t>(band_bytes / 2, size_t{16} << 20);
   for (MovingLoadRun& run : runs) {
     if (signals.pending()) throw Interrupted{};
     const Vehicle& vehicle = input.vehicles[run.load->vehicle];

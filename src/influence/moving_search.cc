@@ -737,13 +737,19 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
   tally.pieces = pieces.size();
   std::vector<char> marked(n + 1, 0);
   size_t first = 0;
-  std::vector<ResponseEngine::Range> ranges;
   struct Window {
     size_t first, last;
     std::vector<int32_t> equations;
   };
   std::vector<Window> windows;
-  std::unique_ptr<UnitSolutions> kept;
+  // The unit responses of the window at hand, slid from one window to the
+  // next (the columns they share kept).
+  UnitSolutions unit;
+  unit.reserve(reduced, most_columns);
+  const ResponseEngine engine(model, unit);
+  // More ranges than threads, taken as they come: the turning points are
+  // not spread evenly over the bars.
+  const std::vector<ResponseEngine::Range> ranges = engine.split(4 * threads);
   while (first < pieces.size()) {
     // A window: pieces while their equations fit the budget.
     std::vector<int32_t> equations;
@@ -761,12 +767,7 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
       ++last;
     }
     for (int32_t e : equations) marked[static_cast<size_t>(e)] = 0;
-    kept.reset();  // one window's unit responses at a time
-    auto unit = std::make_unique<UnitSolutions>(reduced, equations, threads);
-    const ResponseEngine engine(model, *unit);
-    // More ranges than threads, taken as they come: the turning points
-    // are not spread evenly over the bars.
-    if (ranges.empty()) ranges = engine.split(4 * threads);
+    tally.unit_columns += unit.slide(reduced, equations, threads);
     // The forces at both ends of each piece, and their sums, once for
     // every range.
     std::vector<std::vector<BarForce8>> left(last - first), right(last - first);
@@ -793,14 +794,12 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
       worker.add_counts(refinements, turns, splits);
     });
     ++tally.windows;
-    tally.unit_columns += equations.size();
     windows.push_back({first, last, std::move(equations)});
-    kept = std::move(unit);
     first = last;
   }
   // The concurrent values of the extremes taken off the polynomial
-  // pieces, window by window (the last one's unit responses are still at
-  // hand).
+  // pieces, window by window from the last (whose unit responses are still
+  // at hand).
   std::vector<std::pair<double, size_t>> pending;  // inside, 2 k (+1 for the smallest)
   for (size_t k = 0; k < pending_with.size(); ++k) {
     const FoundExtreme& e = k % 2 == 0 ? results[k / 2].largest : results[k / 2].smallest;
@@ -816,11 +815,7 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
       if (o.first >= lo && o.first <= hi) order.push_back(o);
     }
     if (order.empty()) continue;
-    std::unique_ptr<UnitSolutions> unit =
-        w + 1 == windows.size()
-            ? std::move(kept)
-            : std::make_unique<UnitSolutions>(reduced, windows[w].equations, threads);
-    const ResponseEngine engine(model, *unit);
+    unit.slide(reduced, windows[w].equations, threads);
     const size_t blocks = (order.size() + 1023) / 1024;
     parallel_for(blocks, threads, [&](size_t block) {
       const std::unique_ptr<MovingForces::Memo> memo = load.memo();
