@@ -225,7 +225,8 @@ bool DeckPlan::polynomial(const PointRule& rule) const {
       const size_t a = static_cast<size_t>(rule.ahead), b = static_cast<size_t>(rule.behind);
       const PlanPoint u = canonical_unit(minus(target(a), origin(a)));
       const PlanPoint v = canonical_unit(minus(target(b), origin(b)));
-      return std::fabs(cross(u, v)) <= 1e-12;
+      // (Parallel to the rounding of the data's 4-byte coordinates.)
+      return std::fabs(cross(u, v)) <= 1e-6;
     }
     case PointRule::Kind::kNodes: {
       const Face& face = faces_[static_cast<size_t>(rule.index)];
@@ -236,7 +237,7 @@ bool DeckPlan::polynomial(const PointRule& rule) const {
       // A parallelogram: its diagonals bisect each other.
       const double gap =
           std::hypot(c[0].x + c[2].x - c[1].x - c[3].x, c[0].y + c[2].y - c[1].y - c[3].y);
-      return gap <= 1e-12 * std::sqrt(std::fabs(face.area));
+      return gap <= 1e-6 * std::sqrt(std::fabs(face.area));
     }
   }
   return false;
