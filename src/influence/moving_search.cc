@@ -207,6 +207,8 @@ class Worker {
         load_(load),
         memo_(load.memo()),
         tolerance_(tolerance),
+        force_noise_(force_noise),
+        moment_noise_(moment_noise),
         results_(results),
         pending_with_(pending_with) {
     left_.resize(range.station_count() + range.node_count());
@@ -215,22 +217,10 @@ class Worker {
     passed_.assign(left_.size(), 0);
     largest_.resize(left_.size());
     smallest_.resize(left_.size());
-    noise_.resize(left_.size());
-    companions_.resize(left_.size());
     for (size_t j = 0; j < left_.size(); ++j) {
-      const size_t global = global_index(j);
-      const ResponseLayout::Entry entry = engine.layout().entry(global);
-      const bool force = entry.kind == ResponseLayout::Entry::Kind::kStation
-                             ? entry.which == static_cast<int>(StationForce::kShear)
-                             : entry.which == 1;
-      noise_[j] = entry.kind == ResponseLayout::Entry::Kind::kDisplacement ? 0.0
-                  : force                                                  ? force_noise
-                                                                           : moment_noise;
-      const ResponseExtremes& e = results_[global];
+      const ResponseExtremes& e = results_[global_index(j)];
       largest_[j] = std::isnan(e.largest.value) ? -HUGE_VAL : e.largest.value;
       smallest_[j] = std::isnan(e.smallest.value) ? HUGE_VAL : e.smallest.value;
-      const std::array<size_t, 2> c = engine.layout().companions(global);
-      companions_[j] = {local_index(c[0]), local_index(c[1])};
     }
   }
 
@@ -298,7 +288,7 @@ class Worker {
               inner ? hi : std::max(p.step0 ? a.v : -HUGE_VAL, p.step1 ? b.v : -HUGE_VAL);
           const double bottom =
               inner ? lo : std::min(p.step0 ? a.v : HUGE_VAL, p.step1 ? b.v : HUGE_VAL);
-          const double noise = noise_[j];
+          const double noise = noise_of(j);
           if (hi <= largest_[j] + noise && lo >= smallest_[j] - noise) {
             if (top < largest_[j] - noise && bottom > smallest_[j] + noise) continue;
             // A tie replaces no extreme already at a step.
@@ -308,7 +298,7 @@ class Worker {
               continue;
             }
           }
-          const auto& [c0, c1] = companions_[j];
+          const auto [c0, c1] = companions_of(j);
           polynomial_stretch(j, whole, q, {a, m, b}, {left_[c0], middle_[c0], right_[c0]},
                              {left_[c1], middle_[c1], right_[c1]});
         } else {
@@ -347,13 +337,31 @@ class Worker {
     }
     return engine_.layout().resultant(range_.first_node, 1) + (local - stations);
   }
-  // The companions of a response are of the same station or node, in the
-  // same range.
-  size_t local_index(size_t global) const {
-    const size_t first_station =
-        engine_.layout().station(range_.first_bar, StationForce::kShear, 0);
-    if (global < engine_.layout().station_entries()) return global - first_station;
-    return range_.station_count() + (global - engine_.layout().resultant(range_.first_node, 1));
+
+  // The companions of a response (ResponseLayout::companions) are of the
+  // same station or node, in the same range: the other two of the shear,
+  // moment and torque there, or of its resultants or displacements.
+  std::pair<size_t, size_t> companions_of(size_t local) const {
+    const size_t stations = range_.station_count();
+    if (local < stations) {
+      const size_t in_bar = local % ResponseLayout::kPerBar;
+      const size_t base = local - in_bar + in_bar % kStations;
+      const size_t q = in_bar / kStations;
+      return {base + (q == 0 ? 1 : 0) * kStations, base + (q == 2 ? 1 : 2) * kStations};
+    }
+    const size_t d = (local - stations) % 6, group = local - d + (d < 3 ? 0 : 3);
+    const size_t w = d % 3;
+    return {group + (w == 0 ? 1 : 0), group + (w == 2 ? 1 : 2)};
+  }
+  // The rounding noise of a response: the force's or the moment's; none
+  // for a displacement.
+  double noise_of(size_t local) const {
+    const size_t stations = range_.station_count();
+    if (local < stations) {
+      return (local % ResponseLayout::kPerBar) / kStations == 0 ? force_noise_ : moment_noise_;
+    }
+    const size_t d = (local - stations) % 6;
+    return d >= 3 ? 0.0 : d == 0 ? force_noise_ : moment_noise_;
   }
 
   void evaluate(const ResponseEngine::LoadSums* const* sums, std::vector<Dual>* const* out,
@@ -470,7 +478,8 @@ class Worker {
       station_responses(c, *s, p.inside, q);
       for (size_t r = 0; r < 3; ++r) {
         const size_t local = c.first_local + r * kStations;
-        Tracker t(results_[global_index(local)], largest_[local], smallest_[local], noise_[local]);
+        Tracker t(results_[global_index(local)], largest_[local], smallest_[local],
+                  noise_of(local));
         const size_t o0 = r == 0 ? 1 : 0, o1 = r == 2 ? 1 : 2;
         if (int replaced = t.take(*s, q[r].v, p.inside, true)) {
           set_with(local, replaced, q[o0].v, q[o1].v);
@@ -506,7 +515,7 @@ class Worker {
   void polynomial_stretch(size_t local, const Stretch& st, const PieceQuintic& p,
                           const Triple& self, const Triple& with0, const Triple& with1) {
     const double h = st.s1 - st.s0;
-    Tracker t(results_[global_index(local)], largest_[local], smallest_[local], noise_[local]);
+    Tracker t(results_[global_index(local)], largest_[local], smallest_[local], noise_of(local));
     const double noise = t.noise();
     // The points to take, in order along the stretch: the ends, the turns
     // that may pass the extremes so far and the steps inside that may tie
@@ -585,7 +594,7 @@ class Worker {
         std::min(a.q.v, b.q.v) - bump > smallest_[local]) {
       return;
     }
-    Tracker t(results_[global_index(local)], largest_[local], smallest_[local], noise_[local]);
+    Tracker t(results_[global_index(local)], largest_[local], smallest_[local], noise_of(local));
     pend_with(local, t.take(a.s, a.q.v, inside, a.step));
     pend_with(local, t.take(b.s, b.q.v, inside, b.step));
     if (!(h > 0.0)) return;
@@ -688,6 +697,7 @@ class Worker {
   const MovingForces& load_;
   std::unique_ptr<MovingForces::Memo> memo_;  // this worker's, for the piece at hand
   double tolerance_;
+  double force_noise_, moment_noise_;
   std::vector<ResponseExtremes>& results_;
   std::vector<char>& pending_with_;  // by 2 x global (+1 the smallest): concurrent values to find
   // This worker's counts, added to the search's when it is done.
@@ -696,8 +706,6 @@ class Worker {
   std::vector<Crossing> split_;
   std::vector<char> passed_;                // by local index: a station passed in this piece
   std::vector<double> largest_, smallest_;  // the extremes so far, by local index
-  std::vector<double> noise_;               // the rounding noise of each
-  std::vector<std::pair<size_t, size_t>> companions_;  // by local index, local
   std::vector<BarForce8> scratch_;
   std::vector<Take> takes_;
   const std::vector<double>* steps_ = nullptr;  // the lane's, ascending
@@ -727,10 +735,16 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
         if (e != 0) loaded[i].push_back(e);
       }
     }
+    std::sort(loaded[i].begin(), loaded[i].end());
+    loaded[i].erase(std::unique(loaded[i].begin(), loaded[i].end()), loaded[i].end());
   });
   const size_t n = static_cast<size_t>(model.equation_count());
-  const size_t most_columns =
-      std::max<size_t>(8, settings.unit_bytes / (8 * std::max<size_t>(n, 1)));
+  // At least two pieces' columns a window: a window of one piece solves
+  // its columns and sets its workers up for that piece alone.
+  size_t widest = 0;
+  for (const std::vector<int32_t>& l : loaded) widest = std::max(widest, l.size());
+  const size_t most_columns = std::max<size_t>(std::max<size_t>(8, 2 * widest),
+                                               settings.unit_bytes / (8 * std::max<size_t>(n, 1)));
   std::atomic<size_t> refinements{0}, turns{0}, splits{0};
   std::vector<char> pending_with(2 * results.size(), 0);
   SearchCounts tally;

@@ -82,7 +82,8 @@ struct SearchSettings {
   std::vector<double> samples;
   int32_t threads = 1;
   // The unit responses held at once: the lane is searched in windows whose
-  // loaded equations fit.
+  // loaded equations fit (and hold at least twice the equations one piece
+  // loads).
   size_t unit_bytes = 256u << 20;
   // The rounding noise of a force (shear, force Z) and of a moment (bending
   // moment, torque, moments X and Y) of the superposition: values this
