@@ -177,15 +177,33 @@ ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLin
     }
     t.rows.push_back(std::move(row));
   }
+  const FieldPrinter displacement_line(SetLines::kDisplacementLayout);
+  for (int c = 0; c < kDisplacementCount; ++c) {
+    ExtremeSearch e;
+    for (int32_t n = 1; n <= layout.node_count; ++n) {
+      if (report.plan->node(n).defined) e.offer(s, layout.displacement(n, c), n, -1);
+    }
+    std::vector<std::string> row{column_heading(kDisplacementNames[c], kDisplacementUnits[c], u)};
+    const auto at = [&](int32_t n) {
+      return e.any ? lines.displacement_values(n, c) : std::vector<Value>{};
+    };
+    for (std::string& cell :
+         extreme_cells(e, displacement_line, at(e.high_item), at(e.low_item), "NO ", false)) {
+      row.push_back(std::move(cell));
+    }
+    t.rows.push_back(std::move(row));
+  }
   t.notes.push_back(
       "SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACOES: NOS APOIOS, NAS "
-      "DIRECOES FIXAS OU EM MOLA. EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM.");
+      "DIRECOES FIXAS OU EM MOLA. DESLOCAMENTOS: EM TODOS OS NOS. EMPATES: O PRIMEIRO NA "
+      "ORDEM DA LISTAGEM.");
   t.notes.push_back(
       "ORIGEM: O CASO, A CARGA MOVEL@POSICAO OU A COMBINACAO (COM AS POSICOES DE "
       "SUAS CARGAS MOVEIS) QUE DA O VALOR.");
   t.notes.push_back(
       "COM O MAXIMO, COM O MINIMO: AS OUTRAS DUAS GRANDEZAS DA SECAO (CORTANTE, M FLETOR, "
-      "M TORCOR) OU DO APOIO (FORCA Z, MOMENTO X, MOMENTO Y) NA MESMA POSICAO E COMBINACAO.");
+      "M TORCOR), DO APOIO (FORCA Z, MOMENTO X, MOMENTO Y) OU DO NO (DESLOC Z, ROTACAO X, "
+      "ROTACAO Y) NA MESMA POSICAO E COMBINACAO.");
   return t;
 }
 
@@ -251,6 +269,37 @@ ValueTable supports_table(const EnvelopeReport& report, const SetLines& lines,
   return t;
 }
 
+ValueTable displacements_table(const EnvelopeReport& report, const SetLines& lines,
+                               const std::string& id) {
+  const Units& u = report.options.units;
+  ValueTable t;
+  t.id = id + "-deslocamentos";
+  t.caption = "DESLOCAMENTOS NODAIS";
+  t.columns = {{"NO", true},
+               {"DESLOCAMENTO", false},
+               {"MAXIMO", true},
+               {"ORIGEM", false},
+               {"MINIMO", true},
+               {"ORIGEM", false},
+               {"COM O MAXIMO: 1O OUTRO", true},
+               {"2O OUTRO", true},
+               {"COM O MINIMO: 1O OUTRO", true},
+               {"2O OUTRO", true}};
+  const FieldPrinter line(SetLines::kDisplacementLayout);
+  for (int32_t n = 1; n <= report.layout.node_count; ++n) {
+    if (!report.plan->node(n).defined) continue;
+    for (int c = 0; c < kDisplacementCount; ++c) {
+      std::vector<std::string> f = line(lines.displacement_values(n, c));
+      f[1] += u.bracketed(kDisplacementUnits[c]);
+      t.rows.push_back(std::move(f));
+    }
+  }
+  t.notes.push_back(
+      "DESLOCAMENTO Z E ROTACOES EM X E Y DE CADA NO; OS OUTROS DOIS NA ORDEM Z X Y, NA MESMA "
+      "POSICAO E COMBINACAO.");
+  return t;
+}
+
 std::string definition(const EnvelopeReport& report, const ResultSet& s) {
   for (const Combination& c : report.input->combinations) {
     if (c.name == s.name) return "COMBINACAO " + combination_text(c);
@@ -285,6 +334,7 @@ void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k,
     write_table_section(page, bars_table(report, lines, id, q), Fold::kFolded);
   }
   write_table_section(page, supports_table(report, lines, id), Fold::kFolded);
+  write_table_section(page, displacements_table(report, lines, id), Fold::kFolded);
   page.close();
 }
 
