@@ -43,6 +43,9 @@ void search_lane(const AnalysisModel& model, const BandMatrix& reduced, const De
   settings.force_noise = 1e-10 * load;
   settings.moment_noise = 1e-10 * load * extent;
   SearchCounts total;
+  // The lines across the lane load much the same equations.
+  UnitSolutions units;
+  settings.units = &units;
   for (double offset : lane_offsets(lane, vehicle)) {
     const LaneTrack track(deck, vehicle, lane, offset, sharing, threads);
     SearchCounts c;

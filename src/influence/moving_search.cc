@@ -758,7 +758,8 @@ std::vector<ResponseExtremes> search_moving_load(const AnalysisModel& model,
   std::vector<Window> windows;
   // The unit responses of the window at hand, slid from one window to the
   // next (the columns they share kept).
-  UnitSolutions unit;
+  UnitSolutions own;
+  UnitSolutions& unit = settings.units != nullptr ? *settings.units : own;
   unit.reserve(reduced, most_columns);
   const ResponseEngine engine(model, unit);
   // More ranges than threads, taken as they come: the turning points are

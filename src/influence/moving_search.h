@@ -17,6 +17,7 @@
 
 #include "influence/analysis_model.h"
 #include "influence/response_engine.h"
+#include "influence/unit_solutions.h"
 #include "solver/band_matrix.h"
 
 namespace grelha {
@@ -85,6 +86,10 @@ struct SearchSettings {
   // loaded equations fit (and hold at least twice the equations one piece
   // loads).
   size_t unit_bytes = 256u << 20;
+  // Unit responses kept from an earlier search of the same structure (the
+  // lines across one lane): the columns this search shares with them are
+  // not solved again.  Null: the search's own.
+  UnitSolutions* units = nullptr;
   // The rounding noise of a force (shear, force Z) and of a moment (bending
   // moment, torque, moments X and Y) of the superposition: values this
   // close count as equal (the first position kept, a step before a point
