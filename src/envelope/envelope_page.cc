@@ -241,62 +241,65 @@ ValueTable bars_table(const EnvelopeReport& report, const SetLines& lines, const
   return t;
 }
 
-ValueTable supports_table(const EnvelopeReport& report, const SetLines& lines,
-                          const std::string& id) {
-  const Units& u = report.options.units;
-  ValueTable t;
-  t.id = id + "-apoios";
-  t.caption = "RESULTANTES NODAIS NOS APOIOS";
-  t.columns = {{"NO", true},
-               {"RESULTANTE", false},
-               {"MAXIMO", true},
-               {"ORIGEM", false},
-               {"MINIMO", true},
-               {"ORIGEM", false},
-               {"COM O MAXIMO: 1A OUTRA", true},
-               {"2A OUTRA", true},
-               {"COM O MINIMO: 1A OUTRA", true},
-               {"2A OUTRA", true}};
-  const FieldPrinter line(lines.node_layout());
-  for (int32_t n = 1; n <= report.layout.node_count; ++n) {
-    if (!report.plan->node(n).supported()) continue;
-    for (int c = 0; c < kResultantCount; ++c) {
-      std::vector<std::string> f = line(lines.node_values(n, c));
-      f[1] += u.bracketed(kResultantUnits[c]);
-      t.rows.push_back(std::move(f));
-    }
-  }
-  return t;
-}
+// The listing's lines of the values of the nodes: three a node, each
+// named with its unit; the two others of the node after the origins.
+struct NodeTable {
+  const char* suffix;
+  const char* caption;
+  const char* value_heading;
+  const char* first_other;
+  const char* second_other;
+  const Dimension* units;
+  bool supported_only;
+  bool displacements;
+  const char* note;
+};
 
-ValueTable displacements_table(const EnvelopeReport& report, const SetLines& lines,
-                               const std::string& id) {
+constexpr NodeTable kSupportsTable{"-apoios",    "RESULTANTES NODAIS NOS APOIOS",
+                                   "RESULTANTE", "1A OUTRA",
+                                   "2A OUTRA",   kResultantUnits,
+                                   true,         false,
+                                   nullptr};
+constexpr NodeTable kDisplacementsTable{
+    "-deslocamentos",
+    "DESLOCAMENTOS NODAIS",
+    "DESLOCAMENTO",
+    "1O OUTRO",
+    "2O OUTRO",
+    kDisplacementUnits,
+    false,
+    true,
+    "DESLOCAMENTO Z E ROTACOES EM X E Y DE CADA NO; OS OUTROS DOIS NA ORDEM Z X Y, NA MESMA "
+    "POSICAO E COMBINACAO."};
+
+ValueTable nodes_table(const EnvelopeReport& report, const SetLines& lines, const std::string& id,
+                       const NodeTable& kind) {
   const Units& u = report.options.units;
   ValueTable t;
-  t.id = id + "-deslocamentos";
-  t.caption = "DESLOCAMENTOS NODAIS";
+  t.id = id + kind.suffix;
+  t.caption = kind.caption;
   t.columns = {{"NO", true},
-               {"DESLOCAMENTO", false},
+               {kind.value_heading, false},
                {"MAXIMO", true},
                {"ORIGEM", false},
                {"MINIMO", true},
                {"ORIGEM", false},
-               {"COM O MAXIMO: 1O OUTRO", true},
-               {"2O OUTRO", true},
-               {"COM O MINIMO: 1O OUTRO", true},
-               {"2O OUTRO", true}};
-  const FieldPrinter line(SetLines::kDisplacementLayout);
+               {std::string("COM O MAXIMO: ") + kind.first_other, true},
+               {kind.second_other, true},
+               {std::string("COM O MINIMO: ") + kind.first_other, true},
+               {kind.second_other, true}};
+  const FieldPrinter line(kind.displacements ? SetLines::kDisplacementLayout : lines.node_layout());
   for (int32_t n = 1; n <= report.layout.node_count; ++n) {
-    if (!report.plan->node(n).defined) continue;
-    for (int c = 0; c < kDisplacementCount; ++c) {
-      std::vector<std::string> f = line(lines.displacement_values(n, c));
-      f[1] += u.bracketed(kDisplacementUnits[c]);
+    const PlanNode& node = report.plan->node(n);
+    if (kind.supported_only ? !node.supported() : !node.defined) continue;
+    for (int c = 0; c < 3; ++c) {
+      std::vector<std::string> f =
+          line(kind.displacements ? lines.displacement_values(n, c) : lines.node_values(n, c));
+      f[1] += u.bracketed(kind.units[c]);
       t.rows.push_back(std::move(f));
     }
   }
-  t.notes.push_back(
-      "DESLOCAMENTO Z E ROTACOES EM X E Y DE CADA NO; OS OUTROS DOIS NA ORDEM Z X Y, NA MESMA "
-      "POSICAO E COMBINACAO.");
+  if (kind.note) t.notes.push_back(kind.note);
   return t;
 }
 
@@ -333,8 +336,8 @@ void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k,
   for (int q = 0; q < kQuantityCount; ++q) {
     write_table_section(page, bars_table(report, lines, id, q), Fold::kFolded);
   }
-  write_table_section(page, supports_table(report, lines, id), Fold::kFolded);
-  write_table_section(page, displacements_table(report, lines, id), Fold::kFolded);
+  write_table_section(page, nodes_table(report, lines, id, kSupportsTable), Fold::kFolded);
+  write_table_section(page, nodes_table(report, lines, id, kDisplacementsTable), Fold::kFolded);
   page.close();
 }
 

@@ -25,6 +25,7 @@
 #include <memory>
 #include <thread>
 
+#include "influence/falling_root.h"
 #include "influence/parallel_for.h"
 #include "influence/piece_quintic.h"
 
@@ -672,24 +673,13 @@ class Worker {
       }
       if (!found) return;
     }
-    int side = 0;
-    for (int iteration = 0; iteration < 100 && hi - lo > tolerance_; ++iteration) {
-      double s = hi - ghi * (hi - lo) / (ghi - glo);
-      if (!(s > lo && s < hi)) s = 0.5 * (lo + hi);
-      const Dual q = response_at(local, s, inside);
-      take(local, t, s, q.v, inside);
-      const double gs = sense * q.d;
-      if (gs == 0.0) return;
-      if (gs > 0.0) {
-        lo = s, glo = gs;
-        if (side == -1) ghi *= 0.5;
-        side = -1;
-      } else {
-        hi = s, ghi = gs;
-        if (side == 1) glo *= 0.5;
-        side = 1;
-      }
-    }
+    falling_root(
+        [&](double s) {
+          const Dual q = response_at(local, s, inside);
+          take(local, t, s, q.v, inside);
+          return sense * q.d;
+        },
+        lo, hi, glo, ghi, tolerance_, 100);
   }
 
   const ResponseEngine& engine_;

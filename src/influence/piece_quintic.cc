@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+
+#include "influence/falling_root.h"
 
 namespace grelha {
 namespace {
@@ -63,25 +66,8 @@ struct Candidates {
       add(glo <= 0.0 ? lo : ghi >= 0.0 ? hi : 0.5 * (lo + hi));
       return;
     }
-    int side = 0;
-    for (int iteration = 0; iteration < 200 && hi - lo > tolerance; ++iteration) {
-      double x = hi - ghi * (hi - lo) / (ghi - glo);
-      if (!(x > lo && x < hi)) x = 0.5 * (lo + hi);
-      const double g = rise(x);
-      if (g == 0.0) {
-        lo = hi = x;
-        break;
-      }
-      if (g > 0.0) {
-        lo = x, glo = g;
-        if (side == -1) ghi *= 0.5;
-        side = -1;
-      } else {
-        hi = x, ghi = g;
-        if (side == 1) glo *= 0.5;
-        side = 1;
-      }
-    }
+    std::tie(lo, hi) =
+        falling_root([&](double x) { return rise(x); }, lo, hi, glo, ghi, tolerance, 200);
     const double x = sense * p.at(hi) > sense * p.at(lo) ? hi : lo;
     if (sense * p.at(x) > bar) add(x);
   }
