@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -186,6 +187,11 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
         EXPECT_EQ(row[5], "-");
         continue;
       }
+      double magnitude = 0.0;
+      for (const auto& [place, e] : candidates) {
+        magnitude =
+            std::max({magnitude, std::fabs(number(e->largest)), std::fabs(number(e->smallest))});
+      }
       for (bool largest : {true, false}) {
         const PageExtreme p = page_extreme(row, largest);
         double best =
@@ -197,6 +203,10 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
           if (place == p.place + " " + p.station) named_place = e;
         }
         const std::string what = title + " " + row[0] + (largest ? " largest" : " smallest");
+        if (p.value == "-") {  // a residue under 0.1 % of the quantity's larger extreme
+          EXPECT_LT(std::fabs(best), 1e-3 * magnitude) << what;
+          continue;
+        }
         EXPECT_EQ(number(p.value), best) << what;
         ASSERT_NE(named_place, nullptr) << what << ": " << p.place << " " << p.station;
         EXPECT_EQ(largest ? named_place->largest : named_place->smallest, p.value) << what;

@@ -10,6 +10,7 @@
 #include "envelope/influence_map.h"
 #include "envelope/result_sets.h"
 #include "envelope/vehicle_positions.h"
+#include "pictures/girders.h"
 #include "pictures/picture_options.h"
 #include "run_files/grid_plan.h"
 
@@ -32,6 +33,7 @@ struct EnvelopeReport {
   std::vector<size_t> reported;  // the sets written out: combinations, then envelopes
   PictureOptions options;        // the units of the pictures and the page
   std::vector<InfluenceMap> influences;
+  std::vector<Girder> girders;  // drawn in elevation (--girders)
 };
 
 }  // namespace grelha

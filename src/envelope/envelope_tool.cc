@@ -64,6 +64,7 @@ const ToolCommand kEnvelopeCommand{
     "                         every station of every bar, with what gives each\n"
     "  NAME-SET-reactions.csv the same for the resultants of the supported nodes\n"
     "  NAME-SET-M.svg, -V.svg, -T.svg  the envelope curves over the plan\n"
+    "  NAME-SET-girder-K.svg  with --girders: girder K in elevation\n"
     "and, with --html,\n"
     "  NAME-envelope.html     the model, the positions of the moving loads, and per\n"
     "                         combination and envelope its extremes with what\n"
@@ -80,6 +81,14 @@ const ToolCommand kEnvelopeCommand{
          "the CSV tables with a semicolon between fields and a\n"
          "decimal comma, as Portuguese, Brazilian and most\n"
          "European spreadsheets read them"},
+        {"--girders", "LINES", "auto or lines of bars such as 1-5/6-10",
+         "also draw the girders in elevation (the largest and\n"
+         "the smallest M, V and T along each): auto, the lines\n"
+         "of collinear bars along the longer side, or the\n"
+         "lines of the bars named (1-5/6-10: two girders)"},
+        {"--paper", "SIZE", "a4 or letter",
+         "the sheets the report page prints on: a4 (default)\n"
+         "or letter"},
     },
     "Exit status:\n"
     "  0  every output was written\n"
@@ -103,6 +112,7 @@ struct Interrupted {};
 
 struct Arguments {
   bool html = false;
+  std::optional<GirderChoice> girders;
   CsvFormat csv_format = kCsvPoint;
   std::string data_file, input_file, out_dir = ".";
   PictureOptions options;
@@ -119,6 +129,17 @@ Arguments arguments_of(const ParsedCommand& command) {
     const std::optional<Units> u = parse_units(*units, problem);
     if (!u) throw UsageError(problem);
     a.options.units = *u;
+  }
+  if (const std::string* girders = command.value("--girders")) {
+    std::string problem;
+    a.girders = parse_girders(*girders, problem);
+    if (!a.girders) throw UsageError(problem);
+  }
+  if (const std::string* paper = command.value("--paper")) {
+    std::string problem;
+    const std::optional<Paper> p = parse_paper(*paper, problem);
+    if (!p) throw UsageError(problem);
+    a.options.paper = *p;
   }
   const std::vector<std::string>& files = command.operands;
   if (files.size() != 2) {
@@ -621,6 +642,7 @@ void write_outputs(ToolOutputWriter& writer, const EnvelopeReport& report, const
   }
   const std::string source = platform::narrow_name(fs::path(report.data_file).filename());
   std::vector<SetPictures> pictures(html ? report.reported.size() : 0);
+  std::vector<std::vector<std::string>> girders(report.reported.size());
   for (size_t r = 0; r < report.reported.size(); ++r) {
     const size_t set = report.reported[r];
     const std::string stem = name + "-" + report.sets[set].name;
@@ -637,6 +659,13 @@ void write_outputs(ToolOutputWriter& writer, const EnvelopeReport& report, const
              writer.write(n, drawn);
              if (html) pictures[r][f] = std::move(drawn);
            }});
+    }
+    // The girders' elevations drawn here: how many there are names their
+    // files.
+    girders[r] = draw_envelope_girders(report, set, source);
+    for (size_t g = 0; g < girders[r].size(); ++g) {
+      outputs.push_back({stem + "-girder-" + std::to_string(g + 1) + ".svg",
+                         [&, r, g](const std::string& n) { writer.write(n, girders[r][g]); }});
     }
   }
   for (const InfluenceMap& m : report.influences) {
@@ -667,7 +696,8 @@ void write_outputs(ToolOutputWriter& writer, const EnvelopeReport& report, const
   for (const std::exception_ptr& e : failed) {
     if (e) std::rethrow_exception(e);
   }
-  if (html) writer.write(page, write_envelope_page(report, listing, pictures));
+  if (!html) return;
+  writer.write(page, write_envelope_page(report, listing, pictures, girders));
 }
 
 // One note per moving load with loads left off the deck.
@@ -698,6 +728,8 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
                     (grid.error_count == 1 ? " error" : " errors") +
                     "; run grelha on it with consistency reports to see them");
   }
+  const std::vector<Girder> girders =
+      a.girders ? chosen_girders(grid.plan, *a.girders) : std::vector<Girder>{};
   Catalogue c;
   name_cases(c, grid, a.data_file);
   const DeckPlan deck(grid.plan);
@@ -726,6 +758,7 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   report.moving = std::move(runs);
   report.sets = std::move(c.sets);
   report.options = a.options;
+  report.girders = std::move(girders);
   report.reported = c.combination_sets;
   report.reported.insert(report.reported.end(), c.envelope_sets.begin(), c.envelope_sets.end());
   // A moving load that no combination or envelope takes has outputs of
