@@ -420,11 +420,8 @@ void read_case_displacements(const fs::path& path, const EntryLayout& layout,
 // The data file's load cases, analysed in this process as a run of grelha
 // analyses them (consistency reports on, diagrams annulled), on a copy of
 // the data file in a private directory that holds its work files and side
-// files and goes on every way out; the cases that a combination or an
-// envelope takes, read back from their side files.
-void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& layout,
-                   Catalogue& c, const HeldSignals& signals) {
-  const PrivateDir dir;
+// files and goes on every way out.
+void analyse_cases(const Arguments& a, const PrivateDir& dir, const HeldSignals& signals) {
   const fs::path data = dir.path() / kRunDataName;
   {
     // Copied as it streams: the data file's size is its own affair.
@@ -451,6 +448,13 @@ void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& 
       io, {"--reports", "--no-diagrams", "--csv", platform::narrow_name(data)}, out, errors);
   if (signals.pending()) throw Interrupted{};
   check_run(dir.path(), a, status, io.console.contents(), errors.str());
+}
+
+// The cases that a combination or an envelope takes, read back from the
+// side files of their analysis (after the moving loads' search, so that
+// their values are not held beside it).
+void read_cases(const PrivateDir& dir, const GridPlan& plan, const EntryLayout& layout,
+                Catalogue& c) {
   for (size_t k = 0; k < c.case_sets.size(); ++k) {
     ResultSet& s = c.sets[c.case_sets[k]];
     if (!c.used[c.case_sets[k]]) continue;
@@ -738,7 +742,9 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
 
   EnvelopeReport report;
   report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
-  analyse_cases(a, grid.plan, report.layout, c, signals);
+  std::optional<PrivateDir> cases_dir;  // until the cases are read back
+  cases_dir.emplace();
+  analyse_cases(a, *cases_dir, signals);
   // The phases' band and work freed on their threads: given back before
   // the engine takes its own.
   platform::release_free_memory();
@@ -750,6 +756,8 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
                                                 grid.plan, sharing_of(input), q, input));
     }
   }
+  read_cases(*cases_dir, grid.plan, report.layout, c);
+  cases_dir.reset();
   combine_sets(input, c);
   report.data_file = a.data_file;
   report.input_file = a.input_file;
