@@ -217,9 +217,12 @@ std::vector<std::pair<int32_t, Dual>> merged_columns(
 }  // namespace
 
 Dual ResponseEngine::response(size_t index, const std::vector<BarForce8>& forces) const {
+  return response_with(index, forces, merged_columns(forces, model_, unit_, equations_));
+}
+
+Dual ResponseEngine::response_with(size_t index, const std::vector<BarForce8>& forces,
+                                   const std::vector<std::pair<int32_t, Dual>>& columns) const {
   const ResponseLayout::Entry entry = layout_.entry(index);
-  const std::vector<std::pair<int32_t, Dual>> columns =
-      merged_columns(forces, model_, unit_, equations_);
   const auto displacement = [&](int32_t e) {
     Dual u;
     if (e == 0) return u;
@@ -281,7 +284,9 @@ Dual ResponseEngine::response(size_t index, const std::vector<BarForce8>& forces
 
 void ResponseEngine::responses(const size_t* index, size_t count,
                                const std::vector<BarForce8>& forces, Dual* out) const {
-  for (size_t k = 0; k < count; ++k) out[k] = response(index[k], forces);
+  const std::vector<std::pair<int32_t, Dual>> columns =
+      merged_columns(forces, model_, unit_, equations_);
+  for (size_t k = 0; k < count; ++k) out[k] = response_with(index[k], forces, columns);
 }
 
 void ResponseEngine::all_responses(const std::vector<BarForce8>& forces,

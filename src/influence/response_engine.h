@@ -96,6 +96,9 @@ class ResponseEngine {
   };
   std::array<Dual, 6> bar_end_forces(int32_t bar, const std::array<Dual, 6>& u,
                                      const BarForceActions<Dual>* own) const;
+  // One response with the forces' nodal loads already summed by column.
+  Dual response_with(size_t index, const std::vector<BarForce8>& forces,
+                     const std::vector<std::pair<int32_t, Dual>>& columns) const;
   // A range's responses from its displacements (values uv, slopes ud, by
   // equation from the range's first).
   void range_outputs(const LoadSums& sums, const Range& range, const double* uv, const double* ud,
