@@ -564,6 +564,9 @@ void search_moving_loads(const Analysis& structure, const EnvelopeInput& input,
     bool first_line = true;
     const auto take = [&](double offset, std::vector<ResponseExtremes>&& found) {
       if (signals.pending()) throw Interrupted{};  // between the lines of a lane
+      // The search's unit responses and threads' work, freed: given back
+      // before the set's arrays are taken.
+      platform::release_free_memory();
       if (first_line) {
         s.largest.resize(size);
         s.smallest.resize(size);

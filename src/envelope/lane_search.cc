@@ -43,10 +43,13 @@ void search_lane(const AnalysisModel& model, const BandMatrix& reduced, const De
   settings.force_noise = 1e-10 * load;
   settings.moment_noise = 1e-10 * load * extent;
   SearchCounts total;
-  // The lines across the lane load much the same equations.
+  // The lines across the lane load much the same equations: their unit
+  // responses are kept from line to line (a lane of one line keeps none
+  // beside its extremes).
+  const std::vector<double> offsets = lane_offsets(lane, vehicle);
   UnitSolutions units;
-  settings.units = &units;
-  for (double offset : lane_offsets(lane, vehicle)) {
+  if (offsets.size() > 1) settings.units = &units;
+  for (double offset : offsets) {
     const LaneTrack track(deck, vehicle, lane, offset, sharing, threads);
     SearchCounts c;
     std::vector<ResponseExtremes> found = search_moving_load(model, reduced, track, settings, &c);
