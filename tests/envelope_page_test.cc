@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -38,6 +39,7 @@ struct ListedExtremes {
 struct ListedSet {
   std::map<std::tuple<int, int, int>, ListedExtremes> bars;
   std::map<std::pair<int, int>, ListedExtremes> nodes;
+  std::map<std::pair<int, int>, ListedExtremes> displacements;  // (node, 0 Z, 1 X, 2 Y)
 };
 
 // A printed real is a number with a decimal point; an origin's words are
@@ -71,8 +73,11 @@ std::map<std::string, ListedSet> scan_listing(const std::string& listing) {
   const std::map<std::string, int> quantities{{"ESFORCO CORTANTE AO LONGO DAS BARRAS", 0},
                                               {"MOMENTO FLETOR AO LONGO DAS BARRAS", 1},
                                               {"MOMENTO TORCOR AO LONGO DAS BARRAS", 2},
-                                              {"RESULTANTES NODAIS NOS APOIOS", 3}};
+                                              {"RESULTANTES NODAIS NOS APOIOS", 3},
+                                              {"DESLOCAMENTOS NODAIS", 4}};
   const std::map<std::string, int> resultants{{"FORCA Z", 0}, {"MOMENTO X", 1}, {"MOMENTO Y", 2}};
+  const std::map<std::string, int> displacements{
+      {"DESLOC Z", 0}, {"ROTACAO X", 1}, {"ROTACAO Y", 2}};
   std::map<std::string, ListedSet> sets;
   ListedSet* current = nullptr;
   int quantity = -1;
@@ -94,6 +99,8 @@ std::map<std::string, ListedSet> scan_listing(const std::string& listing) {
       current->bars[{quantity, item, std::atoi(w[1].c_str())}] = extremes_from(w, 2);
     } else if (quantity == 3 && resultants.count(w[1] + " " + w[2]) != 0) {
       current->nodes[{item, resultants.at(w[1] + " " + w[2])}] = extremes_from(w, 3);
+    } else if (quantity == 4 && displacements.count(w[1] + " " + w[2]) != 0) {
+      current->displacements[{item, displacements.at(w[1] + " " + w[2])}] = extremes_from(w, 3);
     }
   }
   return sets;
@@ -137,10 +144,13 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
     const ListedSet& listed = listing.at(title);
     ASSERT_EQ(listed.bars.size(), 3u * 27u * 11u) << title;
     ASSERT_EQ(listed.nodes.size(), 6u * 3u) << title;
+    ASSERT_EQ(listed.displacements.size(), static_cast<size_t>(grid.plan.node_count()) * 3u)
+        << title;
 
+    // Shear, moment, torque; the three resultants; the three displacements.
     const auto rows = table_rows(root, id + "-extremos");
-    ASSERT_EQ(rows.size(), 6u) << title;
-    for (size_t q = 0; q < 6; ++q) {
+    ASSERT_EQ(rows.size(), 9u) << title;
+    for (size_t q = 0; q < 9; ++q) {
       const std::vector<std::string>& row = rows[q];
       ASSERT_EQ(row.size(), 11u) << title;
       // The listed extremes that the row can be: every station of the
@@ -152,6 +162,12 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
             candidates.push_back({"BARRA " + std::to_string(std::get<1>(place)) + " " +
                                       std::to_string(std::get<2>(place)) + "/10",
                                   &e});
+          }
+        }
+      } else if (q >= 6) {
+        for (const auto& [place, e] : listed.displacements) {
+          if (place.second == static_cast<int>(q - 6)) {
+            candidates.push_back({"NO " + std::to_string(place.first) + " ", &e});
           }
         }
       } else {
@@ -171,6 +187,11 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
         EXPECT_EQ(row[5], "-");
         continue;
       }
+      double magnitude = 0.0;
+      for (const auto& [place, e] : candidates) {
+        magnitude =
+            std::max({magnitude, std::fabs(number(e->largest)), std::fabs(number(e->smallest))});
+      }
       for (bool largest : {true, false}) {
         const PageExtreme p = page_extreme(row, largest);
         double best =
@@ -182,6 +203,10 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
           if (place == p.place + " " + p.station) named_place = e;
         }
         const std::string what = title + " " + row[0] + (largest ? " largest" : " smallest");
+        if (p.value == "-") {  // a residue under 0.1 % of the quantity's larger extreme
+          EXPECT_LT(std::fabs(best), 1e-3 * magnitude) << what;
+          continue;
+        }
         EXPECT_EQ(number(p.value), best) << what;
         ASSERT_NE(named_place, nullptr) << what << ": " << p.place << " " << p.station;
         EXPECT_EQ(largest ? named_place->largest : named_place->smallest, p.value) << what;
@@ -204,6 +229,20 @@ TEST_F(EnvelopePageTest, TheDecksExtremesAndTablesAreTheListings) {
       }
     }
     EXPECT_EQ(table_rows(root, id + "-apoios").size(), 6u * 3u) << title;
+    // The displacements of every node, as the listing prints them.
+    const char* directions[] = {"DESLOC Z", "ROTACAO X", "ROTACAO Y"};
+    const auto nodes = table_rows(root, id + "-deslocamentos");
+    ASSERT_EQ(nodes.size(), listed.displacements.size()) << title;
+    for (size_t j = 0; j < nodes.size(); ++j) {
+      const auto& line = nodes[j];
+      ASSERT_EQ(line.size(), 10u);
+      EXPECT_EQ(line[1].rfind(directions[j % 3], 0), 0u) << line[1];
+      const ListedExtremes& e =
+          listed.displacements.at({std::atoi(line[0].c_str()), static_cast<int>(j % 3)});
+      EXPECT_EQ((std::vector<std::string>{line[2], line[3], line[4], line[5]}),
+                (std::vector<std::string>{e.largest, e.largest_by, e.smallest, e.smallest_by}))
+          << title << " node " << line[0];
+    }
     // The pictures of the page are the files', without the XML declaration.
     for (const char* f : {"M", "V", "T"}) {
       const XmlNode* picture = with_id(root, id + "-" + f);
@@ -236,7 +275,7 @@ TEST_F(EnvelopePageTest, TheSpansExtremesAreTheClosedForms) {
   ASSERT_NE(section, nullptr);
   EXPECT_EQ(named(*section, "h2").at(0)->text, "ENVOLTORIA E1");
   const auto rows = table_rows(root, "conjunto-3-extremos");
-  ASSERT_EQ(rows.size(), 6u);
+  ASSERT_EQ(rows.size(), 9u);
   const double P = 10.0, L = 10.0;
   EXPECT_EQ(rows[1][0], "MOMENTO FLETOR");  // no unit claimed
   const PageExtreme moment = page_extreme(rows[1], true);
@@ -253,6 +292,14 @@ TEST_F(EnvelopePageTest, TheSpansExtremesAreTheClosedForms) {
   EXPECT_NEAR(number(page_extreme(rows[3], false).value), 0.0, 1e-3);
   EXPECT_EQ(rows[5], (std::vector<std::string>{"REACAO MOMENTO Y", "-", "", "", "", "-", "", "", "",
                                                "", ""}));
+  // The deflection at midspan under the wheel there, P L^3 / (48 E I) with
+  // E I = 2.0E7 x 0.0016 (downwards), and no node ever rises.
+  EXPECT_EQ(rows[6][0], "DESLOC Z");
+  const PageExtreme sag = page_extreme(rows[6], false);
+  EXPECT_NEAR(number(sag.value), -P * L * L * L / (48.0 * 2.0e7 * 0.0016), 1e-6);
+  EXPECT_EQ(sag.place, "NO 6");
+  EXPECT_EQ(sag.by, "M1@51");
+  EXPECT_NEAR(number(page_extreme(rows[6], true).value), 0.0, 1e-7);
   EXPECT_NE(read_file("out/VIGA-envelope.html").find("UNIDADES: NAO INFORMADAS"),
             std::string::npos);
 }

@@ -47,11 +47,12 @@ class EnvelopeSignals : public ::testing::Test {
   ScratchDir dir;
 };
 
-// A vehicle over the 30 x 30 grid by steps of 2 mm: long enough a search
-// for a signal to come in the middle of it.
+// A vehicle over the 30 x 30 grid by steps of 2 mm, and across a lane 3 m
+// wide by 2 cm (51 lines): long enough a search for a signal to come in
+// the middle of it.
 constexpr const char* kLongLane =
     "VEHICLE V\nWHEEL 0 -1 75\nWHEEL 0 1 75\nWHEEL 1.5 -1 75\nWHEEL 1.5 1 75\n"
-    "LANE L START 7.1 -1.6 DIRECTION 0 1 FROM 0 TO 17.7 STEP 0.002\n"
+    "LANE L START 7.1 -1.6 DIRECTION 0 1 FROM 0 TO 17.7 STEP 0.002 WIDTH 3 STEP 0.02\n"
     "MOVING M VEHICLE V LANE L\nENVELOPE E M PESO\n";
 
 TEST_F(EnvelopeSignals, AnInterruptRemovesThePrivateDirectoryAndWritesNothing) {

@@ -120,6 +120,14 @@ class DeckPlan {
   PointRule rule_at(PlanPoint p, const Sharing& sharing) const;
   void shares(const PointRule& rule, const Sharing& sharing, Dual x, Dual y,
               std::vector<DualShare>& out) const;
+  // True when the shares under the rule are affine in the load's place
+  // (on a bar, at a node, the lever rule across a chord between two
+  // parallel sides, the shape functions of a triangle) or of degree two
+  // (those of a parallelogram): then a load moving on a straight line
+  // gives polynomial responses.  False for chords between sides that
+  // converge (the lever's fractions are rational) and for other cells'
+  // shape functions.
+  bool polynomial(const PointRule& rule) const;
 
   // Every node of the deck and every bar axis, for the breakpoints of a
   // moving point (where it crosses or runs onto a bar, or passes a node).

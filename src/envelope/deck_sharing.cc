@@ -215,6 +215,34 @@ BarPoint DeckPlan::ahead_at_node(int32_t node, PlanPoint travel) const {
   return best;
 }
 
+bool DeckPlan::polynomial(const PointRule& rule) const {
+  switch (rule.kind) {
+    case PointRule::Kind::kOff:
+    case PointRule::Kind::kBar:
+    case PointRule::Kind::kNode:
+      return true;
+    case PointRule::Kind::kLever: {
+      const size_t a = static_cast<size_t>(rule.ahead), b = static_cast<size_t>(rule.behind);
+      const PlanPoint u = canonical_unit(minus(target(a), origin(a)));
+      const PlanPoint v = canonical_unit(minus(target(b), origin(b)));
+      // (Parallel to the rounding of the data's 4-byte coordinates.)
+      return std::fabs(cross(u, v)) <= 1e-6;
+    }
+    case PointRule::Kind::kNodes: {
+      const Face& face = faces_[static_cast<size_t>(rule.index)];
+      if (face.half_edges.size() == 3) return true;
+      if (face.half_edges.size() != 4) return false;
+      PlanPoint c[4];
+      for (size_t k = 0; k < 4; ++k) c[k] = origin(face.half_edges[k]);
+      // A parallelogram: its diagonals bisect each other.
+      const double gap =
+          std::hypot(c[0].x + c[2].x - c[1].x - c[3].x, c[0].y + c[2].y - c[1].y - c[3].y);
+      return gap <= 1e-6 * std::sqrt(std::fabs(face.area));
+    }
+  }
+  return false;
+}
+
 void DeckPlan::shares(const PointRule& rule, const Sharing& sharing, Dual x, Dual y,
                       std::vector<DualShare>& out) const {
   switch (rule.kind) {

@@ -1,6 +1,7 @@
 // The rows of the tool's CSV tables.
 #include "envelope/envelope_csv.h"
 
+#include <sstream>
 #include <vector>
 
 #include "kit/csv_writer.h"
@@ -41,9 +42,10 @@ std::string origin_at_distances(const EnvelopeReport& report, size_t set, size_t
             csv_real(static_cast<float>((largest ? s.largest_along : s.smallest_along)[entry]),
                      format);
         if (s.across) {
-          text += "," + csv_real(static_cast<float>(
-                                     (largest ? s.largest_across : s.smallest_across)[entry]),
-                                 format);
+          text +=
+              "," +
+              csv_real(static_cast<float>((largest ? s.largest_across : s.smallest_across)[entry]),
+                       format);
         }
         return text;
       }
@@ -82,7 +84,7 @@ void extreme_columns(std::vector<CsvField>& row, const EnvelopeReport& report, s
   const ResultSet& s = report.sets[set];
   row.insert(row.end(), {number(s.largest[entry]), origin(report.sets, set, entry, true),
                          origin_at_distances(report, set, entry, true, format),
-                         number(s.smallest[entry]), origin(report.sets, set, entry, false),
+                         number(s.low()[entry]), origin(report.sets, set, entry, false),
                          origin_at_distances(report, set, entry, false, format)});
 }
 
@@ -100,8 +102,8 @@ void concurrent_columns(std::vector<CsvField>& row, const ResultSet& s, size_t e
   const auto at = [&](const std::vector<float>& with, size_t j) {
     return with.empty() ? number(0.0f) : number(with[2 * entry + j]);
   };
-  row.insert(row.end(), {at(s.largest_with, 0), at(s.largest_with, 1), at(s.smallest_with, 0),
-                         at(s.smallest_with, 1)});
+  row.insert(row.end(), {at(s.largest_with, 0), at(s.largest_with, 1), at(s.low_with(), 0),
+                         at(s.low_with(), 1)});
 }
 
 void concurrent_headings(std::vector<CsvField>& row, const Column (&columns)[3], int which) {
@@ -114,12 +116,13 @@ void concurrent_headings(std::vector<CsvField>& row, const Column (&columns)[3],
 
 }  // namespace
 
-std::string bars_csv(const EnvelopeReport& report, size_t set, const CsvFormat& format) {
+void write_bars_csv(std::ostream& out, const EnvelopeReport& report, size_t set,
+                    const CsvFormat& format) {
   const Units& units = report.options.units;
   std::vector<CsvField> heading{"bar", "station", "x_over_l"};
   for (const Column& q : kQuantityColumns) extreme_headings(heading, q, units);
   for (int q = 0; q < kQuantityCount; ++q) concurrent_headings(heading, kQuantityColumns, q);
-  std::string out = csv_row(heading, format);
+  out << csv_row(heading, format);
   const EntryLayout& layout = report.layout;
   for (int32_t b = 1; b <= layout.bar_count; ++b) {
     for (int k = 0; k < kStationCount; ++k) {
@@ -130,17 +133,17 @@ std::string bars_csv(const EnvelopeReport& report, size_t set, const CsvFormat& 
       for (int q = 0; q < kQuantityCount; ++q) {
         concurrent_columns(row, report.sets[set], layout.bar(b, static_cast<Quantity>(q), k));
       }
-      out += csv_row(row, format);
+      out << csv_row(row, format);
     }
   }
-  return out;
 }
 
-std::string reactions_csv(const EnvelopeReport& report, size_t set, const CsvFormat& format) {
+void write_reactions_csv(std::ostream& out, const EnvelopeReport& report, size_t set,
+                         const CsvFormat& format) {
   std::vector<CsvField> heading{"node"};
   for (const Column& c : kResultantColumns) extreme_headings(heading, c, report.options.units);
   for (int c = 0; c < kResultantCount; ++c) concurrent_headings(heading, kResultantColumns, c);
-  std::string out = csv_row(heading, format);
+  out << csv_row(heading, format);
   for (int32_t n = 1; n <= report.layout.node_count; ++n) {
     if (!report.plan->node(n).supported()) continue;
     std::vector<CsvField> row{n};
@@ -150,18 +153,18 @@ std::string reactions_csv(const EnvelopeReport& report, size_t set, const CsvFor
     for (int c = 0; c < kResultantCount; ++c) {
       concurrent_columns(row, report.sets[set], report.layout.node(n, c));
     }
-    out += csv_row(row, format);
+    out << csv_row(row, format);
   }
-  return out;
 }
 
-std::string displacements_csv(const EnvelopeReport& report, size_t set, const CsvFormat& format) {
+void write_displacements_csv(std::ostream& out, const EnvelopeReport& report, size_t set,
+                             const CsvFormat& format) {
   std::vector<CsvField> heading{"node"};
   for (const Column& c : kDisplacementColumns) extreme_headings(heading, c, report.options.units);
   for (int c = 0; c < kDisplacementCount; ++c) {
     concurrent_headings(heading, kDisplacementColumns, c);
   }
-  std::string out = csv_row(heading, format);
+  out << csv_row(heading, format);
   for (int32_t n = 1; n <= report.layout.node_count; ++n) {
     if (!report.plan->node(n).defined) continue;
     std::vector<CsvField> row{n};
@@ -171,28 +174,50 @@ std::string displacements_csv(const EnvelopeReport& report, size_t set, const Cs
     for (int c = 0; c < kDisplacementCount; ++c) {
       concurrent_columns(row, report.sets[set], report.layout.displacement(n, c));
     }
-    out += csv_row(row, format);
+    out << csv_row(row, format);
   }
-  return out;
 }
 
-std::string positions_csv(const EnvelopeReport& report, const CsvFormat& format) {
+void write_positions_csv(std::ostream& out, const EnvelopeReport& report, const CsvFormat& format) {
   const Units& u = report.options.units;
-  std::string out = csv_row({"moving_load", "position", u.column("distance", Dimension::kLength),
-                             u.column("x", Dimension::kLength), u.column("y", Dimension::kLength),
-                             "wheels_on", "wheels_off", u.column("uniform_off", Dimension::kLength),
-                             u.column("load_on_deck", Dimension::kForce)},
-                            format);
+  out << csv_row({"moving_load", "position", u.column("distance", Dimension::kLength),
+                  u.column("x", Dimension::kLength), u.column("y", Dimension::kLength), "wheels_on",
+                  "wheels_off", u.column("uniform_off", Dimension::kLength),
+                  u.column("load_on_deck", Dimension::kForce)},
+                 format);
   for (const MovingLoadRun& m : report.moving) {
     for (size_t k = 0; k < m.positions.size(); ++k) {
       const VehiclePosition& p = m.positions[k];
-      out += csv_row(
+      out << csv_row(
           {m.load->name, k + 1, number(p.distance), number(p.reference.x), number(p.reference.y),
            p.wheels_on, p.wheels_off, number(p.uniform_off), number(p.load_on_deck)},
           format);
     }
   }
-  return out;
+}
+
+std::string bars_csv(const EnvelopeReport& report, size_t set, const CsvFormat& format) {
+  std::ostringstream out;
+  write_bars_csv(out, report, set, format);
+  return out.str();
+}
+
+std::string reactions_csv(const EnvelopeReport& report, size_t set, const CsvFormat& format) {
+  std::ostringstream out;
+  write_reactions_csv(out, report, set, format);
+  return out.str();
+}
+
+std::string displacements_csv(const EnvelopeReport& report, size_t set, const CsvFormat& format) {
+  std::ostringstream out;
+  write_displacements_csv(out, report, set, format);
+  return out.str();
+}
+
+std::string positions_csv(const EnvelopeReport& report, const CsvFormat& format) {
+  std::ostringstream out;
+  write_positions_csv(out, report, format);
+  return out.str();
 }
 
 }  // namespace grelha

@@ -10,12 +10,24 @@
 // (TREM@18.5).
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "envelope/envelope_report.h"
 #include "kit/csv_writer.h"
 
 namespace grelha {
+
+// Each table is written to a stream as it goes (write_*), or made as one
+// text.
+void write_bars_csv(std::ostream& out, const EnvelopeReport& report, size_t set,
+                    const CsvFormat& format = kCsvPoint);
+void write_reactions_csv(std::ostream& out, const EnvelopeReport& report, size_t set,
+                         const CsvFormat& format = kCsvPoint);
+void write_displacements_csv(std::ostream& out, const EnvelopeReport& report, size_t set,
+                             const CsvFormat& format = kCsvPoint);
+void write_positions_csv(std::ostream& out, const EnvelopeReport& report,
+                         const CsvFormat& format = kCsvPoint);
 
 // One row per station of every bar: the largest and smallest shear,
 // bending moment and torque, each with what gives it.

@@ -297,10 +297,10 @@ struct KeywordEntry {
 };
 
 const KeywordEntry kKeywords[] = {
-    {"VEHICLE", read_vehicle, false},   {"WHEEL", read_wheel, true},
-    {"UNIFORM", read_uniform, true},    {"LANE", read_lane, false},
-    {"MOVING", read_moving, false},     {"COMBINATION", read_combination, false},
-    {"ENVELOPE", read_envelope, false}, {"SHARE", read_share, false},
+    {"VEHICLE", read_vehicle, false},     {"WHEEL", read_wheel, true},
+    {"UNIFORM", read_uniform, true},      {"LANE", read_lane, false},
+    {"MOVING", read_moving, false},       {"COMBINATION", read_combination, false},
+    {"ENVELOPE", read_envelope, false},   {"SHARE", read_share, false},
     {"INFLUENCE", read_influence, false},
 };
 

@@ -44,11 +44,11 @@ std::vector<Value> SetLines::values(size_t entry, Value first, Value second) con
   const auto with = [&](const std::vector<float>& w, size_t j) {
     return w.empty() ? 0.0f : w[2 * entry + j];
   };
-  return {std::move(first),         std::move(second),
-          s.largest[entry],         left(origin(report_.sets, set_, entry, true), width_),
-          s.smallest[entry],        left(origin(report_.sets, set_, entry, false), width_),
-          with(s.largest_with, 0),  with(s.largest_with, 1),
-          with(s.smallest_with, 0), with(s.smallest_with, 1)};
+  return {std::move(first),        std::move(second),
+          s.largest[entry],        left(origin(report_.sets, set_, entry, true), width_),
+          s.low()[entry],          left(origin(report_.sets, set_, entry, false), width_),
+          with(s.largest_with, 0), with(s.largest_with, 1),
+          with(s.low_with(), 0),   with(s.low_with(), 1)};
 }
 
 std::vector<Value> SetLines::bar_values(int32_t b, Quantity q, int k) const {

@@ -29,6 +29,8 @@ inline constexpr Dimension kQuantityUnits[kQuantityCount] = {Dimension::kForce, 
                                                              Dimension::kMoment};
 inline constexpr Dimension kResultantUnits[kResultantCount] = {
     Dimension::kForce, Dimension::kMoment, Dimension::kMoment};
+inline constexpr Dimension kDisplacementUnits[kDisplacementCount] = {
+    Dimension::kLength, Dimension::kRotation, Dimension::kRotation};
 
 // The text padded with blanks to the width (a longer text as it is).
 std::string left(const std::string& text, size_t width);

@@ -144,6 +144,11 @@ void write_set(OutputUnit& out, const EnvelopeReport& report, size_t set) {
 
 std::string envelope_listing(const EnvelopeReport& report) {
   OutputUnit out(3, "listing");
+  write_envelope_listing(out, report);
+  return out.contents();
+}
+
+void write_envelope_listing(OutputUnit& out, const EnvelopeReport& report) {
   write_layout(&out, "(/,5X,'GRELHA-ENVELOPE: CARGAS MOVEIS, COMBINACOES E ENVOLTORIAS',/)");
   write_layout(&out, "(5X,'ARQUIVO DE DADOS: ',A)", {report.data_file});
   write_layout(&out, "(5X,'ARQUIVO DAS CARGAS MOVEIS E COMBINACOES: ',A)", {report.input_file});
@@ -163,7 +168,6 @@ std::string envelope_listing(const EnvelopeReport& report) {
                    {m.smallest, m.at_smallest.x, m.at_smallest.y});
     }
   }
-  return out.contents();
 }
 
 }  // namespace grelha

@@ -10,9 +10,12 @@
 #include <string>
 
 #include "envelope/envelope_report.h"
+#include "run/output_unit.h"
 
 namespace grelha {
 
+// The listing written to `out` (its file, as it goes), or as one text.
+void write_envelope_listing(OutputUnit& out, const EnvelopeReport& report);
 std::string envelope_listing(const EnvelopeReport& report);
 
 }  // namespace grelha

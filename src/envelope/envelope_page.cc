@@ -213,16 +213,34 @@ ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLin
     }
     t.rows.push_back(std::move(row));
   }
+  const FieldPrinter displacement_line(SetLines::kDisplacementLayout);
+  for (int c = 0; c < kDisplacementCount; ++c) {
+    ExtremeSearch e;
+    for (int32_t n = 1; n <= layout.node_count; ++n) {
+      if (report.plan->node(n).defined) e.offer(s, layout.displacement(n, c), n, -1);
+    }
+    std::vector<std::string> row{column_heading(kDisplacementNames[c], kDisplacementUnits[c], u)};
+    const auto at = [&](int32_t n) {
+      return e.any ? lines.displacement_values(n, c) : std::vector<Value>{};
+    };
+    for (std::string& cell :
+         extreme_cells(e, displacement_line, at(e.high_item), at(e.low_item), "NO ", false)) {
+      row.push_back(std::move(cell));
+    }
+    t.rows.push_back(std::move(row));
+  }
   t.notes.push_back(
       "SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACOES: NOS APOIOS, NAS "
-      "DIRECOES FIXAS OU EM MOLA. EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM. -: NENHUM VALOR, "
-      "OU SO MENORES QUE 0,1 % DO MAIOR VALOR ABSOLUTO DA GRANDEZA.");
+      "DIRECOES FIXAS OU EM MOLA. DESLOCAMENTOS: EM TODOS OS NOS. EMPATES: O PRIMEIRO NA "
+      "ORDEM DA LISTAGEM. -: NENHUM VALOR, OU SO MENORES QUE 0,1 % DO MAIOR VALOR ABSOLUTO DA "
+      "GRANDEZA.");
   t.notes.push_back(
       "ORIGEM: O CASO, A CARGA MOVEL@POSICAO OU A COMBINACAO (COM AS POSICOES DE "
       "SUAS CARGAS MOVEIS) QUE DA O VALOR.");
   t.notes.push_back(
       "COM O MAXIMO, COM O MINIMO: AS OUTRAS DUAS GRANDEZAS DA SECAO (CORTANTE, M FLETOR, "
-      "M TORCOR) OU DO APOIO (FORCA Z, MOMENTO X, MOMENTO Y) NA MESMA POSICAO E COMBINACAO.");
+      "M TORCOR), DO APOIO (FORCA Z, MOMENTO X, MOMENTO Y) OU DO NO (DESLOC Z, ROTACAO X, "
+      "ROTACAO Y) NA MESMA POSICAO E COMBINACAO.");
   return t;
 }
 
@@ -260,31 +278,65 @@ ValueTable bars_table(const EnvelopeReport& report, const SetLines& lines, const
   return t;
 }
 
-ValueTable supports_table(const EnvelopeReport& report, const SetLines& lines,
-                          const std::string& id) {
+// The listing's lines of the values of the nodes: three a node, each
+// named with its unit; the two others of the node after the origins.
+struct NodeTable {
+  const char* suffix;
+  const char* caption;
+  const char* value_heading;
+  const char* first_other;
+  const char* second_other;
+  const Dimension* units;
+  bool supported_only;
+  bool displacements;
+  const char* note;
+};
+
+constexpr NodeTable kSupportsTable{"-apoios",    "RESULTANTES NODAIS NOS APOIOS",
+                                   "RESULTANTE", "1A OUTRA",
+                                   "2A OUTRA",   kResultantUnits,
+                                   true,         false,
+                                   nullptr};
+constexpr NodeTable kDisplacementsTable{
+    "-deslocamentos",
+    "DESLOCAMENTOS NODAIS",
+    "DESLOCAMENTO",
+    "1O OUTRO",
+    "2O OUTRO",
+    kDisplacementUnits,
+    false,
+    true,
+    "DESLOCAMENTO Z E ROTACOES EM X E Y DE CADA NO; OS OUTROS DOIS NA ORDEM Z X Y, NA MESMA "
+    "POSICAO E COMBINACAO."};
+
+ValueTable nodes_table(const EnvelopeReport& report, const SetLines& lines, const std::string& id,
+                       const NodeTable& kind) {
   const Units& u = report.options.units;
   ValueTable t;
-  t.id = id + "-apoios";
-  t.caption = "RESULTANTES NODAIS NOS APOIOS";
+  t.id = id + kind.suffix;
+  t.caption = kind.caption;
   t.columns = {{"NO", true},
-               {"RESULTANTE", false},
+               {kind.value_heading, false},
                {"MAXIMO", true},
                {"ORIGEM", false},
                {"MINIMO", true},
                {"ORIGEM", false},
-               {"COM O MAXIMO: 1A OUTRA", true},
-               {"2A OUTRA", true},
-               {"COM O MINIMO: 1A OUTRA", true},
-               {"2A OUTRA", true}};
-  const FieldPrinter line(lines.node_layout());
+               {std::string("COM O MAXIMO: ") + kind.first_other, true},
+               {kind.second_other, true},
+               {std::string("COM O MINIMO: ") + kind.first_other, true},
+               {kind.second_other, true}};
+  const FieldPrinter line(kind.displacements ? SetLines::kDisplacementLayout : lines.node_layout());
   for (int32_t n = 1; n <= report.layout.node_count; ++n) {
-    if (!report.plan->node(n).supported()) continue;
-    for (int c = 0; c < kResultantCount; ++c) {
-      std::vector<std::string> f = line(lines.node_values(n, c));
-      f[1] += u.bracketed(kResultantUnits[c]);
+    const PlanNode& node = report.plan->node(n);
+    if (kind.supported_only ? !node.supported() : !node.defined) continue;
+    for (int c = 0; c < 3; ++c) {
+      std::vector<std::string> f =
+          line(kind.displacements ? lines.displacement_values(n, c) : lines.node_values(n, c));
+      f[1] += u.bracketed(kind.units[c]);
       t.rows.push_back(std::move(f));
     }
   }
+  if (kind.note) t.notes.push_back(kind.note);
   return t;
 }
 
@@ -324,7 +376,8 @@ void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k, const Set
   for (int q = 0; q < kQuantityCount; ++q) {
     write_table_section(page, bars_table(report, lines, id, q), Fold::kFolded);
   }
-  write_table_section(page, supports_table(report, lines, id), Fold::kFolded);
+  write_table_section(page, nodes_table(report, lines, id, kSupportsTable), Fold::kFolded);
+  write_table_section(page, nodes_table(report, lines, id, kDisplacementsTable), Fold::kFolded);
   page.close();
 }
 

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -22,11 +24,13 @@
 #include "envelope/lane_search.h"
 #include "envelope/private_dir.h"
 #include "influence/analysis_model.h"
+#include "influence/parallel_for.h"
 #include "influence/stiffness_factor.h"
 #include "kit/option_table.h"
 #include "kit/tool_outputs.h"
 #include "loading/side_file_names.h"
 #include "platform/file_system.h"
+#include "platform/memory.h"
 #include "platform/program_files.h"
 #include "results/case_csv_files.h"
 #include "run/fatal_error.h"
@@ -416,11 +420,8 @@ void read_case_displacements(const fs::path& path, const EntryLayout& layout,
 // The data file's load cases, analysed in this process as a run of grelha
 // analyses them (consistency reports on, diagrams annulled), on a copy of
 // the data file in a private directory that holds its work files and side
-// files and goes on every way out; the cases that a combination or an
-// envelope takes, read back from their side files.
-void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& layout,
-                   Catalogue& c, const HeldSignals& signals) {
-  const PrivateDir dir;
+// files and goes on every way out.
+void analyse_cases(const Arguments& a, const PrivateDir& dir, const HeldSignals& signals) {
   const fs::path data = dir.path() / kRunDataName;
   {
     // Copied as it streams: the data file's size is its own affair.
@@ -447,6 +448,13 @@ void analyse_cases(const Arguments& a, const GridPlan& plan, const EntryLayout& 
       io, {"--reports", "--no-diagrams", "--csv", platform::narrow_name(data)}, out, errors);
   if (signals.pending()) throw Interrupted{};
   check_run(dir.path(), a, status, io.console.contents(), errors.str());
+}
+
+// The cases that a combination or an envelope takes, read back from the
+// side files of their analysis (after the moving loads' search, so that
+// their values are not held beside it).
+void read_cases(const PrivateDir& dir, const GridPlan& plan, const EntryLayout& layout,
+                Catalogue& c) {
   for (size_t k = 0; k < c.case_sets.size(); ++k) {
     ResultSet& s = c.sets[c.case_sets[k]];
     if (!c.used[c.case_sets[k]]) continue;
@@ -535,46 +543,66 @@ void search_moving_loads(const Analysis& structure, const EnvelopeInput& input,
   const int32_t threads = structure.threads;
   const ResponseLayout engine{model.bar_count(), model.node_count()};
   const Sharing sharing = sharing_of(input);
-  // The unit responses held at once: no more than the band, nor less than
-  // 64 MB.
+  // The unit responses held at once: half the band, or 16 MB for a small
+  // one (the window slides along the lane, keeping the columns it still
+  // needs), so that the band, the unit responses and every response's
+  // extremes stay within twice the band and 100 MB.
   const size_t band_bytes = factor.reduced->terms().size() * sizeof(double);
-  const size_t unit_bytes = std::max<size_t>(band_bytes, size_t{64} << 20);
+  const size_t unit_bytes = std::max<size_t>(band_bytes / 2, size_t{16} << 20);
   for (MovingLoadRun& run : runs) {
     if (signals.pending()) throw Interrupted{};
     const Vehicle& vehicle = input.vehicles[run.load->vehicle];
     const Lane& lane = input.lanes[run.load->lane];
-    const std::vector<LaneExtremes> found =
-        search_lane(model, *factor.reduced, deck, vehicle, lane, sharing, threads, unit_bytes);
     const std::vector<double> distances = lane_distances(lane);
     ResultSet& s = c.sets[run.set];
     const size_t size = layout.size();
-    s.largest.resize(size);
-    s.smallest.resize(size);
-    s.largest_at.resize(size);
-    s.smallest_at.resize(size);
-    s.largest_along.resize(size);
-    s.smallest_along.resize(size);
-    s.largest_across.resize(size);
-    s.largest_with.resize(2 * size);
-    s.smallest_with.resize(2 * size);
-    s.smallest_across.resize(size);
     s.across = lane.width > 0.0;
     s.positions = static_cast<int32_t>(distances.size());
-    for (size_t k = 0; k < size; ++k) {
-      const LaneExtremes& e = found[engine_index(engine, layout, k)];
-      s.largest[k] = static_cast<float>(e.largest.at.value);
-      s.smallest[k] = static_cast<float>(e.smallest.at.value);
-      s.largest_along[k] = e.largest.at.s;
-      s.smallest_along[k] = e.smallest.at.s;
-      s.largest_across[k] = e.largest.offset;
-      s.smallest_across[k] = e.smallest.offset;
-      for (size_t j = 0; j < 2; ++j) {
-        s.largest_with[2 * k + j] = static_cast<float>(e.largest.at.with[j]);
-        s.smallest_with[2 * k + j] = static_cast<float>(e.smallest.at.with[j]);
+    // Across a lane with a width, each line's values against the best of
+    // the lines before in 8-byte reals (the first line on a tie).
+    std::vector<double> best_largest, best_smallest;
+    bool first_line = true;
+    const auto take = [&](double offset, std::vector<ResponseExtremes>&& found) {
+      if (signals.pending()) throw Interrupted{};  // between the lines of a lane
+      // The search's unit responses and threads' work, freed: given back
+      // before the set's arrays are taken.
+      platform::release_free_memory();
+      if (first_line) {
+        s.largest.resize(size);
+        s.smallest.resize(size);
+        s.largest_at.resize(size);
+        s.smallest_at.resize(size);
+        s.largest_along.resize(size);
+        s.smallest_along.resize(size);
+        s.largest_across.resize(size);
+        s.smallest_across.resize(size);
+        s.largest_with.resize(2 * size);
+        s.smallest_with.resize(2 * size);
+        if (s.across) {
+          best_largest.assign(size, -HUGE_VAL);
+          best_smallest.assign(size, HUGE_VAL);
+        }
       }
-      s.largest_at[k] = step_number(distances, e.largest.at.s, lane.step);
-      s.smallest_at[k] = step_number(distances, e.smallest.at.s, lane.step);
-    }
+      for (size_t k = 0; k < size; ++k) {
+        const ResponseExtremes& e = found[engine_index(engine, layout, k)];
+        for (int side = 0; side < 2; ++side) {
+          const FoundExtreme& f = side == 0 ? e.largest : e.smallest;
+          if (!first_line) {
+            const bool better = side == 0 ? f.value > best_largest[k] : f.value < best_smallest[k];
+            if (!better) continue;
+          }
+          if (s.across) (side == 0 ? best_largest : best_smallest)[k] = f.value;
+          (side == 0 ? s.largest : s.smallest)[k] = static_cast<float>(f.value);
+          (side == 0 ? s.largest_along : s.smallest_along)[k] = f.s;
+          (side == 0 ? s.largest_across : s.smallest_across)[k] = offset;
+          std::vector<float>& with = side == 0 ? s.largest_with : s.smallest_with;
+          for (size_t j = 0; j < 2; ++j) with[2 * k + j] = static_cast<float>(f.with[j]);
+          (side == 0 ? s.largest_at : s.smallest_at)[k] = step_number(distances, f.s, lane.step);
+        }
+      }
+      first_line = false;
+    };
+    search_lane(model, *factor.reduced, deck, vehicle, lane, sharing, threads, unit_bytes, take);
     refuse_overflow(s, input.file_name + ": MOVING",
                     "the loads of vehicle " + vehicle.name + " are too large for the deck");
   }
@@ -593,49 +621,90 @@ void combine_sets(const EnvelopeInput& input, Catalogue& c) {
   }
 }
 
-// Every output in memory; the page takes the pictures as they are written.
-std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::string& name,
-                                       bool html, const CsvFormat& csv_format) {
-  std::vector<ToolOutput> outputs;
+// Every output, each written into its temporary as it is made (the
+// listing and the tables as they go, the pictures from their texts), on
+// the run's threads, an output to each; with --html the page last, from
+// the pictures kept for it.  A failure on a thread is the run's, as if
+// the outputs had been written one after another.
+void write_outputs(ToolOutputWriter& writer, const EnvelopeReport& report, const std::string& name,
+                   bool html, const CsvFormat& csv_format, int32_t threads) {
+  struct Output {
+    std::string name;
+    std::function<void(const std::string&)> write;  // given its name
+  };
+  std::vector<Output> outputs;
+  const auto stream = [&](const std::string& file, std::function<void(std::ostream&)> f) {
+    outputs.push_back({file, [&writer, f](const std::string& n) { writer.write(n, f); }});
+  };
   const std::string listing = name + "-envelope.L";
-  outputs.push_back({listing, envelope_listing(report)});
+  outputs.push_back({listing, [&](const std::string& n) {
+                       OutputUnit unit(0, writer.path_of(n));
+                       unit.open_file(writer.temporary_of(n), writer.path_of(n));
+                       write_envelope_listing(unit, report);
+                       unit.close();
+                     }});
   if (!report.moving.empty()) {
-    outputs.push_back({name + "-positions.csv", positions_csv(report, csv_format)});
+    stream(name + "-positions.csv",
+           [&](std::ostream& out) { write_positions_csv(out, report, csv_format); });
   }
   const std::string source = platform::narrow_name(fs::path(report.data_file).filename());
-  std::vector<SetPictures> pictures;
-  std::vector<std::vector<std::string>> girders;
-  for (size_t set : report.reported) {
+  std::vector<SetPictures> pictures(html ? report.reported.size() : 0);
+  std::vector<std::vector<std::string>> girders(report.reported.size());
+  for (size_t r = 0; r < report.reported.size(); ++r) {
+    const size_t set = report.reported[r];
     const std::string stem = name + "-" + report.sets[set].name;
-    outputs.push_back({stem + "-bars.csv", bars_csv(report, set, csv_format)});
-    outputs.push_back({stem + "-reactions.csv", reactions_csv(report, set, csv_format)});
-    outputs.push_back({stem + "-displacements.csv", displacements_csv(report, set, csv_format)});
-    SetPictures drawn;
-    for (size_t f = 0; f < drawn.size(); ++f) {
-      drawn[f] = draw_envelope_picture(report, set, kForceKinds[f].kind, source);
-      outputs.push_back({stem + "-" + kForceKinds[f].letter + ".svg", drawn[f]});
+    stream(stem + "-bars.csv",
+           [&, set](std::ostream& out) { write_bars_csv(out, report, set, csv_format); });
+    stream(stem + "-reactions.csv",
+           [&, set](std::ostream& out) { write_reactions_csv(out, report, set, csv_format); });
+    stream(stem + "-displacements.csv",
+           [&, set](std::ostream& out) { write_displacements_csv(out, report, set, csv_format); });
+    for (size_t f = 0; f < std::size(kForceKinds); ++f) {
+      outputs.push_back(
+          {stem + "-" + kForceKinds[f].letter + ".svg", [&, set, r, f](const std::string& n) {
+             std::string drawn = draw_envelope_picture(report, set, kForceKinds[f].kind, source);
+             writer.write(n, drawn);
+             if (html) pictures[r][f] = std::move(drawn);
+           }});
     }
-    std::vector<std::string> elevations = draw_envelope_girders(report, set, source);
-    for (size_t g = 0; g < elevations.size(); ++g) {
-      outputs.push_back({stem + "-girder-" + std::to_string(g + 1) + ".svg", elevations[g]});
+    // The girders' elevations drawn here: how many there are names their
+    // files.
+    girders[r] = draw_envelope_girders(report, set, source);
+    for (size_t g = 0; g < girders[r].size(); ++g) {
+      outputs.push_back({stem + "-girder-" + std::to_string(g + 1) + ".svg",
+                         [&, r, g](const std::string& n) { writer.write(n, girders[r][g]); }});
     }
-    if (html) pictures.push_back(std::move(drawn));
-    if (html) girders.push_back(std::move(elevations));
   }
   for (const InfluenceMap& m : report.influences) {
     const std::string stem = name + "-" + m.request->name;
-    outputs.push_back({stem + "-influence.csv", influence_csv(m, csv_format)});
-    outputs.push_back(
-        {stem + "-influence.svg", draw_influence(m, *report.plan, report.options, source)});
+    outputs.push_back({stem + "-influence.csv", [&](const std::string& n) {
+                         writer.write(n, influence_csv(m, csv_format));
+                       }});
+    outputs.push_back({stem + "-influence.svg", [&](const std::string& n) {
+                         writer.write(n, draw_influence(m, *report.plan, report.options, source));
+                       }});
     if (!m.line.empty()) {
-      outputs.push_back({stem + "-line.csv", influence_line_csv(m, csv_format)});
+      outputs.push_back({stem + "-line.csv", [&](const std::string& n) {
+                           writer.write(n, influence_line_csv(m, csv_format));
+                         }});
     }
   }
-  if (html) {
-    outputs.push_back(
-        {name + "-envelope.html", write_envelope_page(report, listing, pictures, girders)});
+  const std::string page = name + "-envelope.html";
+  for (const Output& o : outputs) writer.stage(o.name);
+  if (html) writer.stage(page);
+  std::vector<std::exception_ptr> failed(outputs.size());
+  parallel_for(outputs.size(), threads, [&](size_t k) {
+    try {
+      outputs[k].write(outputs[k].name);
+    } catch (...) {
+      failed[k] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& e : failed) {
+    if (e) std::rethrow_exception(e);
   }
-  return outputs;
+  if (!html) return;
+  writer.write(page, write_envelope_page(report, listing, pictures, girders));
 }
 
 // One note per moving load with loads left off the deck.
@@ -676,7 +745,12 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
 
   EnvelopeReport report;
   report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
-  analyse_cases(a, grid.plan, report.layout, c, signals);
+  std::optional<PrivateDir> cases_dir;  // until the cases are read back
+  cases_dir.emplace();
+  analyse_cases(a, *cases_dir, signals);
+  // The phases' band and work freed on their threads: given back before
+  // the engine takes its own.
+  platform::release_free_memory();
   if (!runs.empty() || !input.influences.empty()) {
     const Analysis structure = reduce_structure(a);
     search_moving_loads(structure, input, deck, report.layout, runs, c, signals);
@@ -685,6 +759,8 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
                                                 grid.plan, sharing_of(input), q, input));
     }
   }
+  read_cases(*cases_dir, grid.plan, report.layout, c);
+  cases_dir.reset();
   combine_sets(input, c);
   report.data_file = a.data_file;
   report.input_file = a.input_file;
@@ -702,9 +778,10 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
     if (!c.used[run.set]) report.reported.push_back(run.set);
   }
   const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
-  const std::vector<ToolOutput> outputs = render_outputs(report, name, a.html, a.csv_format);
+  ToolOutputWriter writer(a.out_dir, {a.data_file, a.input_file});
+  write_outputs(writer, report, name, a.html, a.csv_format, solver_threads_now());
   if (signals.pending()) throw Interrupted{};
-  write_tool_outputs(a.out_dir, outputs, {a.data_file, a.input_file});
+  writer.commit();
   note_off_deck(report.moving, name + "-envelope.L", err);
 }
 

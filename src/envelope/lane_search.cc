@@ -25,10 +25,9 @@ std::vector<double> lane_offsets(const Lane& lane, const Vehicle& vehicle) {
   return offsets;
 }
 
-std::vector<LaneExtremes> search_lane(const AnalysisModel& model, const BandMatrix& reduced,
-                                      const DeckPlan& deck, const Vehicle& vehicle,
-                                      const Lane& lane, const Sharing& sharing, int32_t threads,
-                                      size_t unit_bytes, SearchCounts* counts) {
+void search_lane(const AnalysisModel& model, const BandMatrix& reduced, const DeckPlan& deck,
+                 const Vehicle& vehicle, const Lane& lane, const Sharing& sharing, int32_t threads,
+                 size_t unit_bytes, const LaneLineSink& take, SearchCounts* counts) {
   SearchSettings settings;
   settings.from = lane.from;
   settings.to = lane.to;
@@ -43,18 +42,34 @@ std::vector<LaneExtremes> search_lane(const AnalysisModel& model, const BandMatr
   const double extent = deck.tolerance() * 1e6;
   settings.force_noise = 1e-10 * load;
   settings.moment_noise = 1e-10 * load * extent;
-  std::vector<LaneExtremes> best;
   SearchCounts total;
-  for (double offset : lane_offsets(lane, vehicle)) {
+  // The lines across the lane load much the same equations: their unit
+  // responses are kept from line to line (a lane of one line keeps none
+  // beside its extremes).
+  const std::vector<double> offsets = lane_offsets(lane, vehicle);
+  UnitSolutions units;
+  if (offsets.size() > 1) settings.units = &units;
+  for (double offset : offsets) {
     const LaneTrack track(deck, vehicle, lane, offset, sharing, threads);
     SearchCounts c;
-    const std::vector<ResponseExtremes> found =
-        search_moving_load(model, reduced, track, settings, &c);
+    std::vector<ResponseExtremes> found = search_moving_load(model, reduced, track, settings, &c);
     total.pieces += c.pieces;
     total.windows += c.windows;
     total.unit_columns += c.unit_columns;
     total.refinements += c.refinements;
+    total.turns += c.turns;
     total.station_splits += c.station_splits;
+    take(offset, std::move(found));
+  }
+  if (counts) *counts = total;
+}
+
+std::vector<LaneExtremes> search_lane(const AnalysisModel& model, const BandMatrix& reduced,
+                                      const DeckPlan& deck, const Vehicle& vehicle,
+                                      const Lane& lane, const Sharing& sharing, int32_t threads,
+                                      size_t unit_bytes, SearchCounts* counts) {
+  std::vector<LaneExtremes> best;
+  const auto take = [&](double offset, std::vector<ResponseExtremes>&& found) {
     if (best.empty()) best.resize(found.size());
     for (size_t k = 0; k < found.size(); ++k) {
       const ResponseExtremes& f = found[k];
@@ -66,8 +81,8 @@ std::vector<LaneExtremes> search_lane(const AnalysisModel& model, const BandMatr
         b.smallest = {f.smallest, offset};
       }
     }
-  }
-  if (counts) *counts = total;
+  };
+  search_lane(model, reduced, deck, vehicle, lane, sharing, threads, unit_bytes, take, counts);
   return best;
 }
 

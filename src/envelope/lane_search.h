@@ -4,6 +4,7 @@
 // across, its wheels kept inside the lane, the extremes taken over both.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "envelope/deck_plan.h"
@@ -34,5 +35,14 @@ std::vector<LaneExtremes> search_lane(const AnalysisModel& model, const BandMatr
                                       const DeckPlan& deck, const Vehicle& vehicle,
                                       const Lane& lane, const Sharing& sharing, int32_t threads,
                                       size_t unit_bytes, SearchCounts* counts = nullptr);
+
+// The same, each line's extremes handed over as it is searched (its offset
+// across the lane, lines in the order of lane_offsets), for a caller that
+// keeps the best in a form of its own: no second copy of every response's
+// extremes.
+using LaneLineSink = std::function<void(double offset, std::vector<ResponseExtremes>&& found)>;
+void search_lane(const AnalysisModel& model, const BandMatrix& reduced, const DeckPlan& deck,
+                 const Vehicle& vehicle, const Lane& lane, const Sharing& sharing, int32_t threads,
+                 size_t unit_bytes, const LaneLineSink& take, SearchCounts* counts = nullptr);
 
 }  // namespace grelha

@@ -5,14 +5,21 @@
 // Storage: the wheels, the uniform loads, and the pieces of the lane's axis
 // between its crossings with bars (fixed in plan: a uniform load slides
 // along them).
-// Algorithm: breakpoints are found where a load point's sharing changes:
-// the crossings of every wheel's track with every bar (the edges of the
-// band of a millionth of the deck's size that counts as on the bar) and
-// the nodes passed along a bar, the uniform load's ends at the axis'
-// crossings, and between these and samples an eighth of a typical bar
-// apart, every change of the sharing found by bisection.
+// Algorithm: the axis of the uniform loads is cut once, in plan, into
+// stretches along a bar or inside a cell under one sharing rule (each
+// change of rule found by bisection between samples a thirty-second of a
+// typical bar apart); a uniform load's part on a cell stretch is
+// integrated exactly: under the lever rule across a chord of constant
+// length it is a load varying linearly along each of the two bars, under
+// any other rule it is integrated by Gauss-Legendre at four points, each
+// shared as a wheel.  Breakpoints are found where a load's sharing
+// changes: the crossings of every wheel's track with every bar (the edges
+// of the band of a millionth of the deck's size that counts as on the bar)
+// and the nodes passed along a bar, the uniform loads' ends at the ends of
+// the axis' stretches, and between these and samples an eighth of a
+// typical bar apart, every change of a wheel's sharing found by bisection.
 // Failure modes: a change of sharing that comes and goes again between two
-// samples is not seen (a sliver of a cell narrower than an eighth of a bar).
+// samples is not seen (a sliver of a cell narrower than the samples).
 #include "envelope/lane_track.h"
 
 #include <algorithm>
@@ -40,6 +47,13 @@ LaneTrack::LaneTrack(const DeckPlan& deck, const Vehicle& vehicle, const Lane& l
       sharing_(sharing),
       threads_(std::max<int32_t>(1, threads)) {
   sharing_.travel = {lane.dx, lane.dy};
+  std::vector<double> lengths;
+  for (const DeckPlan::Axis& a : deck.axes())
+    lengths.push_back(std::hypot(a.q.x - a.p.x, a.q.y - a.p.y));
+  if (!lengths.empty()) {
+    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+    resolution_ = lengths[lengths.size() / 2] / 8.0;
+  }
   for (const UniformLoad& u : vehicle.uniforms) uniforms_.push_back({u.load, u.from, u.to});
   double lo = lane.from, hi = lane.to;
   for (const Uniform& u : uniforms_) {
@@ -56,17 +70,162 @@ LaneTrack::LaneTrack(const DeckPlan& deck, const Vehicle& vehicle, const Lane& l
         p.bar = piece.along_from->bar;
         p.r0 = piece.along_from->ratio;
         p.r1 = piece.along_to;
+        axis_.push_back(p);
+      } else {
+        cut_cell_piece(p);
       }
-      axis_.push_back(p);
     }
   }
-  std::vector<double> lengths;
-  for (const DeckPlan::Axis& a : deck.axes())
-    lengths.push_back(std::hypot(a.q.x - a.p.x, a.q.y - a.p.y));
-  if (!lengths.empty()) {
-    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
-    resolution_ = lengths[lengths.size() / 2] / 8.0;
+}
+
+void LaneTrack::cut_cell_piece(const AxisPiece& piece) {
+  // The rule sampled along the stretch, each change found by bisection:
+  // the stretches of one rule are fixed in plan, whatever the position.
+  const double span = piece.d1 - piece.d0;
+  const double eps = 1e-13 * std::max(1.0, std::fabs(piece.d1));
+  const auto rule = [&](double d) { return deck_.rule_at(point(d, offset_), sharing_); };
+  const int samples = static_cast<int>(std::min(1000.0, std::max(8.0, span / (resolution_ / 4.0))));
+  std::vector<double> cuts{piece.d0};
+  PointRule previous = rule(piece.d0 + 0.5 * span / samples);
+  for (int k = 1; k < samples; ++k) {
+    const double d = piece.d0 + span * (k + 0.5) / samples;
+    PointRule next = rule(d);
+    double lo = d - span / samples;
+    for (int changes = 0; next != previous && changes < 64; ++changes) {
+      // The first change after lo.
+      double a = lo, b = d;
+      while (b - a > eps) {
+        const double m = 0.5 * (a + b);
+        (rule(m) == previous ? a : b) = m;
+      }
+      cuts.push_back(b);
+      previous = rule(std::min(d, b + eps));
+      lo = b;
+    }
+    previous = next;
   }
+  cuts.push_back(piece.d1);
+  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+    AxisPiece p;
+    p.d0 = cuts[k];
+    p.d1 = cuts[k + 1];
+    if (!(p.d1 > p.d0)) continue;
+    p.rule = rule(p.middle());
+    if (p.rule.kind == PointRule::Kind::kLever && deck_.polynomial(p.rule)) {
+      // The lever's parts at the middle with their rates along the axis.
+      const PlanPoint at = point(p.middle(), offset_);
+      std::vector<DualShare> shares;
+      deck_.shares(p.rule, sharing_, Dual(at.x, lane_.dx), Dual(at.y, lane_.dy), shares);
+      if (shares.size() == 2) {
+        p.linear = true;
+        for (size_t j = 0; j < 2; ++j) {
+          p.side[j] = {shares[j].bar, shares[j].ratio.v, shares[j].ratio.d, shares[j].fraction.v,
+                       shares[j].fraction.d};
+        }
+      }
+    }
+    axis_.push_back(p);
+  }
+}
+
+void LaneTrack::cell_forces(const AxisPiece& piece, double q, Dual c0, Dual c1,
+                            std::vector<BarForce8>& out) const {
+  // (A stretch that is only beginning, c1 = c0, still carries the rate at
+  // which its load grows: the search takes the slopes at a piece's ends.)
+  if (piece.rule.kind == PointRule::Kind::kOff) return;
+  if (piece.rule.kind == PointRule::Kind::kLever) {
+    if (piece.linear) {
+      for (const AxisPiece::Side& side : piece.side) {
+        const auto along = [&](double base, double rate, Dual c) {
+          return Dual(base) + (c - piece.middle()) * rate;
+        };
+        lever_part(side.bar, side.dr, along(side.r, side.dr, c0), along(side.r, side.dr, c1),
+                   along(side.f, side.df, c0), along(side.f, side.df, c1), q, c0, c1, out);
+      }
+      return;
+    }
+    // Sides that converge: the fractions are rational in d; each bar's
+    // load is taken as linear between the exact fractions at the ends of
+    // four parts of the stretch (the ratios stay linear).
+    constexpr int kParts = 4;
+    std::vector<DualShare> ends[kParts + 1];
+    Dual at[kParts + 1];
+    for (int k = 0; k <= kParts; ++k) {
+      at[k] = c0 + (c1 - c0) * (static_cast<double>(k) / kParts);
+      const PlanPoint p = point(at[k].v, offset_);
+      deck_.shares(piece.rule, sharing_, Dual(p.x, at[k].d * lane_.dx),
+                   Dual(p.y, at[k].d * lane_.dy), ends[k]);
+      if (ends[k].size() != 2) return;
+    }
+    for (int k = 0; k < kParts; ++k) {
+      for (size_t j = 0; j < 2; ++j) {
+        const DualShare& a = ends[k][j];
+        const DualShare& b = ends[k + 1][j];
+        // The ratio's rate along the axis (constant): from the chain rule
+        // of the share at any point, its derivative over that of d.
+        const double dr = (b.ratio.v - a.ratio.v) / (at[k + 1].v - at[k].v);
+        lever_part(a.bar, dr, a.ratio, b.ratio, a.fraction, b.fraction, q, at[k], at[k + 1], out);
+      }
+    }
+    return;
+  }
+  // The shape functions: Gauss-Legendre at four points, each part acting
+  // at its node as a wheel at a node does (exact for triangles and
+  // parallelograms, whose shape functions are quadratic along the axis).
+  static const double kPoint[4] = {0.0694318442029737, 0.3300094782075719, 0.6699905217924281,
+                                   0.9305681557970263};
+  static const double kWeight[4] = {0.1739274225687269, 0.3260725774312731, 0.3260725774312731,
+                                    0.1739274225687269};
+  std::vector<DualShare> shares;
+  for (int k = 0; k < 4; ++k) {
+    const Dual d = c0 + (c1 - c0) * kPoint[k];
+    const Dual load = Dual(q) * (c1 - c0) * kWeight[k];
+    const PlanPoint at = point(d.v, offset_);
+    shares.clear();
+    deck_.shares(piece.rule, sharing_, Dual(at.x, d.d * lane_.dx), Dual(at.y, d.d * lane_.dy),
+                 shares);
+    for (const DualShare& sh : shares) {
+      out.push_back({sh.bar, -(load * sh.fraction), sh.ratio, Dual(0.0)});
+    }
+  }
+}
+
+void LaneTrack::lever_part(int32_t bar, double dr, Dual r0, Dual r1, Dual f0, Dual f1, double q,
+                           Dual c0, Dual c1, std::vector<BarForce8>& out) const {
+  // The bar takes q f(d) per unit length of the axis, f linear between
+  // the part's ends: along the bar, a load varying linearly over the
+  // stretch its hit points cover.
+  const double length = deck_.bar_length(bar);
+  const double rate = std::fabs(dr) * length;  // bar length per unit of d
+  const bool rising = dr > 0.0;
+  const Dual start = rising ? r0 : r1, end = rising ? r1 : r0;
+  if (!(rate > 1e-9) || !(length > 0.0) || !(end.v > start.v)) {
+    // The axis along the chord (the stretch meets the bar at a point), or
+    // a stretch only beginning: its resultant, concentrated.
+    out.push_back({bar, -(Dual(q) * (c1 - c0) * (f0 + f1) / 2.0), start, Dual(0.0)});
+    return;
+  }
+  // Per unit length of the bar: q f / rate at the stretch's start, and
+  // the fraction's change over the bar length the part covers.
+  const Dual p = (rising ? f0 : f1) * (q / rate);
+  const Dual slope = (f1 - f0) / (c1 - c0) * (q / (dr * length * rate));
+  out.push_back({bar, -p, start, end - start, -slope});
+}
+
+bool LaneTrack::polynomial(double inside) const {
+  const Signature sig = signature(inside);
+  if (!std::all_of(sig.rules.begin(), sig.rules.end(),
+                   [&](const PointRule& r) { return deck_.polynomial(r); })) {
+    return false;
+  }
+  for (size_t k = 0; k < uniforms_.size(); ++k) {
+    const int32_t first = sig.stretches[2 * k], last = sig.stretches[2 * k + 1];
+    for (int32_t j = first; j <= last && j >= 0; ++j) {
+      const AxisPiece& piece = axis_[static_cast<size_t>(j)];
+      if (piece.bar == 0 && !piece.linear && !deck_.polynomial(piece.rule)) return false;
+    }
+  }
+  return true;
 }
 
 PlanPoint LaneTrack::point(double along, double across) const {
@@ -94,16 +253,6 @@ LaneTrack::Signature LaneTrack::signature(double s) const {
     const auto [first, last] = covered(u, s);
     sig.stretches.push_back(first);
     sig.stretches.push_back(last);
-    for (int32_t j = first; j <= last && j >= 0; ++j) {
-      const AxisPiece& piece = axis_[static_cast<size_t>(j)];
-      if (piece.bar != 0) continue;
-      const double c0 = j == first ? s + u.from : piece.d0;
-      const double c1 = j == last ? s + u.to : piece.d1;
-      for (int k = 0; k < kUniformCellPieces; ++k) {
-        const double d = c0 + (c1 - c0) * (k + 0.5) / kUniformCellPieces;
-        sig.rules.push_back(deck_.rule_at(point(d, offset_), sharing_));
-      }
-    }
   }
   return sig;
 }
@@ -166,10 +315,7 @@ void LaneTrack::forces(double s, double inside, std::vector<BarForce8>& out, Mem
         }
         continue;
       }
-      for (int p = 0; p < kUniformCellPieces; ++p) {
-        const Dual d = c0 + (c1 - c0) * ((p + 0.5) / kUniformCellPieces);
-        put(d, offset_, Dual(u.load) * (c1 - c0) / static_cast<double>(kUniformCellPieces));
-      }
+      cell_forces(piece, u.load, c0, c1, out);
     }
   }
 }

@@ -86,10 +86,11 @@ Lane lane_along_y(double x, double from, double to) {
 }
 
 // Every response of the deck at a position of the vehicle, placed as the
-// tool placed it position by position (its BarForce loads).
+// tool placed it position by position (its BarForce loads), a uniform load
+// across a cell lumped into many pieces: the limit of the exact integral.
 std::vector<Dual> placed_responses(const ResponseEngine& engine, const DeckPlan& deck,
                                    const Vehicle& v, const Lane& lane, double s) {
-  const VehiclePosition p = vehicle_position(deck, v, lane, s);
+  const VehiclePosition p = vehicle_position(deck, v, lane, s, 400);
   std::vector<BarForce8> forces;
   for (const BarForce& f : p.forces) {
     forces.push_back({f.bar, Dual(f.p), Dual(f.start_ratio), Dual(f.length_ratio)});
@@ -101,7 +102,8 @@ std::vector<Dual> placed_responses(const ResponseEngine& engine, const DeckPlan&
 
 class LaneTrackTest : public ::testing::TestWithParam<bool> {};
 
-// The track's forces are the placement's, position by position, and the
+// The track's forces are the placement's, position by position (a uniform
+// load's across a cells the limit of finely lumped pieces), and the
 // search finds at least the largest value of a dense scan of positions,
 // and not more than a hair above it.
 TEST_P(LaneTrackTest, SearchBeatsADenseScanAndPlacesAsTheTool) {
@@ -153,8 +155,14 @@ TEST_P(LaneTrackTest, SearchBeatsADenseScanAndPlacesAsTheTool) {
         continue;
       }
       // The tool merged a uniform load's piece shorter than the deck's
-      // tolerance into its neighbour; the track does not: a few 1e-5.
-      ASSERT_NEAR(tracked[k].v, placed[k].v, 1e-4 * (1.0 + std::fabs(placed[k].v)))
+      // tolerance into its neighbour; the track does not: a few 1e-5.  A
+      // shear where a uniform load stands on the station's bar: the lumped
+      // pieces (5 mm) put up to one piece's load on either side of it.
+      const double lumped =
+          uniform && entry.kind == ResponseLayout::Entry::Kind::kStation && entry.which == 0
+              ? 5.0 * 2.4 / 400.0
+              : 0.0;
+      ASSERT_NEAR(tracked[k].v, placed[k].v, 1e-4 * (1.0 + std::fabs(placed[k].v)) + lumped)
           << x << " " << k;
     }
   }

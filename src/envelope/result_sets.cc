@@ -57,8 +57,6 @@ ResultSet case_set(const std::string& name, std::vector<float> values, const Ent
     s.largest_with[2 * i] = values[c[0]];
     s.largest_with[2 * i + 1] = values[c[1]];
   }
-  s.smallest_with = s.largest_with;
-  s.smallest = values;
   s.largest = std::move(values);
   return s;
 }
@@ -104,10 +102,10 @@ ResultSet combine(const std::string& name, const std::vector<ResultSet>& sets,
     const ResultSet& s = sets[t.set];
     if (s.kind == ResultSet::Kind::kMoving) c.moving_terms.emplace_back(t.factor, t.set);
     const bool up = t.factor >= 0.0;
-    const std::vector<float>& high = up ? s.largest : s.smallest;
-    const std::vector<float>& low = up ? s.smallest : s.largest;
-    const std::vector<float>& high_with = up ? s.largest_with : s.smallest_with;
-    const std::vector<float>& low_with = up ? s.smallest_with : s.largest_with;
+    const std::vector<float>& high = up ? s.largest : s.low();
+    const std::vector<float>& low = up ? s.low() : s.largest;
+    const std::vector<float>& high_with = up ? s.largest_with : s.low_with();
+    const std::vector<float>& low_with = up ? s.low_with() : s.largest_with;
     for (size_t i = 0; i < size; ++i) {
       largest[i] += t.factor * static_cast<double>(high[i]);
       smallest[i] += t.factor * static_cast<double>(low[i]);
@@ -140,9 +138,9 @@ ResultSet envelope_of(const std::string& name, const std::vector<ResultSet>& set
   e.name = name;
   const ResultSet& first = sets[members.front()];
   e.largest = first.largest;
-  e.smallest = first.smallest;
+  e.smallest = first.low();
   e.largest_with = first.largest_with;
-  e.smallest_with = first.smallest_with;
+  e.smallest_with = first.low_with();
   e.largest_with.resize(2 * e.largest.size());
   e.smallest_with.resize(2 * e.smallest.size());
   e.largest_at.assign(e.largest.size(), static_cast<int32_t>(members.front()));
@@ -158,12 +156,12 @@ ResultSet envelope_of(const std::string& name, const std::vector<ResultSet>& set
           e.largest_with[2 * i + 1] = s.largest_with[2 * i + 1];
         }
       }
-      if (s.smallest[i] < e.smallest[i]) {
-        e.smallest[i] = s.smallest[i];
+      if (s.low()[i] < e.smallest[i]) {
+        e.smallest[i] = s.low()[i];
         e.smallest_at[i] = static_cast<int32_t>(members[m]);
-        if (!s.smallest_with.empty()) {
-          e.smallest_with[2 * i] = s.smallest_with[2 * i];
-          e.smallest_with[2 * i + 1] = s.smallest_with[2 * i + 1];
+        if (!s.low_with().empty()) {
+          e.smallest_with[2 * i] = s.low_with()[2 * i];
+          e.smallest_with[2 * i + 1] = s.low_with()[2 * i + 1];
         }
       }
     }

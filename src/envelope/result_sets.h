@@ -77,9 +77,17 @@ struct ResultSet {
   // lane, 0 between the steps.
   std::vector<double> largest_along, smallest_along, largest_across, smallest_across;
   bool across = false;  // its lane has a width
+
+  // The smallest values and their concurrent values: a case holds its
+  // values once, as the largest (smallest and smallest_with empty).
+  const std::vector<float>& low() const { return smallest.empty() ? largest : smallest; }
+  const std::vector<float>& low_with() const {
+    return smallest_with.empty() ? largest_with : smallest_with;
+  }
 };
 
-// With the layout, the concurrent values too (a case's own values).
+// With the layout, the concurrent values too (a case's own values).  Its
+// values are held once (ResultSet::low).
 ResultSet case_set(const std::string& name, std::vector<float> values,
                    const EntryLayout* layout = nullptr);
 ResultSet moving_set(const std::string& name);

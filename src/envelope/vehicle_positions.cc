@@ -23,7 +23,7 @@ bool add_point_load(const DeckPlan& deck, PlanPoint p, double load, VehiclePosit
 }
 
 void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& lane, double distance,
-                      VehiclePosition& position) {
+                      int cell_pieces, VehiclePosition& position) {
   const PlanPoint a = lane_point(lane, distance + u.from, 0.0);
   const PlanPoint b = lane_point(lane, distance + u.to, 0.0);
   const double length = u.to - u.from;
@@ -54,11 +54,11 @@ void add_uniform_load(const DeckPlan& deck, const UniformLoad& u, const Lane& la
       position.load_on_deck += u.load * piece_length;
       continue;
     }
-    for (int k = 0; k < kUniformCellPieces; ++k) {
-      const double t = piece.t0 + (piece.t1 - piece.t0) * (k + 0.5) / kUniformCellPieces;
+    for (int k = 0; k < cell_pieces; ++k) {
+      const double t = piece.t0 + (piece.t1 - piece.t0) * (k + 0.5) / cell_pieces;
       const PlanPoint p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-      if (!add_point_load(deck, p, u.load * piece_length / kUniformCellPieces, position)) {
-        position.uniform_off += piece_length / kUniformCellPieces;
+      if (!add_point_load(deck, p, u.load * piece_length / cell_pieces, position)) {
+        position.uniform_off += piece_length / cell_pieces;
       }
     }
   }
@@ -81,7 +81,7 @@ std::vector<double> lane_distances(const Lane& lane) {
 }
 
 VehiclePosition vehicle_position(const DeckPlan& deck, const Vehicle& vehicle, const Lane& lane,
-                                 double distance) {
+                                 double distance, int cell_pieces) {
   VehiclePosition position;
   position.distance = distance;
   position.reference = lane_point(lane, distance, 0.0);
@@ -93,7 +93,9 @@ VehiclePosition vehicle_position(const DeckPlan& deck, const Vehicle& vehicle, c
       ++position.wheels_off;
     }
   }
-  for (const UniformLoad& u : vehicle.uniforms) add_uniform_load(deck, u, lane, distance, position);
+  for (const UniformLoad& u : vehicle.uniforms) {
+    add_uniform_load(deck, u, lane, distance, cell_pieces, position);
+  }
   return position;
 }
 

@@ -22,8 +22,10 @@ struct BarForce {
   double start_ratio = 0.0;
 };
 
-// Pieces a stretch of a uniform load across a cell is lumped into, each
-// one's resultant at its middle placed like a wheel.
+// Pieces a stretch of a uniform load across a cell is lumped into for the
+// listing's table of positions (the length off the deck, the load on it),
+// each one's resultant at its middle placed like a wheel.  The search
+// integrates the stretch exactly (lane_track.h).
 inline constexpr int kUniformCellPieces = 4;
 
 struct VehiclePosition {
@@ -43,9 +45,10 @@ std::vector<double> lane_distances(const Lane& lane);
 
 // The loads of the vehicle with its reference point at `distance` along
 // the lane.  Wheels: placed as DeckPlan::place says.  The uniform load:
-// along a bar, a uniform CBR over the stretch; across a cell, in four
-// pieces, each one's resultant at its middle placed like a wheel.
+// along a bar, a uniform CBR over the stretch; across a cell, in
+// `cell_pieces` pieces, each one's resultant at its middle placed like a
+// wheel (many pieces: the limit the search's exact integral is).
 VehiclePosition vehicle_position(const DeckPlan& deck, const Vehicle& vehicle, const Lane& lane,
-                                 double distance);
+                                 double distance, int cell_pieces = kUniformCellPieces);
 
 }  // namespace grelha

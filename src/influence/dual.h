@@ -38,5 +38,7 @@ inline Dual sqrt(Dual a) {
 
 inline double value_of(double x) { return x; }
 inline double value_of(Dual x) { return x.v; }
+inline bool is_zero(double x) { return x == 0.0; }
+inline bool is_zero(Dual x) { return x.v == 0.0 && x.d == 0.0; }
 
 }  // namespace grelha

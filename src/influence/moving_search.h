@@ -17,6 +17,7 @@
 
 #include "influence/analysis_model.h"
 #include "influence/response_engine.h"
+#include "influence/unit_solutions.h"
 #include "solver/band_matrix.h"
 
 namespace grelha {
@@ -51,6 +52,14 @@ class MovingForces {
   // within a cell (quartic and rational pieces), a cubic through the two
   // ends says where the turns are only on pieces this short.
   virtual double longest_piece() const = 0;
+  // True when on the piece that holds `inside` every response is a
+  // polynomial of degree at most five in s (wheels along bars, the lever
+  // rule across chords of constant length, the shape functions of
+  // triangles and parallelograms): the search then takes each response
+  // from three evaluations of the piece, with no refinement, and the piece
+  // may be of any length.  False (the default) where the forces are
+  // rational or irrational functions of s.
+  virtual bool polynomial(double /*inside*/) const { return false; }
 };
 
 struct FoundExtreme {
@@ -74,8 +83,13 @@ struct SearchSettings {
   std::vector<double> samples;
   int32_t threads = 1;
   // The unit responses held at once: the lane is searched in windows whose
-  // loaded equations fit.
+  // loaded equations fit (and hold at least twice the equations one piece
+  // loads).
   size_t unit_bytes = 256u << 20;
+  // Unit responses kept from an earlier search of the same structure (the
+  // lines across one lane): the columns this search shares with them are
+  // not solved again.  Null: the search's own.
+  UnitSolutions* units = nullptr;
   // The rounding noise of a force (shear, force Z) and of a moment (bending
   // moment, torque, moments X and Y) of the superposition: values this
   // close count as equal (the first position kept, a step before a point
@@ -88,7 +102,8 @@ struct SearchCounts {
   size_t pieces = 0;
   size_t windows = 0;
   size_t unit_columns = 0;  // unit responses solved, over all windows
-  size_t refinements = 0;   // turning points found inside pieces
+  size_t refinements = 0;   // turning points refined on the exact derivative
+  size_t turns = 0;         // turning points of polynomial pieces, found with no evaluation
   size_t station_splits = 0;
 };
 

@@ -16,8 +16,12 @@ using testing::solve_data;
 // bars from x = 0 to `length`; s is the position of the reference point.
 class WheelsOnBeam : public MovingForces {
  public:
-  WheelsOnBeam(double length, int bars, std::vector<std::pair<double, double>> wheels)
-      : length_(length), bars_(bars), wheels_(std::move(wheels)) {}
+  // `polynomial`: the search told that the pieces are polynomials (they
+  // are: cubics), or left to treat them as any smooth function.
+  WheelsOnBeam(double length, int bars, std::vector<std::pair<double, double>> wheels,
+               bool polynomial = true)
+      : length_(length), bars_(bars), wheels_(std::move(wheels)), polynomial_(polynomial) {}
+  bool polynomial(double /*inside*/) const override { return polynomial_; }
 
   std::vector<double> breakpoints(double from, double to) const override {
     std::vector<double> b;
@@ -49,6 +53,7 @@ class WheelsOnBeam : public MovingForces {
   double length_;
   int32_t bars_;
   std::vector<std::pair<double, double>> wheels_;
+  bool polynomial_;
 };
 
 std::vector<ResponseExtremes> search(const testing::SolvedModel& s, const MovingForces& load,
@@ -104,8 +109,10 @@ TEST(MovingSearch, SimpleSpanEveryStation) {
 TEST(MovingSearch, TwoSpansBetweenTheSteps) {
   const double L = 20.0, P = 100.0;
   const auto s = solve_data(beam_data(2.0 * L, 20, {1, 11, 21}));
-  const WheelsOnBeam wheel(2.0 * L, 20, {{0.0, P}});
-  for (int32_t threads : {1, 4}) {
+  // The pieces solved as quintics, and refined on the exact derivative as
+  // pieces of any smooth function are.
+  for (const auto& [threads, polynomial] : {std::pair{1, true}, {4, true}, {4, false}}) {
+    const WheelsOnBeam wheel(2.0 * L, 20, {{0.0, P}}, polynomial);
     const std::vector<ResponseExtremes> found = search(*s, wheel, 0.0, 2.0 * L, 0.5, threads);
     const ResponseLayout& layout = s->engine->layout();
     const ResponseExtremes& support = found[layout.station(11, StationForce::kMoment, 0)];

@@ -217,9 +217,12 @@ std::vector<std::pair<int32_t, Dual>> merged_columns(
 }  // namespace
 
 Dual ResponseEngine::response(size_t index, const std::vector<BarForce8>& forces) const {
+  return response_with(index, forces, merged_columns(forces, model_, unit_, equations_));
+}
+
+Dual ResponseEngine::response_with(size_t index, const std::vector<BarForce8>& forces,
+                                   const std::vector<std::pair<int32_t, Dual>>& columns) const {
   const ResponseLayout::Entry entry = layout_.entry(index);
-  const std::vector<std::pair<int32_t, Dual>> columns =
-      merged_columns(forces, model_, unit_, equations_);
   const auto displacement = [&](int32_t e) {
     Dual u;
     if (e == 0) return u;
@@ -281,7 +284,9 @@ Dual ResponseEngine::response(size_t index, const std::vector<BarForce8>& forces
 
 void ResponseEngine::responses(const size_t* index, size_t count,
                                const std::vector<BarForce8>& forces, Dual* out) const {
-  for (size_t k = 0; k < count; ++k) out[k] = response(index[k], forces);
+  const std::vector<std::pair<int32_t, Dual>> columns =
+      merged_columns(forces, model_, unit_, equations_);
+  for (size_t k = 0; k < count; ++k) out[k] = response_with(index[k], forces, columns);
 }
 
 void ResponseEngine::all_responses(const std::vector<BarForce8>& forces,
@@ -356,6 +361,26 @@ std::vector<ResponseEngine::Range> ResponseEngine::split(int32_t parts) const {
     }
     r.first_equation = lo;
     r.last_equation = hi;
+    if (hi >= lo) {
+      r.place.assign(static_cast<size_t>(hi - lo + 1), -1);
+      const auto mark = [&](int32_t e) {
+        if (e != 0) r.place[static_cast<size_t>(e - lo)] = 0;
+      };
+      for (int32_t b = r.first_bar; b <= r.last_bar; ++b) {
+        for (int32_t e : bars_[static_cast<size_t>(b - 1)].equations) mark(e);
+      }
+      for (int32_t n = r.first_node; n <= r.last_node; ++n) {
+        for (int32_t b : bars_at_node_[static_cast<size_t>(n - 1)]) {
+          for (int32_t e : bars_[static_cast<size_t>(b - 1)].equations) mark(e);
+        }
+        for (int d = 1; d <= 3; ++d) mark(model_.equation(n, d));
+      }
+      for (size_t k = 0; k < r.place.size(); ++k) {
+        if (r.place[k] < 0) continue;
+        r.place[k] = static_cast<int32_t>(r.equations.size());
+        r.equations.push_back(lo + static_cast<int32_t>(k));
+      }
+    }
     ranges.push_back(r);
   }
   return ranges;
@@ -368,20 +393,88 @@ void ResponseEngine::range_responses(const std::vector<BarForce8>& forces, const
 
 void ResponseEngine::range_responses(const LoadSums& sums, const Range& range, Dual* stations,
                                      Dual* nodes) const {
+  const LoadSums* one[1] = {&sums};
+  range_responses(one, 1, range, &stations, &nodes);
+}
+
+void ResponseEngine::range_responses(const LoadSums* const* sums, size_t count, const Range& range,
+                                     Dual* const* stations, Dual* const* nodes) const {
+  GRELHA_CHECK(count >= 1 && count <= kBatch, "a batch of one to three positions");
   const int32_t lo = range.first_equation;
-  const size_t span =
-      range.last_equation >= lo ? static_cast<size_t>(range.last_equation - lo + 1) : 0;
-  // The displacements the range reads, by equation from lo.
-  std::vector<double> uv(span, 0.0), ud(span, 0.0);
-  for (const auto& [column, load] : sums.columns) {
-    const double* x = unit_.column(column) + (lo - 1);
-    for (size_t e = 0; e < span; ++e) {
-      uv[e] += load.v * x[e];
-      ud[e] += load.d * x[e];
+  const bool listed = !range.equations.empty();
+  const size_t span = listed ? range.equations.size()
+                      : range.last_equation >= lo
+                          ? static_cast<size_t>(range.last_equation - lo + 1)
+                          : 0;
+  // The unit responses at the equations read: a stretch of a column, or
+  // those listed (index - 1: equations from 1).
+  std::vector<size_t> place(span);
+  for (size_t k = 0; k < span; ++k) {
+    place[k] =
+        listed ? static_cast<size_t>(range.equations[k] - 1) : static_cast<size_t>(lo - 1) + k;
+  }
+  // The columns any position loads, each with every position's load (0
+  // where it loads none), in the order they first come.
+  std::vector<std::pair<int32_t, std::array<Dual, kBatch>>> columns;
+  std::vector<int32_t> slot(unit_.equations().size(), -1);
+  for (size_t k = 0; k < count; ++k) {
+    for (const auto& [column, load] : sums[k]->columns) {
+      int32_t& at = slot[static_cast<size_t>(column)];
+      if (at < 0) {
+        at = static_cast<int32_t>(columns.size());
+        columns.emplace_back(column, std::array<Dual, kBatch>{});
+      }
+      columns[static_cast<size_t>(at)].second[k] = load;
     }
   }
+  // The displacements the range reads, by equation from lo: values and
+  // slopes of each position, side by side.
+  std::vector<double> u(2 * kBatch * span, 0.0);
+  double* uv[kBatch];
+  double* ud[kBatch];
+  for (size_t k = 0; k < kBatch; ++k) {
+    uv[k] = u.data() + 2 * k * span;
+    ud[k] = uv[k] + span;
+  }
+  for (const auto& [column, load] : columns) {
+    const double* x = unit_.column(column);
+    if (count == kBatch) {
+      const double v0 = load[0].v, d0 = load[0].d, v1 = load[1].v, d1 = load[1].d;
+      const double v2 = load[2].v, d2 = load[2].d;
+      for (size_t e = 0; e < span; ++e) {
+        const double g = x[place[e]];
+        uv[0][e] += v0 * g;
+        ud[0][e] += d0 * g;
+        uv[1][e] += v1 * g;
+        ud[1][e] += d1 * g;
+        uv[2][e] += v2 * g;
+        ud[2][e] += d2 * g;
+      }
+      continue;
+    }
+    for (size_t k = 0; k < count; ++k) {
+      const double v = load[k].v, d = load[k].d;
+      for (size_t e = 0; e < span; ++e) {
+        const double g = x[place[e]];
+        uv[k][e] += v * g;
+        ud[k][e] += d * g;
+      }
+    }
+  }
+  for (size_t k = 0; k < count; ++k) {
+    range_outputs(*sums[k], range, uv[k], ud[k], stations[k], nodes[k]);
+  }
+}
+
+void ResponseEngine::range_outputs(const LoadSums& sums, const Range& range, const double* uv,
+                                   const double* ud, Dual* stations, Dual* nodes) const {
+  const int32_t lo = range.first_equation;
+  const bool listed = !range.equations.empty();
   const auto u_at = [&](int32_t e) {
-    return e == 0 ? Dual() : Dual(uv[static_cast<size_t>(e - lo)], ud[static_cast<size_t>(e - lo)]);
+    if (e == 0) return Dual();
+    const size_t at = listed ? static_cast<size_t>(range.place[static_cast<size_t>(e - lo)])
+                             : static_cast<size_t>(e - lo);
+    return Dual(uv[at], ud[at]);
   };
   const auto end_forces_of = [&](int32_t b) {
     const BarFactors& f = bars_[static_cast<size_t>(b - 1)];

@@ -44,6 +44,12 @@ class ResponseEngine {
     int32_t first_bar = 1, last_bar = 0;
     int32_t first_node = 1, last_node = 0;
     int32_t first_equation = 1, last_equation = 0;  // the displacements they read
+    // Those equations alone, ascending (a range of bars across the
+    // numbering reads few of the equations between its first and last),
+    // and the place of each in that list, by equation from the first (-1:
+    // not read).  Empty for a range made by hand: the whole stretch.
+    std::vector<int32_t> equations;
+    std::vector<int32_t> place;
     size_t station_count() const {
       return static_cast<size_t>(last_bar - first_bar + 1) * ResponseLayout::kPerBar;
     }
@@ -66,6 +72,13 @@ class ResponseEngine {
   void range_responses(const std::vector<BarForce8>& forces, const Range& range, Dual* stations,
                        Dual* nodes) const;
   void range_responses(const LoadSums& sums, const Range& range, Dual* stations, Dual* nodes) const;
+  // The same for up to kBatch positions at once (the ends and the middle
+  // of a piece): each unit response is read once for all of them, and
+  // each position's values are those it has alone but for the order of
+  // its sums (columns it does not load add exact zeros).
+  static constexpr size_t kBatch = 3;
+  void range_responses(const LoadSums* const* sums, size_t count, const Range& range,
+                       Dual* const* stations, Dual* const* nodes) const;
   // One response alone: a few hundred operations once the forces' nodal
   // loads are summed.
   Dual response(size_t index, const std::vector<BarForce8>& forces) const;
@@ -83,6 +96,13 @@ class ResponseEngine {
   };
   std::array<Dual, 6> bar_end_forces(int32_t bar, const std::array<Dual, 6>& u,
                                      const BarForceActions<Dual>* own) const;
+  // One response with the forces' nodal loads already summed by column.
+  Dual response_with(size_t index, const std::vector<BarForce8>& forces,
+                     const std::vector<std::pair<int32_t, Dual>>& columns) const;
+  // A range's responses from its displacements (values uv, slopes ud, by
+  // equation from the range's first).
+  void range_outputs(const LoadSums& sums, const Range& range, const double* uv, const double* ud,
+                     Dual* stations, Dual* nodes) const;
 
   const AnalysisModel& model_;
   const UnitSolutions& unit_;

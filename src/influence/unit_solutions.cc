@@ -110,9 +110,65 @@ UnitSolutions::UnitSolutions(const BandMatrix& reduced, std::vector<int32_t> equ
     column_of_[static_cast<size_t>(e)] = static_cast<int32_t>(c);
   }
   values_.assign(n * equations_.size(), 0.0);
+  solve(reduced, equations_, threads);
+}
+
+void UnitSolutions::reserve(const BandMatrix& reduced, size_t columns) {
+  if (equation_count_ == 0) {
+    equation_count_ = reduced.equation_count();
+    column_of_.assign(static_cast<size_t>(equation_count_) + 1, -1);
+  }
+  values_.reserve(columns * static_cast<size_t>(equation_count_));
+}
+
+size_t UnitSolutions::slide(const BandMatrix& reduced, const std::vector<int32_t>& equations,
+                            int32_t threads) {
+  const size_t n = static_cast<size_t>(reduced.equation_count());
+  if (equation_count_ == 0) {
+    equation_count_ = reduced.equation_count();
+    column_of_.assign(n + 1, -1);
+  }
+  std::vector<char> wanted(n + 1, 0);
+  for (int32_t e : equations) {
+    GRELHA_CHECK(e >= 1 && e <= equation_count_ && wanted[static_cast<size_t>(e)] == 0,
+                 "unit load on an equation outside the system, or twice");
+    wanted[static_cast<size_t>(e)] = 1;
+  }
+  std::vector<size_t> free_places;
+  for (size_t c = 0; c < equations_.size(); ++c) {
+    const int32_t e = equations_[c];
+    if (e != 0 && wanted[static_cast<size_t>(e)] != 0) continue;
+    if (e != 0) column_of_[static_cast<size_t>(e)] = -1;
+    equations_[c] = 0;
+    free_places.push_back(c);
+  }
+  std::vector<int32_t> fresh;
+  for (int32_t e : equations) {
+    if (column_of_[static_cast<size_t>(e)] < 0) fresh.push_back(e);
+  }
+  std::reverse(free_places.begin(), free_places.end());  // the lowest place first
+  for (int32_t e : fresh) {
+    size_t c = equations_.size();
+    if (!free_places.empty()) {
+      c = free_places.back();
+      free_places.pop_back();
+    } else {
+      equations_.push_back(0);
+      values_.resize(equations_.size() * n, 0.0);
+    }
+    equations_[c] = e;
+    column_of_[static_cast<size_t>(e)] = static_cast<int32_t>(c);
+  }
+  solve(reduced, fresh, threads);
+  return fresh.size();
+}
+
+void UnitSolutions::solve(const BandMatrix& reduced, std::vector<int32_t> equations,
+                          int32_t threads) {
+  const size_t n = static_cast<size_t>(equation_count_);
   // Blocks of neighbouring equations, so that each block's forward
   // substitution starts at its lowest one.
-  std::vector<int32_t> order(equations_.begin(), equations_.end());
+  std::vector<int32_t> order = std::move(equations);
   std::sort(order.begin(), order.end());
   const size_t block_count = (order.size() + kBlock - 1) / kBlock;
   parallel_for(block_count, threads, [&](size_t b) {

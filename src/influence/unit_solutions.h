@@ -35,7 +35,17 @@ class UnitSolutions {
   // no repeats), on up to `threads` threads.
   UnitSolutions(const BandMatrix& reduced, std::vector<int32_t> equations, int32_t threads);
 
+  // Room for `columns` columns of the band's system, so that slide()
+  // takes no new memory while it stays within them.
+  void reserve(const BandMatrix& reduced, size_t columns);
+  // The columns of a new set of equations: those already solved kept in
+  // their places, the others solved into the places of the equations no
+  // longer asked for (more places when the set is larger).  The windows of
+  // a moving load share most of their equations.  The count solved.
+  size_t slide(const BandMatrix& reduced, const std::vector<int32_t>& equations, int32_t threads);
+
   int32_t equation_count() const { return equation_count_; }
+  // The equation of each column (0 at a place that holds none).
   const std::vector<int32_t>& equations() const { return equations_; }
   // The column of a unit load at `equation`, or -1 when it was not solved.
   int32_t column_of(int32_t equation) const {
@@ -53,6 +63,9 @@ class UnitSolutions {
   size_t bytes() const { return values_.size() * sizeof(double); }
 
  private:
+  // Solves the columns of `equations` (each with its place in column_of_).
+  void solve(const BandMatrix& reduced, std::vector<int32_t> equations, int32_t threads);
+
   int32_t equation_count_ = 0;
   std::vector<int32_t> equations_;
   std::vector<int32_t> column_of_;  // by equation, -1 when not solved

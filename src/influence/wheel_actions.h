@@ -21,13 +21,16 @@ inline constexpr int kStations = 11;
 
 // A force p (positive upwards) on bar `bar`, concentrated at `start` (a
 // ratio of the length from the initial node) when `length` is 0, else p
-// per unit length from `start` over `length` (ratios) of the bar.
+// per unit length from `start` over `length` (ratios) of the bar, growing
+// by `slope` per unit length along the stretch (a uniform load shared out
+// of a cell by the lever rule: 0 for the program's own loads).
 template <typename T>
 struct BarForceAt {
   int32_t bar = 0;
   T p = 0.0;
   T start = 0.0;
   T length = 0.0;
+  T slope = 0.0;
 };
 
 template <typename T>
@@ -62,11 +65,14 @@ inline double station_ratio(int k) { return static_cast<double>(k) / 10.0; }
  */
 // The stretch of a force along its bar: c = L r, a = L s + c / 2 (to the
 // stretch's middle), b = L - a, x1 and x2 its ends, W the total force.
+// A sloped stretch adds g (x - x1) per unit length over it (g the slope).
 template <typename T>
 struct ForceStretch {
   double length;
   T c, a, b, x1, x2, w;
   bool spread;
+  T g = 0.0;
+  bool sloped = false;
 };
 
 template <typename T>
@@ -81,6 +87,23 @@ ForceStretch<T> force_stretch(const BarRecord& record, const BarForceAt<T>& f) {
   st.x2 = st.a + st.c / 2.0;
   st.spread = value_of(st.c) > 0.0;
   st.w = st.spread ? st.c * f.p : f.p;
+  st.g = f.slope;
+  st.sloped = st.spread && !is_zero(f.slope);
+  return st;
+}
+
+// A concentrated force w at a (the clamped-end formulas' point load).
+template <typename T>
+ForceStretch<T> point_stretch(double length, T a, T w) {
+  ForceStretch<T> st;
+  st.length = length;
+  st.c = 0.0;
+  st.a = a;
+  st.b = T(length) - a;
+  st.x1 = a;
+  st.x2 = a;
+  st.w = w;
+  st.spread = false;
   return st;
 }
 
@@ -108,6 +131,23 @@ void bar_force_ends(const BarRecord& record, const ForceStretch<T>& st, std::arr
   const double cx = static_cast<double>(record.bar_cos);
   const double cy = static_cast<double>(record.bar_sin);
   nodal = {-v1, m1 * cy, -(m1 * cx), v2, -(m2 * cy), m2 * cx};
+  if (!st.sloped) return;
+  // The sloped part g (x - x1): the point-load formulas (cubic in the
+  // load's place) integrated against it by Gauss-Legendre at three points,
+  // exact for the quartic; the hinge release and the shears are linear in
+  // the point loads, so their sums are the part's.
+  static const double kPoint[3] = {0.5 - 0.5 * 0.7745966692414834, 0.5,
+                                   0.5 + 0.5 * 0.7745966692414834};
+  static const double kWeight[3] = {5.0 / 18.0, 8.0 / 18.0, 5.0 / 18.0};
+  for (int i = 0; i < 3; ++i) {
+    const T along = st.c * kPoint[i];
+    std::array<T, 6> f, n;
+    bar_force_ends(record, point_stretch(L, st.x1 + along, st.g * along * st.c * kWeight[i]), f, n);
+    for (size_t j = 0; j < 6; ++j) {
+      fixed_end[j] += f[j];
+      nodal[j] += n[j];
+    }
+  }
 }
 
 // The force's own part in the shear and moment at station s (from 0).
@@ -127,6 +167,15 @@ void station_part(const ForceStretch<T>& st, int s, T& shear, T& moment) {
     shear = (x - st.x1) * st.w / st.c;
     moment = x * reaction + (x - st.x1) * st.w * (x - st.x1) / (st.c * 2.0);
   }
+  if (!st.sloped) return;
+  // The sloped part over the length u of the stretch before x: its load
+  // g u^2 / 2 and its moment about x, and its share of the initial
+  // reaction, -(g / L) ((L - x1) c^2 / 2 - c^3 / 3).
+  const T u = x <= st.x1 ? T(0.0) : x >= st.x2 ? st.c : x - st.x1;
+  const T part_reaction =
+      -(st.g / st.length) * ((T(st.length) - st.x1) * st.c * st.c / 2.0 - st.c * st.c * st.c / 3.0);
+  shear += st.g * u * u / 2.0;
+  moment += x * part_reaction + st.g * ((x - st.x1) * u * u / 2.0 - u * u * u / 3.0);
 }
 
 /*

@@ -1,6 +1,6 @@
 // What the system says about memory, and asks of it: the physical memory
-// of the machine, and the pages of a large block given before they are
-// first written.
+// of the machine, the pages of a large block given before they are first
+// written, and the free memory of the heap given back.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +16,11 @@ uint64_t physical_memory_bytes();
 // in place of one fault at a time; nothing where there is no such call
 // (Windows).  Only a matter of speed: the memory works the same either way.
 void populate_for_writing(void* block, size_t bytes);
+
+// Gives the system back the heap's free pages (GNU C library: malloc_trim),
+// after a phase that freed much in small blocks on several threads, so
+// that the next phase's peak is its own; nothing where the heap returns
+// them itself or has no such call.  Only a matter of memory.
+void release_free_memory();
 
 }  // namespace grelha::platform

@@ -1,8 +1,11 @@
-// Memory queries: sysconf's page counts, and madvise.
+// Memory queries: sysconf's page counts, madvise, and malloc_trim.
 #include "platform/memory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace grelha::platform {
 
@@ -24,6 +27,12 @@ void populate_for_writing(void* block, size_t bytes) {
 #else
   static_cast<void>(begin);
   static_cast<void>(end);
+#endif
+}
+
+void release_free_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
 #endif
 }
 

@@ -15,4 +15,7 @@ uint64_t physical_memory_bytes() {
 
 void populate_for_writing(void*, size_t) {}
 
+// The Windows heap gives large free blocks back by itself.
+void release_free_memory() {}
+
 }  // namespace grelha::platform
