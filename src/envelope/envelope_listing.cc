@@ -1,6 +1,7 @@
 // Writing the tool's listing through the program's layout writer.
 #include "envelope/envelope_listing.h"
 
+#include "envelope/code_load_outputs.h"
 #include "envelope/envelope_lines.h"
 #include "run/layout_text.h"
 #include "run/layout_writer.h"
@@ -152,7 +153,9 @@ std::string envelope_listing(const EnvelopeReport& report) {
   write_lanes(out, *report.input);
   write_positions(out, report);
   write_definitions(out, *report.input);
+  write_code_load_models(out, report);
   for (size_t set : report.reported) write_set(out, report, set);
+  write_code_load_placements(out, report);
   if (!report.influences.empty()) {
     section(out, "SUPERFICIES DE INFLUENCIA (CARGA UNITARIA PARA BAIXO)");
     for (const InfluenceMap& m : report.influences) {

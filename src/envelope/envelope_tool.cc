@@ -15,6 +15,8 @@
 #include <system_error>
 
 #include "driver/command.h"
+#include "envelope/code_load_outputs.h"
+#include "envelope/code_loads.h"
 #include "envelope/envelope_csv.h"
 #include "envelope/envelope_listing.h"
 #include "envelope/envelope_page.h"
@@ -604,6 +606,7 @@ std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::
       outputs.push_back({stem + "-line.csv", influence_line_csv(m, csv_format)});
     }
   }
+  add_code_load_outputs(report, name, csv_format, outputs);
   if (html) {
     outputs.push_back({name + "-envelope.html", write_envelope_page(report, listing, pictures)});
   }
@@ -642,14 +645,27 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   name_cases(c, grid, a.data_file);
   const DeckPlan deck(grid.plan);
   std::vector<MovingLoadRun> runs = place_moving_loads(input, deck, a.data_file, c);
+  CodeLoads code = prepare_code_loads(input, deck, grid.plan, sharing_of(input), a.data_file);
+  for (CodeLoadRun& run : code.runs) {
+    ResultSet s = moving_set(run.model->name);
+    s.code_model = true;
+    run.set = claim(c, input, run.model->line, std::move(s));
+  }
   resolve_names(input, c);
 
   EnvelopeReport report;
   report.layout = {grid.plan.bar_count(), grid.plan.node_count()};
   analyse_cases(a, grid.plan, report.layout, c, signals);
-  if (!runs.empty() || !input.influences.empty()) {
+  if (!runs.empty() || !input.influences.empty() || !code.runs.empty()) {
     const Analysis structure = reduce_structure(a);
     search_moving_loads(structure, input, deck, report.layout, runs, c, signals);
+    if (signals.pending()) throw Interrupted{};
+    search_code_loads(structure.model, *structure.factor.reduced, grid.plan, report.layout,
+                      structure.threads, code, c.sets);
+    for (const CodeLoadRun& run : code.runs) {
+      refuse_overflow(c.sets[run.set], input.file_name + ": LOADMODEL",
+                      "its loads are too large for the deck");
+    }
     for (const InfluenceRequest& q : input.influences) {
       report.influences.push_back(influence_map(structure.model, *structure.factor.reduced, deck,
                                                 grid.plan, sharing_of(input), q, input));
@@ -670,6 +686,10 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   for (const MovingLoadRun& run : report.moving) {
     if (!c.used[run.set]) report.reported.push_back(run.set);
   }
+  for (const CodeLoadRun& run : code.runs) {
+    if (!c.used[run.set]) report.reported.push_back(run.set);
+  }
+  if (!code.runs.empty()) report.code_loads = &code;
   const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
   const std::vector<ToolOutput> outputs = render_outputs(report, name, a.html, a.csv_format);
   if (signals.pending()) throw Interrupted{};
