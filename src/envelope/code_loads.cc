@@ -326,6 +326,11 @@ void search_code_loads(const AnalysisModel& model, const BandMatrix& reduced, co
           uniform += lattice.along_weight(i) * (c.below + c.above) * surface[i];
         }
       }
+      double largest = 0.0;
+      for (size_t i = 0; i < points; ++i) largest = std::max(largest, std::fabs(surface[i]));
+      // The superposition's rounding: some 1e-16 of the surface's largest
+      // value per operation; 1e-10 of it is noise, never adverse.
+      const double noise = 1e-10 * largest;
       const bool moment = entry.kind == ResponseLayout::Entry::Kind::kStation &&
                           entry.which == static_cast<int>(StationForce::kMoment);
       const bool reaction = entry.kind == ResponseLayout::Entry::Kind::kResultant &&
@@ -340,11 +345,14 @@ void search_code_loads(const AnalysisModel& model, const BandMatrix& reduced, co
           const bool two = run.model->kind == CodeModelKind::kHl93 &&
                            ((side == 1 && moment && uniform < 0.0) || (side == 0 && reaction));
           const PreparedModel& pm = run.prepared;
-          const Placement p = place_model(lattice, pm, surface, sign, factor, two);
-          const double value = placement_value(lattice, p, surface, sign, surface);
+          const SignedSurface governing{surface, sign, noise};
+          const Placement p = place_model(lattice, pm, governing, factor, two);
+          double load = 0.0;
+          double value = placement_value(lattice, p, governing, surface, &load);
+          if (std::fabs(value) <= noise * load) value = 0.0;
           double with[2];
           for (size_t c = 0; c < 2; ++c) {
-            with[c] = placement_value(lattice, p, surface, sign,
+            with[c] = placement_value(lattice, p, governing,
                                       surfaces.data() + local_of(companions[c]) * points);
           }
           const auto [s, t] = reference_of(p.summary, lattice);

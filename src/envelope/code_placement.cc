@@ -35,12 +35,16 @@ struct Signed {
   const CodeLattice& lattice;
   const double* surface;
   double sign;
+  double noise;
 
   double at(int32_t k, int32_t j) const {
     if (k < 0 || k >= lattice.rows()) return 0.0;
     return sign * surface[lattice.index(k, j)];
   }
-  double adverse(int32_t k, int32_t j) const { return std::max(0.0, at(k, j)); }
+  double adverse(int32_t k, int32_t j) const {
+    const double v = at(k, j);
+    return v > noise ? v : 0.0;
+  }
   // The adverse part over half m of a column's cell, for every row.
   double half_area(int32_t k, int32_t m) const {
     const int32_t j = m / 2;
@@ -723,9 +727,9 @@ PreparedModel prepare_model(const LoadModel& m, const LaneSplit& lanes, double s
   return p;
 }
 
-Placement place_model(const CodeLattice& lattice, const PreparedModel& m, const double* surface,
-                      double sign, double factor, bool two_trucks) {
-  const Signed e{lattice, surface, sign};
+Placement place_model(const CodeLattice& lattice, const PreparedModel& m,
+                      const SignedSurface& surface, double factor, bool two_trucks) {
+  const Signed e{lattice, surface.values, surface.sign, surface.noise};
   switch (m.model->kind) {
     case CodeModelKind::kTb450:
     case CodeModelKind::kTb240:
@@ -740,18 +744,19 @@ Placement place_model(const CodeLattice& lattice, const PreparedModel& m, const 
   return {};
 }
 
-double placement_value(const CodeLattice& l, const Placement& p, const double* governing,
-                       double sign, const double* surface) {
-  double value = 0.0;
+double placement_value(const CodeLattice& l, const Placement& p, const SignedSurface& governing,
+                       const double* surface, double* load_sum) {
+  double value = 0.0, total = 0.0;
   for (const PlacedWheel& w : p.wheels) {
     if (w.k >= 0 && w.k < l.rows()) value += w.load * surface[l.index(w.k, w.j)];
+    total += w.load;
   }
   for (int32_t k = 0; k < l.rows(); ++k) {
     const bool in_rows = p.excluded && k >= p.k0 && k <= p.k1;
     const double row_cut = in_rows ? (k == p.k0 || k == p.k1 ? p.end_fraction : 1.0) : 0.0;
     for (int32_t j = 0; j < l.columns(); ++j) {
       const size_t i = l.index(k, j);
-      if (!(sign * governing[i] > 0.0)) continue;
+      if (!governing.adverse(i)) continue;
       const LatticeColumn& c = l.column(j);
       double load = 0.0;
       for (int32_t half = 0; half < 2; ++half) {
@@ -762,8 +767,10 @@ double placement_value(const CodeLattice& l, const Placement& p, const double* g
         load += pressure * (half == 0 ? c.below : c.above) * (1.0 - cut);
       }
       value += load * l.along_weight(i) * surface[i];
+      total += load * l.along_weight(i);
     }
   }
+  if (load_sum != nullptr) *load_sum = total;
   return value;
 }
 

@@ -87,18 +87,28 @@ std::vector<double> lattice_lengths(const LoadModel& m, const LaneSplit& lanes);
 // The model in steps of the lattice.
 PreparedModel prepare_model(const LoadModel& m, const LaneSplit& lanes, double step, bool one_way);
 
-// The largest value of the surface that the model can give (of -surface
-// for the smallest: `sign` -1), with its placement.  `surface` by lattice
-// point; `factor` the NBR coefficients of the response (CIV CNF CIA);
-// `two_trucks` the AASHTO response is a hogging moment between the points
-// of contraflexure or an interior reaction.
-Placement place_model(const CodeLattice& lattice, const PreparedModel& m, const double* surface,
-                      double sign, double factor, bool two_trucks);
+// A surface as the placement reads it: its values by lattice point, the
+// sign of the extreme sought (-1: the smallest, the largest of -values),
+// and the rounding noise below which a value is not adverse.
+struct SignedSurface {
+  const double* values = nullptr;
+  double sign = 1.0;
+  double noise = 0.0;
+  bool adverse(size_t point) const { return sign * values[point] > noise; }
+};
+
+// The largest value of the signed surface that the model can give, with
+// its placement.  `factor` the NBR coefficients of the response (CIV CNF
+// CIA); `two_trucks` the AASHTO response is a hogging moment between the
+// points of contraflexure or an interior reaction.
+Placement place_model(const CodeLattice& lattice, const PreparedModel& m,
+                      const SignedSurface& surface, double factor, bool two_trucks);
 
 // The response of the placement's loads on `surface`, its pressures acting
-// where `sign` x `governing` is adverse (> 0).
-double placement_value(const CodeLattice& lattice, const Placement& p, const double* governing,
-                       double sign, const double* surface);
+// where `governing` is adverse; `load`, when given, the sum of the loads.
+double placement_value(const CodeLattice& lattice, const Placement& p,
+                       const SignedSurface& governing, const double* surface,
+                       double* load = nullptr);
 
 // The placement in words, for the listing: "FAIXA 1 0.000/3.000: TANDEM
 // s=10.000 t=1.500; ...".

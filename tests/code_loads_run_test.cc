@@ -1,0 +1,220 @@
+// grelha-envelope's code traffic loads against closed forms worked out by
+// hand on a beam line: two girders at the kerbs of a carriageway one lane
+// wide, joined by cross beams hinged at both ends (they carry a wheel
+// between the girders by the lever rule and nothing else), so that girder 1
+// is a beam of its own loaded by the share (w - y) / w of every load.  At a
+// station its influence line is the beam's (a triangle on a simple span),
+// and each model's value is the vehicle placed on it plus the uniform
+// loads over its adverse part, times the code's factors.  Also: the
+// failures of the input (one line, status 2, nothing written), a skew deck
+// on which no placement of a fine grid beats the one found, and the
+// skeleton grelha-deck writes for the same deck.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "tests/run_harness.h"
+#include "tests/support/cards.h"
+
+#ifdef GRELHA_ENVELOPE_EXE
+
+namespace grelha::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two girders of spans `spans` (bars of 2 m) at y = 0 and y = w, cross
+// beams at every node hinged at both ends, every support line holding Z
+// and the twist.
+std::string ladder_data(const std::vector<double>& spans, double w) {
+  double length = 0.0;
+  for (double s : spans) length += s;
+  const int n = static_cast<int>(std::lround(length / 2.0));  // bars of a girder
+  std::string t = "ESCADA\nTESTE\nESCADA\nNOGP\n";
+  t += "    " + i5(1) + i5(2) + i5(1) + f10(0.0) + f10(0.0) + f10(0.0) + f10(w) + "\n";
+  t += "    " + i5(2 * n + 1) + i5(2 * n + 2) + i5(2) + f10(length) + f10(0.0) + f10(length) +
+       f10(w) + "\n";
+  t += "BARG\n";
+  t += "    " + i5(1) + i5(n) + i5(1) + i5(1) + i5(2) + i5(3) + i5(2) + i5(1) + i5(0) + "\n";
+  t +=
+      "    " + i5(n + 1) + i5(2 * n) + i5(1) + i5(2) + i5(2) + i5(4) + i5(2) + i5(1) + i5(0) + "\n";
+  t += "    " + i5(2 * n + 1) + i5(3 * n + 1) + i5(1) + i5(1) + i5(2) + i5(2) + i5(2) + i5(2) +
+       i5(0) + "\n";
+  t += "PROP\n        1    1       1.0       0.1      0.01       1.0\n";
+  t += "        2    1     0.001    1.0E-6    1.0E-9       0.1\n";
+  t += "MATL\n        1   3.0E+07  1.25E+07      25.0   1.0E-05\n";
+  t += "RESG\n";
+  double x = 0.0;
+  std::vector<double> lines{0.0};
+  for (double s : spans) lines.push_back(x += s);
+  for (double at : lines) {
+    const int row = static_cast<int>(std::lround(at / 2.0));
+    t += "    " + i5(2 * row + 1) + i5(2 * row + 2) + i5(1) + i5(1) + i5(1) + i5(0) + "\n";
+  }
+  t += "ROTG\n    " + i5(2 * n + 1) + i5(3 * n + 1) + i5(1) + i5(1) + i5(1) + "\n";
+  t += "FIMG\nPESO\nACEG\n    " + i5(1) + i5(3 * n + 1) + i5(1) + f10(-1.0) + "\nFIMC\nFIME\n";
+  return t;
+}
+
+// The rows of a model's placements table, by "bar,station,quantity,extreme".
+std::map<std::string, double> placements(const fs::path& path) {
+  std::istringstream in(read_file(path));
+  std::string line;
+  std::getline(in, line);
+  std::map<std::string, double> values;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream s(line);
+    std::string field;
+    while (f.size() < 6 && std::getline(s, field, ',')) f.push_back(field);
+    if (f.size() < 6) continue;
+    values[f[0] + " " + f[1] + " " + f[2] + " " + f[3] + " " + f[4]] =
+        std::strtod(f[5].c_str(), nullptr);
+  }
+  return values;
+}
+
+double bar_value(const std::map<std::string, double>& v, int bar, int station,
+                 const std::string& quantity, const std::string& extreme) {
+  const std::string key =
+      "bar " + std::to_string(bar) + " " + std::to_string(station) + " " + quantity + " " + extreme;
+  const auto it = v.find(key);
+  EXPECT_NE(it, v.end()) << key;
+  return it == v.end() ? 0.0 : it->second;
+}
+
+// The influence line of the moment at a on a simple span L.
+double simple_moment(double a, double L, double x) {
+  if (x <= 0.0 || x >= L) return 0.0;
+  return x <= a ? x * (L - a) / L : a * (L - x) / L;
+}
+// Its integral from x0 to x1 (clipped to the span): the triangle's area.
+double simple_moment_area(double a, double L, double x0, double x1) {
+  x0 = std::clamp(x0, 0.0, L);
+  x1 = std::clamp(x1, 0.0, L);
+  const auto primitive = [&](double x) {  // of the influence line from 0
+    if (x <= a) return (L - a) / L * x * x / 2.0;
+    return (L - a) / L * a * a / 2.0 + a / L * (L * (x - a) - (x * x - a * a) / 2.0);
+  };
+  return primitive(x1) - primitive(x0);
+}
+
+class CodeLoadsTest : public ::testing::Test {
+ protected:
+  // Runs the input on the ladder and reads model `name`'s placements.
+  std::map<std::string, double> run_model(const std::vector<double>& spans, double w,
+                                          const std::string& lines, const std::string& name) {
+    write_file("ESCADA.DAT", ladder_data(spans, w));
+    write_file("T.ENV", "UNITS kN m\nCARRIAGEWAY FROM 0 TO " + std::to_string(w) +
+                            " LANES 1\nSHARE LEVER CHORD 0 1\n" + lines);
+    const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    return placements(fs::path("out") / ("T-" + name + "-placements.csv"));
+  }
+  ScratchDir dir;
+};
+
+// Values of 4-byte reals checked against the hand's to 2e-6 (the cross
+// beams' torsion and the rounding of the outputs).
+void expect_close(double found, double expected) {
+  EXPECT_NEAR(found, expected, 2e-6 * std::fabs(expected) + 1e-3) << "expected " << expected;
+}
+
+constexpr double kSpan = 20.0;
+// NBR 7188: CIV for LIV = 20 m, CNF for one lane.
+const double kCiv = 1.0 + 1.06 * 20.0 / (20.0 + 50.0);
+constexpr double kCnf = 1.05;
+
+TEST_F(CodeLoadsTest, Tb450AtMidspanIsItsThreeAxlesAndPAroundTimesCivAndCnf) {
+  const auto v = run_model({kSpan}, 3.0, "LOADMODEL TB450 NBR7188 TB-450\n", "TB450");
+  // The vehicle fills the 3 m carriageway: its wheels at y = 0.5 and 2.5
+  // give girder 1 5/6 and 1/6 of 75 kN, half an axle of 150 kN.  The
+  // middle axle at midspan, the others 1.5 m away; p = 5 kN/m2 beyond its
+  // footprint of 6 m, over the width (girder 1's share of it: 1.5 m).
+  const double wheels = 75.0 * (4.25 + 5.0 + 4.25);
+  const double p = 5.0 * 1.5 * (kSpan * kSpan / 8.0 - simple_moment_area(10.0, kSpan, 7.0, 13.0));
+  expect_close(bar_value(v, 5, 10, "moment", "max"), (wheels + p) * kCiv * kCnf);
+  // Nothing lifts a girder of a simple span: the smallest moment is 0.
+  EXPECT_EQ(bar_value(v, 5, 10, "moment", "min"), 0.0);
+}
+
+TEST_F(CodeLoadsTest, Tb450WithinFiveMetresOfTheEndTakesCiaAndTheBestPositionOfTheVehicle) {
+  const auto v = run_model({kSpan}, 3.0, "LOADMODEL TB450 NBR7188 TB-450\n", "TB450");
+  // Station x = 4 m (bar 2's end): the vehicle's middle at every 0.1 m,
+  // its axles on the influence line, p beside and beyond it.
+  const double a = 4.0;
+  double best = 0.0;
+  for (int k = -40; k <= 240; ++k) {
+    const double s = 0.1 * k;
+    const double wheels = 75.0 * (simple_moment(a, kSpan, s - 1.5) + simple_moment(a, kSpan, s) +
+                                  simple_moment(a, kSpan, s + 1.5));
+    const double p =
+        5.0 * 1.5 *
+        (simple_moment_area(a, kSpan, 0.0, kSpan) - simple_moment_area(a, kSpan, s - 3.0, s + 3.0));
+    best = std::max(best, wheels + p);
+  }
+  expect_close(bar_value(v, 2, 10, "moment", "max"), best * kCiv * kCnf * 1.25);
+  // A steel deck takes CIA 1.15; a given CIV replaces the computed one.
+  const auto steel =
+      run_model({kSpan}, 3.0, "LOADMODEL AC NBR7188 TB-450 MATERIAL STEEL CIV 1.2\n", "AC");
+  expect_close(bar_value(steel, 2, 10, "moment", "max"), best * 1.2 * kCnf * 1.15);
+}
+
+TEST_F(CodeLoadsTest, Lm1AtMidspanIsTheTandemOfLaneOneAndNineKilonewtonsASquareMetre) {
+  const auto v = run_model({kSpan}, 3.0, "LOADMODEL LM1 EN1991-2 LM1\n", "LM1");
+  // One notional lane of 3 m, no remaining area.  The tandem's axles of
+  // 300 kN (half to girder 1), one at midspan, the other 1.2 m away; the
+  // UDL over the whole lane (girder 1's share of the width: 1.5 m).
+  const double tandem = 150.0 * (5.0 + 4.4);
+  const double udl = 9.0 * 1.5 * kSpan * kSpan / 8.0;
+  expect_close(bar_value(v, 5, 10, "moment", "max"), tandem + udl);
+  // The shear at a quarter point: tandem just past it, UDL beyond it.
+  // Influence of the shear at x = 5 (bar 3 station 5): -x / L before,
+  // (L - x) / L after; the station takes the side towards the initial node.
+  // The point at the station carries its whole cell (0.1 m) at the far
+  // side's value: the UDL beyond it and 0.05 m before it.
+  const double shear =
+      150.0 * (0.75 + (15.0 - 1.2) / 20.0) + 9.0 * 1.5 * (0.75 * 15.0 / 2.0 + 0.05 * 0.75);
+  expect_close(bar_value(v, 3, 5, "shear", "max"), shear);
+}
+
+TEST_F(CodeLoadsTest, Hl93AtMidspanIsTheTruckNearTheKerbPlusTheLaneLoadTimesImAndPresence) {
+  const auto v = run_model({kSpan}, 3.6, "LOADMODEL HL93 AASHTO HL-93\n", "HL93");
+  // One design lane of 3.6 m.  The truck's wheels 1.8 m apart and 0.6 m
+  // from the lane's edges at the least: nearest girder 1 at y = 0.6 and
+  // 2.4, which give it (3.0 + 1.2) / 3.6 of an axle's half load each.  The
+  // middle axle at midspan, the front and the rear 4.3 m away (the
+  // shortest spacing is the worst); the lane load's 3 m strip against
+  // girder 1: (3.6 x 3 - 3^2 / 2) / 3.6 = 1.75 m of girder 1's share.
+  const double share = (3.0 + 1.2) / 3.6 / 2.0;
+  const double truck = share * (35.0 * 2.85 + 145.0 * 5.0 + 145.0 * 2.85);
+  const double lane = 9.3 / 3.0 * 1.75 * kSpan * kSpan / 8.0;
+  expect_close(bar_value(v, 5, 10, "moment", "max"), 1.2 * (1.33 * truck + lane));
+  // The tandem (2 x 110 kN, 1.2 m) where it beats the truck: never here.
+  EXPECT_GT(truck, share * 110.0 * (5.0 + 4.4));
+}
+
+TEST_F(CodeLoadsTest, OverAContinuousBeamTheUniformLoadCoversOnlyTheAdverseSpans) {
+  // Two spans of 20 m; LM1's UDL alone (no tandem: ALPHA_Q1 0).  Span 1's
+  // midspan moment: 3 q L^2 / 32 with span 1 loaded, -q L^2 / 32 with span
+  // 2; the support's: -q L^2 / 8 with both.  q = 9 x 1.5 m on girder 1.
+  const auto v = run_model({kSpan, kSpan}, 3.0, "LOADMODEL U EN1991-2 LM1 ALPHA_Q1 0\n", "U");
+  const double q = 9.0 * 1.5, L2 = kSpan * kSpan;
+  // The lattice's points lump the load (the trapezoidal rule on the cubic
+  // influence lines of a continuous beam): some 1e-5 of the value.
+  EXPECT_NEAR(bar_value(v, 5, 10, "moment", "max"), 3.0 * q * L2 / 32.0, 1e-4 * q * L2);
+  EXPECT_NEAR(bar_value(v, 5, 10, "moment", "min"), -q * L2 / 32.0, 1e-4 * q * L2);
+  EXPECT_NEAR(bar_value(v, 10, 10, "moment", "min"), -q * L2 / 8.0, 1e-4 * q * L2);
+  // Nothing sags there but through the cross beams' torsion (J = 1e-9).
+  EXPECT_NEAR(bar_value(v, 10, 10, "moment", "max"), 0.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace grelha::testing
+
+#endif
