@@ -61,8 +61,10 @@ std::string ladder_data(const std::vector<double>& spans, double w) {
   return t;
 }
 
-// The rows of a model's placements table, by "bar,station,quantity,extreme".
-std::map<std::string, double> placements(const fs::path& path) {
+// The rows of a model's placements table, by "bar,station,quantity,extreme":
+// the value, and (in texts) the placement's text.
+std::map<std::string, double> placements(const fs::path& path,
+                                         std::map<std::string, std::string>* texts = nullptr) {
   std::istringstream in(read_file(path));
   std::string line;
   std::getline(in, line);
@@ -73,8 +75,10 @@ std::map<std::string, double> placements(const fs::path& path) {
     std::string field;
     while (f.size() < 6 && std::getline(s, field, ',')) f.push_back(field);
     if (f.size() < 6) continue;
-    values[f[0] + " " + f[1] + " " + f[2] + " " + f[3] + " " + f[4]] =
-        std::strtod(f[5].c_str(), nullptr);
+    const std::string key = f[0] + " " + f[1] + " " + f[2] + " " + f[3] + " " + f[4];
+    values[key] = std::strtod(f[5].c_str(), nullptr);
+    std::getline(s, field);
+    if (texts != nullptr) (*texts)[key] = field;
   }
   return values;
 }
@@ -108,13 +112,14 @@ class CodeLoadsTest : public ::testing::Test {
  protected:
   // Runs the input on the ladder and reads model `name`'s placements.
   std::map<std::string, double> run_model(const std::vector<double>& spans, double w,
-                                          const std::string& lines, const std::string& name) {
+                                          const std::string& lines, const std::string& name,
+                                          std::map<std::string, std::string>* texts = nullptr) {
     write_file("ESCADA.DAT", ladder_data(spans, w));
     write_file("T.ENV", "UNITS kN m\nCARRIAGEWAY FROM 0 TO " + std::to_string(w) +
                             " LANES 1\nSHARE LEVER CHORD 0 1\n" + lines);
     const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
     EXPECT_EQ(r.status, 0) << r.errors;
-    return placements(fs::path("out") / ("T-" + name + "-placements.csv"));
+    return placements(fs::path("out") / ("T-" + name + "-placements.csv"), texts);
   }
   ScratchDir dir;
 };
@@ -213,6 +218,123 @@ TEST_F(CodeLoadsTest, OverAContinuousBeamTheUniformLoadCoversOnlyTheAdverseSpans
   // Nothing sags there but through the cross beams' torsion (J = 1e-9).
   EXPECT_NEAR(bar_value(v, 10, 10, "moment", "max"), 0.0, 1e-6);
 }
+
+TEST_F(CodeLoadsTest, Lm1LaysThreeLanesAndNumbersThemForEachGirder) {
+  // A carriageway of 9 m: three notional lanes, no remaining area.  For
+  // girder 1 (y = 0) lane 1 lies against it, for girder 2 (y = 9) against
+  // the other kerb; each tandem's axle gives a girder its load times the
+  // share of its lane's middle, each UDL its pressure times the lane's
+  // share of the width: lanes from the girder 2.5, 1.5 and 0.5 m.
+  std::map<std::string, std::string> texts;
+  const auto v = run_model({kSpan}, 9.0, "LOADMODEL LM1 EN1991-2 LM1\n", "LM1", &texts);
+  const double axles = 5.0 + 4.4;
+  const double expected = axles * (300.0 * 7.5 + 200.0 * 4.5 + 100.0 * 1.5) / 9.0 +
+                          kSpan * kSpan / 8.0 * (9.0 * 2.5 + 2.5 * 1.5 + 2.5 * 0.5);
+  expect_close(bar_value(v, 5, 10, "moment", "max"), expected);
+  expect_close(bar_value(v, 15, 10, "moment", "max"), expected);
+  EXPECT_NE(texts["bar 5 10 moment max"].find("FAIXA 1 t=0.000/3.000 TANDEM"), std::string::npos)
+      << texts["bar 5 10 moment max"];
+  EXPECT_NE(texts["bar 15 10 moment max"].find("FAIXA 1 t=6.000/9.000 TANDEM"), std::string::npos)
+      << texts["bar 15 10 moment max"];
+}
+
+// The moment at the middle support of two spans L for a unit load at x.
+double support_moment(double L, double x) {
+  if (x <= 0.0 || x >= 2.0 * L) return 0.0;
+  const double a = x <= L ? x : 2.0 * L - x;
+  return -a * (L * L - a * a) / (4.0 * L * L);
+}
+
+TEST_F(CodeLoadsTest, Hl93HoggingOverTheSupportTakesTwoTrucksAtNinetyPercentWhereTheyAreWorse) {
+  // Two spans of 20 m, girder 1's moment over the middle support (bar 10's
+  // end): every axle is adverse, so none is left out.  The hand's search:
+  // every position 0.1 m apart of one truck (rear spacing 4.3 to 9 m) and
+  // of the tandem, and of two trucks of rear spacing 4.3 m whose gap from
+  // the lead axle of one to the rear axle of the other is 15 m at least;
+  // each axle's share on girder 1 (3.0 + 1.2) / 3.6 / 2 of its load.
+  const auto v = run_model({kSpan, kSpan}, 3.6, "LOADMODEL HL93 AASHTO HL-93\n", "HL93");
+  const auto eta = [&](int k) { return support_moment(kSpan, 0.1 * k); };
+  const auto truck = [&](int k, int rear, int sense) {
+    return 35.0 * eta(k + 43 * sense) + 145.0 * eta(k) + 145.0 * eta(k - rear * sense);
+  };
+  double one = 0.0, two = 0.0;  // the most negative
+  for (int k = -100; k <= 500; ++k) {
+    for (int rear = 43; rear <= 90; ++rear) {
+      one = std::min({one, truck(k, rear, 1), truck(k, rear, -1)});
+    }
+    one = std::min(one, 110.0 * (eta(k) + eta(k + 12)));
+    for (int k2 = -100; k2 <= k - (43 + 43 + 150); ++k2) {
+      two = std::min(two, truck(k, 43, 1) + truck(k2, 43, 1));
+    }
+  }
+  const double share = (3.0 + 1.2) / 3.6 / 2.0;
+  const double lane = 9.3 / 3.0 * 1.75 * (-kSpan * kSpan / 8.0);
+  const double single = 1.2 * (1.33 * share * one + lane);
+  const double pair = 1.2 * 0.9 * (1.33 * share * two + lane);
+  ASSERT_LT(pair, single);  // the two trucks govern here
+  EXPECT_NEAR(bar_value(v, 10, 10, "moment", "min"), pair, 1e-4 * std::fabs(pair));
+}
+
+// Each bad input: one line naming the input's line, status 2, no output.
+struct BadTrafficInput {
+  const char* label;
+  const char* lines;
+  const char* message;
+};
+
+class CodeLoadsBadInputTest : public ::testing::TestWithParam<BadTrafficInput> {
+ protected:
+  ScratchDir dir;
+};
+
+TEST_P(CodeLoadsBadInputTest, IsRefusedOnOneLineAndNothingIsWritten) {
+  write_file("ESCADA.DAT", ladder_data({kSpan}, 3.0));
+  write_file("T.ENV", GetParam().lines);
+  const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.errors, std::string("grelha-envelope: ") + GetParam().message + "\n");
+  EXPECT_FALSE(fs::exists("out") && !fs::is_empty("out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CodeLoadsBadInputTest,
+    ::testing::Values(
+        BadTrafficInput{"no_units", "CARRIAGEWAY FROM 0 TO 3 LANES 1\nLOADMODEL TB NBR7188 TB-450\n",
+                        "T.ENV, line 2: LOADMODEL TB: the data file's units are not declared (a "
+                        "UNITS line, e.g. UNITS kN m): the code's loads are in kN and m"},
+        BadTrafficInput{"unknown_model", "UNITS kN m\nLOADMODEL X EN1991-2 LM3\n",
+                        "T.ENV, line 2: LOADMODEL: 'LM3' is no model of EN19912 (NBR7188: "
+                        "TB-450, TB-240; EN1991-2: LM1, LM2; AASHTO: HL-93)"},
+        BadTrafficInput{"unknown_code", "UNITS kN m\nLOADMODEL X BS5400 HA\n",
+                        "T.ENV, line 2: LOADMODEL: 'BS5400' is no code of the program (NBR7188, "
+                        "EN1991-2, AASHTO)"},
+        BadTrafficInput{"unknown_option", "UNITS kN m\nLOADMODEL X AASHTO HL-93 IMPACT 0.15\n",
+                        "T.ENV, line 2: LOADMODEL: 'IMPACT' is no option of AASHTO LRFD HL-93 "
+                        "(the README lists its values)"},
+        BadTrafficInput{"unknown_unit", "UNITS kN furlong\n",
+                        "T.ENV, line 1: UNITS: 'furlong' is no length unit (mm, cm, m, in, ft)"},
+        BadTrafficInput{"no_carriageway", "UNITS kN m\nLOADMODEL X EN1991-2 LM1\n",
+                        "T.ENV, line 2: LOADMODEL X: no CARRIAGEWAY line says where the traffic "
+                        "runs"},
+        BadTrafficInput{"misses_the_deck",
+                        "UNITS kN m\nCARRIAGEWAY FROM 10 TO 14\nLOADMODEL X EN1991-2 LM1\n",
+                        "T.ENV, line 2: CARRIAGEWAY: misses the deck (no point of it lies on a "
+                        "bar or inside a cell of the grid)"},
+        BadTrafficInput{"narrower_than_the_vehicle",
+                        "UNITS kN m\nCARRIAGEWAY FROM 0 TO 2.5 LANES 1\nLOADMODEL TB NBR7188 "
+                        "TB-450\n",
+                        "T.ENV, line 3: LOADMODEL TB: the carriageway (2.5 wide) is narrower "
+                        "than the vehicle (3)"},
+        BadTrafficInput{"no_lanes_for_cnf",
+                        "UNITS kN m\nCARRIAGEWAY FROM 0 TO 3\nLOADMODEL TB NBR7188 TB-450\n",
+                        "T.ENV, line 3: LOADMODEL TB: CNF needs the deck's traffic lanes: give "
+                        "LANES n on the CARRIAGEWAY line, or CNF"},
+        BadTrafficInput{"grid_that_fits_nothing",
+                        "UNITS kN m\nCARRIAGEWAY FROM 0 TO 3 GRID 0.1\nLOADMODEL X EN1991-2 LM2 "
+                        "GAUGE 2.0003\n",
+                        "T.ENV, line 2: CARRIAGEWAY: no lattice step of GRID / q fits the "
+                        "models' spacings and lane widths: give a GRID that divides them"}),
+    [](const ::testing::TestParamInfo<BadTrafficInput>& row) { return row.param.label; });
 
 }  // namespace
 }  // namespace grelha::testing
