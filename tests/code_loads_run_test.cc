@@ -299,11 +299,12 @@ TEST_P(CodeLoadsBadInputTest, IsRefusedOnOneLineAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, CodeLoadsBadInputTest,
     ::testing::Values(
-        BadTrafficInput{"no_units", "CARRIAGEWAY FROM 0 TO 3 LANES 1\nLOADMODEL TB NBR7188 TB-450\n",
+        BadTrafficInput{"no_units",
+                        "CARRIAGEWAY FROM 0 TO 3 LANES 1\nLOADMODEL TB NBR7188 TB-450\n",
                         "T.ENV, line 2: LOADMODEL TB: the data file's units are not declared (a "
                         "UNITS line, e.g. UNITS kN m): the code's loads are in kN and m"},
         BadTrafficInput{"unknown_model", "UNITS kN m\nLOADMODEL X EN1991-2 LM3\n",
-                        "T.ENV, line 2: LOADMODEL: 'LM3' is no model of EN19912 (NBR7188: "
+                        "T.ENV, line 2: LOADMODEL: 'LM3' is no model of EN1991-2 (NBR7188: "
                         "TB-450, TB-240; EN1991-2: LM1, LM2; AASHTO: HL-93)"},
         BadTrafficInput{"unknown_code", "UNITS kN m\nLOADMODEL X BS5400 HA\n",
                         "T.ENV, line 2: LOADMODEL: 'BS5400' is no code of the program (NBR7188, "

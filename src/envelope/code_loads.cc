@@ -294,13 +294,23 @@ void search_code_loads(const AnalysisModel& model, const BandMatrix& reduced, co
     const size_t stations = range.station_count(), nodes = range.node_count();
     const size_t count = stations + nodes;
     std::vector<double> surfaces(count * points, 0.0);
-    parallel_for(points, threads, [&](size_t i) {
-      const std::vector<BarForce8>& forces = lattice.forces(i);
-      if (forces.empty()) return;
-      std::vector<Dual> values(count);
-      engine.range_responses(engine.sum_loads(forces), range, values.data(),
-                             values.data() + stations);
-      for (size_t r = 0; r < count; ++r) surfaces[r * points + i] = values[r].v;
+    // By runs of kRun points, each response's values of a run written
+    // together: the surfaces are laid response after response.
+    constexpr size_t kRun = 64;
+    parallel_for((points + kRun - 1) / kRun, threads, [&](size_t run) {
+      const size_t first = run * kRun, last = std::min(points, first + kRun);
+      std::vector<Dual> values(count * (last - first));
+      for (size_t i = first; i < last; ++i) {
+        const std::vector<BarForce8>& forces = lattice.forces(i);
+        if (forces.empty()) continue;
+        Dual* v = values.data() + (i - first) * count;
+        engine.range_responses(engine.sum_loads(forces), range, v, v + stations);
+      }
+      for (size_t r = 0; r < count; ++r) {
+        for (size_t i = first; i < last; ++i) {
+          surfaces[r * points + i] = values[(i - first) * count + r].v;
+        }
+      }
     });
     const auto index_of = [&](size_t r) {
       return r < stations ? rl.station(range.first_bar, StationForce::kShear, 0) + r
@@ -318,16 +328,17 @@ void search_code_loads(const AnalysisModel& model, const BandMatrix& reduced, co
       const std::array<size_t, 2> companions = rl.companions(index);
       // The moment under a uniform load on the whole carriageway: hogging
       // between the points of contraflexure where it is negative.
-      double uniform = 0.0;
+      double uniform = 0.0, largest = 0.0;
       for (int32_t k = 0; k < lattice.rows(); ++k) {
-        for (int32_t j = 0; j < lattice.carriageway_columns(); ++j) {
-          const size_t i = lattice.index(k, j);
+        const size_t row = lattice.index(k, 0);
+        for (int32_t j = 0; j < lattice.columns(); ++j) {
+          const size_t i = row + static_cast<size_t>(j);
+          largest = std::max(largest, std::fabs(surface[i]));
+          if (j >= lattice.carriageway_columns()) continue;
           const LatticeColumn& c = lattice.column(j);
           uniform += lattice.along_weight(i) * (c.below + c.above) * surface[i];
         }
       }
-      double largest = 0.0;
-      for (size_t i = 0; i < points; ++i) largest = std::max(largest, std::fabs(surface[i]));
       // The superposition's rounding: some 1e-16 of the surface's largest
       // value per operation; 1e-10 of it is noise, never adverse.
       const double noise = 1e-10 * largest;
@@ -347,14 +358,13 @@ void search_code_loads(const AnalysisModel& model, const BandMatrix& reduced, co
           const PreparedModel& pm = run.prepared;
           const SignedSurface governing{surface, sign, noise};
           const Placement p = place_model(lattice, pm, governing, factor, two);
-          double load = 0.0;
-          double value = placement_value(lattice, p, governing, surface, &load);
-          if (std::fabs(value) <= noise * load) value = 0.0;
-          double with[2];
-          for (size_t c = 0; c < 2; ++c) {
-            with[c] = placement_value(lattice, p, governing,
-                                      surfaces.data() + local_of(companions[c]) * points);
-          }
+          // The response and its two companions under the same loads.
+          const double* three[3] = {surface, surfaces.data() + local_of(companions[0]) * points,
+                                    surfaces.data() + local_of(companions[1]) * points};
+          double values[3], load = 0.0;
+          placement_values(lattice, p, governing, three, 3, values, &load);
+          const double value = std::fabs(values[0]) <= noise * load ? 0.0 : values[0];
+          const double with[2] = {values[1], values[2]};
           const auto [s, t] = reference_of(p.summary, lattice);
           if (side == 0) {
             out.largest[index] = value;

@@ -71,9 +71,19 @@ AdverseSums adverse_sums(const Signed& e) {
   a.halves.assign(static_cast<size_t>(2 * jc + 1), 0.0);
   std::vector<double> column(static_cast<size_t>(2 * jc), 0.0);
   for (int32_t k = 0; k < l.rows(); ++k) {
-    for (int32_t m = 0; m < 2 * jc; ++m) column[static_cast<size_t>(m)] += e.half_area(k, m);
-    for (int32_t j = jc; j < l.columns(); ++j) {
-      a.footways += e.half_area(k, 2 * j) + e.half_area(k, 2 * j + 1);
+    const size_t row = l.index(k, 0);
+    for (int32_t j = 0; j < l.columns(); ++j) {
+      const size_t i = row + static_cast<size_t>(j);
+      const double v = e.sign * e.surface[i];
+      if (!(v > e.noise)) continue;
+      const LatticeColumn& c = l.column(j);
+      const double part = l.along_weight(i) * v;
+      if (j < jc) {
+        column[static_cast<size_t>(2 * j)] += part * c.below;
+        column[static_cast<size_t>(2 * j + 1)] += part * c.above;
+      } else {
+        a.footways += part * (c.below + c.above);
+      }
     }
   }
   for (int32_t m = 0; m < 2 * jc; ++m) {
@@ -744,33 +754,53 @@ Placement place_model(const CodeLattice& lattice, const PreparedModel& m,
   return {};
 }
 
-double placement_value(const CodeLattice& l, const Placement& p, const SignedSurface& governing,
-                       const double* surface, double* load_sum) {
-  double value = 0.0, total = 0.0;
+void placement_values(const CodeLattice& l, const Placement& p, const SignedSurface& governing,
+                      const double* const* surfaces, size_t count, double* values,
+                      double* load_sum) {
+  double total = 0.0;
+  for (size_t s = 0; s < count; ++s) values[s] = 0.0;
   for (const PlacedWheel& w : p.wheels) {
-    if (w.k >= 0 && w.k < l.rows()) value += w.load * surface[l.index(w.k, w.j)];
+    if (w.k >= 0 && w.k < l.rows()) {
+      const size_t i = l.index(w.k, w.j);
+      for (size_t s = 0; s < count; ++s) values[s] += w.load * surfaces[s][i];
+    }
     total += w.load;
+  }
+  // The load on each column's cell per unit length along, outside the
+  // rectangle without pressure (whole), on its end rows and inside it.
+  const auto columns = static_cast<size_t>(l.columns());
+  std::vector<double> whole(columns, 0.0), end(columns, 0.0), inside(columns, 0.0);
+  for (int32_t j = 0; j < l.columns(); ++j) {
+    const LatticeColumn& c = l.column(j);
+    for (int32_t half = 0; half < 2; ++half) {
+      const int32_t m = 2 * j + half;
+      const double load = p.halves[static_cast<size_t>(m)] * (half == 0 ? c.below : c.above);
+      const bool cut = p.excluded && m >= p.m0 && m <= p.m1;
+      whole[static_cast<size_t>(j)] += load;
+      end[static_cast<size_t>(j)] += cut ? load * (1.0 - p.end_fraction) : load;
+      inside[static_cast<size_t>(j)] += cut ? 0.0 : load;
+    }
   }
   for (int32_t k = 0; k < l.rows(); ++k) {
     const bool in_rows = p.excluded && k >= p.k0 && k <= p.k1;
-    const double row_cut = in_rows ? (k == p.k0 || k == p.k1 ? p.end_fraction : 1.0) : 0.0;
-    for (int32_t j = 0; j < l.columns(); ++j) {
-      const size_t i = l.index(k, j);
-      if (!governing.adverse(i)) continue;
-      const LatticeColumn& c = l.column(j);
-      double load = 0.0;
-      for (int32_t half = 0; half < 2; ++half) {
-        const int32_t m = 2 * j + half;
-        const double pressure = p.halves[static_cast<size_t>(m)];
-        if (pressure == 0.0) continue;
-        const double cut = (m >= p.m0 && m <= p.m1) ? row_cut : 0.0;
-        load += pressure * (half == 0 ? c.below : c.above) * (1.0 - cut);
-      }
-      value += load * l.along_weight(i) * surface[i];
-      total += load * l.along_weight(i);
+    const std::vector<double>& row_load =
+        !in_rows ? whole : (k == p.k0 || k == p.k1 ? end : inside);
+    const size_t row = l.index(k, 0);
+    for (size_t j = 0; j < columns; ++j) {
+      const size_t i = row + j;
+      if (row_load[j] == 0.0 || !governing.adverse(i)) continue;
+      const double load = row_load[j] * l.along_weight(i);
+      for (size_t s = 0; s < count; ++s) values[s] += load * surfaces[s][i];
+      total += load;
     }
   }
   if (load_sum != nullptr) *load_sum = total;
+}
+
+double placement_value(const CodeLattice& l, const Placement& p, const SignedSurface& governing,
+                       const double* surface, double* load_sum) {
+  double value = 0.0;
+  placement_values(l, p, governing, &surface, 1, &value, load_sum);
   return value;
 }
 

@@ -109,6 +109,10 @@ Placement place_model(const CodeLattice& lattice, const PreparedModel& m,
 double placement_value(const CodeLattice& lattice, const Placement& p,
                        const SignedSurface& governing, const double* surface,
                        double* load = nullptr);
+// The same on `count` surfaces at once.
+void placement_values(const CodeLattice& lattice, const Placement& p,
+                      const SignedSurface& governing, const double* const* surfaces, size_t count,
+                      double* values, double* load = nullptr);
 
 // The placement in words, for the listing: "FAIXA 1 0.000/3.000: TANDEM
 // s=10.000 t=1.500; ...".

@@ -41,9 +41,10 @@ std::string origin_at_distances(const EnvelopeReport& report, size_t set, size_t
             csv_real(static_cast<float>((largest ? s.largest_along : s.smallest_along)[entry]),
                      format);
         if (s.across) {
-          text += "," + csv_real(static_cast<float>(
-                                     (largest ? s.largest_across : s.smallest_across)[entry]),
-                                 format);
+          text +=
+              "," +
+              csv_real(static_cast<float>((largest ? s.largest_across : s.smallest_across)[entry]),
+                       format);
         }
         return text;
       }

@@ -8,9 +8,9 @@
 #include "envelope/vehicle_positions.h"
 #include "influence/influence_field.h"
 #include "kit/csv_writer.h"
+#include "kit/units.h"
 #include "pictures/svg_page.h"
 #include "pictures/svg_text.h"
-#include "kit/units.h"
 #include "pictures/xml_writer.h"
 #include "run_files/value_text.h"
 
@@ -141,7 +141,7 @@ std::string influence_line_csv(const InfluenceMap& m, const CsvFormat& format) {
   for (const InfluenceMap::LinePoint& p : m.line) {
     out += csv_row({CsvField(p.distance), CsvField(p.x), CsvField(p.y),
                     std::isnan(p.value) ? CsvField(std::string()) : CsvField(p.value)},
-                    format);
+                   format);
   }
   return out;
 }

@@ -69,9 +69,13 @@ void read_option(LoadModel& m, KeywordLine& line) {
     if (key != t.parameters[k].key) continue;
     if (m.given[k]) line.fail("LOADMODEL: " + key + " is given twice");
     const double v = line.number("the option's value");
-    const bool factor = t.parameters[k].dimension == CodeDimension::kFactor;
-    if (!(v > 0.0) && !(v == 0.0 && factor)) {
-      line.fail("LOADMODEL: " + key + " must be greater than 0");
+    // A load or a factor of 0 leaves that part of the model out; a length
+    // or an angle of 0 places nothing.
+    const CodeDimension d = t.parameters[k].dimension;
+    const bool may_vanish = d != CodeDimension::kLength && d != CodeDimension::kAngle;
+    if (!(v > 0.0) && !(v == 0.0 && may_vanish)) {
+      line.fail("LOADMODEL: " + key +
+                (may_vanish ? " must not be negative" : " must be greater than 0"));
     }
     m.values[k] = v;
     m.given[k] = true;
@@ -155,8 +159,9 @@ void read_load_model_line(TrafficInput& t, KeywordLine& line) {
   LoadModel m;
   m.line = line.number();
   m.name = line.name("the load model's name", 8);
-  const std::string code = plain_name(line.word("the code (NBR7188, EN1991-2 or AASHTO)"));
-  const std::string model = plain_name(line.word("the model"));
+  const std::string code_word = line.word("the code (NBR7188, EN1991-2 or AASHTO)");
+  const std::string model_word = line.word("the model");
+  const std::string code = plain_name(code_word), model = plain_name(model_word);
   bool known_code = false, found = false;
   for (const ModelName& n : kModelNames) {
     if (code != n.code) continue;
@@ -167,10 +172,11 @@ void read_load_model_line(TrafficInput& t, KeywordLine& line) {
     }
   }
   if (!known_code) {
-    line.fail("LOADMODEL: '" + code + "' is no code of the program (NBR7188, EN1991-2, AASHTO)");
+    line.fail("LOADMODEL: '" + code_word +
+              "' is no code of the program (NBR7188, EN1991-2, AASHTO)");
   }
   if (!found) {
-    line.fail("LOADMODEL: '" + model + "' is no model of " + code +
+    line.fail("LOADMODEL: '" + model_word + "' is no model of " + code_word +
               " (NBR7188: TB-450, TB-240; EN1991-2: LM1, LM2; AASHTO: HL-93)");
   }
   const CodeModelTable& table = m.table();
