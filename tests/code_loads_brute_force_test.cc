@@ -1,6 +1,6 @@
-// The code traffic loads' placements against brute force on a skew
-// continuous deck (examples/OBLIQUA.DAT, 15 degrees, two spans of 18 m, a
-// carriageway of 9.5 m): for the concentrated loads of each model (their
+// The code traffic loads' placements against brute force on a skew deck
+// that grelha-deck generates (18 degrees, a span of 14 m, three girders, a
+// carriageway of 7 m): for the concentrated loads of each model (their
 // uniform loads set to 0), every placement of a grid 0.05 m apart (the
 // vehicles' positions along and across, the lanes' positions and numbers,
 // the truck's rear spacing) evaluated by the influence engine with the
@@ -33,8 +33,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kGrid = 0.05;             // the brute force's grid
-constexpr double kFrom = 0.5, kTo = 10.0;  // the carriageway
+constexpr double kGrid = 0.05;            // the brute force's grid
+constexpr double kFrom = 0.5, kTo = 7.5;  // the carriageway
+constexpr double kSkew = 18.0 * 3.14159265358979 / 180.0;
+
+constexpr const char* kDeck =
+    "SPANS 14\nWIDTH 8\nGIRDERS 3 SPACING 3\nSKEW 18\nTRANSVERSE SPACING 2\n"
+    "MATERIAL c E 3e7 POISSON 0.2 WEIGHT 25\nSECTION girder TBEAM 0.4 1.0 3.0 0.2\n"
+    "SECTION slab SLAB 0.2\nSECTION end RECTANGLE 0.3 0.8\nBEARINGS HELD\n"
+    "CARRIAGEWAY FROM 0.5 TO 7.5\nLOAD PESO\nSELFWEIGHT\n";
 
 // The responses checked: each girder's moment near midspan of the first
 // span and over the middle support, a reaction there, and a slab bar's
@@ -48,14 +55,16 @@ struct Checked {
 class BruteForce {
  public:
   BruteForce() {
-    copy_example("OBLIQUA.DAT");
-    model_ = read_analysis_model("OBLIQUA.DAT");
+    write_file("SKEW.DECK", kDeck);
+    const RunResult deck = run_deck({"SKEW.DECK"});
+    EXPECT_EQ(deck.status, 0) << deck.errors;
+    model_ = read_analysis_model("SKEW.DAT");
     factor_ = factor_stiffness(model_, 2);
     std::vector<int32_t> all;
     for (int32_t e = 1; e <= model_.equation_count(); ++e) all.push_back(e);
     unit_ = std::make_unique<UnitSolutions>(*factor_.reduced, all, 4);
     engine_ = std::make_unique<ResponseEngine>(model_, *unit_);
-    plan_ = read_grid("OBLIQUA.DAT").plan;
+    plan_ = read_grid("SKEW.DAT").plan;
     deck_ = std::make_unique<DeckPlan>(plan_);
     // Rows from the deck's first node along X, as the tool's lattice.
     double last = x0_ = plan_.node(1).x;
@@ -178,10 +187,10 @@ double tb450(const Grid& g) {
   return best;
 }
 
-// LM1's tandems alone: three lanes of 3 m anywhere across the 9.5 m (their
-// gaps in steps of the grid), numbered in every order, each tandem (half
-// its axle load on a wheel) centred in its lane at its best position along
-// or left out.
+// LM1's tandems alone: two lanes of 3 m anywhere across the 7 m (their
+// gaps in steps of the grid), numbered either way, each tandem (half its
+// axle load on a wheel) centred in its lane at its best position along or
+// left out.
 double lm1_tandems(const Grid& g) {
   std::vector<double> best_along(static_cast<size_t>(g.columns), 0.0);
   for (int32_t c = 0; c < g.columns; ++c) {
@@ -190,31 +199,23 @@ double lm1_tandems(const Grid& g) {
           best_along[static_cast<size_t>(c)], g.axle(k, c, n(1.0)) + g.axle(k + n(1.2), c, n(1.0)));
     }
   }
-  const int32_t lane = n(3.0), spare = g.columns - 1 - 3 * lane;
-  const double q[3] = {300.0, 200.0, 100.0};
+  const int32_t lane = n(3.0), spare = g.columns - 1 - 2 * lane;
   double best = 0.0;
   for (int32_t a = 0; a <= spare; ++a) {
     for (int32_t b = 0; a + b <= spare; ++b) {
-      for (int32_t d = 0; a + b + d <= spare; ++d) {
-        const int32_t starts[3] = {a, a + lane + b, a + 2 * lane + b + d};
-        int order[3] = {0, 1, 2};
-        do {
-          double v = 0.0;
-          for (int i = 0; i < 3; ++i) {
-            v += q[order[i]] / 2.0 * best_along[static_cast<size_t>(starts[i] + lane / 2)];
-          }
-          best = std::max(best, v);
-        } while (std::next_permutation(order, order + 3));
-      }
+      const double first = best_along[static_cast<size_t>(a + lane / 2)];
+      const double second = best_along[static_cast<size_t>(a + lane + b + lane / 2)];
+      best = std::max({best, 150.0 * first + 100.0 * second, 100.0 * first + 150.0 * second});
     }
   }
   return best;
 }
 
-// HL-93 without the lane load: two design lanes of 3.6 m anywhere across,
-// in each the truck (rear spacing 4.3 to 9 m, either way) or the tandem,
-// wheels 0.6 m from the lane's edges at least, axles that do not add left
-// out, times 1.33 and the multiple presence of the lanes loaded.
+// HL-93 without the lane load: a roadway of 7 m has two design lanes of
+// 3.5 m side by side; in each the truck (rear spacing 4.3 to 9 m, either
+// way) or the tandem, wheels 0.6 m from the lane's edges at least, axles
+// that do not add left out, times 1.33 and the multiple presence of the
+// lanes loaded.
 double hl93_vehicles(const Grid& g) {
   std::vector<double> best_along(static_cast<size_t>(g.columns), 0.0);
   for (int32_t c = n(0.9); c + n(0.9) < g.columns; ++c) {
@@ -229,22 +230,14 @@ double hl93_vehicles(const Grid& g) {
       }
     }
   }
-  const int32_t lane = n(3.6), edge = n(1.5);
-  std::vector<double> in_lane(static_cast<size_t>(g.columns), 0.0);
-  for (int32_t p = 0; p + lane < g.columns; ++p) {
-    for (int32_t c = p + edge; c <= p + lane - edge; ++c) {
-      in_lane[static_cast<size_t>(p)] =
-          std::max(in_lane[static_cast<size_t>(p)], best_along[static_cast<size_t>(c)]);
+  const int32_t lane = n(3.5), edge = n(1.5);
+  double in_lane[2] = {0.0, 0.0};
+  for (int32_t l = 0; l < 2; ++l) {
+    for (int32_t c = l * lane + edge; c <= (l + 1) * lane - edge; ++c) {
+      in_lane[l] = std::max(in_lane[l], best_along[static_cast<size_t>(c)]);
     }
   }
-  double one = 0.0, two = 0.0;
-  for (int32_t p = 0; p + lane < g.columns; ++p) {
-    one = std::max(one, in_lane[static_cast<size_t>(p)]);
-    for (int32_t r = p + lane; r + lane < g.columns; ++r) {
-      two = std::max(two, in_lane[static_cast<size_t>(p)] + in_lane[static_cast<size_t>(r)]);
-    }
-  }
-  return 1.33 * std::max(1.2 * one, 1.0 * two);
+  return 1.33 * std::max({1.2 * in_lane[0], 1.2 * in_lane[1], in_lane[0] + in_lane[1]});
 }
 
 struct ModelCase {
@@ -262,10 +255,10 @@ const ModelCase kModels[] = {
 };
 
 std::map<std::string, double> found_values(const std::string& grid, const std::string& name) {
-  std::string input = "UNITS kN m\nCARRIAGEWAY FROM 0.5 TO 10 LANES 2" + grid + "\n";
+  std::string input = "UNITS kN m\nCARRIAGEWAY FROM 0.5 TO 7.5 LANES 2" + grid + "\n";
   for (const ModelCase& m : kModels) input += m.line;
   write_file("T.ENV", input);
-  const RunResult r = run_envelope("OBLIQUA.DAT T.ENV --out out");
+  const RunResult r = run_envelope("SKEW.DAT T.ENV --out out");
   EXPECT_EQ(r.status, 0) << r.errors;
   std::istringstream in(read_file(fs::path("out") / ("T-" + name + "-placements.csv")));
   std::map<std::string, double> values;
@@ -285,31 +278,42 @@ std::map<std::string, double> found_values(const std::string& grid, const std::s
 TEST(CodeLoadsBruteForce, NoPlacementOfAFineGridBeatsTheOneFoundOnASkewDeck) {
   ScratchDir dir;
   BruteForce brute;
-  // Girders at y = 1.2, 3.9, 6.6, 9.3; the middle support at x = 18 on the
-  // centre line, x = 18 + (y - 5.25) tan 15 degrees on the others.
+  // Girders at y = 1, 4, 7; the support lines x = (y - 4) tan 18 degrees
+  // and 14 more: each girder's moment near midspan (largest) and near its
+  // end (smallest), a reaction at an obtuse corner, and a slab bar's
+  // moment in the middle.
   std::vector<Checked> checked;
-  for (double y : {1.2, 3.9, 6.6, 9.3}) {
-    const double support = 18.0 + (y - 5.25) * std::tan(15.0 * 3.14159265358979 / 180.0);
-    checked.push_back(brute.station_near(support / 2.0, y, true, true));
-    checked.push_back(brute.station_near(support, y, true, false));
+  for (double y : {1.0, 4.0, 7.0}) {
+    const double start = (y - 4.0) * std::tan(kSkew);
+    checked.push_back(brute.station_near(start + 7.0, y, true, true));
+    checked.push_back(brute.station_near(start + 1.0, y, true, false));
   }
-  checked.push_back(brute.reaction_near(18.0, 3.9));
-  checked.push_back(brute.station_near(9.0, 5.25, false, true));
-  checked.push_back(brute.station_near(9.0, 5.25, false, false));
+  checked.push_back(brute.reaction_near(14.0 + 3.0 * std::tan(kSkew), 7.0));
+  checked.push_back(brute.station_near(7.0, 2.5, false, true));
+  checked.push_back(brute.station_near(7.0, 2.5, false, false));
   std::map<std::string, std::vector<double>> surfaces;
   for (const Checked& c : checked) surfaces[c.key] = brute.surface(c.index);
   for (const std::string grid : {" GRID 0.05", ""}) {
-    double margin = 0.0;  // the most the grid's best beats the tool's, over its value
+    // The most the grid's best beats the tool's, over the response's range
+    // under the model (the larger of its two extremes in size).
+    double margin = 0.0;
+    std::string where;
     for (const ModelCase& m : kModels) {
       const std::map<std::string, double> found = found_values(grid, m.name);
       for (const Checked& c : checked) {
-        const Grid g{surfaces[c.key], brute.rows(), brute.columns(), c.largest ? 1.0 : -1.0};
-        const double best = (c.largest ? 1.0 : -1.0) * m.brute(g);
+        const double sign = c.largest ? 1.0 : -1.0;
+        const Grid g{surfaces[c.key], brute.rows(), brute.columns(), sign};
+        const Grid other{surfaces[c.key], brute.rows(), brute.columns(), -sign};
+        const double best = sign * m.brute(g);
+        const double scale = std::max(std::fabs(best), m.brute(other));
         ASSERT_TRUE(found.count(c.key)) << c.key;
         const double tool = found.at(c.key);
-        const double beaten = c.largest ? best - tool : tool - best;
+        const double beaten = sign * (best - tool);
         if (grid.empty()) {
-          margin = std::max(margin, beaten / std::max(std::fabs(tool), 1e-9));
+          if (beaten / scale > margin) {
+            margin = beaten / scale;
+            where = std::string(m.name) + " " + c.key;
+          }
         } else {
           EXPECT_LE(beaten, 2e-6 * std::fabs(best) + 1e-4) << m.name << " " << c.key;
         }
@@ -318,9 +322,9 @@ TEST(CodeLoadsBruteForce, NoPlacementOfAFineGridBeatsTheOneFoundOnASkewDeck) {
     if (grid.empty()) {
       std::printf(
           "brute force on a grid of 0.05 m against the lattice of 0.1 m: beaten by %.3g "
-          "at most\n",
-          margin);
-      EXPECT_LT(margin, 0.02);
+          "of the response's range at most (%s)\n",
+          margin, where.c_str());
+      EXPECT_LT(margin, 0.01);
     }
   }
 }
