@@ -275,6 +275,29 @@ TEST_F(CodeLoadsTest, Hl93HoggingOverTheSupportTakesTwoTrucksAtNinetyPercentWher
   EXPECT_NEAR(bar_value(v, 10, 10, "moment", "min"), pair, 1e-4 * std::fabs(pair));
 }
 
+TEST_F(CodeLoadsTest, GrelhaDeckWritesTheCarriagewayAndFootwaysThatTheCodeLoadsRunOn) {
+  copy_example("OBLIQUA.DECK");
+  // A footway beside the carriageway, as a deck file names it.
+  write_file("OBLIQUA.DECK", read_file("OBLIQUA.DECK") + "FOOTWAY passeio FROM 10 TO 10.5\n");
+  const RunResult deck = run_deck({"OBLIQUA.DECK", "--envelope", "OBLIQUA.ENV"});
+  ASSERT_EQ(deck.status, 0) << deck.errors;
+  const std::string skeleton = read_file("OBLIQUA.ENV");
+  EXPECT_NE(skeleton.find("\nCARRIAGEWAY FROM 0.5 TO 10 DIRECTION 1 0\n"), std::string::npos)
+      << skeleton;
+  EXPECT_NE(skeleton.find("\nFOOTWAY passeio FROM 10 TO 10.5\n"), std::string::npos) << skeleton;
+  // The skeleton with the units and the models: no width typed twice.
+  write_file("OBLIQUA.ENV", skeleton + "UNITS kN m\nLOADMODEL LM1 EN1991-2 LM1 FOOTWAYS\n");
+  const RunResult r = run_envelope("OBLIQUA.DAT OBLIQUA.ENV --out out");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string listing = read_file(fs::path("out") / "OBLIQUA-envelope.L");
+  EXPECT_NE(listing.find("PISTA DE ROLAMENTO DE T =      0.500 A T =     10.000"),
+            std::string::npos);
+  EXPECT_NE(listing.find("PASSEIO passeio  DE T =     10.000 A T =     10.500"), std::string::npos);
+  EXPECT_NE(listing.find("FAIXAS:  3 DE     3.000, RESTANTE     0.500"), std::string::npos);
+  // The skeleton goes beside the data file, under the same lock.
+  EXPECT_EQ(run_deck({"OBLIQUA.DECK", "--envelope", "elsewhere/OBLIQUA.ENV"}).status, 2);
+}
+
 // Each bad input: one line naming the input's line, status 2, no output.
 struct BadTrafficInput {
   const char* label;

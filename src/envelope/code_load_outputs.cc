@@ -88,12 +88,13 @@ void write_code_load_models(OutputUnit& out, const EnvelopeReport& report) {
   write_layout(&out, "(5X,'PASSO DA MALHA DE POSICOES',F11.4,' (',I6,' X',I5,' PONTOS)')",
                {lattice.step(), lattice.rows(), lattice.columns()});
   for (const Footway& f : t.footways) {
-    write_layout(&out, "(5X,'PASSEIO ',A8,' DE T =',F11.3,' A T =',F11.3)", {f.name, f.from, f.to});
+    write_layout(&out, "(5X,'PASSEIO ',A8,' DE T =',F11.3,' A T =',F11.3)",
+                 {left(f.name, 8), f.from, f.to});
   }
   for (const CodeLoadRun& run : report.code_loads->runs) {
     const LoadModel& m = *run.model;
     const CodeModelTable& table = m.table();
-    write_layout(&out, "(/,5X,'MODELO ',A8,': ',A)", {m.name, std::string(table.title)});
+    write_layout(&out, "(/,5X,'MODELO ',A8,': ',A)", {left(m.name, 8), std::string(table.title)});
     for (size_t k = 0; k < table.count; ++k) {
       bool computed = false;
       const double v = used_value(run, k, computed);
