@@ -18,8 +18,10 @@
 #include <map>
 #include <sstream>
 
+#include "run/keyword_lines.h"
 #include "tests/run_harness.h"
 #include "tests/support/cards.h"
+#include "traffic/code_models.h"
 
 #ifdef GRELHA_ENVELOPE_EXE
 
@@ -296,6 +298,25 @@ TEST_F(CodeLoadsTest, GrelhaDeckWritesTheCarriagewayAndFootwaysThatTheCodeLoadsR
   EXPECT_NE(listing.find("FAIXAS:  3 DE     3.000, RESTANTE     0.500"), std::string::npos);
   // The skeleton goes beside the data file, under the same lock.
   EXPECT_EQ(run_deck({"OBLIQUA.DECK", "--envelope", "elsewhere/OBLIQUA.ENV"}).status, 2);
+}
+
+// The README's table of every model holds every value of the program's
+// tables with its default and unit: an engineer checks them there.
+TEST(CodeLoadTables, TheReadmeListsEveryValueWithItsDefault) {
+  const std::string readme = read_file(fs::path(GRELHA_SOURCE_DIR) / "README.md");
+  for (const CodeModelTable& t : code_model_tables()) {
+    if (t.kind == CodeModelKind::kTb240) continue;  // TB-450's table, WHEEL and P aside
+    for (size_t k = 0; k < t.count; ++k) {
+      const CodeParameter& p = t.parameters[k];
+      const std::string value = std::isnan(p.value) ? "computed" : number_text(p.value);
+      const std::string unit = p.dimension == CodeDimension::kPressure ? "kN/m²"
+                               : p.dimension == CodeDimension::kAngle  ? "degrees"
+                                                                      : code_unit_name(p.dimension);
+      const std::string row = std::string("| `") + p.key + "` | " + value + " | " + unit + " | ";
+      EXPECT_NE(readme.find(row), std::string::npos) << t.title << ": " << row;
+    }
+  }
+  EXPECT_NE(readme.find("the same values but `WHEEL` 40 kN and `P` 4 kN/m²"), std::string::npos);
 }
 
 // Each bad input: one line naming the input's line, status 2, no output.

@@ -36,7 +36,7 @@ const ToolCommand kDeckCommand{
     "where they fit, and one load case per load group, its area and line loads\n"
     "shared out to the bars.\n",
     {
-                {"--out", "DATAFILE", "a data file",
+        {"--out", "DATAFILE", "a data file",
          "the data file to write (default: DECK's name with\n"
          "the extension .DAT, beside it)"},
         {"--envelope", "FILE", "a file name",
@@ -71,13 +71,14 @@ Arguments arguments_of(const ParsedCommand& command) {
   } else {
     fs::path p(a.deck);
     p.replace_extension(".DAT");
-        a.out = platform::narrow_name(p);
+    a.out = platform::narrow_name(p);
   }
   if (const std::string* envelope = command.value("--envelope")) {
     // Written with the data file, under the same lock and at once: in
     // the same folder.
     const fs::path e(*envelope), out(a.out);
-    if (e.filename().empty() || e.parent_path().lexically_normal() != out.parent_path().lexically_normal()) {
+    if (e.filename().empty() ||
+        e.parent_path().lexically_normal() != out.parent_path().lexically_normal()) {
       throw UsageError("--envelope: FILE goes beside the data file (in '" +
                        platform::narrow_name(out.parent_path()) + "'): give a file name there");
     }
@@ -103,7 +104,7 @@ std::string read_deck_file(const std::string& path) {
 void generate(const Arguments& a) {
   std::istringstream text(read_deck_file(a.deck));
   const std::string name = platform::narrow_name(fs::path(a.deck).filename());
-    const DeckInput input = read_deck_input(text, a.deck);
+  const DeckInput input = read_deck_input(text, a.deck);
   const DeckModel model = build_model(input);
   const fs::path out(a.out);
   const std::string data_name = platform::narrow_name(out.filename());

@@ -9,6 +9,10 @@
 
 namespace grelha {
 
+// The points of a lattice at most: the surfaces of a block of responses are
+// held at every point.
+constexpr double kMostPoints = 4e6;
+
 double common_step(double h, const std::vector<double>& lengths) {
   for (int q = 1; q <= 1000; ++q) {
     const double step = h / q;
@@ -56,7 +60,19 @@ CodeLattice::CodeLattice(const DeckPlan& deck, const GridPlan& plan, const Traff
   }
   s0_ = lo;
   s1_ = hi;
-  rows_ = static_cast<int32_t>(std::ceil((hi - lo) / step_ - 1e-9)) + 1;
+  // The points' count before they are made: a step far below the deck's
+  // size would ask for more memory than any machine has.
+  double width_points = std::floor((c.to - c.from) / step_) + 2.0;
+  for (const Footway& f : traffic.footways)
+    width_points += std::floor((f.to - f.from) / step_) + 2.0;
+  const double rows = std::ceil((hi - lo) / step_ - 1e-9) + 1.0;
+  if (!(rows * width_points <= kMostPoints)) {
+    input_error(file_name, c.line,
+                "CARRIAGEWAY: the lattice of GRID " + number_text(step_) + " would hold " +
+                    number_text(rows * width_points) +
+                    " points (at most 4e6): give a coarser GRID");
+  }
+  rows_ = static_cast<int32_t>(rows);
   add_strip(c.from, c.to, 0);
   carriageway_columns_ = static_cast<int32_t>(columns_.size());
   for (size_t f = 0; f < traffic.footways.size(); ++f) {

@@ -23,6 +23,7 @@
 #include "influence/parallel_for.h"
 #include "influence/response_engine.h"
 #include "influence/unit_solutions.h"
+#include "platform/memory.h"
 #include "run/fatal_error.h"
 #include "run/keyword_lines.h"
 
@@ -280,6 +281,18 @@ void search_code_loads(const AnalysisModel& model, const BandMatrix& reduced, co
   }
   std::sort(equations.begin(), equations.end());
   equations.erase(std::unique(equations.begin(), equations.end()), equations.end());
+  // Every point's unit response is held at once: refused where they would
+  // not fit in half the machine's memory (a deck far larger than a bridge's).
+  const double unit_bytes =
+      8.0 * static_cast<double>(equations.size()) * static_cast<double>(model.equation_count());
+  const auto memory = static_cast<double>(platform::physical_memory_bytes());
+  if (memory > 0.0 && unit_bytes > 0.5 * memory) {
+    throw FatalError("memory: the code traffic loads need the unit responses of " +
+                     std::to_string(equations.size()) + " equations at once (" +
+                     std::to_string(static_cast<long long>(unit_bytes / 1048576.0)) +
+                     " MiB); the machine has " +
+                     std::to_string(static_cast<long long>(memory / 1048576.0)) + " MiB");
+  }
   const UnitSolutions unit(reduced, equations, threads);
   const ResponseEngine engine(model, unit);
   const ResponseLayout& rl = engine.layout();

@@ -2,6 +2,7 @@
 #include "traffic/traffic_input.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace grelha {
 namespace {
@@ -76,6 +77,13 @@ void read_option(LoadModel& m, KeywordLine& line) {
     if (!(v > 0.0) && !(v == 0.0 && may_vanish)) {
       line.fail("LOADMODEL: " + key +
                 (may_vanish ? " must not be negative" : " must be greater than 0"));
+    }
+    // Beyond this no load model of a bridge: the products of the lattice
+    // and the loads stay far inside the reals.
+    if (v > 1e9) line.fail("LOADMODEL: " + key + " must be at most 1e9");
+    if (std::string_view(t.parameters[k].key) == "AXLES" &&
+        (v < 1.0 || v > 20.0 || v != std::floor(v))) {
+      line.fail("LOADMODEL: AXLES is a whole number from 1 to 20");
     }
     m.values[k] = v;
     m.given[k] = true;
