@@ -3,8 +3,11 @@
 #include "envelope/code_load_outputs.h"
 
 #include <cmath>
+#include <filesystem>
 
+#include "envelope/code_load_picture.h"
 #include "envelope/envelope_lines.h"
+#include "platform/file_system.h"
 #include "run/layout_text.h"
 #include "run/layout_writer.h"
 
@@ -145,6 +148,8 @@ void write_code_load_placements(OutputUnit& out, const EnvelopeReport& report) {
 void add_code_load_outputs(const EnvelopeReport& report, const std::string& name,
                            const CsvFormat& format, std::vector<ToolOutput>& outputs) {
   if (report.code_loads == nullptr) return;
+  const std::string source =
+      platform::narrow_name(std::filesystem::path(report.data_file).filename());
   for (const CodeLoadRun& run : report.code_loads->runs) {
     const ResultSet& s = report.sets[run.set];
     std::string csv = csv_row(
@@ -160,6 +165,12 @@ void add_code_load_outputs(const EnvelopeReport& report, const std::string& name
       }
     });
     outputs.push_back({name + "-" + run.model->name + "-placements.csv", csv});
+    for (const GoverningPlacement& g : run.governing) {
+      outputs.push_back(
+          {name + "-" + run.model->name + "-governing-" + (g.largest ? "max" : "min") + ".svg",
+           draw_governing_placement(g, run, *report.code_loads->lattice, *report.plan,
+                                    report.options, source)});
+    }
   }
 }
 

@@ -187,23 +187,38 @@ size_t entry_of(const ResponseLayout& engine, const EntryLayout& layout, size_t 
   return index;
 }
 
-// The results of one model, by engine response.
+// The results of one model, by engine response: the largest values at
+// the response's index, the smallest after all the largest.
 struct ModelResults {
-  std::vector<double> largest, smallest, largest_with, smallest_with;
-  std::vector<double> largest_s, largest_t, smallest_s, smallest_t;
-  std::vector<PlacementSummary> largest_at, smallest_at;
-  explicit ModelResults(size_t n)
-      : largest(n),
-        smallest(n),
-        largest_with(2 * n),
-        smallest_with(2 * n),
-        largest_s(n),
-        largest_t(n),
-        smallest_s(n),
-        smallest_t(n),
-        largest_at(n),
-        smallest_at(n) {}
+  std::vector<double> value, with, s, t;
+  std::vector<PlacementSummary> summary;
+  explicit ModelResults(size_t n) : value(2 * n), with(4 * n), s(2 * n), t(2 * n), summary(2 * n) {}
 };
+
+// What a surface says before any placement: the moment under a uniform
+// load on the whole carriageway (hogging between the points of
+// contraflexure where it is negative) and its rounding noise.
+struct SurfaceFacts {
+  double uniform = 0.0;
+  double noise = 0.0;
+};
+
+SurfaceFacts surface_facts(const CodeLattice& lattice, const double* surface) {
+  double uniform = 0.0, largest = 0.0;
+  for (int32_t k = 0; k < lattice.rows(); ++k) {
+    const size_t row = lattice.index(k, 0);
+    for (int32_t j = 0; j < lattice.columns(); ++j) {
+      const size_t i = row + static_cast<size_t>(j);
+      largest = std::max(largest, std::fabs(surface[i]));
+      if (j >= lattice.carriageway_columns()) continue;
+      const LatticeColumn& c = lattice.column(j);
+      uniform += lattice.along_weight(i) * (c.below + c.above) * surface[i];
+    }
+  }
+  // The superposition's rounding: some 1e-16 of the surface's largest
+  // value per operation; 1e-10 of it is noise, never adverse.
+  return {uniform, 1e-10 * largest};
+}
 
 // The reference point of a placement for its origin text: the first
 // vehicle's middle, or the lattice's start when no vehicle adds.
@@ -226,6 +241,63 @@ double nbr_factor(const CodeLoadRun& run, const ResponsePlace& place, const Code
     }
   }
   return factor;
+}
+
+// The model's worst placement for one side of a response: the NBR
+// coefficients of its place, AASHTO's two trucks where they may stand.
+Placement place_side(const CodeLoadRun& run, const CodeLattice& lattice,
+                     const SignedSurface& governing, const SurfaceFacts& facts,
+                     const ResponseLayout& rl, size_t index, const ResponsePlace& place) {
+  const ResponseLayout::Entry entry = rl.entry(index);
+  const bool moment = entry.kind == ResponseLayout::Entry::Kind::kStation &&
+                      entry.which == static_cast<int>(StationForce::kMoment);
+  const bool reaction = entry.kind == ResponseLayout::Entry::Kind::kResultant && entry.which == 1 &&
+                        place.interior_support;
+  const bool smallest = governing.sign < 0.0;
+  const double factor = nbr_model(*run.model) ? nbr_factor(run, place, lattice) : 1.0;
+  const bool two = run.model->kind == CodeModelKind::kHl93 &&
+                   ((smallest && moment && facts.uniform < 0.0) || (!smallest && reaction));
+  return place_model(lattice, run.prepared, governing, factor, two);
+}
+
+// The placements of the deck's largest and smallest bending moments, with
+// their surfaces evaluated again point by point, for the pictures.
+std::vector<GoverningPlacement> governing_placements(const CodeLattice& lattice,
+                                                     const ResponseEngine& engine,
+                                                     const CodeLoadRun& run, const ModelResults& r,
+                                                     const std::vector<ResponsePlace>& places) {
+  const ResponseLayout& rl = engine.layout();
+  std::vector<GoverningPlacement> out;
+  for (int side = 0; side < 2; ++side) {
+    size_t best = rl.size();
+    for (int32_t b = 1; b <= rl.bar_count; ++b) {
+      for (int k = 0; k < kStations; ++k) {
+        const size_t index = rl.station(b, StationForce::kMoment, k);
+        const size_t at = side == 0 ? index : index + rl.size();
+        const size_t best_at = side == 0 ? best : best + rl.size();
+        if (best == rl.size() ||
+            (side == 0 ? r.value[at] > r.value[best_at] : r.value[at] < r.value[best_at])) {
+          best = index;
+        }
+      }
+    }
+    if (best == rl.size() || r.value[side == 0 ? best : best + rl.size()] == 0.0) continue;
+    std::vector<double> surface(lattice.point_count(), 0.0);
+    for (size_t i = 0; i < surface.size(); ++i) {
+      if (!lattice.forces(i).empty()) surface[i] = engine.response(best, lattice.forces(i)).v;
+    }
+    const SurfaceFacts facts = surface_facts(lattice, surface.data());
+    GoverningPlacement g;
+    g.largest = side == 0;
+    g.bar = rl.entry(best).item;
+    g.station = rl.entry(best).station;
+    g.value = r.value[side == 0 ? best : best + rl.size()];
+    const SignedSurface governing{surface.data(), side == 0 ? 1.0 : -1.0, facts.noise};
+    g.placement = place_side(run, lattice, governing, facts, rl, best, places[best]);
+    g.loaded = loaded_points(lattice, g.placement, governing);
+    out.push_back(std::move(g));
+  }
+  return out;
 }
 
 }  // namespace
@@ -337,66 +409,35 @@ void search_code_loads(const AnalysisModel& model, const BandMatrix& reduced, co
     parallel_for(count, threads, [&](size_t r) {
       const size_t index = index_of(r);
       const double* surface = surfaces.data() + r * points;
-      const ResponseLayout::Entry entry = rl.entry(index);
+      const SurfaceFacts facts = surface_facts(lattice, surface);
       const std::array<size_t, 2> companions = rl.companions(index);
-      // The moment under a uniform load on the whole carriageway: hogging
-      // between the points of contraflexure where it is negative.
-      double uniform = 0.0, largest = 0.0;
-      for (int32_t k = 0; k < lattice.rows(); ++k) {
-        const size_t row = lattice.index(k, 0);
-        for (int32_t j = 0; j < lattice.columns(); ++j) {
-          const size_t i = row + static_cast<size_t>(j);
-          largest = std::max(largest, std::fabs(surface[i]));
-          if (j >= lattice.carriageway_columns()) continue;
-          const LatticeColumn& c = lattice.column(j);
-          uniform += lattice.along_weight(i) * (c.below + c.above) * surface[i];
-        }
-      }
-      // The superposition's rounding: some 1e-16 of the surface's largest
-      // value per operation; 1e-10 of it is noise, never adverse.
-      const double noise = 1e-10 * largest;
-      const bool moment = entry.kind == ResponseLayout::Entry::Kind::kStation &&
-                          entry.which == static_cast<int>(StationForce::kMoment);
-      const bool reaction = entry.kind == ResponseLayout::Entry::Kind::kResultant &&
-                            entry.which == 1 && places[index].interior_support;
       for (size_t m = 0; m < loads.runs.size(); ++m) {
-        const CodeLoadRun& run = loads.runs[m];
         ModelResults& out = results[m];
         for (int side = 0; side < 2; ++side) {
-          const double sign = side == 0 ? 1.0 : -1.0;
-          const double factor =
-              nbr_model(*run.model) ? nbr_factor(run, places[index], lattice) : 1.0;
-          const bool two = run.model->kind == CodeModelKind::kHl93 &&
-                           ((side == 1 && moment && uniform < 0.0) || (side == 0 && reaction));
-          const PreparedModel& pm = run.prepared;
-          const SignedSurface governing{surface, sign, noise};
-          const Placement p = place_model(lattice, pm, governing, factor, two);
+          const SignedSurface governing{surface, side == 0 ? 1.0 : -1.0, facts.noise};
+          const Placement p =
+              place_side(loads.runs[m], lattice, governing, facts, rl, index, places[index]);
           // The response and its two companions under the same loads.
           const double* three[3] = {surface, surfaces.data() + local_of(companions[0]) * points,
                                     surfaces.data() + local_of(companions[1]) * points};
           double values[3], load = 0.0;
           placement_values(lattice, p, governing, three, 3, values, &load);
-          const double value = std::fabs(values[0]) <= noise * load ? 0.0 : values[0];
-          const double with[2] = {values[1], values[2]};
+          const double value = std::fabs(values[0]) <= facts.noise * load ? 0.0 : values[0];
           const auto [s, t] = reference_of(p.summary, lattice);
-          if (side == 0) {
-            out.largest[index] = value;
-            out.largest_with[2 * index] = with[0];
-            out.largest_with[2 * index + 1] = with[1];
-            out.largest_s[index] = s;
-            out.largest_t[index] = t;
-            out.largest_at[index] = p.summary;
-          } else {
-            out.smallest[index] = value;
-            out.smallest_with[2 * index] = with[0];
-            out.smallest_with[2 * index + 1] = with[1];
-            out.smallest_s[index] = s;
-            out.smallest_t[index] = t;
-            out.smallest_at[index] = p.summary;
-          }
+          const size_t at = side == 0 ? index : index + rl.size();
+          out.value[at] = value;
+          out.with[2 * at] = values[1];
+          out.with[2 * at + 1] = values[2];
+          out.s[at] = s;
+          out.t[at] = t;
+          out.summary[at] = p.summary;
         }
       }
     });
+  }
+  for (size_t m = 0; m < loads.runs.size(); ++m) {
+    loads.runs[m].governing =
+        governing_placements(lattice, engine, loads.runs[m], results[m], places);
   }
   for (size_t m = 0; m < loads.runs.size(); ++m) {
     CodeLoadRun& run = loads.runs[m];
@@ -419,18 +460,19 @@ void search_code_loads(const AnalysisModel& model, const BandMatrix& reduced, co
     run.smallest.assign(size, {});
     for (size_t index = 0; index < rl.size(); ++index) {
       const size_t k = entry_of(rl, layout, index);
-      s.largest[k] = static_cast<float>(r.largest[index]);
-      s.smallest[k] = static_cast<float>(r.smallest[index]);
+      const size_t low = index + rl.size();
+      s.largest[k] = static_cast<float>(r.value[index]);
+      s.smallest[k] = static_cast<float>(r.value[low]);
       for (size_t j = 0; j < 2; ++j) {
-        s.largest_with[2 * k + j] = static_cast<float>(r.largest_with[2 * index + j]);
-        s.smallest_with[2 * k + j] = static_cast<float>(r.smallest_with[2 * index + j]);
+        s.largest_with[2 * k + j] = static_cast<float>(r.with[2 * index + j]);
+        s.smallest_with[2 * k + j] = static_cast<float>(r.with[2 * low + j]);
       }
-      s.largest_along[k] = r.largest_s[index];
-      s.largest_across[k] = r.largest_t[index];
-      s.smallest_along[k] = r.smallest_s[index];
-      s.smallest_across[k] = r.smallest_t[index];
-      run.largest[k] = r.largest_at[index];
-      run.smallest[k] = r.smallest_at[index];
+      s.largest_along[k] = r.s[index];
+      s.largest_across[k] = r.t[index];
+      s.smallest_along[k] = r.s[low];
+      s.smallest_across[k] = r.t[low];
+      run.largest[k] = r.summary[index];
+      run.smallest[k] = r.summary[low];
     }
   }
 }

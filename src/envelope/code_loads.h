@@ -21,6 +21,17 @@
 
 namespace grelha {
 
+// The placement of one of the deck's extreme bending moments, for its
+// picture: the station, the value, the loads and the points loaded.
+struct GoverningPlacement {
+  bool largest = true;
+  int32_t bar = 0;
+  int station = 0;
+  double value = 0.0;
+  Placement placement;
+  std::vector<uint8_t> loaded;  // by lattice point
+};
+
 // What a model is on this deck: its lanes and factors, and the placement of
 // every extreme (by the tool's entry layout).
 struct CodeLoadRun {
@@ -32,6 +43,7 @@ struct CodeLoadRun {
   bool liv_computed = false;
   PreparedModel prepared;  // in steps of the lattice
   std::vector<PlacementSummary> largest, smallest;
+  std::vector<GoverningPlacement> governing;  // of the largest and smallest moments
 };
 
 struct CodeLoads {

@@ -797,6 +797,24 @@ void placement_values(const CodeLattice& l, const Placement& p, const SignedSurf
   if (load_sum != nullptr) *load_sum = total;
 }
 
+std::vector<uint8_t> loaded_points(const CodeLattice& l, const Placement& p,
+                                   const SignedSurface& governing) {
+  std::vector<uint8_t> loaded(l.point_count(), 0);
+  for (int32_t k = 0; k < l.rows(); ++k) {
+    const bool in_rows = p.excluded && k > p.k0 && k < p.k1;
+    for (int32_t j = 0; j < l.columns(); ++j) {
+      const size_t i = l.index(k, j);
+      if (!governing.adverse(i) || l.along_weight(i) == 0.0) continue;
+      for (int32_t half = 0; half < 2; ++half) {
+        const int32_t m = 2 * j + half;
+        const bool cut = in_rows && m >= p.m0 && m <= p.m1;
+        if (p.halves[static_cast<size_t>(m)] > 0.0 && !cut) loaded[i] = 1;
+      }
+    }
+  }
+  return loaded;
+}
+
 double placement_value(const CodeLattice& l, const Placement& p, const SignedSurface& governing,
                        const double* surface, double* load_sum) {
   double value = 0.0;

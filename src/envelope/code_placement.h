@@ -114,6 +114,11 @@ void placement_values(const CodeLattice& lattice, const Placement& p,
                       const SignedSurface& governing, const double* const* surfaces, size_t count,
                       double* values, double* load = nullptr);
 
+// The points where the placement's pressures act (a cell with load), for
+// the pictures.
+std::vector<uint8_t> loaded_points(const CodeLattice& lattice, const Placement& p,
+                                   const SignedSurface& governing);
+
 // The placement in words, for the listing: "FAIXA 1 0.000/3.000: TANDEM
 // s=10.000 t=1.500; ...".
 std::string placement_text(const PlacementSummary& p, CodeModelKind kind);
