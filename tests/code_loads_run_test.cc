@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -298,6 +299,28 @@ TEST_F(CodeLoadsTest, GrelhaDeckWritesTheCarriagewayAndFootwaysThatTheCodeLoadsR
   EXPECT_NE(listing.find("FAIXAS:  3 DE     3.000, RESTANTE     0.500"), std::string::npos);
   // The skeleton goes beside the data file, under the same lock.
   EXPECT_EQ(run_deck({"OBLIQUA.DECK", "--envelope", "elsewhere/OBLIQUA.ENV"}).status, 2);
+}
+
+// examples/NORMAS.ENV gives the figures examples/README.md quotes.
+TEST_F(CodeLoadsTest, TheExampleGivesTheFiguresItsReadmeQuotes) {
+  copy_example("PONTE.DAT");
+  copy_example("NORMAS.ENV");
+  const RunResult r = run_envelope("PONTE.DAT NORMAS.ENV --out normas");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string readme = read_file(fs::path(GRELHA_EXAMPLES) / "README.md");
+  const auto quoted = [&](const std::string& model, const std::string& key) {
+    const auto v = placements(fs::path("normas") / ("NORMAS-" + model + "-placements.csv"));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v.at(key));
+    EXPECT_NE(readme.find(std::string(" ") + text), std::string::npos) << model << " " << text;
+  };
+  for (const char* model : {"TB450", "LM1", "HL93"}) {
+    quoted(model, "bar 8 5 moment max");
+    quoted(model, "support 2 0 force_z max");
+  }
+  EXPECT_NE(
+      read_file(fs::path("normas") / "NORMAS-envelope.L").find("4462.824  ELUEN LM1@10.6,2.5"),
+      std::string::npos);
 }
 
 // The README's table of every model holds every value of the program's
