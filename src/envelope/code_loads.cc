@@ -375,19 +375,26 @@ void search_code_loads(const AnalysisModel& model, const BandMatrix& reduced, co
   const auto parts =
       static_cast<int32_t>(std::min<size_t>(std::max<size_t>(1, per_point / kSurfaceBytes + 1),
                                             static_cast<size_t>(rl.bar_count + rl.node_count)));
-  for (const ResponseEngine::Range& range : engine.split(parts)) {
+  // One buffer for every block's surfaces, the largest block's size: its
+  // pages are taken once.
+  const std::vector<ResponseEngine::Range> ranges = engine.split(parts);
+  size_t most = 0;
+  for (const ResponseEngine::Range& range : ranges) {
+    most = std::max(most, range.station_count() + range.node_count());
+  }
+  std::vector<double> surfaces(most * points);
+  for (const ResponseEngine::Range& range : ranges) {
     const size_t stations = range.station_count(), nodes = range.node_count();
     const size_t count = stations + nodes;
-    std::vector<double> surfaces(count * points, 0.0);
     // By runs of kRun points, each response's values of a run written
     // together: the surfaces are laid response after response.
-    constexpr size_t kRun = 64;
+    constexpr size_t kRun = 16;
     parallel_for((points + kRun - 1) / kRun, threads, [&](size_t run) {
       const size_t first = run * kRun, last = std::min(points, first + kRun);
       std::vector<Dual> values(count * (last - first));
       for (size_t i = first; i < last; ++i) {
         const std::vector<BarForce8>& forces = lattice.forces(i);
-        if (forces.empty()) continue;
+        if (forces.empty()) continue;  // off the deck: 0
         Dual* v = values.data() + (i - first) * count;
         engine.range_responses(engine.sum_loads(forces), range, v, v + stations);
       }

@@ -781,15 +781,17 @@ void placement_values(const CodeLattice& l, const Placement& p, const SignedSurf
       inside[static_cast<size_t>(j)] += cut ? 0.0 : load;
     }
   }
+  // Without a branch on the adverse points: a point that is not adverse
+  // takes 0 (they are half the points, in no order a branch foresees).
+  const double* g = governing.values;
   for (int32_t k = 0; k < l.rows(); ++k) {
     const bool in_rows = p.excluded && k >= p.k0 && k <= p.k1;
-    const std::vector<double>& row_load =
-        !in_rows ? whole : (k == p.k0 || k == p.k1 ? end : inside);
+    const double* row_load = (!in_rows ? whole : (k == p.k0 || k == p.k1 ? end : inside)).data();
     const size_t row = l.index(k, 0);
     for (size_t j = 0; j < columns; ++j) {
       const size_t i = row + j;
-      if (row_load[j] == 0.0 || !governing.adverse(i)) continue;
-      const double load = row_load[j] * l.along_weight(i);
+      const double load =
+          governing.sign * g[i] > governing.noise ? row_load[j] * l.along_weight(i) : 0.0;
       for (size_t s = 0; s < count; ++s) values[s] += load * surfaces[s][i];
       total += load;
     }
