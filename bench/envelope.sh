@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times grelha-envelope as a whole process: the vehicles of envelope_*.env
 # on the bridge deck example and on the generated 30 x 30 and 100 x 100
-# grids; with OLD=path/to/an/older/grelha-envelope (and OLD_GRELHA, the
+# grids, and the code traffic loads of codes_*.env (ONLY=codes: those alone); with OLD=path/to/an/older/grelha-envelope (and OLD_GRELHA, the
 # grelha it runs) the same inputs are timed against it in the same run,
 # pair by pair (farm-bench --vs).  Fastest and median of RUNS runs.
 #
@@ -30,12 +30,15 @@ cp "$source_dir/examples/PONTE.DAT" .
 python3 "$here/generate_grid.py" 30 30 G30X30.DAT >/dev/null
 python3 "$here/generate_grid.py" 100 100 G100.DAT >/dev/null
 
-for pair in "PONTE.DAT envelope_ponte.env" "G30X30.DAT envelope_grid.env" \
-            "G30X30.DAT envelope_grid_1000.env" "G30X30.DAT envelope_grid_width.env" \
-            "G100.DAT envelope_grid_100.env"; do
+# ONLY=codes times the code traffic loads' inputs alone.
+pairs=("PONTE.DAT envelope_ponte.env" "G30X30.DAT envelope_grid.env"
+       "G30X30.DAT envelope_grid_1000.env" "G30X30.DAT envelope_grid_width.env"
+       "G100.DAT envelope_grid_100.env" "PONTE.DAT codes_ponte.env" "G30X30.DAT codes_grid.env")
+[[ "${ONLY:-}" == codes ]] && pairs=("PONTE.DAT codes_ponte.env" "G30X30.DAT codes_grid.env")
+for pair in "${pairs[@]}"; do
   set -- $pair
   echo "$1 with $2:"
-  if [[ -n "${OLD:-}" && "$2" != *width* && "$1" != G100.DAT ]]; then
+  if [[ -n "${OLD:-}" && "$2" != *width* && "$2" != codes_* && "$1" != G100.DAT ]]; then
     farm-bench -n "$runs" --timeout 900 \
       --vs "$OLD --grelha ${OLD_GRELHA:-grelha} $1 $here/$2 --out old" \
       -- "$tool" "${tool_options[@]}" "$1" "$here/$2" --out new | grep -E 'wall|peak|A/B'

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "envelope/plan_bars.h"
 #include "pictures/svg_page.h"
 #include "pictures/svg_text.h"
 #include "pictures/xml_writer.h"
@@ -94,16 +95,7 @@ std::string draw_governing_placement(const GoverningPlacement& g, const CodeLoad
               TextAnchor::kStart, "lane", true, "#1f5fbf");
   }
   svg.close();
-  svg.open("g", {{"class", "bars"}, {"stroke", "#000000"}, {"stroke-width", "1"}});
-  for (const PlanBar& b : plan.bars) {
-    if (b.start < 1 || b.end < 1) continue;
-    const PagePoint p = frame.node(plan, b.start), q = frame.node(plan, b.end);
-    svg.leaf("line", {{"x1", xml_number(p.x)},
-                      {"y1", xml_number(p.y)},
-                      {"x2", xml_number(q.x)},
-                      {"y2", xml_number(q.y)}});
-  }
-  svg.close();
+  draw_plan_bars(svg, frame, plan, "1");
   // The vehicles: the footprint of each group of wheels (the rectangle
   // round them, a wheel's half-width out), and every wheel.
   const std::vector<PlacedWheel>& wheels = g.placement.wheels;

@@ -54,6 +54,12 @@ void lay_lanes(const EnvelopeInput& input, CodeLoadRun& run, double w) {
     case CodeModelKind::kTb450:
     case CodeModelKind::kTb240:
       if (w < m[nbr::kWidth]) refuse("the vehicle", m[nbr::kWidth]);
+      if (m[nbr::kWidth] < m[nbr::kGauge]) {
+        input_error(file, m.line,
+                    "LOADMODEL " + m.name +
+                        ": the wheels (GAUGE) stand outside the "
+                        "vehicle's footprint (WIDTH)");
+      }
       run.lanes = {0, 0.0, false};
       break;
     case CodeModelKind::kLm2:
@@ -63,6 +69,13 @@ void lay_lanes(const EnvelopeInput& input, CodeLoadRun& run, double w) {
     case CodeModelKind::kLm1: {
       const std::optional<LaneSplit> s = notional_lanes(m, w);
       if (!s) refuse("a notional lane", m[lm1::kLaneWidth]);
+      if (s->width < m[lm1::kGauge]) {
+        input_error(file, m.line,
+                    "LOADMODEL " + m.name +
+                        ": the tandem's wheels (GAUGE) do not "
+                        "fit in a lane of " +
+                        text_of(s->width));
+      }
       run.lanes = *s;
       break;
     }

@@ -26,8 +26,11 @@ namespace {
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 
+// A length in whole steps (the lattice's points bound the step, the
+// models' values their lengths: far inside an int32_t).
 int32_t steps(double length, double step) {
-  return static_cast<int32_t>(std::lround(length / step));
+  return static_cast<int32_t>(
+      std::clamp<long long>(std::llround(length / step), -(1LL << 30), 1LL << 30));
 }
 
 // The surface with the sign applied, read at any row (0 off the lattice).
@@ -37,8 +40,9 @@ struct Signed {
   double sign;
   double noise;
 
+  // Off the lattice's rows (off the deck) or the carriageway's columns: 0.
   double at(int32_t k, int32_t j) const {
-    if (k < 0 || k >= lattice.rows()) return 0.0;
+    if (k < 0 || k >= lattice.rows() || j < 0 || j >= lattice.carriageway_columns()) return 0.0;
     return sign * surface[lattice.index(k, j)];
   }
   double adverse(int32_t k, int32_t j) const {
@@ -111,6 +115,35 @@ bool spans(const CodeLattice& l, int32_t c0, int32_t c1, double width) {
   return std::fabs(l.column(c1).t - l.column(c0).t - width) <= 1e-6 * l.step();
 }
 
+// The best position found so far (the first on a tie).
+struct BestPosition {
+  double value;
+  int32_t k = 0, c = -1;  // c -1: none
+  void offer(double v, int32_t at_k, int32_t at_c) {
+    if (v > value) {
+      value = v;
+      k = at_k;
+      c = at_c;
+    }
+  }
+};
+
+// A placement without loads yet: every half cell without pressure.
+Placement empty_placement(const CodeLattice& l) {
+  Placement p;
+  p.halves.assign(static_cast<size_t>(2 * l.columns()), 0.0);
+  return p;
+}
+
+PlacedVehicle placed(PlacedVehicle::Kind kind, int32_t lane, double s, double t) {
+  PlacedVehicle v;
+  v.kind = kind;
+  v.lane = lane;
+  v.s = s;
+  v.t = t;
+  return v;
+}
+
 void add_axle(std::vector<PlacedWheel>& w, int32_t k, int32_t c, int32_t gauge, double load) {
   w.push_back({k, c - gauge, load});
   w.push_back({k, c + gauge, load});
@@ -165,8 +198,7 @@ Placement place_nbr(const CodeLattice& l, const PreparedModel& pm, const Signed&
   std::vector<int32_t> axle_rows;  // offsets of the axles from the vehicle's middle
   for (int32_t a = 0; a < pm.axles; ++a)
     axle_rows.push_back((2 * a - (pm.axles - 1)) * pm.axle_spacing / 2);
-  double best = kNone;
-  int32_t best_k = 0, best_c = -1;
+  BestPosition best{kNone};
   for (int32_t c = wh; c + wh < l.carriageway_columns(); ++c) {
     if (!spans(l, c - wh, c + wh, width)) continue;
     const int32_t m0 = 2 * (c - wh) + 1, m1 = 2 * (c + wh);
@@ -177,32 +209,23 @@ Placement place_nbr(const CodeLattice& l, const PreparedModel& pm, const Signed&
       if (lh > 0) {
         under -= 0.5 * (rect.over(k - lh, k - lh, m0, m1) + rect.over(k + lh, k + lh, m0, m1));
       }
-      const double v = wheel * wheels + p * (all - under);
-      if (v > best) {
-        best = v;
-        best_k = k;
-        best_c = c;
-      }
+      best.offer(wheel * wheels + p * (all - under), k, c);
     }
   }
-  Placement out;
-  out.halves.assign(static_cast<size_t>(2 * l.columns()), 0.0);
+  Placement out = empty_placement(l);
   footway_pressure(l, m[nbr::kFootway], out);
   out.summary.factor = factor;
-  if (best_c < 0) return out;  // a carriageway narrower than the vehicle: refused before
+  if (best.c < 0) return out;  // a carriageway narrower than the vehicle: refused before
   pressure_over(0, 2 * l.carriageway_columns() - 1, factor * p, out);
-  for (int32_t a : axle_rows) add_axle(out.wheels, best_k + a, best_c, pm.gauge, factor * wheel);
+  for (int32_t a : axle_rows) add_axle(out.wheels, best.k + a, best.c, pm.gauge, factor * wheel);
   out.excluded = true;
-  out.k0 = best_k - lh;
-  out.k1 = best_k + lh;
-  out.m0 = 2 * (best_c - wh) + 1;
-  out.m1 = 2 * (best_c + wh);
+  out.k0 = best.k - lh;
+  out.k1 = best.k + lh;
+  out.m0 = 2 * (best.c - wh) + 1;
+  out.m1 = 2 * (best.c + wh);
   out.end_fraction = lh > 0 ? 0.5 : 1.0;
-  PlacedVehicle v;
-  v.kind = PlacedVehicle::Kind::kTbVehicle;
-  v.s = l.s(best_k);
-  v.t = l.column(best_c).t;
-  out.summary.vehicles.push_back(v);
+  out.summary.vehicles.push_back(
+      placed(PlacedVehicle::Kind::kTbVehicle, 0, l.s(best.k), l.column(best.c).t));
   return out;
 }
 
@@ -210,29 +233,19 @@ Placement place_nbr(const CodeLattice& l, const PreparedModel& pm, const Signed&
 
 Placement place_lm2(const CodeLattice& l, const PreparedModel& pm, const Signed& e) {
   const LoadModel& m = *pm.model;
-  double best = 0.0;  // the axle off the deck
-  int32_t best_k = 0, best_c = -1;
+  BestPosition best{0.0};  // the axle off the deck
   const double gauge = 2.0 * pm.gauge * l.step();
   for (int32_t c = pm.gauge; c + pm.gauge < l.carriageway_columns(); ++c) {
     if (!spans(l, c - pm.gauge, c + pm.gauge, gauge)) continue;
     for (int32_t k = 0; k < l.rows(); ++k) {
-      const double v = e.at(k, c - pm.gauge) + e.at(k, c + pm.gauge);
-      if (v > best) {
-        best = v;
-        best_k = k;
-        best_c = c;
-      }
+      best.offer(e.at(k, c - pm.gauge) + e.at(k, c + pm.gauge), k, c);
     }
   }
-  Placement out;
-  out.halves.assign(static_cast<size_t>(2 * l.columns()), 0.0);
-  if (best_c < 0) return out;
-  add_axle(out.wheels, best_k, best_c, pm.gauge, m[lm2::kAxle] * m[lm2::kBeta] / 2.0);
-  PlacedVehicle v;
-  v.kind = PlacedVehicle::Kind::kAxle;
-  v.s = l.s(best_k);
-  v.t = l.column(best_c).t;
-  out.summary.vehicles.push_back(v);
+  Placement out = empty_placement(l);
+  if (best.c < 0) return out;
+  add_axle(out.wheels, best.k, best.c, pm.gauge, m[lm2::kAxle] * m[lm2::kBeta] / 2.0);
+  out.summary.vehicles.push_back(
+      placed(PlacedVehicle::Kind::kAxle, 0, l.s(best.k), l.column(best.c).t));
   return out;
 }
 
@@ -327,8 +340,7 @@ Placement place_lm1(const CodeLattice& l, const PreparedModel& pm, const Signed&
       }
     }
   }
-  Placement out;
-  out.halves.assign(static_cast<size_t>(2 * l.columns()), 0.0);
+  Placement out = empty_placement(l);
   if (pm.model->footways) footway_pressure(l, m[lm1::kFootway], out);
   // Back from the last column: every lane laid.
   int32_t p = jc - 1, mask = masks - 1, o = others, next_other = 4;
@@ -353,12 +365,9 @@ Placement place_lm1(const CodeLattice& l, const PreparedModel& pm, const Signed&
         const int32_t centre = p + ms / 2;
         add_axle(out.wheels, t.k, centre, pm.gauge, tandem[c - 1] / 2.0);
         add_axle(out.wheels, t.k + pm.axle_spacing, centre, pm.gauge, tandem[c - 1] / 2.0);
-        PlacedVehicle v;
-        v.kind = PlacedVehicle::Kind::kTandem;
-        v.lane = c;
-        v.s = l.s(0) + (t.k + 0.5 * pm.axle_spacing) * l.step();
-        v.t = l.column(centre).t;
-        out.summary.vehicles.push_back(v);
+        out.summary.vehicles.push_back(placed(PlacedVehicle::Kind::kTandem, c,
+                                              l.s(0) + (t.k + 0.5 * pm.axle_spacing) * l.step(),
+                                              l.column(centre).t));
       }
     }
     out.summary.lanes.push_back(lane);
@@ -631,8 +640,7 @@ Placement place_hl93(const CodeLattice& l, const PreparedModel& pm, const Signed
       two = true;
     }
   }
-  Placement out;
-  out.halves.assign(static_cast<size_t>(2 * l.columns()), 0.0);
+  Placement out = empty_placement(l);
   footway_pressure(l, m[hl93::kPedestrian], out);
   if (count == 0) return out;
   const double presence = multiple_presence(m, count);
@@ -677,7 +685,7 @@ std::vector<double> lattice_lengths(const LoadModel& m, const LaneSplit& lanes) 
     case CodeModelKind::kTb240: {
       // The axles stand symmetric about the vehicle's middle: an even
       // number of them half a spacing from it.
-      const bool even = std::lround(m[nbr::kAxles]) % 2 == 0;
+      const bool even = std::llround(m[nbr::kAxles]) % 2 == 0;
       return {m[nbr::kAxleSpacing] / (even ? 2.0 : 1.0), m[nbr::kGauge] / 2.0, m[nbr::kWidth] / 2.0,
               m[nbr::kLength] / 2.0};
     }
@@ -713,7 +721,7 @@ PreparedModel prepare_model(const LoadModel& m, const LaneSplit& lanes, double s
       p.axle_spacing = steps(m[nbr::kAxleSpacing], step);
       p.half_width = steps(m[nbr::kWidth] / 2.0, step);
       p.half_length = steps(m[nbr::kLength] / 2.0, step);
-      p.axles = static_cast<int32_t>(std::lround(m[nbr::kAxles]));
+      p.axles = static_cast<int32_t>(std::llround(m[nbr::kAxles]));
       break;
     case CodeModelKind::kLm1:
       p.gauge = steps(m[lm1::kGauge] / 2.0, step);

@@ -37,32 +37,17 @@ constexpr CodeParameter kTb450[] = {
 };
 
 // TB-240: the same vehicle with 40 kN wheels and 4 kN/m2 around it.
-constexpr CodeParameter kTb240[] = {
-    {"WHEEL", 40.0, D::kForce, "load of each of the six wheels"},
-    {"AXLES", 3.0, D::kFactor, "axles of the vehicle"},
-    {"AXLE_SPACING", 1.5, D::kLength, "between the axles"},
-    {"GAUGE", 2.0, D::kLength, "between the two wheels of an axle"},
-    {"WIDTH", 3.0, D::kLength, "the vehicle's footprint across the traffic"},
-    {"LENGTH", 6.0, D::kLength, "the vehicle's footprint along the traffic"},
-    {"P", 4.0, D::kPressure, "on the carriageway around the vehicle, where adverse"},
-    {"FOOTWAY", 3.0, D::kPressure, "on the footways, where adverse, without the coefficients"},
-    {"LIV", kComputed, D::kLength, "span for CIV (computed from the supports)"},
-    {"CIV", kComputed, D::kFactor, "vertical impact coefficient (computed from LIV)"},
-    {"CIV_SHORT", 1.35, D::kFactor, "CIV for LIV below CIV_SHORT_SPAN"},
-    {"CIV_SHORT_SPAN", 10.0, D::kLength, "below it CIV = CIV_SHORT"},
-    {"CIV_LONG_SPAN", 200.0, D::kLength, "the longest LIV the formula covers"},
-    {"CIV_A", 1.06, D::kFactor, "CIV = 1 + CIV_A x CIV_B / (LIV + CIV_C)"},
-    {"CIV_B", 20.0, D::kLength, "of the CIV formula"},
-    {"CIV_C", 50.0, D::kLength, "of the CIV formula"},
-    {"CNF", kComputed, D::kFactor, "lane number coefficient (computed from LANES)"},
-    {"CNF_STEP", 0.05, D::kFactor, "CNF = 1 - CNF_STEP (n - 2)"},
-    {"CNF_LEAST", 0.9, D::kFactor, "CNF not below it"},
-    {"TRANSVERSE_ANGLE", 45.0, D::kAngle, "bars beyond this angle to the traffic: no CNF"},
-    {"CIA", kComputed, D::kFactor, "additional impact coefficient (from MATERIAL)"},
-    {"CIA_CONCRETE", 1.25, D::kFactor, "CIA of concrete and composite decks"},
-    {"CIA_STEEL", 1.15, D::kFactor, "CIA of steel decks"},
-    {"CIA_DISTANCE", 5.0, D::kLength, "CIA within this distance of a joint or deck end"},
+struct Tb240 {
+  CodeParameter parameters[nbr::kCount];
 };
+constexpr Tb240 tb240() {
+  Tb240 t{};
+  for (size_t k = 0; k < nbr::kCount; ++k) t.parameters[k] = kTb450[k];
+  t.parameters[nbr::kWheel].value = 40.0;
+  t.parameters[nbr::kPressure].value = 4.0;
+  return t;
+}
+constexpr Tb240 kTb240 = tb240();
 
 constexpr CodeParameter kLm1[] = {
     {"LANE_WIDTH", 3.0, D::kLength, "notional lane"},
@@ -122,7 +107,7 @@ constexpr size_t count_of(const CodeParameter (&)[N]) {
   return N;
 }
 
-static_assert(count_of(kTb450) == nbr::kCount && count_of(kTb240) == nbr::kCount);
+static_assert(count_of(kTb450) == nbr::kCount);
 static_assert(count_of(kLm1) == lm1::kCount);
 static_assert(count_of(kLm2) == lm2::kCount);
 static_assert(count_of(kHl93) == hl93::kCount);
@@ -132,7 +117,8 @@ static_assert(count_of(kHl93) == hl93::kCount);
 const std::vector<CodeModelTable>& code_model_tables() {
   static const std::vector<CodeModelTable> tables = {
       {CodeModelKind::kTb450, "NBR7188", "TB-450", "NBR 7188 TB-450", kTb450, nbr::kCount},
-      {CodeModelKind::kTb240, "NBR7188", "TB-240", "NBR 7188 TB-240", kTb240, nbr::kCount},
+      {CodeModelKind::kTb240, "NBR7188", "TB-240", "NBR 7188 TB-240", kTb240.parameters,
+       nbr::kCount},
       {CodeModelKind::kLm1, "EN1991-2", "LM1", "EN 1991-2 LM1", kLm1, lm1::kCount},
       {CodeModelKind::kLm2, "EN1991-2", "LM2", "EN 1991-2 LM2", kLm2, lm2::kCount},
       {CodeModelKind::kHl93, "AASHTO", "HL-93", "AASHTO LRFD HL-93", kHl93, hl93::kCount},

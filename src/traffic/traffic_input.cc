@@ -78,9 +78,12 @@ void read_option(LoadModel& m, KeywordLine& line) {
       line.fail("LOADMODEL: " + key +
                 (may_vanish ? " must not be negative" : " must be greater than 0"));
     }
-    // Beyond this no load model of a bridge: the products of the lattice
-    // and the loads stay far inside the reals.
-    if (v > 1e9) line.fail("LOADMODEL: " + key + " must be at most 1e9");
+    // Beyond these no load model of a bridge (in kN and m): the lattice's
+    // steps and the products of the loads stay far inside their types.
+    const double most = d == CodeDimension::kLength  ? 100.0
+                        : d == CodeDimension::kAngle ? 90.0
+                                                     : 1e6;
+    if (v > most) line.fail("LOADMODEL: " + key + " must be at most " + number_text(most));
     if (std::string_view(t.parameters[k].key) == "AXLES" &&
         (v < 1.0 || v > 20.0 || v != std::floor(v))) {
       line.fail("LOADMODEL: AXLES is a whole number from 1 to 20");
