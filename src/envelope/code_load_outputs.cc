@@ -7,6 +7,7 @@
 
 #include "envelope/code_load_picture.h"
 #include "envelope/envelope_lines.h"
+#include "envelope/envelope_listing.h"
 #include "platform/file_system.h"
 #include "run/layout_text.h"
 #include "run/layout_writer.h"
@@ -14,14 +15,7 @@
 namespace grelha {
 namespace {
 
-constexpr LayoutText kRule = "(5X,75('-'))";
-
-void section(OutputUnit& out, const std::string& title) {
-  write_layout(&out, "(/,/)");
-  write_layout(&out, kRule);
-  write_layout(&out, "(5X,A)", {title});
-  write_layout(&out, kRule);
-}
+void section(OutputUnit& out, const std::string& title) { listing_section(out, title); }
 
 // A value computed for the deck in place of a default the code leaves open.
 double used_value(const CodeLoadRun& run, size_t k, bool& computed) {

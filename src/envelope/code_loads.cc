@@ -316,16 +316,10 @@ std::vector<GoverningPlacement> governing_placements(const CodeLattice& lattice,
 }  // namespace
 
 CodeLoads prepare_code_loads(const EnvelopeInput& input, const DeckPlan& deck, const GridPlan& plan,
-                             const Sharing& sharing, const std::string& data_file) {
+                             const Sharing& sharing) {
   CodeLoads loads;
   const TrafficInput& traffic = input.traffic;
   if (traffic.models.empty()) return loads;
-  if (const auto crossing = deck.crossing()) {
-    throw FatalError(data_file + ": bars " + std::to_string(crossing->first) + " and " +
-                     std::to_string(crossing->second) +
-                     " cross or touch away from a common node, so the cells of the deck "
-                     "that share out the traffic loads cannot be told");
-  }
   const Carriageway& c = traffic.carriageway;
   const double w = c.to - c.from;
   std::vector<double> lengths;

@@ -52,11 +52,12 @@ struct CodeLoads {
 };
 
 // The lanes and factors of every model on the carriageway, the lattice
-// laid; fatal (InputError on the line concerned) for a carriageway that
-// misses the deck or is narrower than a model's vehicle or lane, a deck
-// whose supports give no span for CIV, or lengths no lattice step fits.
-CodeLoads prepare_code_loads(const EnvelopeInput& input, const DeckPlan& deck, const GridPlan& plan,
-                             const Sharing& sharing, const std::string& data_file);
+// laid (the deck's cells told: no crossing bars); fatal (InputError on the
+// line concerned) for a carriageway that misses the deck or is narrower
+// than a model's vehicle or lane, a deck whose supports give no span for
+// CIV, or lengths no lattice step fits.
+CodeLoads prepare_code_loads(const EnvelopeInput& input, const DeckPlan& deck,
+                             const GridPlan& plan, const Sharing& sharing);
 
 // Every response of every model: the sets (claimed by the caller, of the
 // runs' indices) filled as moving loads searched at every position are.

@@ -13,12 +13,18 @@ namespace {
 constexpr LayoutText kRule = "(5X,75('-'))";
 constexpr LayoutText kDoubleRule = "(5X,75('='))";
 
-void section(OutputUnit& out, const std::string& title) {
+}  // namespace
+
+void listing_section(OutputUnit& out, const std::string& title) {
   write_layout(&out, "(/,/)");
   write_layout(&out, kRule);
   write_layout(&out, "(5X,A)", {title});
   write_layout(&out, kRule);
 }
+
+namespace {
+
+void section(OutputUnit& out, const std::string& title) { listing_section(out, title); }
 
 void write_vehicles(OutputUnit& out, const EnvelopeInput& input) {
   if (input.vehicles.empty()) return;

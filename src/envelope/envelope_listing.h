@@ -10,9 +10,13 @@
 #include <string>
 
 #include "envelope/envelope_report.h"
+#include "run/output_unit.h"
 
 namespace grelha {
 
 std::string envelope_listing(const EnvelopeReport& report);
+
+// A section's heading: two blank lines, the title between two rules.
+void listing_section(OutputUnit& out, const std::string& title);
 
 }  // namespace grelha

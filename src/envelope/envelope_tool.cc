@@ -272,17 +272,22 @@ void resolve_names(const EnvelopeInput& input, Catalogue& c) {
   }
 }
 
-// The positions of every moving load and their loads on the deck.
-std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const DeckPlan& deck,
-                                              const std::string& data_file, Catalogue& c) {
-  std::vector<MovingLoadRun> runs;
-  if (input.moving_loads.empty()) return runs;
+// Loads in cells need cells: bars that cross away from a node hide them.
+void refuse_crossing_bars(const DeckPlan& deck, const std::string& data_file) {
   if (const auto crossing = deck.crossing()) {
     throw FatalError(data_file + ": bars " + std::to_string(crossing->first) + " and " +
                      std::to_string(crossing->second) +
                      " cross or touch away from a common node, so the cells of the deck "
                      "that share out the wheel loads cannot be told");
   }
+}
+
+// The positions of every moving load and their loads on the deck.
+std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const DeckPlan& deck,
+                                              const std::string& data_file, Catalogue& c) {
+  std::vector<MovingLoadRun> runs;
+  if (input.moving_loads.empty()) return runs;
+  refuse_crossing_bars(deck, data_file);
   long total = 0;
   for (const MovingLoad& m : input.moving_loads) {
     MovingLoadRun run;
@@ -647,7 +652,8 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   name_cases(c, grid, a.data_file);
   const DeckPlan deck(grid.plan);
   std::vector<MovingLoadRun> runs = place_moving_loads(input, deck, a.data_file, c);
-  CodeLoads code = prepare_code_loads(input, deck, grid.plan, sharing_of(input), a.data_file);
+  if (!input.traffic.models.empty()) refuse_crossing_bars(deck, a.data_file);
+  CodeLoads code = prepare_code_loads(input, deck, grid.plan, sharing_of(input));
   for (CodeLoadRun& run : code.runs) {
     ResultSet s = moving_set(run.model->name);
     s.code_model = true;
