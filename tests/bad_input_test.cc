@@ -827,7 +827,14 @@ TEST(BadInput, EndlessRecordIsRefusedBeforeMemoryGrows) {
   }
   struct rusage usage {};
   getrusage(RUSAGE_CHILDREN, &usage);
-  EXPECT_LT(usage.ru_maxrss, 64L << 10) << "kB at most: no line was held in memory";
+  // A child's high-water mark counts the copy of this process that it was
+  // forked from until its exec (Linux records the old memory's mark), so
+  // the bound is 64 MiB or this process's own mark, whichever is more: a
+  // large test executable under the sanitizers reaches 64 MiB by itself.
+  struct rusage self {};
+  getrusage(RUSAGE_SELF, &self);
+  EXPECT_LT(usage.ru_maxrss, std::max(64L << 10, self.ru_maxrss + 1024))
+      << "kB at most: no line was held in memory";
 }
 
 // ---------------------------------------------------------------------------

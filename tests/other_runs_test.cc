@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -137,8 +138,14 @@ TEST_F(Variants, WithCasePrefixBothKeepTheirSideFilesAndReports) {
     ASSERT_EQ(run_grelha_args({data}).status, 0);
     ASSERT_EQ(run_svg(std::string(data) + " --out p").status, 0);
     ASSERT_EQ(run_svg(std::string(data) + " --html --out p").status, 0);
+    // The page names the date of its run, the one thing the two differ in.
+    const auto undated = [](const std::string& text) {
+      static const std::regex kDate("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z");
+      return std::regex_replace(text, kDate, "DATE");
+    };
     for (const std::string& f : {stem + "-TREM-M.svg", stem + "-PESO-V.svg", stem + ".html"}) {
-      EXPECT_EQ(read_file(dir_.path() / "p" / f), read_file(fs::path("p") / f)) << f;
+      EXPECT_EQ(undated(read_file(dir_.path() / "p" / f)), undated(read_file(fs::path("p") / f)))
+          << f;
     }
   }
 }

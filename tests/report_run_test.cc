@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -167,11 +168,19 @@ TEST_P(ReportOfExample, EveryExtremeIsTheListingsWithItsNodeBarAndStation) {
         for (const auto& [place, values] : c.stations) texts.push_back(values[column]);
       }
       const Scanned s = extremes_of(texts);
-      EXPECT_EQ(number(row[1]), s.largest) << id << " " << q;
-      EXPECT_EQ(number(row[4]), s.smallest) << id << " " << q;
-      EXPECT_EQ(row[2].rfind(by_node ? "NO " : "BARRA ", 0), 0u) << id << " " << q;
-      EXPECT_EQ(printed_at(row[2], row[3], column), row[1]) << id << " " << q;
-      EXPECT_EQ(printed_at(row[5], row[6], column), row[4]) << id << " " << q;
+      // A value under 0.1 % of the largest of its kind is no extreme: "-".
+      const double magnitude = std::max(std::fabs(s.largest), std::fabs(s.smallest));
+      const double entries[] = {s.largest, s.smallest};
+      for (size_t e = 0; e < 2; ++e) {
+        const size_t at = 1 + 3 * e;
+        if (std::fabs(entries[e]) < 0.001 * magnitude) {
+          EXPECT_EQ(row[at], "-") << id << " " << q;
+          continue;
+        }
+        EXPECT_EQ(number(row[at]), entries[e]) << id << " " << q;
+        EXPECT_EQ(row[at + 1].rfind(by_node ? "NO " : "BARRA ", 0), 0u) << id << " " << q;
+        EXPECT_EQ(printed_at(row[at + 1], row[at + 2], column), row[at]) << id << " " << q;
+      }
     }
 
     // The equilibrium lines as the listing prints them.
@@ -198,6 +207,28 @@ TEST_P(ReportOfExample, EveryExtremeIsTheListingsWithItsNodeBarAndStation) {
     EXPECT_EQ(table_rows(root, id + "-resultantes").size(), c.resultants.size()) << id;
     // The three diagrams of the case.
     for (const char* f : {"M", "V", "T"}) EXPECT_NE(with_id(root, id + "-" + f), nullptr) << f;
+    // The deflected shape: its largest ordinate, ringed, at the node the
+    // table names for the larger displacement in size (the first in node
+    // order of equal ones), whose |w| no node drawn passes.
+    const XmlNode* shape = with_id(root, id + "-W");
+    ASSERT_NE(shape, nullptr) << id;
+    const std::vector<std::string>& z = rows[0];
+    ASSERT_EQ(z[0].rfind("DESLOC Z", 0), 0u);
+    const double high = std::fabs(number(z[1])), low = std::fabs(number(z[4]));
+    const auto node_of = [](const std::string& where) {
+      return where.size() > 3 ? std::atoi(where.c_str() + 3) : 0;  // "NO n"
+    };
+    const int high_node = node_of(z[2]), low_node = node_of(z[5]);
+    const bool high_wins =
+        z[4] == "-" || (z[1] != "-" && (high > low || (high == low && high_node < low_node)));
+    const int node = high_wins ? high_node : low_node;
+    const auto ring = with_class(*shape, "largest");
+    ASSERT_EQ(ring.size(), 1u) << id;
+    EXPECT_EQ(ring[0]->attribute("data-node"), std::to_string(node)) << id;
+    const double largest = std::max(z[4] == "-" ? 0.0 : low, z[1] == "-" ? 0.0 : high);
+    for (const XmlNode* circle : with_class(*shape, "node")) {
+      EXPECT_LE(std::fabs(circle->number("data-w")), largest) << id;
+    }
   }
 }
 
@@ -220,6 +251,21 @@ TEST(ReportPage, StandsAloneAndClaimsNoUnitUnlessGiven) {
     EXPECT_EQ(text.find(outside), std::string::npos) << outside;
   }
   EXPECT_NE(text.find("UNIDADES: NAO INFORMADAS"), std::string::npos);
+  // The run it shows, as its manifest records it: the program and its
+  // version, the date, the data file's name, size and SHA-256.
+  const std::string manifest = read_file("PONTE.MAN");
+  const auto field = [&](const std::string& key) {
+    const size_t at = manifest.find("\n" + key + " ") + key.size() + 2;
+    return manifest.substr(at, manifest.find('\n', at) - at);
+  };
+  const std::string data = field("data");  // "SIZE HASH NAME"
+  const std::string size = data.substr(0, data.find(' '));
+  const std::string hash = data.substr(size.size() + 1, 64);
+  EXPECT_EQ(field("program"), "grelha 1.0.0");
+  EXPECT_NE(text.find("GRELHA 1.0.0 | RODADA " + field("date") + " | DADOS PONTE.DAT, " + size +
+                      " BYTES"),
+            std::string::npos);
+  EXPECT_NE(text.find("SHA-256 DADOS " + hash), std::string::npos);
   EXPECT_EQ(text.find(" kN"), std::string::npos);
   EXPECT_EQ(text.find("[m]"), std::string::npos);
   ASSERT_EQ(run_svg("PONTE.DAT --html --units kN,m").status, 0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -209,9 +210,14 @@ TEST_F(ToolKitRun, AValueAfterABlankOrAnEqualsSignIsTheSame) {
       const RunResult r = t.run(form);
       ASSERT_EQ(r.status, 0) << form << ": " << r.errors;
     }
-    EXPECT_FALSE(directory_state("a").empty());
-    EXPECT_EQ(directory_state("a"), directory_state("b"));
-    EXPECT_EQ(directory_state("a"), directory_state("c"));
+    // The date a report page names (grelha-envelope's: when it ran) aside.
+    const auto state = [](const char* folder) {
+      static const std::regex kDate("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z");
+      return std::regex_replace(directory_state(folder), kDate, "DATE");
+    };
+    EXPECT_FALSE(state("a").empty());
+    EXPECT_EQ(state("a"), state("b"));
+    EXPECT_EQ(state("a"), state("c"));
     fs::remove_all("a");
     fs::remove_all("b");
     fs::remove_all("c");

@@ -1,6 +1,8 @@
 // Writing the page of the envelopes.
 #include "envelope/envelope_page.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "envelope/envelope_lines.h"
@@ -8,7 +10,9 @@
 #include "pictures/force_kind.h"
 #include "pictures/html_page.h"
 #include "pictures/model_section.h"
+#include "pictures/run_identity.h"
 #include "pictures/value_table.h"
+#include "run/version.h"
 #include "run_files/printed_fields.h"
 #include "run_files/value_text.h"
 
@@ -24,7 +28,21 @@ std::string file_name(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-void write_headings(XmlWriter& page, const EnvelopeReport& report,
+// The tool's run: its version, now, and the two files it read as they are.
+RunIdentity envelope_identity(const EnvelopeReport& report) {
+  RunIdentity id;
+  id.program = std::string("GRELHA-ENVELOPE ") + kVersion;
+  id.date = utc_date_now();
+  for (const auto& [role, path] :
+       {std::pair<const char*, const std::string&>{"DADOS", report.data_file},
+        {"CARGAS MOVEIS", report.input_file}}) {
+    const std::optional<FileDigest> d = digest_file(path);
+    id.files.push_back({role, file_name(path), d ? *d : FileDigest{}});
+  }
+  return id;
+}
+
+void write_headings(XmlWriter& page, const EnvelopeReport& report, const RunIdentity& identity,
                     const std::string& listing_name) {
   page.text_element("h1", {}, "GRELHA: " + trimmed_text(report.plan->grid_name));
   page.text_element("p", {{"class", "heading"}},
@@ -35,6 +53,9 @@ void write_headings(XmlWriter& page, const EnvelopeReport& report,
                         file_name(report.input_file) + " | LISTAGEM: " + listing_name);
   page.text_element("p", {{"class", "heading"}},
                     units_heading(report.options.units, "grelha-envelope"));
+  for (const std::string& line : identity_lines(identity)) {
+    page.text_element("p", {{"class", "identity"}}, line);
+  }
   page.open("nav");
   page.text_element("a", {{"href", "#modelo"}}, "MODELO");
   if (!report.moving.empty()) page.text_element("a", {{"href", "#cargas-moveis"}}, "CARGAS MOVEIS");
@@ -112,16 +133,31 @@ std::vector<std::string> extreme_cells(const ExtremeSearch& e, const FieldPrinte
   if (!e.any) return {"-", "", "", "", "-", "", "", "", "", ""};
   const std::vector<std::string> high = line(high_line);
   const std::vector<std::string> low = line(low_line);
-  return {high[2],
-          place + std::to_string(e.high_item),
-          stations ? station_text(e.high_station) : "",
-          high[3],
-          low[4],
-          place + std::to_string(e.low_item),
-          stations ? station_text(e.low_station) : "",
-          low[5],
-          high[6] + " / " + high[7],
-          low[8] + " / " + low[9]};
+  std::vector<std::string> cells{high[2],
+                                 place + std::to_string(e.high_item),
+                                 stations ? station_text(e.high_station) : "",
+                                 high[3],
+                                 low[4],
+                                 place + std::to_string(e.low_item),
+                                 stations ? station_text(e.low_station) : "",
+                                 low[5],
+                                 high[6] + " / " + high[7],
+                                 low[8] + " / " + low[9]};
+  // A residue beside the other extreme is none, as in grelha-svg's table:
+  // its value, place, station, origin and concurrent values left out.
+  const double magnitude =
+      std::max(std::fabs(static_cast<double>(e.high)), std::fabs(static_cast<double>(e.low)));
+  const struct {
+    float value;
+    size_t first, concurrent;
+  } entries[] = {{e.high, 0, 8}, {e.low, 4, 9}};
+  for (const auto& entry : entries) {
+    if (!negligible(static_cast<double>(entry.value), magnitude)) continue;
+    cells[entry.first] = "-";
+    for (size_t k = entry.first + 1; k < entry.first + 4; ++k) cells[k].clear();
+    cells[entry.concurrent].clear();
+  }
+  return cells;
 }
 
 // A short name without its leading blanks.
@@ -179,7 +215,8 @@ ValueTable extremes_table(const EnvelopeReport& report, size_t set, const SetLin
   }
   t.notes.push_back(
       "SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACOES: NOS APOIOS, NAS "
-      "DIRECOES FIXAS OU EM MOLA. EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM.");
+      "DIRECOES FIXAS OU EM MOLA. EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM. -: NENHUM VALOR, "
+      "OU SO MENORES QUE 0,1 % DO MAIOR VALOR ABSOLUTO DA GRANDEZA.");
   t.notes.push_back(
       "ORIGEM: O CASO, A CARGA MOVEL@POSICAO OU A COMBINACAO (COM AS POSICOES DE "
       "SUAS CARGAS MOVEIS) QUE DA O VALOR.");
@@ -267,8 +304,8 @@ std::string definition(const EnvelopeReport& report, const ResultSet& s) {
   return "";
 }
 
-void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k,
-               const SetPictures& pictures) {
+void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k, const SetPictures& pictures,
+               const std::vector<std::string>& girders) {
   XmlWriter& page = html.page();
   const size_t set = report.reported[k];
   const ResultSet& s = report.sets[set];
@@ -281,6 +318,9 @@ void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k,
   for (size_t f = 0; f < pictures.size(); ++f) {
     html.picture(pictures[f], id + "-" + kForceKinds[f].letter);
   }
+  for (size_t g = 0; g < girders.size(); ++g) {
+    html.picture(girders[g], id + "-girder-" + std::to_string(g + 1));
+  }
   for (int q = 0; q < kQuantityCount; ++q) {
     write_table_section(page, bars_table(report, lines, id, q), Fold::kFolded);
   }
@@ -291,13 +331,32 @@ void write_set(HtmlPage& html, const EnvelopeReport& report, size_t k,
 }  // namespace
 
 std::string write_envelope_page(const EnvelopeReport& report, const std::string& listing_name,
-                                const std::vector<SetPictures>& pictures) {
+                                const std::vector<SetPictures>& pictures,
+                                const std::vector<std::vector<std::string>>& girders) {
+  const RunIdentity identity = envelope_identity(report);
+  PrintFrame print;
+  print.paper = report.options.paper;
+  print.identity = identity_lines(identity);
+  print.footer = "GRELHA: " + trimmed_text(report.plan->grid_name) + " | " +
+                 file_name(report.data_file) + " | " + file_name(report.input_file);
+  for (size_t k = 0; k < report.reported.size(); ++k) {
+    const ResultSet& s = report.sets[report.reported[k]];
+    print.parts.push_back({set_id(k), set_kind_title(s) + s.name});
+  }
+  for (size_t k = 0; k < report.influences.size(); ++k) {
+    print.parts.push_back({"influencia-" + std::to_string(k + 1),
+                           "SUPERFICIE DE INFLUENCIA " + report.influences[k].request->name});
+  }
   HtmlPage html("GRELHA-ENVELOPE: " + trimmed_text(report.plan->grid_name) + " - " +
-                file_name(report.input_file));
-  write_headings(html.page(), report, listing_name);
+                    file_name(report.input_file),
+                print);
+  write_headings(html.page(), report, identity, listing_name);
   write_model_section(html, *report.plan, file_name(report.data_file), report.options);
   write_moving_loads(html, report);
-  for (size_t k = 0; k < report.reported.size(); ++k) write_set(html, report, k, pictures[k]);
+  for (size_t k = 0; k < report.reported.size(); ++k) {
+    write_set(html, report, k, pictures[k],
+              k < girders.size() ? girders[k] : std::vector<std::string>{});
+  }
   for (size_t k = 0; k < report.influences.size(); ++k) {
     const InfluenceMap& m = report.influences[k];
     XmlWriter& page = html.page();

@@ -21,8 +21,10 @@ namespace grelha {
 // them.
 using SetPictures = std::array<std::string, std::size(kForceKinds)>;
 
-// The whole HTML document; pictures: those of each reported set, in order.
+// The whole HTML document; pictures: those of each reported set, in order;
+// girders: the elevations of each set's girders (--girders), or none.
 std::string write_envelope_page(const EnvelopeReport& report, const std::string& listing_name,
-                                const std::vector<SetPictures>& pictures);
+                                const std::vector<SetPictures>& pictures,
+                                const std::vector<std::vector<std::string>>& girders = {});
 
 }  // namespace grelha

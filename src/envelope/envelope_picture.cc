@@ -5,6 +5,7 @@
 
 #include "envelope/envelope_lines.h"
 #include "pictures/diagram_page.h"
+#include "pictures/girder_elevation.h"
 #include "pictures/svg_page.h"
 #include "pictures/svg_path.h"
 #include "run_files/value_text.h"
@@ -171,13 +172,33 @@ std::string draw_envelope_picture(const EnvelopeReport& report, size_t set, Forc
   draw_diagram_supports(svg, page, NodeDirections(page.frame, plan),
                         support_tooltips(report, set, report.options.units));
   draw_diagram_hinges(svg, page);
+  draw_extreme_marks(svg, page);
   draw_diagram_labels(svg, diagram_labels(page, {}));
   using Swatch = LegendKey::Swatch;
   draw_diagram_legend(svg, page,
                       {{16.0, Swatch::kStroke, kPositiveColour, "MAXIMO"},
-                       {106.0, Swatch::kStroke, kNegativeColour, "MINIMO"}});
+                       {106.0, Swatch::kStroke, kNegativeColour, "MINIMO"},
+                       {200.0, Swatch::kRing, "#555555", kExtremeKey}});
   end_page(svg);
   return svg.document();
+}
+
+std::vector<std::string> draw_envelope_girders(const EnvelopeReport& report, size_t set,
+                                               std::string_view source) {
+  if (report.girders.empty()) return {};
+  const StationCurves curves[3] = {set_curves(report, set, quantity_of(kForceKinds[0].kind)),
+                                   set_curves(report, set, quantity_of(kForceKinds[1].kind)),
+                                   set_curves(report, set, quantity_of(kForceKinds[2].kind))};
+  const GirderForces forces{{&curves[0], &curves[1], &curves[2]}};
+  const ResultSet& s = report.sets[set];
+  const std::string what =
+      (s.kind == ResultSet::Kind::kEnvelope ? "ENVOLTORIA: " : "COMBINACAO: ") + s.name;
+  std::vector<std::string> pictures;
+  for (size_t g = 0; g < report.girders.size(); ++g) {
+    pictures.push_back(draw_girder_elevation(*report.plan, report.girders[g], g + 1, forces, what,
+                                             source, report.options));
+  }
+  return pictures;
 }
 
 }  // namespace grelha

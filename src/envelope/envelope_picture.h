@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "envelope/envelope_report.h"
 #include "pictures/force_kind.h"
@@ -17,5 +18,10 @@ Quantity quantity_of(ForceKind kind);
 
 std::string draw_envelope_picture(const EnvelopeReport& report, size_t set, ForceKind kind,
                                   std::string_view source);
+
+// The elevations of the report's girders for the set: the curves of the
+// largest and the smallest M, V and T along each.
+std::vector<std::string> draw_envelope_girders(const EnvelopeReport& report, size_t set,
+                                               std::string_view source);
 
 }  // namespace grelha

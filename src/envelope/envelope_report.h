@@ -11,6 +11,7 @@
 #include "envelope/influence_map.h"
 #include "envelope/result_sets.h"
 #include "envelope/vehicle_positions.h"
+#include "pictures/girders.h"
 #include "pictures/picture_options.h"
 #include "run_files/grid_plan.h"
 
@@ -33,6 +34,7 @@ struct EnvelopeReport {
   std::vector<size_t> reported;  // the sets written out: combinations, then envelopes
   PictureOptions options;        // the units of the pictures and the page
   std::vector<InfluenceMap> influences;
+  std::vector<Girder> girders;            // drawn in elevation (--girders)
   const CodeLoads* code_loads = nullptr;  // the LOADMODEL lines placed, when any
 };
 

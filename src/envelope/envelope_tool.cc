@@ -64,6 +64,7 @@ const ToolCommand kEnvelopeCommand{
     "                         every station of every bar, with what gives each\n"
     "  NAME-SET-reactions.csv the same for the resultants of the supported nodes\n"
     "  NAME-SET-M.svg, -V.svg, -T.svg  the envelope curves over the plan\n"
+    "  NAME-SET-girder-K.svg  with --girders: girder K in elevation\n"
     "and, with --html,\n"
     "  NAME-envelope.html     the model, the positions of the moving loads, and per\n"
     "                         combination and envelope its extremes with what\n"
@@ -80,6 +81,14 @@ const ToolCommand kEnvelopeCommand{
          "the CSV tables with a semicolon between fields and a\n"
          "decimal comma, as Portuguese, Brazilian and most\n"
          "European spreadsheets read them"},
+        {"--girders", "LINES", "auto or lines of bars such as 1-5/6-10",
+         "also draw the girders in elevation (the largest and\n"
+         "the smallest M, V and T along each): auto, the lines\n"
+         "of collinear bars along the longer side, or the\n"
+         "lines of the bars named (1-5/6-10: two girders)"},
+        {"--paper", "SIZE", "a4 or letter",
+         "the sheets the report page prints on: a4 (default)\n"
+         "or letter"},
     },
     "Exit status:\n"
     "  0  every output was written\n"
@@ -103,6 +112,7 @@ struct Interrupted {};
 
 struct Arguments {
   bool html = false;
+  std::optional<GirderChoice> girders;
   CsvFormat csv_format = kCsvPoint;
   std::string data_file, input_file, out_dir = ".";
   PictureOptions options;
@@ -119,6 +129,17 @@ Arguments arguments_of(const ParsedCommand& command) {
     const std::optional<Units> u = parse_units(*units, problem);
     if (!u) throw UsageError(problem);
     a.options.units = *u;
+  }
+  if (const std::string* girders = command.value("--girders")) {
+    std::string problem;
+    a.girders = parse_girders(*girders, problem);
+    if (!a.girders) throw UsageError(problem);
+  }
+  if (const std::string* paper = command.value("--paper")) {
+    std::string problem;
+    const std::optional<Paper> p = parse_paper(*paper, problem);
+    if (!p) throw UsageError(problem);
+    a.options.paper = *p;
   }
   const std::vector<std::string>& files = command.operands;
   if (files.size() != 2) {
@@ -592,6 +613,7 @@ std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::
   }
   const std::string source = platform::narrow_name(fs::path(report.data_file).filename());
   std::vector<SetPictures> pictures;
+  std::vector<std::vector<std::string>> girders;
   for (size_t set : report.reported) {
     const std::string stem = name + "-" + report.sets[set].name;
     outputs.push_back({stem + "-bars.csv", bars_csv(report, set, csv_format)});
@@ -602,7 +624,12 @@ std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::
       drawn[f] = draw_envelope_picture(report, set, kForceKinds[f].kind, source);
       outputs.push_back({stem + "-" + kForceKinds[f].letter + ".svg", drawn[f]});
     }
+    std::vector<std::string> elevations = draw_envelope_girders(report, set, source);
+    for (size_t g = 0; g < elevations.size(); ++g) {
+      outputs.push_back({stem + "-girder-" + std::to_string(g + 1) + ".svg", elevations[g]});
+    }
     if (html) pictures.push_back(std::move(drawn));
+    if (html) girders.push_back(std::move(elevations));
   }
   for (const InfluenceMap& m : report.influences) {
     const std::string stem = name + "-" + m.request->name;
@@ -615,7 +642,8 @@ std::vector<ToolOutput> render_outputs(const EnvelopeReport& report, const std::
   }
   add_code_load_outputs(report, name, csv_format, outputs);
   if (html) {
-    outputs.push_back({name + "-envelope.html", write_envelope_page(report, listing, pictures)});
+    outputs.push_back(
+        {name + "-envelope.html", write_envelope_page(report, listing, pictures, girders)});
   }
   return outputs;
 }
@@ -648,6 +676,8 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
                     (grid.error_count == 1 ? " error" : " errors") +
                     "; run grelha on it with consistency reports to see them");
   }
+  const std::vector<Girder> girders =
+      a.girders ? chosen_girders(grid.plan, *a.girders) : std::vector<Girder>{};
   Catalogue c;
   name_cases(c, grid, a.data_file);
   const DeckPlan deck(grid.plan);
@@ -687,6 +717,7 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   report.moving = std::move(runs);
   report.sets = std::move(c.sets);
   report.options = a.options;
+  report.girders = std::move(girders);
   report.reported = c.combination_sets;
   report.reported.insert(report.reported.end(), c.envelope_sets.begin(), c.envelope_sets.end());
   // A moving load that no combination or envelope takes has outputs of

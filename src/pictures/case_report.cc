@@ -2,8 +2,11 @@
 // extremes.
 #include "pictures/case_report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "pictures/force_extremes.h"
 #include "pictures/force_kind.h"
 #include "results/report_layouts.h"
 #include "run/fatal_error.h"
@@ -34,6 +37,12 @@ struct ExtremeSearch {
     }
     any = true;
   }
+  // The entries into the row, less one negligible beside the other.
+  void finish(ExtremeRow& row) const {
+    const double magnitude = std::max(std::fabs(high), std::fabs(low));
+    if (any && !negligible(high, magnitude)) row.largest = largest;
+    if (any && !negligible(low, magnitude)) row.smallest = smallest;
+  }
 };
 
 // A printed number, or false for asterisks (a value too wide for its field).
@@ -60,8 +69,7 @@ ExtremeRow node_row(const char* quantity, Dimension unit,
     }
     s.offer(v, values[n][column], static_cast<int32_t>(n + 1), -1);
   }
-  row.largest = s.largest;
-  row.smallest = s.smallest;
+  s.finish(row);
   return row;
 }
 
@@ -87,8 +95,7 @@ ExtremeRow force_row(const ForceKindRow& force, size_t column, const CaseResults
               static_cast<int>(k));
     }
   }
-  row.largest = s.largest;
-  row.smallest = s.smallest;
+  s.finish(row);
   return row;
 }
 

@@ -97,11 +97,12 @@ TEST(CaseReport, ExtremesAreTheFirstOfEqualValuesInTheListingsOrder) {
   EXPECT_EQ(moment.largest.value, "20.000");
   EXPECT_EQ(moment.largest.item, 2);
   EXPECT_EQ(moment.largest.station, 10);
-  EXPECT_EQ(moment.smallest.value, "0.000");
-  EXPECT_EQ(moment.smallest.item, 1);
+  // The smallest moment, 0.000 beside 20.000, is no extreme: none is offered.
+  EXPECT_EQ(moment.smallest.value, "");
+  EXPECT_EQ(moment.smallest.item, 0);
   EXPECT_EQ(row(r, "M TORCOR").smallest.value, "-10.000");
   const ExtremeRow& z = row(r, "DESLOC Z");
-  EXPECT_EQ(z.largest.item, 1);
+  EXPECT_EQ(z.largest.value, "");
   EXPECT_EQ(z.smallest.value, "-0.0050000");
   EXPECT_EQ(z.smallest.item, 2);
   EXPECT_EQ(z.smallest.station, -1);

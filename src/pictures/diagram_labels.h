@@ -40,10 +40,11 @@ std::vector<PagePoint> occupation(const GridPlan& plan, const StationCurves& cur
                                   const std::vector<bool>& drawn);
 
 // A block per supported node, in node order, the values with their units.
+// drawing: the bar lines and the symbols, which no block covers.
 std::vector<ReactionBlock> place_reactions(const PlanFrame& frame, const GridPlan& plan,
                                            const CaseResults& results, const NodeDirections& room,
                                            const std::vector<PagePoint>& occupied,
-                                           const Units& units);
+                                           const Units& units, const Obstacles& drawing);
 
 // A value to write at a station, and where.
 struct Label {
@@ -55,22 +56,25 @@ struct Label {
 
 // The extreme values of every bar (its largest positive and its most
 // negative station; of an envelope, of the largest and of the smallest
-// curve) that are to be written, largest first: each where it covers
-// neither a value already placed nor a reaction; the largest value of all
-// even over a reaction.  Values that print as 0.000 or are lost in the
-// scale (under 0.5 % of magnitude) are left out.  A value, and a reaction,
-// that would pass the edge of the page is moved back inside it.
+// curve) that are to be written, largest first: each just beyond the tip
+// of its ordinate where it covers no value already placed, no reaction,
+// no symbol and no bar line; else one or two steps further out, else
+// beside its station along the bar, else not at all (its values stay in
+// the tooltip of its bar; the grid's two extremes are in the subtitle).
+// Values that print as 0.000 or are negligible (kNegligibleShare) are left
+// out.  A value, and a reaction, that would pass the edge of the page is
+// moved back inside it.
 std::vector<Label> place_extreme_labels(const PlanFrame& frame, const GridPlan& plan,
                                         const StationCurves& curves,
                                         const std::vector<PageBar>& bars, double factor,
                                         double magnitude,
                                         const std::vector<ReactionBlock>& reactions,
-                                        const std::vector<bool>& drawn);
+                                        const std::vector<bool>& drawn, const Obstacles& drawing);
 
 // The labels of the largest and the most negative value of the grid only,
-// for a grid too dense for a label per bar.
+// for a grid too dense for a label per bar, placed by the same rule.
 std::vector<Label> place_grid_extreme_labels(const PlanFrame& frame,
                                              const std::vector<PageBar>& bars, double factor,
-                                             const Extremes& extremes);
+                                             const Extremes& extremes, const Obstacles& drawing);
 
 }  // namespace grelha

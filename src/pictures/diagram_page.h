@@ -39,19 +39,26 @@ struct DiagramPage {
   const PictureOptions& options;
   const StationCurves& curves;
   PlanFrame frame;
-  double margin = 0.0;        // round the nodes: the largest ordinate and its value
+  double margin = 0.0;        // beside the nodes: the largest ordinate and its value
+  PageMargins margins;        // fitted to where the ordinates reach, with room for the texts
   double height = 0.0;        // the page length of the largest ordinate
   std::vector<PageBar> bars;  // bar b at b - 1
   std::vector<bool> drawn;
   bool compact = false;
   Extremes extremes;
-  double factor = 0.0;  // page units per unit of force; 0: nothing to draw
+  double factor = 0.0;     // page units per unit of force; 0: nothing to draw
+  size_t title_lines = 3;  // the title band's
 
   // The unit of the force, empty when none was given.
   std::string unit() const;
+  // What its texts must not cover: every bar line and support symbol.
+  Obstacles obstacles() const;
   // The drawing placed on a page at least min_width wide, centred on it,
   // and the bars with it.
   void place(double min_width);
+
+ private:
+  PageMargins fitted_margins(double room, double reactions) const;
 };
 
 // "GRELHA: name | what | MOMENTO FLETOR (M) [kN·m]".
@@ -78,10 +85,16 @@ std::vector<Label> diagram_labels(const DiagramPage& page,
                                   const std::vector<ReactionBlock>& reactions);
 void draw_diagram_labels(XmlWriter& svg, const std::vector<Label>& labels);
 
+// A ring at the tip of the grid's largest and of its most negative
+// ordinate, written or not (a dense grid leaves no room for their values,
+// which the subtitle gives).
+void draw_extreme_marks(XmlWriter& svg, const DiagramPage& page);
+inline constexpr const char* kExtremeKey = "EXTREMOS DA GRELHA";
+
 // A key of the legend at x: a filled swatch, a stroke or the text alone in
 // the colour, then the text.
 struct LegendKey {
-  enum class Swatch { kFill, kStroke, kTextOnly };
+  enum class Swatch { kFill, kStroke, kTextOnly, kRing };
   double x = 0.0;
   Swatch swatch = Swatch::kFill;
   const char* colour = "#000000";

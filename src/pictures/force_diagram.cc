@@ -129,9 +129,9 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
   draw_outlines(svg, dg);
   draw_diagram_bars(svg, dg);
   const NodeDirections room(dg.frame, plan);
-  std::vector<ReactionBlock> reactions =
-      place_reactions(dg.frame, plan, results, room,
-                      occupation(plan, curves, dg.bars, dg.factor, dg.drawn), options.units);
+  std::vector<ReactionBlock> reactions = place_reactions(
+      dg.frame, plan, results, room, occupation(plan, curves, dg.bars, dg.factor, dg.drawn),
+      options.units, dg.obstacles());
   std::vector<std::string> tooltips(plan.nodes.size());
   for (const ReactionBlock& r : reactions) {
     std::string& t = tooltips[static_cast<size_t>(r.node - 1)];
@@ -145,13 +145,15 @@ std::string draw_force_diagram(const GridPlan& plan, const CaseResults& results,
   }
   draw_diagram_supports(svg, dg, room, tooltips);
   draw_diagram_hinges(svg, dg);
+  draw_extreme_marks(svg, dg);
   draw_diagram_labels(svg, diagram_labels(dg, reactions));
   draw_reactions(svg, reactions);
   using Swatch = LegendKey::Swatch;
   draw_diagram_legend(svg, dg,
                       {{16.0, Swatch::kFill, kPositiveColour, "POSITIVO"},
                        {106.0, Swatch::kFill, kNegativeColour, "NEGATIVO"},
-                       {200.0, Swatch::kTextOnly, kReactionColour, "REACOES"}});
+                       {200.0, Swatch::kTextOnly, kReactionColour, "REACOES"},
+                       {280.0, Swatch::kRing, "#555555", kExtremeKey}});
   end_page(svg);
   return svg.document();
 }

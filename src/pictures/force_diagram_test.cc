@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "pictures/diagram_page.h"
 #include "pictures/diagram_scale.h"
 #include "tests/support/beam_plan.h"
 #include "tests/support/xml_reader.h"
@@ -89,8 +90,10 @@ TEST_P(SimpleBeamMoment, PeakAtMidspanWithWL2Over8WrittenBesideIt) {
   // The largest ordinate reaches the chosen height at midspan, on the side
   // of its sign (positive to the left of the bar, which runs along +X: up
   // on the page), and every piece has that one sign.
-  PlanFrame frame = fit_plan(plan, 1000.0, 700.0);
-  const double height = ordinate_height(plan, frame);
+  // The height its page chose from the spacing of the nodes.
+  const StationCurves curves = case_curves(beam_results(plan, c.sign), ForceKind::kMoment);
+  const PictureOptions options;
+  const double height = DiagramPage(plan, ForceKind::kMoment, options, curves).height;
   const char* side = c.sign > 0 ? "positive" : "negative";
   const char* other = c.sign > 0 ? "negative" : "positive";
   EXPECT_TRUE(with_class(root, other).empty());
@@ -196,7 +199,9 @@ TEST(ForceDiagram, NoForceDrawsNothingButSaysSo) {
   }
 }
 
-TEST(ForceDiagram, AConstantValueIsWrittenAtMidBar) {
+// Of equal values the first station is named, as the report's table of
+// extremes names it (the first in the listing's order).
+TEST(ForceDiagram, AConstantValueIsNamedAtItsFirstStation) {
   const GridPlan plan = beam_plan(1, kSpan, {X, X, F}, {X, X, F});
   CaseResults results = beam_results(plan);
   results.stations[0].torque.fill(-2.69f);
@@ -204,8 +209,8 @@ TEST(ForceDiagram, AConstantValueIsWrittenAtMidBar) {
   const auto labels = with_class(root, "extreme");
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0]->text, "-2.690");
-  EXPECT_EQ(labels[0]->attribute("data-station"), "5");
-  EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("MINIMO -2.690 (BARRA 1, 5/10)"),
+  EXPECT_EQ(labels[0]->attribute("data-station"), "0");
+  EXPECT_NE(with_class(root, "subtitle").at(0)->text.find("MINIMO -2.690 (BARRA 1, 0/10)"),
             std::string::npos);
 }
 
@@ -229,8 +234,10 @@ TEST_P(TurnedBeam, OrdinatesStayPerpendicularToTheBar) {
   const double base_x = (ends.x1 + ends.x2) / 2.0, base_y = (ends.y1 + ends.y2) / 2.0;
   const double tip_x = v[2 * 6], tip_y = v[2 * 6 + 1];  // station 5/10
   const double ox = tip_x - base_x, oy = tip_y - base_y;
-  PlanFrame frame = fit_plan(plan, 1000.0, 700.0);
-  EXPECT_NEAR(std::hypot(ox, oy), ordinate_height(plan, frame), 0.02);
+  const StationCurves curves = case_curves(beam_results(plan), ForceKind::kMoment);
+  const PictureOptions options;
+  const DiagramPage page(plan, ForceKind::kMoment, options, curves);
+  EXPECT_NEAR(std::hypot(ox, oy), ordinate_height(plan, page.frame), 0.02);
   EXPECT_NEAR(ox * ux + oy * uy, 0.0, 0.02);
   // On the left of the bar in the plan: the cross product on the page
   // (y downwards) is negative.

@@ -18,13 +18,6 @@ int extreme_station(const std::array<float, kStationCount>& values, bool largest
     const float b = values[static_cast<size_t>(best)];
     if (largest ? v > b : v < b) best = k;
   }
-  const double extreme = static_cast<double>(values[static_cast<size_t>(best)]);
-  const int middle = (kStationCount - 1) / 2;
-  for (int k = 0; k < kStationCount; ++k) {
-    const double v = static_cast<double>(values[static_cast<size_t>(k)]);
-    const bool same = std::fabs(v - extreme) <= 1e-6 * std::fabs(extreme);
-    if (same && std::abs(k - middle) < std::abs(best - middle)) best = k;
-  }
   return best;
 }
 
@@ -49,6 +42,9 @@ Extremes find_extremes(const StationCurves& curves, const std::vector<bool>& dra
     if (vh >= kPrintedZero && vh > e.largest.value) e.largest = {vh, bar, high, ""};
     if (vl <= -kPrintedZero && vl < e.smallest.value) e.smallest = {vl, bar, low, ""};
   }
+  const double magnitude = e.magnitude();
+  if (e.largest.bar != 0 && negligible(e.largest.value, magnitude)) e.largest = {};
+  if (e.smallest.bar != 0 && negligible(e.smallest.value, magnitude)) e.smallest = {};
   return e;
 }
 

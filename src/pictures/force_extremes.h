@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ namespace grelha {
 
 // Half a unit of the listing's third decimal: a smaller value prints 0.000.
 inline constexpr double kPrintedZero = 0.0005;
+// An extreme smaller than this share of the largest value of its kind (of
+// either sign) is a residue of the rounding, not a result: it is not
+// offered as the largest or the smallest (a moment of -0.001 beside one of
+// 1700).
+inline constexpr double kNegligibleShare = 0.001;
+inline bool negligible(double value, double largest_magnitude) {
+  return std::fabs(value) < kNegligibleShare * largest_magnitude;
+}
 
 struct Extreme {
   double value = 0.0;
@@ -33,8 +42,8 @@ struct Extremes {
 };
 
 // The station of the largest (or the most negative) value of a bar; of
-// stations that hold the same value (a constant torque, say), the one
-// nearest the middle of the bar.
+// stations that hold the same value (a constant torque, say), the first,
+// as the listing's order names a tie everywhere.
 int extreme_station(const std::array<float, kStationCount>& values, bool largest);
 
 // The station values that a diagram draws along each bar (bar b at b - 1):
@@ -55,9 +64,11 @@ struct StationCurves {
 // The values of one force of a load case.
 StationCurves case_curves(const CaseResults& results, ForceKind kind);
 
-// The extremes over the bars drawn; values that the listing prints as
-// 0.000 count as none, so that the rounding residue of a force the
-// structure does not carry is not blown up to the full scale.
+// The extremes over the bars drawn, of equal values the first in the
+// listing's order (bar, then station); values that the listing prints as
+// 0.000, and negligible ones, count as none, so that the rounding residue
+// of a force the structure does not carry is not blown up to the full
+// scale.
 Extremes find_extremes(const StationCurves& curves, const std::vector<bool>& drawn);
 
 // "k/10", the listing's name of station k.

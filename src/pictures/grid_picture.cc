@@ -18,11 +18,11 @@
 namespace grelha {
 namespace {
 
-constexpr double kMargin = 60.0;
+constexpr double kMargin = 40.0;
 constexpr double kLegendRow = 18.0;
 constexpr double kLegendTextX = 76.0;  // after the stroke of a property set
 constexpr double kAxesRow = 44.0;
-constexpr double kSymbolUnit = 9.0;
+constexpr double kSymbolUnit = 7.0;
 
 constexpr const char* kPalette[] = {"#1f4e9c", "#c0392b", "#1e8449", "#7d3c98", "#d35400",
                                     "#117a65", "#5d6d7e", "#9a7d0a", "#17202a", "#c2185b"};
@@ -135,44 +135,67 @@ void draw_nodes(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, bo
   svg.close();
 }
 
-// The numbers written so far, so that in the compact form a number that
-// would come near one of them is left out: a few numbers spread over a
-// dense grid, to find one's way in it.
-class NumberPlaces {
- public:
-  explicit NumberPlaces(bool thin) : thin_(thin) {}
-  bool take(TextPlace place) {
-    if (!thin_) return true;
-    constexpr double kClearance = 30.0;
-    place.x0 -= kClearance;
-    place.x1 += kClearance;
-    place.y0 -= kClearance;
-    place.y1 += kClearance;
-    for (const TextPlace& t : taken_) {
-      if (t.overlaps(place)) return false;
-    }
-    taken_.push_back(place);
-    return true;
-  }
-
- private:
-  bool thin_;
-  std::vector<TextPlace> taken_;
-};
-
-// Every node and bar number; in the compact form a few node numbers only.
+// Every node and bar number where it covers no other number, support
+// symbol, node dot or bar line: a node number in the room between its
+// bars (for a supported node, beside the symbol first), a bar number on
+// either side of its middle, each at two distances; else left out (its
+// data stay in the tooltip).  In the compact form the numbers also keep a
+// clearance from each other, so that a few spread over a dense grid.
 void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
-                  const NodeDirections& room, bool compact) {
-  NumberPlaces places(compact);
+                  const NodeDirections& room, bool compact, double symbol) {
+  Obstacles drawing;
+  for (int32_t b = 1; b <= plan.bar_count(); ++b) {
+    drawing.add_segment(frame.node(plan, plan.bar(b).start), frame.node(plan, plan.bar(b).end));
+  }
+  for (int32_t n = 1; n <= plan.node_count(); ++n) {
+    if (!plan.node(n).defined) continue;
+    drawing.add_symbol(frame.node(plan, n), 3.0);  // the node's dot
+    if (plan.node(n).supported()) drawing.add_support(frame.node(plan, n), symbol, room.free(n)[0]);
+  }
+  const double clearance = compact ? 30.0 : 0.0;
+  std::vector<TextPlace> taken;
+  const auto take = [&](const TextPlace& t) {
+    TextPlace wide = t;
+    wide.x0 -= clearance;
+    wide.x1 += clearance;
+    wide.y0 -= clearance;
+    wide.y1 += clearance;
+    if (drawing.covers(t)) return false;
+    for (const TextPlace& o : taken) {
+      if (o.overlaps(wide)) return false;
+    }
+    taken.push_back(t);
+    return true;
+  };
   svg.open("g", {{"class", "node-numbers"}});
   for (int32_t n = 1; n <= plan.node_count(); ++n) {
     if (!plan.node(n).defined) continue;
-    // A supported node has its Z symbol in the widest room.
+    // A free node: the widest room, then the next.  A supported one,
+    // whose symbol stands in the widest: the next room, then the widest on
+    // either side of the symbol, then beyond it.
     const auto free = room.free(n);
-    const PagePoint d = plan.node(n).supported() ? free[1] : free[0];
+    const bool supported = plan.node(n).supported();
+    const auto turned = [&](double degrees) {
+      const double a = degrees * 3.14159265358979323846 / 180.0;
+      return PagePoint{free[0].x * std::cos(a) - free[0].y * std::sin(a),
+                       free[0].x * std::sin(a) + free[0].y * std::cos(a)};
+    };
+    const std::vector<PagePoint> ways =
+        supported ? std::vector<PagePoint>{free[1], turned(60.0), turned(-60.0), free[0]}
+                  : std::vector<PagePoint>{free[0], free[1]};
     const std::string text = std::to_string(n);
-    if (!places.take(place_towards(frame.node(plan, n), d, 9.0, 10.0, text.size()))) continue;
-    draw_text_towards(svg, frame.node(plan, n), d, 9.0, text, 10.0, "node-number");
+    bool placed = false;
+    for (const PagePoint& d : ways) {
+      for (double distance : {7.0, 12.0}) {
+        if (placed) break;
+        const TextPlace t =
+            place_towards(frame.node(plan, n), d, supported ? distance + 1.6 * symbol : distance,
+                          10.0, text.size());
+        if (!take(t)) continue;
+        draw_text(svg, t.at, text, 10.0, t.anchor, "node-number");
+        placed = true;
+      }
+    }
   }
   svg.close();
   svg.open("g", {{"class", "bar-numbers"}});
@@ -180,9 +203,23 @@ void draw_numbers(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan,
     const PlanBar& bar = plan.bar(b);
     const PagePoint p1 = frame.node(plan, bar.start);
     const PagePoint p2 = frame.node(plan, bar.end);
-    const PagePoint mid{(p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0 + 3.5};
-    draw_text(svg, mid, std::to_string(b), 10.0, TextAnchor::kMiddle, "bar-number", true,
-              property_stroke(plan, bar.prop).colour);
+    const double length = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    if (length == 0.0) continue;
+    const PagePoint mid{(p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0};
+    const PagePoint left{(p2.y - p1.y) / length, -(p2.x - p1.x) / length};
+    const std::string text = std::to_string(b);
+    for (const PagePoint& d : {left, PagePoint{-left.x, -left.y}}) {
+      bool placed = false;
+      for (double distance : {4.0, 8.0}) {
+        const TextPlace t = place_towards(mid, d, distance, 10.0, text.size());
+        if (!take(t)) continue;
+        draw_text(svg, t.at, text, 10.0, t.anchor, "bar-number", true,
+                  property_stroke(plan, bar.prop).colour);
+        placed = true;
+        break;
+      }
+      if (placed) break;
+    }
   }
   svg.close();
 }
@@ -211,7 +248,7 @@ void draw_legend(XmlWriter& svg, const PlanFrame& frame, const GridPlan& plan, c
                       {"stroke", stroke.colour},
                       {"stroke-width", xml_number(stroke.width)},
                       {"stroke-dasharray", stroke.dash.empty() ? "none" : stroke.dash}});
-    draw_text(svg, {kLegendTextX, y}, property_text(prop, p, units), 11.0, TextAnchor::kStart,
+    draw_text(svg, {kLegendTextX, y}, property_text(prop, p, units), 10.0, TextAnchor::kStart,
               "legend", false);
     y += kLegendRow;
   }
@@ -251,19 +288,19 @@ std::string draw_grid_picture(const GridPlan& plan, std::string_view source,
                               const PictureOptions& options) {
   const Units& units = options.units;
   const bool compact = plan.bar_count() > kDetailedBarLimit;
-  const std::vector<std::string> titles{"GRELHA: " + trimmed_text(plan.grid_name),
-                                        subtitle(plan, source, units)};
+  const std::vector<std::string> titles = fitted_titles(
+      {"GRELHA: " + trimmed_text(plan.grid_name), subtitle(plan, source, units)}, kMinPageWidth);
   const double footer = kLegendRow * static_cast<double>(plan.properties.size()) + 56.0 + kAxesRow;
   PlanFrame frame = fit_drawing(plan);
-  place_drawing(frame, kMargin, footer);
-  // Wider when the titles or the legend of the property sets would pass its edge.
-  double end = titles_end(titles);
+  place_drawing(frame, kMargin, footer, kMinPageWidth, titles.size());
+  // Wider when the legend of the property sets would pass its edge.
+  double end = 0.0;
   for (int32_t p = 1; p <= static_cast<int32_t>(plan.properties.size()); ++p) {
     const PlanProperty& prop = plan.properties[static_cast<size_t>(p - 1)];
-    end = std::max(end, text_end(kLegendTextX, property_text(prop, p, units), 11.0));
+    end = std::max(end, text_end(kLegendTextX, property_text(prop, p, units), 10.0));
   }
   const double width = width_holding(frame.page_width, end);
-  if (width > frame.page_width) place_drawing(frame, kMargin, footer, width);
+  if (width > frame.page_width) place_drawing(frame, kMargin, footer, width, titles.size());
 
   XmlWriter svg;
   begin_page(svg, frame, titles);
@@ -282,7 +319,7 @@ std::string draw_grid_picture(const GridPlan& plan, std::string_view source,
   svg.open("g", {{"class", "hinges"}});
   for (int32_t b = 1; b <= plan.bar_count(); ++b) draw_hinges(svg, frame, plan, b, 3.5);
   svg.close();
-  draw_numbers(svg, frame, plan, room, compact);
+  draw_numbers(svg, frame, plan, room, compact, unit);
   draw_legend(svg, frame, plan, units);
   end_page(svg);
   return svg.document();

@@ -3,6 +3,7 @@
 // parts of its kind, the hinges at the right ends, node and bar numbers,
 // and one stroke per property set.
 #include "pictures/grid_picture.h"
+#include "pictures/svg_page.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST_F(GridPictureTest, OnePathPerBarBetweenItsNodesToScale) {
   // Y upwards in the plan is upwards on the page: node 4 above node 1.
   EXPECT_LT(node_circles[4]->number("cy"), node_circles[1]->number("cy"));
   // The 12 m length takes the 1000-unit drawing width.
-  EXPECT_NEAR(scale * 12.0, 1000.0, 0.5);
+  EXPECT_NEAR(scale * 12.0, kDrawingWidth, 0.5);
 }
 
 TEST_F(GridPictureTest, OneSupportSymbolPerSupportedNodeDrawnByKind) {

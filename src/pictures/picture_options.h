@@ -1,10 +1,11 @@
 // What the engineer chooses for every picture: the units printed with the
-// values (none by default) and the bars the force diagrams draw (all by
-// default).
+// values (none by default), the bars the force diagrams draw (all by
+// default) and the paper a report page prints on (A4 by default).
 #pragma once
 
-#include "pictures/bar_selection.h"
 #include "kit/units.h"
+#include "pictures/bar_selection.h"
+#include "pictures/html_page.h"
 
 namespace grelha {
 
@@ -15,6 +16,7 @@ inline constexpr int kDetailedBarLimit = 1000;
 struct PictureOptions {
   Units units;
   BarSelection bars;
+  Paper paper = Paper::kA4;  // the sheets the report page prints on
 };
 
 }  // namespace grelha

@@ -33,6 +33,17 @@ struct PlanFrame {
   double drawn_span() const;
 };
 
+// The box of the defined nodes in plan; all zero without any.
+struct PlanExtent {
+  double min_x = 0.0, max_x = 0.0, min_y = 0.0, max_y = 0.0;
+  double width() const { return max_x - min_x; }
+  double depth() const { return max_y - min_y; }
+  // Along X when the plan is at least as wide as it is deep.
+  bool along_x() const { return width() >= depth(); }
+  double longer_side() const { return width() > depth() ? width() : depth(); }
+};
+PlanExtent plan_extent(const GridPlan& plan);
+
 // The scale that fits the defined nodes into max_width x max_height page units (an
 // extent of zero does not limit it; a plan of one point is drawn at scale
 // 1).  The page size is not set yet.
@@ -42,5 +53,12 @@ PlanFrame fit_plan(const GridPlan& plan, double max_width, double max_height);
 // title band above, the legend band below, the page at least min_width
 // wide (the drawing centred then).
 void place_on_page(PlanFrame& frame, double margin, double header, double footer, double min_width);
+
+// The room round the nodes on each side.
+struct PageMargins {
+  double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
+};
+void place_on_page(PlanFrame& frame, const PageMargins& margins, double header, double footer,
+                   double min_width);
 
 }  // namespace grelha

@@ -1,7 +1,9 @@
 // Writing the report page of a run.
 #include "pictures/report_page.h"
 
+#include "pictures/displacement_pictures.h"
 #include "pictures/force_diagram.h"
+#include "pictures/girder_elevation.h"
 #include "pictures/html_page.h"
 #include "pictures/model_section.h"
 #include "pictures/value_table.h"
@@ -20,6 +22,9 @@ void write_headings(XmlWriter& page, const ReportInput& in) {
                     "ARQUIVO DE DADOS: " + in.source + " | LISTAGEM: " + in.listing_name);
   const Units& u = in.options.units;
   page.text_element("p", {{"class", "heading"}}, units_heading(u, "grelha-svg"));
+  for (const std::string& line : identity_lines(in.identity)) {
+    page.text_element("p", {{"class", "identity"}}, line);
+  }
   page.open("nav");
   page.text_element("a", {{"href", "#modelo"}}, "MODELO");
   for (size_t k = 0; k < in.reports.size(); ++k) {
@@ -53,7 +58,8 @@ ValueTable extremes_table(const CaseReport& r, const std::string& id, const Unit
   }
   t.notes.push_back(
       "SECAO: X/L A PARTIR DO NO INICIAL DA BARRA. REACAO Z: NOS APOIADOS EM Z. "
-      "EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM.");
+      "EMPATES: O PRIMEIRO NA ORDEM DA LISTAGEM. -: NENHUM VALOR, OU SO VALORES MENORES QUE "
+      "0,1 % DO MAIOR VALOR ABSOLUTO DA GRANDEZA (RESIDUOS DO ARREDONDAMENTO).");
   return t;
 }
 
@@ -160,6 +166,19 @@ void write_case(HtmlPage& html, const ReportInput& in, size_t k) {
     html.picture(draw_force_diagram(in.grid.plan, in.results[k], force.kind, in.source, in.options),
                  id + "-" + force.letter);
   }
+  const std::vector<std::string> elevations =
+      draw_case_girders(in.grid.plan, in.girders, in.results[k], in.source, in.options);
+  for (size_t g = 0; g < elevations.size(); ++g) {
+    html.picture(elevations[g], id + "-girder-" + std::to_string(g + 1));
+  }
+  const std::vector<double> w = printed_z_displacements(in.grid.plan, p);
+  html.picture(draw_deflected_shape(in.grid.plan, w, r.case_name, in.source, in.options),
+               id + "-W");
+  if (has_map(in.cells)) {
+    html.picture(
+        draw_displacement_map(in.grid.plan, in.cells, w, r.case_name, in.source, in.options),
+        id + "-W-map");
+  }
   write_table_section(page, displacement_table(p, id, u), Fold::kFolded);
   write_table_section(page, end_force_table(in.grid.plan, p, id, u), Fold::kFolded);
   write_table_section(page, resultant_table(r, id, u), Fold::kFolded);
@@ -167,10 +186,22 @@ void write_case(HtmlPage& html, const ReportInput& in, size_t k) {
   page.close();
 }
 
+PrintFrame print_frame(const ReportInput& in) {
+  PrintFrame print;
+  print.paper = in.options.paper;
+  print.identity = identity_lines(in.identity);
+  print.footer = "GRELHA: " + trimmed_text(in.grid.plan.grid_name) + " | " + in.source;
+  for (size_t k = 0; k < in.reports.size(); ++k) {
+    print.parts.push_back({case_id(k), "CARREGAMENTO: " + trimmed_text(in.reports[k].case_name)});
+  }
+  return print;
+}
+
 }  // namespace
 
 std::string write_report_page(const ReportInput& in) {
-  HtmlPage html("GRELHA: " + trimmed_text(in.grid.plan.grid_name) + " - " + in.source);
+  HtmlPage html("GRELHA: " + trimmed_text(in.grid.plan.grid_name) + " - " + in.source,
+                print_frame(in));
   write_headings(html.page(), in);
   write_model_section(html, in.grid.plan, in.source, in.options);
   for (size_t k = 0; k < in.reports.size(); ++k) write_case(html, in, k);

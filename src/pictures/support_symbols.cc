@@ -1,6 +1,8 @@
 // Drawing the support symbols of a node and their legend.
 #include "pictures/support_symbols.h"
 
+#include "pictures/text_place.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -149,6 +151,7 @@ void draw_support(XmlWriter& svg, PagePoint at, const PlanNode& node, int32_t n,
 }
 
 double draw_support_legend(XmlWriter& svg, PagePoint at, double u) {
+  constexpr double kLegendText = 10.0;
   struct Entry {
     Support z, rx, ry;
     const char* text;
@@ -169,9 +172,9 @@ double draw_support_legend(XmlWriter& svg, PagePoint at, double u) {
     svg.open("g", {{"class", "legend-symbol"}});
     support_symbols(svg, {x + 2.0 * u, at.y - 1.0 * u}, sample, u, {0.0, 1.0});
     svg.close();
-    draw_text(svg, {x + 4.2 * u, at.y + 0.4 * u}, e.text, 11.0, TextAnchor::kStart, "legend",
+    draw_text(svg, {x + 4.2 * u, at.y + 0.4 * u}, e.text, kLegendText, TextAnchor::kStart, "legend",
               false);
-    x += 4.2 * u + 80.0;
+    x += 4.2 * u + text_width(kLegendText, character_count(e.text)) + 12.0;
   }
   svg.leaf("circle", {{"class", "legend-hinge"},
                       {"cx", xml_number(x + 2.0 * u)},
@@ -180,9 +183,9 @@ double draw_support_legend(XmlWriter& svg, PagePoint at, double u) {
                       {"fill", "#ffffff"},
                       {"stroke", "#000000"},
                       {"stroke-width", "1.3"}});
-  draw_text(svg, {x + 3.2 * u, at.y + 0.4 * u}, "ROTULA", 11.0, TextAnchor::kStart, "legend",
+  draw_text(svg, {x + 3.2 * u, at.y + 0.4 * u}, "ROTULA", kLegendText, TextAnchor::kStart, "legend",
             false);
-  x += 3.2 * u + 60.0;
+  x += 3.2 * u + text_width(kLegendText, 6);
   svg.close();
   return x - at.x;
 }

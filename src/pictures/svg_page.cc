@@ -13,8 +13,47 @@ PlanFrame fit_drawing(const GridPlan& plan) {
   return fit_plan(plan, kDrawingWidth, kDrawingHeight);
 }
 
-void place_drawing(PlanFrame& frame, double margin, double footer, double min_width) {
-  place_on_page(frame, margin, kTitleBand, footer, min_width);
+void place_drawing(PlanFrame& frame, double margin, double footer, double min_width,
+                   size_t title_lines) {
+  place_on_page(frame, margin, title_band(title_lines), footer, min_width);
+}
+
+void place_drawing(PlanFrame& frame, const PageMargins& margins, double footer, double min_width,
+                   size_t title_lines) {
+  place_on_page(frame, margins, title_band(title_lines), footer, min_width);
+}
+
+double title_band(size_t title_lines) {
+  return std::max(kTitleBand, 16.0 + kTitleLine * static_cast<double>(title_lines));
+}
+
+std::vector<std::string> fitted_titles(const std::vector<std::string>& title_lines, double width) {
+  std::vector<std::string> out;
+  for (size_t k = 0; k < title_lines.size(); ++k) {
+    const double size = k == 0 ? kTitleSize : kSubtitleSize;
+    std::string line;
+    size_t at = 0;
+    const std::string& text = title_lines[k];
+    while (at < text.size()) {
+      size_t next = text.find(" | ", at);
+      next = next == std::string::npos ? text.size() : next + 3;
+      const std::string piece = text.substr(at, next - at);
+      std::string trimmed = line + piece;
+      while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '|')) {
+        trimmed.pop_back();
+      }
+      if (!line.empty() && text_end(kPageMargin, trimmed, size) > width - kPageMargin) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '|')) line.pop_back();
+        out.push_back(line);
+        line.clear();
+      }
+      line += piece;
+      at = next;
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == '|')) line.pop_back();
+    out.push_back(line);
+  }
+  return out;
 }
 
 double text_end(double x, std::string_view text, double size) {
@@ -49,12 +88,12 @@ void begin_page(XmlWriter& svg, const PlanFrame& frame,
                     {"width", w},
                     {"height", h},
                     {"fill", "#ffffff"}});
-  double y = 26.0;
+  double y = 24.0;
   for (size_t k = 0; k < title_lines.size(); ++k) {
     const double size = k == 0 ? kTitleSize : kSubtitleSize;
     draw_text(svg, {kPageMargin, y}, title_lines[k], size, TextAnchor::kStart,
               k == 0 ? "title" : "subtitle", false);
-    y += size + 6.0;
+    y += kTitleLine;
   }
 }
 

@@ -107,6 +107,9 @@ TEST(SvgTool, BadArgumentsGiveOneLineTheUsageHintAndStatus2) {
       {{"A.DAT", "--bars=prop=1,,2"},
        "grelha-svg: --bars wants all, x, y or prop= and property sets such as prop=1,2, not "
        "'prop=1,,2'"},
+      {{"A.DAT", "--paper", "a5"}, "grelha-svg: --paper takes a4 or letter, not 'a5'"},
+      {{"A.DAT", "--girders=1-5/x"},
+       "grelha-svg: --girders takes auto or lines of bars such as 1-5/6-10, not '1-5/x'"},
   };
   for (const Row& row : rows) {
     const ToolRun r = run_tool(row.args);
@@ -126,7 +129,12 @@ TEST(SvgTool, WritesTheGridAndThreeDiagramsPerCase) {
   const ToolRun r = run_tool({"VIGA.DAT", "--out", "pics/out"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  // No listing: the pictures of the displacements, which come from it, are
+  // left out, and a note says so.
+  EXPECT_EQ(r.err,
+            "grelha-svg: the run wrote no listing file VIGA.L (its listing went to the screen): "
+            "the deflected shapes and the maps of the displacements, which come from it, are "
+            "not drawn\n");
   std::set<std::string> written;
   for (const auto& e : fs::directory_iterator("pics/out")) {
     written.insert(e.path().filename().string());
@@ -138,6 +146,25 @@ TEST(SvgTool, WritesTheGridAndThreeDiagramsPerCase) {
             (std::set<std::string>{"VIGA-grid.svg", "VIGA-UNIFORME-M.svg", "VIGA-UNIFORME-V.svg",
                                    "VIGA-UNIFORME-T.svg", "VIGA-CASO-M.svg", "VIGA-CASO-V.svg",
                                    "VIGA-CASO-T.svg"}));
+}
+
+// Without a manifest (a run of an earlier grelha) the listing file may be
+// of another run or empty: the diagrams are drawn all the same, and a note
+// says why the pictures of the displacements are not.
+TEST(SvgTool, AListingThatIsNotTheRunsLeavesOutOnlyTheDisplacements) {
+  ScratchDir dir;
+  std::ofstream("VIGA.DAT") << beam_data("UNIFORME\nFIMC\n");
+  write_side_files("UNIFORME");
+  std::ofstream("VIGA.L").close();
+  const ToolRun r = run_tool({"VIGA.DAT", "--out", "pics"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("grelha-svg: VIGA.L (unit 3): holds no results of load case UNIFORME", 0),
+            0u)
+      << r.err;
+  EXPECT_NE(r.err.find(": the deflected shapes and the maps of the displacements are not drawn\n"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists("pics/VIGA-UNIFORME-M.svg"));
+  EXPECT_FALSE(fs::exists("pics/VIGA-UNIFORME-W.svg"));
 }
 
 TEST(SvgTool, FailuresLeaveNoPictureBehind) {

@@ -73,4 +73,60 @@ void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distanc
   draw_text(svg, t.at, text, size, t.anchor, css_class, true, colour);
 }
 
+void Obstacles::add_symbol(PagePoint at, double half) {
+  TextPlace box;
+  box.at = at;
+  box.x0 = at.x - half;
+  box.x1 = at.x + half;
+  box.y0 = at.y - half;
+  box.y1 = at.y + half;
+  boxes_.push_back(box);
+}
+
+void Obstacles::add_support(PagePoint at, double u, PagePoint d) {
+  // The rotation parts lie within 1.6 u of the node; the Z part runs out
+  // to 2.3 u along d, 1.4 u to either side.
+  const PagePoint c{at.x + d.x * 1.2 * u, at.y + d.y * 1.2 * u};
+  TextPlace box;
+  box.at = at;
+  box.x0 = std::min(at.x - 1.6 * u, c.x - 1.5 * u);
+  box.x1 = std::max(at.x + 1.6 * u, c.x + 1.5 * u);
+  box.y0 = std::min(at.y - 1.6 * u, c.y - 1.5 * u);
+  box.y1 = std::max(at.y + 1.6 * u, c.y + 1.5 * u);
+  boxes_.push_back(box);
+}
+
+bool Obstacles::covers(const TextPlace& t) const {
+  for (const TextPlace& b : boxes_) {
+    if (b.overlaps(t)) return true;
+  }
+  // A segment meets the box grown by a page unit: the part of the segment
+  // inside each slab, clipped in turn (Liang and Barsky).
+  constexpr double kClear = 1.0;
+  const double x0 = t.x0 - kClear, x1 = t.x1 + kClear, y0 = t.y0 - kClear, y1 = t.y1 + kClear;
+  for (const Segment& s : segments_) {
+    if (std::max(s.a.x, s.b.x) < x0 || std::min(s.a.x, s.b.x) > x1 || std::max(s.a.y, s.b.y) < y0 ||
+        std::min(s.a.y, s.b.y) > y1) {
+      continue;
+    }
+    double lo = 0.0, hi = 1.0;
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {s.a.x - x0, x1 - s.a.x, s.a.y - y0, y1 - s.a.y};
+    bool inside = true;
+    for (int k = 0; k < 4 && inside; ++k) {
+      if (p[k] == 0.0) {
+        inside = q[k] >= 0.0;
+        continue;
+      }
+      const double r = q[k] / p[k];
+      if (p[k] < 0.0) lo = std::max(lo, r);
+      if (p[k] > 0.0) hi = std::min(hi, r);
+      inside = lo <= hi;
+    }
+    if (inside) return true;
+  }
+  return false;
+}
+
 }  // namespace grelha

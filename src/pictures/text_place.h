@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "pictures/svg_text.h"
 
@@ -35,5 +36,28 @@ TextPlace place_towards(PagePoint at, PagePoint d, double distance, double size,
 void draw_text_towards(XmlWriter& svg, PagePoint at, PagePoint d, double distance,
                        std::string_view text, double size, std::string_view css_class,
                        std::string_view colour = "#000000");
+
+// What a text of a picture must not cover: the other texts, the symbols
+// (boxes) and the bar lines (segments).  A text is placed where it covers
+// none of them, moved by a stated rule, or left out.
+class Obstacles {
+ public:
+  void add_box(const TextPlace& box) { boxes_.push_back(box); }
+  // The box of a symbol of half-size `half` round a point.
+  void add_symbol(PagePoint at, double half);
+  // The box of a support symbol of unit u at a node, its Z part standing
+  // out in direction d (support_symbols.h): the box round both parts.
+  void add_support(PagePoint at, double u, PagePoint d);
+  void add_segment(PagePoint a, PagePoint b) { segments_.push_back({a, b}); }
+  // Whether the text's box comes within the gap of a box or meets a segment.
+  bool covers(const TextPlace& t) const;
+
+ private:
+  struct Segment {
+    PagePoint a, b;
+  };
+  std::vector<TextPlace> boxes_;
+  std::vector<Segment> segments_;
+};
 
 }  // namespace grelha

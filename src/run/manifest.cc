@@ -192,9 +192,9 @@ class ManifestParser {
 
  private:
   static bool known(const std::string& keyword) {
-    for (const char* k :
-         {"data", "answer-data-file", "answer-listing-unit", "answer-consistency-reports",
-          "answer-annul-diagrams", "listing", "case", "side", "table", "status", "date", "end"}) {
+    for (const char* k : {"data", "answer-data-file", "answer-listing-unit",
+                          "answer-consistency-reports", "answer-annul-diagrams", "listing", "case",
+                          "side", "table", "status", "program", "date", "end"}) {
       if (keyword == k) return true;
     }
     return false;
@@ -273,6 +273,9 @@ void write_manifest(std::ostream& out, const Manifest& m) {
     }
   }
   out << "status " << m.exit_status << "\n";
+  if (!m.program.empty()) {
+    out << "program " << escaped(m.program) << " " << escaped(m.program_version) << "\n";
+  }
   out << "date " << m.date << "\n";
   out << "end\n";
 }
@@ -315,6 +318,11 @@ Manifest read_manifest(std::istream& in, const std::string& file_name) {
     m.cases.push_back(std::move(c));
   }
   m.exit_status = p.int32(p.next("status", 1)[1]);
+  if (p.peek()[0] == "program") {
+    f = p.next("program", 2);
+    m.program = p.name(f[1]);
+    m.program_version = p.name(f[2]);
+  }
   m.date = p.next("date", 1)[1];
   p.next("end", 0);
   return m;

@@ -51,6 +51,10 @@ struct Manifest {
   std::optional<FileDigest> listing;  // none when the listing went to the screen
   std::vector<ManifestCase> cases;
   int exit_status = 0;
+  // The program that ran and its version ("grelha", "1.0.0"); empty in
+  // the manifest of a grelha that did not record them.
+  std::string program;
+  std::string program_version;
   std::string date;  // UTC, "2025-01-31T12:34:56Z"
 };
 

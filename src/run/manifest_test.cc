@@ -60,7 +60,28 @@ void expect_same(const Manifest& a, const Manifest& b) {
     }
   }
   EXPECT_EQ(a.exit_status, b.exit_status);
+  EXPECT_EQ(a.program, b.program);
+  EXPECT_EQ(a.program_version, b.program_version);
   EXPECT_EQ(a.date, b.date);
+}
+
+// The program and its version go between the status and the date; a
+// manifest of a grelha that did not record them reads with both empty.
+TEST(Manifest, NamesTheProgramThatRanWhenItIsKnown) {
+  Manifest m = sample();
+  m.program = "grelha";
+  m.program_version = "1.0.0";
+  std::ostringstream out;
+  write_manifest(out, m);
+  EXPECT_NE(out.str().find("\nstatus 0\nprogram grelha 1.0.0\ndate "), std::string::npos);
+  std::istringstream in(out.str());
+  expect_same(read_manifest(in, "VIGA.MAN"), m);
+
+  std::ostringstream earlier;
+  write_manifest(earlier, sample());
+  EXPECT_EQ(earlier.str().find("program"), std::string::npos);
+  std::istringstream earlier_in(earlier.str());
+  EXPECT_EQ(read_manifest(earlier_in, "VIGA.MAN").program, "");
 }
 
 TEST(Manifest, ReadsBackWhatWasWritten) {

@@ -15,6 +15,7 @@
 #include "run/padded_name.h"
 #include "run/signal_cleanup.h"
 #include "run/temporary_names.h"
+#include "run/version.h"
 
 namespace grelha {
 namespace {
@@ -198,6 +199,8 @@ Manifest RunOutputs::manifest_of_run(const RunAnswers& answers, int exit_status)
     m.cases.push_back(std::move(mc));
   }
   m.exit_status = exit_status;
+  m.program = "grelha";
+  m.program_version = kVersion;
   m.date = utc_date_now();
   return m;
 }

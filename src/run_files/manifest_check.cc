@@ -63,12 +63,12 @@ std::vector<CaseSideFiles> side_files_of_cases(const std::string& data_path,
   return files;
 }
 
-void check_files_against_manifest(const std::string& data_path,
-                                  const std::vector<SideFile>& side_files,
-                                  const std::optional<std::string>& listing_path) {
+std::optional<Manifest> check_files_against_manifest(
+    const std::string& data_path, const std::vector<SideFile>& side_files,
+    const std::optional<std::string>& listing_path) {
   const std::string path = manifest_path(data_path);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return;
+  if (!in) return std::nullopt;
   const Manifest m = read_manifest(in, path);
   const fs::path data(data_path);
   const std::string data_name = platform::narrow_name(data.filename());
@@ -107,18 +107,26 @@ void check_files_against_manifest(const std::string& data_path,
     fatal(f.unit, side, 0, "changed since the run that " + path + " records" + again);
   }
 
-  if (!listing_path) return;
+  if (listing_path) check_listing_against_manifest(m, data_path, *listing_path);
+  return m;
+}
+
+void check_listing_against_manifest(const Manifest& m, const std::string& data_path,
+                                    const std::string& listing_path) {
+  const std::string path = manifest_path(data_path);
+  const std::string data_name = platform::narrow_name(fs::path(data_path).filename());
+  const std::string again = "; run grelha on " + data_name + " again";
   if (!m.listing) {
-    fatal(kListingFileUnit, *listing_path, 0,
+    fatal(kListingFileUnit, listing_path, 0,
           "not written by the run that " + path +
               " records: its listing went to the screen; run grelha on " + data_name +
               " with the listing to its file");
   }
-  const std::optional<FileDigest> listing_now = digest_file(*listing_path);
+  const std::optional<FileDigest> listing_now = digest_file(listing_path);
   if (!listing_now)
-    fatal(kListingFileUnit, *listing_path, 0, "missing, though " + path + " names it" + again);
+    fatal(kListingFileUnit, listing_path, 0, "missing, though " + path + " names it" + again);
   if (*listing_now != *m.listing) {
-    fatal(kListingFileUnit, *listing_path, 0,
+    fatal(kListingFileUnit, listing_path, 0,
           "changed since the run that " + path + " records" + again);
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "run/manifest.h"
 #include "run_files/case_results.h"
 
 namespace grelha {
@@ -29,9 +30,16 @@ struct SideFile {
 std::vector<CaseSideFiles> side_files_of_cases(const std::string& data_path,
                                                const std::vector<std::string>& case_names);
 
-// Fatal with one line naming the file and what is wrong.
-void check_files_against_manifest(const std::string& data_path,
-                                  const std::vector<SideFile>& side_files,
-                                  const std::optional<std::string>& listing_path = std::nullopt);
+// Fatal with one line naming the file and what is wrong.  Returns the
+// manifest read, for the identity of the run; nothing without one.
+std::optional<Manifest> check_files_against_manifest(
+    const std::string& data_path, const std::vector<SideFile>& side_files,
+    const std::optional<std::string>& listing_path = std::nullopt);
+
+// The listing at listing_path against the manifest m of the data file's
+// run: written to its file by that run, not changed since.  Fatal with one
+// line naming the listing otherwise.
+void check_listing_against_manifest(const Manifest& m, const std::string& data_path,
+                                    const std::string& listing_path);
 
 }  // namespace grelha

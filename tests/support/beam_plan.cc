@@ -1,6 +1,8 @@
 // The beam of the pictures tests.
 #include "tests/support/beam_plan.h"
 
+#include <cmath>
+
 namespace grelha::testing {
 
 GridPlan beam_plan(int bars, double span, std::array<Support, 3> first,
@@ -24,6 +26,17 @@ GridPlan beam_plan(int bars, double span, std::array<Support, 3> first,
   }
   plan.properties.push_back({1, 0.12f, 0.0016f, 0.0032f, 0.4f});
   return plan;
+}
+
+void add_bar(GridPlan& plan, int32_t start, int32_t end, int32_t prop) {
+  PlanBar bar;
+  bar.start = start;
+  bar.end = end;
+  bar.prop = prop;
+  const PlanNode& p = plan.node(start);
+  const PlanNode& q = plan.node(end);
+  bar.length = static_cast<float>(std::hypot(q.x - p.x, q.y - p.y));
+  plan.bars.push_back(bar);
 }
 
 }  // namespace grelha::testing

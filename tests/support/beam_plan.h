@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "run_files/grid_plan.h"
 
@@ -11,5 +12,9 @@ namespace grelha::testing {
 // bars + 1, property set 1, with the given supports at its two ends.
 GridPlan beam_plan(int bars, double span, std::array<Support, 3> first,
                    std::array<Support, 3> last);
+
+// A bar of the property set from node `start` to node `end` of the plan,
+// its length from their places.
+void add_bar(GridPlan& plan, int32_t start, int32_t end, int32_t prop = 1);
 
 }  // namespace grelha::testing

@@ -235,6 +235,11 @@ mask_time() {
 mask_date() {
   sed -E 's/^date [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$/date YYYY-MM-DDTHH:MM:SSZ/' "$1"
 }
+# A report page names the date of its run (grelha-svg's from the manifest,
+# grelha-envelope's its own) in its heading and its print frame.
+mask_page_date() {
+  sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z/YYYY-MM-DDTHH:MM:SSZ/g' "$1"
+}
 
 # A Linux file name as the Windows build names the same file: what its
 # names cannot hold becomes '_', and the other bytes are characters of the
@@ -275,6 +280,9 @@ while read -r label; do
       *.MAN)
         cmp -s <(mask_date "$l/run/$f" | windows_side_names) <(mask_date "$wf") ||
           differ "$label: $f"
+        ;;
+      *.html)
+        cmp -s <(mask_page_date "$l/run/$f") <(mask_page_date "$wf") || differ "$label: $f"
         ;;
       *) cmp -s "$l/run/$f" "$wf" || differ "$label: $f" ;;
     esac
