@@ -28,16 +28,20 @@ std::string outline(const PlanFrame& frame, const CodeLattice& l,
 // The loaded cells, row by row, each run of loaded points one shape.
 void draw_loaded(XmlWriter& svg, const PlanFrame& frame, const CodeLattice& l,
                  const GoverningPlacement& g) {
+  std::vector<uint8_t> loaded(l.point_count(), 0);
+  for (const PointLoad& p : g.loads) {
+    if (p.area) loaded[p.point] = 1;
+  }
   std::string d;
   const double h = 0.5 * l.step();
   for (int32_t k = 0; k < l.rows(); ++k) {
     for (int32_t j = 0; j < l.columns();) {
-      if (!g.loaded[l.index(k, j)]) {
+      if (!loaded[l.index(k, j)]) {
         ++j;
         continue;
       }
       int32_t last = j;
-      while (last + 1 < l.columns() && g.loaded[l.index(k, last + 1)] &&
+      while (last + 1 < l.columns() && loaded[l.index(k, last + 1)] &&
              l.column(last + 1).strip == l.column(j).strip) {
         ++last;
       }

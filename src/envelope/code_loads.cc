@@ -307,7 +307,7 @@ std::vector<GoverningPlacement> governing_placements(const CodeLattice& lattice,
     g.value = r.value[side == 0 ? best : best + rl.size()];
     const SignedSurface governing{surface.data(), side == 0 ? 1.0 : -1.0, facts.noise};
     g.placement = place_side(run, lattice, governing, facts, rl, best, places[best]);
-    g.loaded = loaded_points(lattice, g.placement, governing);
+    g.loads = placement_loads(lattice, g.placement, governing);
     out.push_back(std::move(g));
   }
   return out;

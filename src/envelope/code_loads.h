@@ -22,14 +22,14 @@
 namespace grelha {
 
 // The placement of one of the deck's extreme bending moments, for its
-// picture: the station, the value, the loads and the points loaded.
+// picture: the station, the value, the placement and its loads.
 struct GoverningPlacement {
   bool largest = true;
   int32_t bar = 0;
   int station = 0;
   double value = 0.0;
   Placement placement;
-  std::vector<uint8_t> loaded;  // by lattice point
+  std::vector<PointLoad> loads;
 };
 
 // What a model is on this deck: its lanes and factors, and the placement of
@@ -56,8 +56,8 @@ struct CodeLoads {
 // line concerned) for a carriageway that misses the deck or is narrower
 // than a model's vehicle or lane, a deck whose supports give no span for
 // CIV, or lengths no lattice step fits.
-CodeLoads prepare_code_loads(const EnvelopeInput& input, const DeckPlan& deck,
-                             const GridPlan& plan, const Sharing& sharing);
+CodeLoads prepare_code_loads(const EnvelopeInput& input, const DeckPlan& deck, const GridPlan& plan,
+                             const Sharing& sharing);
 
 // Every response of every model: the sets (claimed by the caller, of the
 // runs' indices) filled as moving loads searched at every position are.

@@ -762,6 +762,38 @@ Placement place_model(const CodeLattice& lattice, const PreparedModel& m,
   return {};
 }
 
+namespace {
+
+// The load on each column's cell per unit length along: outside the
+// rectangle without pressure (whole), on its end rows and inside it.
+struct CellLoads {
+  std::vector<double> whole, end, inside;
+  CellLoads(const CodeLattice& l, const Placement& p) {
+    const auto columns = static_cast<size_t>(l.columns());
+    whole.assign(columns, 0.0);
+    end.assign(columns, 0.0);
+    inside.assign(columns, 0.0);
+    for (int32_t j = 0; j < l.columns(); ++j) {
+      const LatticeColumn& c = l.column(j);
+      for (int32_t half = 0; half < 2; ++half) {
+        const int32_t m = 2 * j + half;
+        const double load = p.halves[static_cast<size_t>(m)] * (half == 0 ? c.below : c.above);
+        const bool cut = p.excluded && m >= p.m0 && m <= p.m1;
+        whole[static_cast<size_t>(j)] += load;
+        end[static_cast<size_t>(j)] += cut ? load * (1.0 - p.end_fraction) : load;
+        inside[static_cast<size_t>(j)] += cut ? 0.0 : load;
+      }
+    }
+  }
+  // Row k's loads by column.
+  const double* row(const Placement& p, int32_t k) const {
+    const bool in_rows = p.excluded && k >= p.k0 && k <= p.k1;
+    return (!in_rows ? whole : (k == p.k0 || k == p.k1 ? end : inside)).data();
+  }
+};
+
+}  // namespace
+
 void placement_values(const CodeLattice& l, const Placement& p, const SignedSurface& governing,
                       const double* const* surfaces, size_t count, double* values,
                       double* load_sum) {
@@ -774,27 +806,13 @@ void placement_values(const CodeLattice& l, const Placement& p, const SignedSurf
     }
     total += w.load;
   }
-  // The load on each column's cell per unit length along, outside the
-  // rectangle without pressure (whole), on its end rows and inside it.
+  const CellLoads cells(l, p);
   const auto columns = static_cast<size_t>(l.columns());
-  std::vector<double> whole(columns, 0.0), end(columns, 0.0), inside(columns, 0.0);
-  for (int32_t j = 0; j < l.columns(); ++j) {
-    const LatticeColumn& c = l.column(j);
-    for (int32_t half = 0; half < 2; ++half) {
-      const int32_t m = 2 * j + half;
-      const double load = p.halves[static_cast<size_t>(m)] * (half == 0 ? c.below : c.above);
-      const bool cut = p.excluded && m >= p.m0 && m <= p.m1;
-      whole[static_cast<size_t>(j)] += load;
-      end[static_cast<size_t>(j)] += cut ? load * (1.0 - p.end_fraction) : load;
-      inside[static_cast<size_t>(j)] += cut ? 0.0 : load;
-    }
-  }
   // Without a branch on the adverse points: a point that is not adverse
   // takes 0 (they are half the points, in no order a branch foresees).
   const double* g = governing.values;
   for (int32_t k = 0; k < l.rows(); ++k) {
-    const bool in_rows = p.excluded && k >= p.k0 && k <= p.k1;
-    const double* row_load = (!in_rows ? whole : (k == p.k0 || k == p.k1 ? end : inside)).data();
+    const double* row_load = cells.row(p, k);
     const size_t row = l.index(k, 0);
     for (size_t j = 0; j < columns; ++j) {
       const size_t i = row + j;
@@ -807,22 +825,22 @@ void placement_values(const CodeLattice& l, const Placement& p, const SignedSurf
   if (load_sum != nullptr) *load_sum = total;
 }
 
-std::vector<uint8_t> loaded_points(const CodeLattice& l, const Placement& p,
-                                   const SignedSurface& governing) {
-  std::vector<uint8_t> loaded(l.point_count(), 0);
+std::vector<PointLoad> placement_loads(const CodeLattice& l, const Placement& p,
+                                       const SignedSurface& governing) {
+  std::vector<PointLoad> loads;
+  for (const PlacedWheel& w : p.wheels) {
+    if (w.k >= 0 && w.k < l.rows()) loads.push_back({l.index(w.k, w.j), w.load, false});
+  }
+  const CellLoads cells(l, p);
   for (int32_t k = 0; k < l.rows(); ++k) {
-    const bool in_rows = p.excluded && k > p.k0 && k < p.k1;
+    const double* row_load = cells.row(p, k);
     for (int32_t j = 0; j < l.columns(); ++j) {
       const size_t i = l.index(k, j);
-      if (!governing.adverse(i) || l.along_weight(i) == 0.0) continue;
-      for (int32_t half = 0; half < 2; ++half) {
-        const int32_t m = 2 * j + half;
-        const bool cut = in_rows && m >= p.m0 && m <= p.m1;
-        if (p.halves[static_cast<size_t>(m)] > 0.0 && !cut) loaded[i] = 1;
-      }
+      const double load = row_load[j] * l.along_weight(i);
+      if (load > 0.0 && governing.adverse(i)) loads.push_back({i, load, true});
     }
   }
-  return loaded;
+  return loads;
 }
 
 double placement_value(const CodeLattice& l, const Placement& p, const SignedSurface& governing,

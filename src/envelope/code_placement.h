@@ -114,10 +114,16 @@ void placement_values(const CodeLattice& lattice, const Placement& p,
                       const SignedSurface& governing, const double* const* surfaces, size_t count,
                       double* values, double* load = nullptr);
 
-// The points where the placement's pressures act (a cell with load), for
-// the pictures.
-std::vector<uint8_t> loaded_points(const CodeLattice& lattice, const Placement& p,
-                                   const SignedSurface& governing);
+// Every load of the placement at its lattice point (a wheel's, or the area
+// load of a cell, downwards, with its factors): what a run of grelha with
+// those loads on the bars takes.
+struct PointLoad {
+  size_t point = 0;
+  double load = 0.0;
+  bool area = false;  // a cell's load, not a wheel's
+};
+std::vector<PointLoad> placement_loads(const CodeLattice& lattice, const Placement& p,
+                                       const SignedSurface& governing);
 
 // The placement in words, for the listing: "FAIXA 1 0.000/3.000: TANDEM
 // s=10.000 t=1.500; ...".
