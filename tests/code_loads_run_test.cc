@@ -321,6 +321,20 @@ TEST_F(CodeLoadsTest, TheExampleGivesTheFiguresItsReadmeQuotes) {
   EXPECT_NE(
       read_file(fs::path("normas") / "NORMAS-envelope.L").find("4462.824  ELUEN LM1@10.6,2.5"),
       std::string::npos);
+  // TB-450's coefficients by where each response stands: a girder's (CIV
+  // CNF), a cross beam's (bar 20 across the traffic: CIV alone), within 5 m
+  // of an end (CIA too, without CNF on the end cross beam, bar 16).
+  std::map<std::string, std::string> texts;
+  placements(fs::path("normas") / "NORMAS-TB450-placements.csv", &texts);
+  const double civ = 1.0 + 1.06 * 20.0 / 70.0;
+  const auto factor = [&](const std::string& key) {
+    const std::string& t = texts[key];
+    return std::strtod(t.c_str() + t.find("FATOR ") + 6, nullptr);
+  };
+  EXPECT_NEAR(factor("bar 2 5 moment max"), civ * 1.05, 5e-4);
+  EXPECT_NEAR(factor("bar 20 5 moment max"), civ, 5e-4);
+  EXPECT_NEAR(factor("bar 16 5 moment max"), civ * 1.25, 5e-4);
+  EXPECT_NEAR(factor("bar 1 1 moment max"), civ * 1.05 * 1.25, 5e-4);
 }
 
 // The README's table of every model holds every value of the program's
