@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times grelha-envelope as a whole process: the vehicles of envelope_*.env
 # on the bridge deck example and on the generated 30 x 30 and 100 x 100
-# grids (the two grids' lanes also without their uniform loads); with
+# grids (the two grids' lanes also without their uniform loads), and the
+# code traffic loads of codes_*.env (ONLY=codes: those alone); with
 # BASE=path/to/another/grelha-envelope (another build of this tool: the
 # trunk's, say) every input is timed against it in the same run, pair by
 # pair (farm-bench --vs); with OLD=path/to/an/older/grelha-envelope (and
@@ -34,24 +35,28 @@ cd "$work"
 cp "$source_dir/examples/PONTE.DAT" .
 python3 "$here/generate_grid.py" 30 30 G30X30.DAT >/dev/null
 python3 "$here/generate_grid.py" 100 100 G100.DAT >/dev/null
-for f in envelope_ponte envelope_grid envelope_grid_1000 envelope_grid_width envelope_grid_100; do
+for f in envelope_ponte envelope_grid envelope_grid_1000 envelope_grid_width envelope_grid_100 \
+         codes_ponte codes_grid; do
   cp "$here/$f.env" .
 done
 # The two grids' lanes with their six wheels alone.
 grep -v '^UNIFORM' envelope_grid_1000.env >envelope_grid_1000_wheels.env
 grep -v '^UNIFORM' envelope_grid_100.env >envelope_grid_100_wheels.env
 
-for pair in "PONTE.DAT envelope_ponte.env" "G30X30.DAT envelope_grid.env" \
-            "G30X30.DAT envelope_grid_1000_wheels.env" "G30X30.DAT envelope_grid_1000.env" \
-            "G30X30.DAT envelope_grid_width.env" "G100.DAT envelope_grid_100_wheels.env" \
-            "G100.DAT envelope_grid_100.env"; do
+# ONLY=codes times the code traffic loads' inputs alone.
+pairs=("PONTE.DAT envelope_ponte.env" "G30X30.DAT envelope_grid.env"
+       "G30X30.DAT envelope_grid_1000_wheels.env" "G30X30.DAT envelope_grid_1000.env"
+       "G30X30.DAT envelope_grid_width.env" "G100.DAT envelope_grid_100_wheels.env"
+       "G100.DAT envelope_grid_100.env" "PONTE.DAT codes_ponte.env" "G30X30.DAT codes_grid.env")
+[[ "${ONLY:-}" == codes ]] && pairs=("PONTE.DAT codes_ponte.env" "G30X30.DAT codes_grid.env")
+for pair in "${pairs[@]}"; do
   set -- $pair
   echo "$1 with $2:"
   if [[ -n "${BASE:-}" ]]; then
     farm-bench -n "$runs" --timeout 1800 \
       --vs "$BASE ${tool_options[*]} $1 $2 --out base" \
       -- "$tool" "${tool_options[@]}" "$1" "$2" --out new | grep -E 'wall|peak|A/B'
-  elif [[ -n "${OLD:-}" && "$2" != *width* && "$1" != G100.DAT ]]; then
+  elif [[ -n "${OLD:-}" && "$2" != *width* && "$2" != codes_* && "$1" != G100.DAT ]]; then
     farm-bench -n "$runs" --timeout 900 \
       --vs "$OLD --grelha ${OLD_GRELHA:-grelha} $1 $2 --out old" \
       -- "$tool" "${tool_options[@]}" "$1" "$2" --out new | grep -E 'wall|peak|A/B'

@@ -12,6 +12,7 @@
 #include "deck/deck_data_file.h"
 #include "deck/deck_input.h"
 #include "deck/deck_model.h"
+#include "deck/envelope_skeleton.h"
 #include "kit/option_table.h"
 #include "kit/tool_outputs.h"
 #include "platform/file_system.h"
@@ -38,6 +39,10 @@ const ToolCommand kDeckCommand{
         {"--out", "DATAFILE", "a data file",
          "the data file to write (default: DECK's name with\n"
          "the extension .DAT, beside it)"},
+        {"--envelope", "FILE", "a file name",
+         "also write FILE beside the data file: the deck's\n"
+         "carriageway and footways as grelha-envelope reads\n"
+         "them, for the code traffic loads"},
     },
     "Exit status:\n"
     "  0  the data file was written\n"
@@ -48,6 +53,7 @@ const ToolCommand kDeckCommand{
 
 struct Arguments {
   std::string deck, out;
+  std::string envelope;  // the skeleton's name in the data file's folder, or empty
 };
 
 Arguments arguments_of(const ParsedCommand& command) {
@@ -67,6 +73,20 @@ Arguments arguments_of(const ParsedCommand& command) {
     p.replace_extension(".DAT");
     a.out = platform::narrow_name(p);
   }
+  if (const std::string* envelope = command.value("--envelope")) {
+    // Written with the data file, under the same lock and at once: in
+    // the same folder.
+    const fs::path e(*envelope), out(a.out);
+    if (e.filename().empty() ||
+        e.parent_path().lexically_normal() != out.parent_path().lexically_normal()) {
+      throw UsageError("--envelope: FILE goes beside the data file (in '" +
+                       platform::narrow_name(out.parent_path()) + "'): give a file name there");
+    }
+    if (e.filename() == out.filename()) {
+      throw UsageError("--envelope: FILE would be the data file itself");
+    }
+    a.envelope = platform::narrow_name(e.filename());
+  }
   return a;
 }
 
@@ -84,11 +104,13 @@ std::string read_deck_file(const std::string& path) {
 void generate(const Arguments& a) {
   std::istringstream text(read_deck_file(a.deck));
   const std::string name = platform::narrow_name(fs::path(a.deck).filename());
-  const DeckModel model = build_model(read_deck_input(text, a.deck));
+  const DeckInput input = read_deck_input(text, a.deck);
+  const DeckModel model = build_model(input);
   const fs::path out(a.out);
-  write_tool_outputs(platform::narrow_name(out.parent_path()),
-                     {{platform::narrow_name(out.filename()), deck_data_text(model, name)}},
-                     {a.deck});
+  const std::string data_name = platform::narrow_name(out.filename());
+  std::vector<ToolOutput> outputs{{data_name, deck_data_text(model, name)}};
+  if (!a.envelope.empty()) outputs.push_back({a.envelope, envelope_skeleton(input, data_name)});
+  write_tool_outputs(platform::narrow_name(out.parent_path()), outputs, {a.deck});
 }
 
 }  // namespace

@@ -290,6 +290,16 @@ void read_share(Reader& r, KeywordLine& line) {
   r.input.share = s;
 }
 
+void read_units(Reader& r, KeywordLine& line) { read_units_line(r.input.traffic, line); }
+void read_carriageway(Reader& r, KeywordLine& line) {
+  read_carriageway_line(r.input.traffic, line);
+}
+void read_footway(Reader& r, KeywordLine& line) { read_footway_line(r.input.traffic, line); }
+void read_load_model(Reader& r, KeywordLine& line) {
+  read_load_model_line(r.input.traffic, line);
+  r.claim_result_name(line, r.input.traffic.models.back().name);
+}
+
 struct KeywordEntry {
   const char* keyword;
   void (*read)(Reader&, KeywordLine&);
@@ -297,11 +307,13 @@ struct KeywordEntry {
 };
 
 const KeywordEntry kKeywords[] = {
-    {"VEHICLE", read_vehicle, false},     {"WHEEL", read_wheel, true},
-    {"UNIFORM", read_uniform, true},      {"LANE", read_lane, false},
-    {"MOVING", read_moving, false},       {"COMBINATION", read_combination, false},
-    {"ENVELOPE", read_envelope, false},   {"SHARE", read_share, false},
-    {"INFLUENCE", read_influence, false},
+    {"VEHICLE", read_vehicle, false},         {"WHEEL", read_wheel, true},
+    {"UNIFORM", read_uniform, true},          {"LANE", read_lane, false},
+    {"MOVING", read_moving, false},           {"COMBINATION", read_combination, false},
+    {"ENVELOPE", read_envelope, false},       {"SHARE", read_share, false},
+    {"INFLUENCE", read_influence, false},     {"UNITS", read_units, false},
+    {"CARRIAGEWAY", read_carriageway, false}, {"FOOTWAY", read_footway, false},
+    {"LOADMODEL", read_load_model, false},
 };
 
 template <typename T>
@@ -358,8 +370,8 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
     }
     if (entry == nullptr) {
       line.fail("unknown keyword '" + keyword +
-                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION, ENVELOPE, SHARE or "
-                "INFLUENCE)");
+                "' (VEHICLE, WHEEL, UNIFORM, LANE, MOVING, COMBINATION, ENVELOPE, SHARE, "
+                "INFLUENCE, UNITS, CARRIAGEWAY, FOOTWAY or LOADMODEL)");
     }
     if (!entry->vehicle_part) finish_vehicle(r);
     entry->read(r, line);
@@ -367,6 +379,7 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
   });
   finish_vehicle(r);
   resolve_moving_loads(r);
+  finish_traffic_input(r.input.traffic, file_name);
   for (InfluenceRequest& q : r.input.influences) {
     if (q.lane.empty()) continue;
     q.lane_index = index_named(r.input.lanes, q.lane);
@@ -375,9 +388,10 @@ EnvelopeInput read_envelope_input(std::istream& in, const std::string& file_name
     }
   }
   if (r.input.combinations.empty() && r.input.envelopes.empty() && r.input.moving_loads.empty() &&
-      r.input.influences.empty()) {
+      r.input.influences.empty() && r.input.traffic.models.empty()) {
     input_error(file_name, 0,
-                "no MOVING, COMBINATION, ENVELOPE or INFLUENCE line: nothing to compute");
+                "no MOVING, LOADMODEL, COMBINATION, ENVELOPE or INFLUENCE line: nothing to "
+                "compute");
   }
   return r.input;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "run/keyword_lines.h"
+#include "traffic/traffic_input.h"
 
 namespace grelha {
 
@@ -114,6 +115,8 @@ struct EnvelopeInput {
   std::vector<MovingLoad> moving_loads;
   std::vector<Combination> combinations;
   std::vector<EnvelopeSet> envelopes;
+  // UNITS, CARRIAGEWAY, FOOTWAY and the code load models (LOADMODEL).
+  TrafficInput traffic;
 };
 
 // The lowest and highest offsets across the vehicle of its wheels and of

@@ -160,7 +160,9 @@ TEST(EnvelopeInput, OneLineNamesTheLineAndTheProblem) {
       {"ENVELOPE E\n", "T.ENV, line 1: ENVELOPE E: no member"},
       {"ENVELOPE E/../X A\n",
        "T.ENV, line 1: ENVELOPE: the envelope's name 'E/../X' is not a name"},
-      {"", "T.ENV: no MOVING, COMBINATION, ENVELOPE or INFLUENCE line: nothing to compute"},
+      {"",
+       "T.ENV: no MOVING, LOADMODEL, COMBINATION, ENVELOPE or INFLUENCE line: nothing to "
+       "compute"},
       {"INFLUENCE I BAR 0 STATION 5 QUANTITY M\n",
        "T.ENV, line 1: INFLUENCE: the bar must be a whole number from 1 to 99999"},
       {"INFLUENCE I BAR 2 STATION 11 QUANTITY M\n",

@@ -78,7 +78,7 @@ const char* set_kind_title(const ResultSet& s) {
     case ResultSet::Kind::kEnvelope:
       return "ENVOLTORIA ";
     case ResultSet::Kind::kMoving:
-      return "CARGA MOVEL ";
+      return s.code_model ? "MODELO DE CARGA " : "CARGA MOVEL ";
     default:
       return "COMBINACAO ";
   }

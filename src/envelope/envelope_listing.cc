@@ -1,6 +1,7 @@
 // Writing the tool's listing through the program's layout writer.
 #include "envelope/envelope_listing.h"
 
+#include "envelope/code_load_outputs.h"
 #include "envelope/envelope_lines.h"
 #include "run/layout_text.h"
 #include "run/layout_writer.h"
@@ -12,12 +13,18 @@ namespace {
 constexpr LayoutText kRule = "(5X,75('-'))";
 constexpr LayoutText kDoubleRule = "(5X,75('='))";
 
-void section(OutputUnit& out, const std::string& title) {
+}  // namespace
+
+void listing_section(OutputUnit& out, const std::string& title) {
   write_layout(&out, "(/,/)");
   write_layout(&out, kRule);
   write_layout(&out, "(5X,A)", {title});
   write_layout(&out, kRule);
 }
+
+namespace {
+
+void section(OutputUnit& out, const std::string& title) { listing_section(out, title); }
 
 void write_vehicles(OutputUnit& out, const EnvelopeInput& input) {
   if (input.vehicles.empty()) return;
@@ -157,7 +164,9 @@ void write_envelope_listing(OutputUnit& out, const EnvelopeReport& report) {
   write_lanes(out, *report.input);
   write_positions(out, report);
   write_definitions(out, *report.input);
+  write_code_load_models(out, report);
   for (size_t set : report.reported) write_set(out, report, set);
+  write_code_load_placements(out, report);
   if (!report.influences.empty()) {
     section(out, "SUPERFICIES DE INFLUENCIA (CARGA UNITARIA PARA BAIXO)");
     for (const InfluenceMap& m : report.influences) {

@@ -18,4 +18,7 @@ namespace grelha {
 void write_envelope_listing(OutputUnit& out, const EnvelopeReport& report);
 std::string envelope_listing(const EnvelopeReport& report);
 
+// A section's heading: two blank lines, the title between two rules.
+void listing_section(OutputUnit& out, const std::string& title);
+
 }  // namespace grelha

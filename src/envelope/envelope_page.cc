@@ -349,9 +349,12 @@ std::string definition(const EnvelopeReport& report, const ResultSet& s) {
   }
   for (const MovingLoad& m : report.input->moving_loads) {
     if (m.name == s.name) {
-      return "CARGA MOVEL " + m.name + ": VEICULO " + report.input->vehicles[m.vehicle].name +
+            return "CARGA MOVEL " + m.name + ": VEICULO " + report.input->vehicles[m.vehicle].name +
              " NA FAIXA " + report.input->lanes[m.lane].name;
     }
+  }
+  for (const LoadModel& m : report.input->traffic.models) {
+    if (m.name == s.name) return "MODELO DE CARGA " + m.name + ": " + m.table().title;
   }
   return "";
 }

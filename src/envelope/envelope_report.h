@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "envelope/code_loads.h"
 #include "envelope/envelope_input.h"
 #include "envelope/influence_map.h"
 #include "envelope/result_sets.h"
@@ -33,7 +34,8 @@ struct EnvelopeReport {
   std::vector<size_t> reported;  // the sets written out: combinations, then envelopes
   PictureOptions options;        // the units of the pictures and the page
   std::vector<InfluenceMap> influences;
-  std::vector<Girder> girders;  // drawn in elevation (--girders)
+  std::vector<Girder> girders;            // drawn in elevation (--girders)
+  const CodeLoads* code_loads = nullptr;  // the LOADMODEL lines placed, when any
 };
 
 }  // namespace grelha

@@ -17,6 +17,8 @@
 #include <system_error>
 
 #include "driver/command.h"
+#include "envelope/code_load_outputs.h"
+#include "envelope/code_loads.h"
 #include "envelope/envelope_csv.h"
 #include "envelope/envelope_listing.h"
 #include "envelope/envelope_page.h"
@@ -50,11 +52,13 @@ const ToolCommand kEnvelopeCommand{
     "",
     "Moving vehicles, load combinations and envelopes for a grelha data file.\n"
     "INPUT describes vehicles (wheels, an optional uniform load), lanes, moving\n"
-    "loads (a vehicle on a lane), combinations of load cases and moving loads\n"
-    "with factors, and envelopes (see the README).  The structure is analysed in\n"
-    "this process by grelha's own code: the cases of DATAFILE as grelha runs\n"
-    "them (its work files in a private temporary directory), every moving load\n"
-    "at every position between FROM and TO by superposition of unit responses.\n"
+    "loads (a vehicle on a lane), code traffic loads (NBR 7188, EN 1991-2 and\n"
+    "AASHTO LRFD models on a carriageway), combinations of load cases and moving\n"
+    "loads with factors, and envelopes (see the README).  The structure is\n"
+    "analysed in this process by grelha's own code: the cases of DATAFILE as\n"
+    "grelha runs them (its work files in a private temporary directory), every\n"
+    "moving load at every position between FROM and TO by superposition of unit\n"
+    "responses, every code model placed where each response suffers most.\n"
     "\n"
     "Writes into DIR (default: the current directory), NAME being INPUT's name\n"
     "without its extension and SET a combination or an envelope:\n"
@@ -293,17 +297,22 @@ void resolve_names(const EnvelopeInput& input, Catalogue& c) {
   }
 }
 
-// The positions of every moving load and their loads on the deck.
-std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const DeckPlan& deck,
-                                              const std::string& data_file, Catalogue& c) {
-  std::vector<MovingLoadRun> runs;
-  if (input.moving_loads.empty()) return runs;
+// Loads in cells need cells: bars that cross away from a node hide them.
+void refuse_crossing_bars(const DeckPlan& deck, const std::string& data_file) {
   if (const auto crossing = deck.crossing()) {
     throw FatalError(data_file + ": bars " + std::to_string(crossing->first) + " and " +
                      std::to_string(crossing->second) +
                      " cross or touch away from a common node, so the cells of the deck "
                      "that share out the wheel loads cannot be told");
   }
+}
+
+// The positions of every moving load and their loads on the deck.
+std::vector<MovingLoadRun> place_moving_loads(const EnvelopeInput& input, const DeckPlan& deck,
+                                              const std::string& data_file, Catalogue& c) {
+  std::vector<MovingLoadRun> runs;
+  if (input.moving_loads.empty()) return runs;
+  refuse_crossing_bars(deck, data_file);
   long total = 0;
   for (const MovingLoad& m : input.moving_loads) {
     MovingLoadRun run;
@@ -689,6 +698,11 @@ void write_outputs(ToolOutputWriter& writer, const EnvelopeReport& report, const
                          }});
     }
   }
+  std::vector<ToolOutput> code_outputs;
+  add_code_load_outputs(report, name, csv_format, code_outputs);
+  for (const ToolOutput& o : code_outputs) {
+    outputs.push_back({o.name, [&](const std::string& n) { writer.write(n, o.text); }});
+  }
   const std::string page = name + "-envelope.html";
   for (const Output& o : outputs) writer.stage(o.name);
   if (html) writer.stage(page);
@@ -741,6 +755,13 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   name_cases(c, grid, a.data_file);
   const DeckPlan deck(grid.plan);
   std::vector<MovingLoadRun> runs = place_moving_loads(input, deck, a.data_file, c);
+  if (!input.traffic.models.empty()) refuse_crossing_bars(deck, a.data_file);
+  CodeLoads code = prepare_code_loads(input, deck, grid.plan, sharing_of(input));
+  for (CodeLoadRun& run : code.runs) {
+    ResultSet s = moving_set(run.model->name);
+    s.code_model = true;
+    run.set = claim(c, input, run.model->line, std::move(s));
+  }
   resolve_names(input, c);
 
   EnvelopeReport report;
@@ -751,9 +772,16 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   // The phases' band and work freed on their threads: given back before
   // the engine takes its own.
   platform::release_free_memory();
-  if (!runs.empty() || !input.influences.empty()) {
+  if (!runs.empty() || !input.influences.empty() || !code.runs.empty()) {
     const Analysis structure = reduce_structure(a);
     search_moving_loads(structure, input, deck, report.layout, runs, c, signals);
+    if (signals.pending()) throw Interrupted{};
+    search_code_loads(structure.model, *structure.factor.reduced, grid.plan, report.layout,
+                      structure.threads, code, c.sets);
+    for (const CodeLoadRun& run : code.runs) {
+      refuse_overflow(c.sets[run.set], input.file_name + ": LOADMODEL",
+                      "its loads are too large for the deck");
+    }
     for (const InfluenceRequest& q : input.influences) {
       report.influences.push_back(influence_map(structure.model, *structure.factor.reduced, deck,
                                                 grid.plan, sharing_of(input), q, input));
@@ -777,6 +805,10 @@ void analyse(const Arguments& a, HeldSignals& signals, std::ostream& err) {
   for (const MovingLoadRun& run : report.moving) {
     if (!c.used[run.set]) report.reported.push_back(run.set);
   }
+  for (const CodeLoadRun& run : code.runs) {
+    if (!c.used[run.set]) report.reported.push_back(run.set);
+  }
+  if (!code.runs.empty()) report.code_loads = &code;
   const std::string name = platform::narrow_name(fs::path(a.input_file).stem());
   ToolOutputWriter writer(a.out_dir, {a.data_file, a.input_file});
   write_outputs(writer, report, name, a.html, a.csv_format, solver_threads_now());

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "envelope/plan_bars.h"
 #include "envelope/vehicle_positions.h"
 #include "influence/influence_field.h"
 #include "kit/csv_writer.h"
@@ -216,16 +217,7 @@ std::string draw_influence(const InfluenceMap& m, const GridPlan& plan,
     if (!d.empty()) svg.leaf("path", {{"d", d}});
   }
   svg.close();
-  svg.open("g", {{"class", "bars"}, {"stroke", "#000000"}, {"stroke-width", "1.2"}});
-  for (const PlanBar& b : plan.bars) {
-    if (b.start < 1 || b.end < 1) continue;
-    const PagePoint p = frame.node(plan, b.start), q = frame.node(plan, b.end);
-    svg.leaf("line", {{"x1", xml_number(p.x)},
-                      {"y1", xml_number(p.y)},
-                      {"x2", xml_number(q.x)},
-                      {"y2", xml_number(q.y)}});
-  }
-  svg.close();
+  draw_plan_bars(svg, frame, plan, "1.2");
   // The legend: the colour scale from the most negative to the largest.
   const double y = frame.page_height - 40.0, x = kPageMargin, width = 300.0;
   for (int k = 0; k < 30; ++k) {

@@ -76,7 +76,8 @@ struct ResultSet {
   // smallest_at then hold the position number where that is a step of the
   // lane, 0 between the steps.
   std::vector<double> largest_along, smallest_along, largest_across, smallest_across;
-  bool across = false;  // its lane has a width
+  bool across = false;      // its lane has a width
+  bool code_model = false;  // a code's load model (LOADMODEL) placed for every response
 
   // The smallest values and their concurrent values: a case holds its
   // values once, as the largest (smallest and smallest_with empty).

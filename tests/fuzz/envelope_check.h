@@ -102,7 +102,14 @@ inline std::string check_results(const EnvelopeInput& input) {
     if (!envelope_name(e.name)) return "envelope name '" + e.name + "'";
     if (e.members.empty()) return "envelope " + e.name + " without members";
   }
-  if (input.combinations.empty() && input.envelopes.empty() && input.moving_loads.empty()) {
+  for (const LoadModel& m : input.traffic.models) {
+    if (!envelope_name(m.name)) return "load model name '" + m.name + "'";
+    for (double v : m.values) {
+      if (!(v >= 0.0) && !std::isnan(v)) return "load model " + m.name + " value below 0";
+    }
+  }
+  if (input.combinations.empty() && input.envelopes.empty() && input.moving_loads.empty() &&
+      input.influences.empty() && input.traffic.models.empty()) {
     return "nothing to compute";
   }
   return "";

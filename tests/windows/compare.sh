@@ -196,6 +196,8 @@ add_run killed-run-lock tests/cases/svg_simple_beam.dat VIGA.DAT lf 'VIGA.DAT\n\
 # grelha started by the tool (CreateProcessW on Windows).
 add_run envelope-ponte examples/PONTE.DAT PONTE.DAT lf - 'cp "$source_dir/examples/PONTE.ENV" .' \
   "grelha-envelope PONTE.DAT PONTE.ENV --out envelopes;grelha-envelope PONTE.DAT PONTE.ENV --out page --html --units kN,m"
+add_run envelope-codes examples/PONTE.DAT PONTE.DAT lf - 'cp "$source_dir/examples/NORMAS.ENV" .' \
+  "grelha-envelope PONTE.DAT NORMAS.ENV --out normas"
 add_run envelope-ponte-crlf examples/PONTE.DAT PONTE.DAT crlf - \
   'sed "s/\$/\r/" "$source_dir/examples/PONTE.ENV" > PONTE.ENV' \
   "grelha-envelope PONTE.DAT PONTE.ENV --out envelopes"

@@ -1,0 +1,86 @@
+// The lattice on which the code traffic loads are placed: points a step h
+// apart along the direction of traffic (from the deck's first node) and
+// across it (from the right-hand kerb of the carriageway, and of each
+// footway, its left-hand kerb a point too), each point standing for the
+// cell of plan around it.  A wheel stands at a point; an area load is
+// lumped at the points, each point carrying the load on its cell, and is
+// shared out to the bars as a wheel there is.  Regions whose edges are
+// points (lanes, footprints) hold exactly the halves of the cells on their
+// side: a uniform load over a region whose influence is linear between
+// points is then integrated exactly (the trapezoidal rule).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "envelope/deck_plan.h"
+#include "influence/response_engine.h"
+#include "traffic/traffic_input.h"
+
+namespace grelha {
+
+struct LatticeColumn {
+  double t = 0.0;      // the offset across the traffic (to the left of it)
+  double below = 0.0;  // the half-widths of its cell towards lower t and higher t,
+  double above = 0.0;  //   within its strip
+  int32_t strip = 0;   // 0 the carriageway, f + 1 footway f
+};
+
+class CodeLattice {
+ public:
+  // Fatal (InputError on the CARRIAGEWAY line) when no point of the
+  // carriageway falls on the deck.
+  CodeLattice(const DeckPlan& deck, const GridPlan& plan, const TrafficInput& traffic,
+              const Sharing& sharing, double step, const std::string& file_name);
+
+  double step() const { return step_; }
+  PlanPoint along() const { return along_; }    // the direction of traffic
+  PlanPoint across() const { return across_; }  // its left normal
+  int32_t rows() const { return rows_; }
+  int32_t columns() const { return static_cast<int32_t>(columns_.size()); }
+  // The carriageway's columns are 0 to carriageway_columns() - 1; each
+  // footway's follow.
+  int32_t carriageway_columns() const { return carriageway_columns_; }
+  const LatticeColumn& column(int32_t j) const { return columns_[static_cast<size_t>(j)]; }
+  double s(int32_t k) const { return s0_ + step_ * k; }  // a row's distance along
+  double first_s() const { return s0_; }
+  double last_deck_s() const { return s1_; }  // the deck's extent along the traffic
+  size_t point_count() const { return static_cast<size_t>(rows_) * columns_.size(); }
+  size_t index(int32_t k, int32_t j) const {
+    return static_cast<size_t>(k) * columns_.size() + static_cast<size_t>(j);
+  }
+  PlanPoint point(double s, double t) const {
+    return {along_.x * s + across_.x * t, along_.y * s + across_.y * t};
+  }
+  // The coordinates along and across of a point of the plan.
+  double s_of(PlanPoint p) const { return p.x * along_.x + p.y * along_.y; }
+  double t_of(PlanPoint p) const { return p.x * across_.x + p.y * across_.y; }
+
+  bool on_deck(size_t point) const { return on_deck_[point] != 0; }
+  // The length along the traffic of a point's cell: half a step towards
+  // each neighbour along that is on the deck (0 off the deck).
+  double along_weight(size_t point) const { return along_weight_[point]; }
+  // The unit downward load at a point, shared out to the bars.
+  const std::vector<BarForce8>& forces(size_t point) const { return forces_[point]; }
+  // Every bar a point's load reaches.
+  std::vector<int32_t> loaded_bars() const;
+
+ private:
+  void add_strip(double from, double to, int32_t strip);
+
+  double step_;
+  PlanPoint along_, across_;
+  double s0_ = 0.0, s1_ = 0.0;
+  int32_t rows_ = 0;
+  std::vector<LatticeColumn> columns_;
+  int32_t carriageway_columns_ = 0;
+  std::vector<uint8_t> on_deck_;
+  std::vector<double> along_weight_;
+  std::vector<std::vector<BarForce8>> forces_;
+};
+
+// The largest step h / q (q = 1, 2, ... 1000) of which every length is a
+// whole multiple (to 1e-6 of the step); 0 when none is.
+double common_step(double h, const std::vector<double>& lengths);
+
+}  // namespace grelha
