@@ -15,4 +15,6 @@ uint64_t physical_memory_bytes() {
 
 void populate_for_writing(void*, size_t) {}
 
+void release_pages(void*, size_t) {}
+
 }  // namespace grelha::platform
