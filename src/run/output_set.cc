@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/file_replacement.h"
@@ -32,6 +33,23 @@ std::string directory_of(const std::string& path) {
 size_t hashing_threads() {
   const size_t cores = std::thread::hardware_concurrency();
   return std::max<size_t>(1, std::min<size_t>(2, cores / 4));
+}
+
+// The old files the renames replaced, let go side by side: each may wait
+// for the disk to trim its blocks (platform::hold_file).  Where the system
+// refuses a thread, the caller lets go of the rest.
+void let_go_together(const std::vector<int>& held) {
+  std::vector<std::thread> threads;
+  size_t next = 0;
+  for (; next < held.size(); ++next) {
+    try {
+      threads.emplace_back(platform::let_go, held[next]);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  for (; next < held.size(); ++next) platform::let_go(held[next]);
+  for (std::thread& t : threads) t.join();
 }
 
 }  // namespace
@@ -141,23 +159,34 @@ void OutputSet::commit() {
     }
   }
   std::set<std::string> directories;
-  while (!outputs_.empty()) {
-    const Output& o = outputs_.front();
-    if (o.temporary == o.final_path) {
-      // Written in place: nothing to rename.
-    } else if (o.existing == Existing::kKeep &&
-               platform::kind_of(o.final_path).kind != platform::PathKind::kNone) {
-      platform::remove_file(o.temporary);
-    } else if (std::string reason; !platform::replace_file(o.temporary, o.final_path, reason)) {
-      fatal(o.unit, o.final_path, 0, "cannot replace the file: " + reason);
+  std::vector<int> replaced;  // the old files, held past their renames
+  try {
+    while (!outputs_.empty()) {
+      const Output& o = outputs_.front();
+      if (o.temporary == o.final_path) {
+        // Written in place: nothing to rename.
+      } else if (o.existing == Existing::kKeep &&
+                 platform::kind_of(o.final_path).kind != platform::PathKind::kNone) {
+        platform::remove_file(o.temporary);
+      } else {
+        const int old = platform::hold_file(o.final_path);
+        if (old >= 0) replaced.push_back(old);
+        if (std::string reason; !platform::replace_file(o.temporary, o.final_path, reason)) {
+          fatal(o.unit, o.final_path, 0, "cannot replace the file: " + reason);
+        }
+      }
+      remove_cleanup_path(o.temporary);
+      directories.insert(directory_of(o.final_path));
+      outputs_.erase(outputs_.begin());
     }
-    remove_cleanup_path(o.temporary);
-    directories.insert(directory_of(o.final_path));
-    outputs_.erase(outputs_.begin());
+  } catch (...) {
+    let_go_together(replaced);
+    throw;
   }
   // The renames themselves made durable; a directory that cannot be
   // synced (some file systems) has its renames done all the same.
   for (const std::string& dir : directories) platform::flush_directory(dir);
+  let_go_together(replaced);
 }
 
 void OutputSet::discard() {

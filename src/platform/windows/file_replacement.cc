@@ -59,6 +59,10 @@ bool replace_file(const std::string& from, const std::string& to, std::string& r
   return false;
 }
 
+int hold_file(const std::string&) { return -1; }
+
+void let_go(int) {}
+
 void flush_directory(const std::string&) {}
 
 }  // namespace grelha::platform
