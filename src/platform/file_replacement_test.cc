@@ -1,6 +1,6 @@
-// An old file held across the rename that replaces it: the new file takes
-// the name at once, the old one's contents stay readable through the hold
-// until it is let go; nothing is held that is not a regular file.
+// An old file kept under a second name across the rename that replaces
+// it: the new file takes the name, the old one's contents stay under the
+// second name until it is removed; a taken name is never overwritten.
 #include "platform/file_replacement.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_system.h"
 #include "tests/support/scratch_dir.h"
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace grelha::platform {
 namespace {
@@ -28,46 +24,40 @@ std::string contents_of(const std::string& path) {
   return text.str();
 }
 
-TEST(FileReplacement, AHeldFileIsReplacedByNameAndKeptUntilLetGo) {
+TEST(FileReplacement, AFileReplacedUnderItsSecondNameKeepsItsContentsThere) {
   ScratchDir dir;
   std::ofstream("PESO.PLO", std::ios::binary) << "old contents";
   std::ofstream("PESO.PLO.new", std::ios::binary) << "new";
-  const int held = hold_file("PESO.PLO");
+  const bool linked = link_file("PESO.PLO", "PESO.PLO.old");
   std::string reason;
   ASSERT_TRUE(replace_file("PESO.PLO.new", "PESO.PLO", reason)) << reason;
   EXPECT_EQ(contents_of("PESO.PLO"), "new");
   EXPECT_FALSE(fs::exists("PESO.PLO.new"));
 #ifndef _WIN32
-  // The old file has no name left, and its bytes are still there.
-  ASSERT_GE(held, 0);
-  struct stat info {};
-  ASSERT_EQ(::fstat(held, &info), 0);
-  EXPECT_EQ(info.st_nlink, 0u);
-  char bytes[32] = {};
-  EXPECT_EQ(::pread(held, bytes, sizeof bytes, 0), 12);
-  EXPECT_EQ(std::string(bytes), "old contents");
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(contents_of("PESO.PLO.old"), "old contents");
+  EXPECT_TRUE(remove_file("PESO.PLO.old"));
 #else
-  EXPECT_EQ(held, -1);
+  EXPECT_FALSE(linked);
+  EXPECT_FALSE(fs::exists("PESO.PLO.old"));
 #endif
-  let_go(held);
   EXPECT_EQ(contents_of("PESO.PLO"), "new");
 }
 
-TEST(FileReplacement, NothingButARegularFileIsHeld) {
+TEST(FileReplacement, ASecondNameIsNeverTakenNorMadeThroughALink) {
   ScratchDir dir;
-  fs::create_directory("sub");
-  EXPECT_EQ(hold_file("sub"), -1);
-  EXPECT_EQ(hold_file("missing"), -1);
+  std::ofstream("PESO.REA") << "x";
+  std::ofstream("taken") << "y";
+  EXPECT_FALSE(link_file("PESO.REA", "taken"));
+  EXPECT_EQ(contents_of("taken"), "y");
+  EXPECT_FALSE(link_file("missing", "other"));
+  EXPECT_FALSE(fs::exists("other"));
 #ifndef _WIN32
-  // A FIFO is neither waited on nor held.
-  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-  EXPECT_EQ(hold_file("pipe"), -1);
-  // A link is not followed.
-  std::ofstream("target") << "x";
-  fs::create_symlink("target", "link");
-  EXPECT_EQ(hold_file("link"), -1);
+  // A symbolic link gets a second name of its own, never its target.
+  fs::create_symlink("PESO.REA", "link");
+  ASSERT_TRUE(link_file("link", "second"));
+  EXPECT_TRUE(fs::is_symlink("second"));
 #endif
-  let_go(-1);  // nothing to let go of
 }
 
 }  // namespace

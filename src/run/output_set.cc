@@ -35,21 +35,43 @@ size_t hashing_threads() {
   return std::max<size_t>(1, std::min<size_t>(2, cores / 4));
 }
 
-// The old files the renames replaced, let go side by side: each may wait
-// for the disk to trim its blocks (platform::hold_file).  Where the system
-// refuses a thread, the caller lets go of the rest.
-void let_go_together(const std::vector<int>& held) {
+// The second names that kept the replaced files' blocks past the renames
+// (platform::link_file), removed side by side: each removal may wait for
+// the disk to trim the blocks.  Where the system refuses a thread, the
+// caller removes the rest.
+void remove_together(const std::vector<std::string>& keepers) {
   std::vector<std::thread> threads;
   size_t next = 0;
-  for (; next < held.size(); ++next) {
+  for (; next < keepers.size(); ++next) {
     try {
-      threads.emplace_back(platform::let_go, held[next]);
+      threads.emplace_back([&keepers, next] { platform::remove_file(keepers[next]); });
     } catch (const std::system_error&) {
       break;
     }
   }
-  for (; next < held.size(); ++next) platform::let_go(held[next]);
+  for (; next < keepers.size(); ++next) platform::remove_file(keepers[next]);
   for (std::thread& t : threads) t.join();
+  for (const std::string& k : keepers) remove_cleanup_path(k);
+}
+
+// A second name for the old regular file `final_path`, made as a
+// temporary of this run (removed by a signal, or by a later run once this
+// one is dead), added to `keepers`; none when it cannot be made.
+void keep_old_file(const std::string& final_path, std::mt19937& random,
+                   std::vector<std::string>& keepers) {
+  if (platform::is_symbolic_link(final_path) ||
+      platform::kind_of(final_path).kind != platform::PathKind::kRegular) {
+    return;
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string keeper = temporary_name(final_path, platform::process_id(), random);
+    add_cleanup_path(keeper);
+    if (platform::link_file(final_path, keeper)) {
+      keepers.push_back(keeper);
+      return;
+    }
+    remove_cleanup_path(keeper);
+  }
 }
 
 }  // namespace
@@ -159,7 +181,8 @@ void OutputSet::commit() {
     }
   }
   std::set<std::string> directories;
-  std::vector<int> replaced;  // the old files, held past their renames
+  std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(platform::process_id()));
+  std::vector<std::string> keepers;  // the old files' second names
   try {
     while (!outputs_.empty()) {
       const Output& o = outputs_.front();
@@ -169,8 +192,7 @@ void OutputSet::commit() {
                  platform::kind_of(o.final_path).kind != platform::PathKind::kNone) {
         platform::remove_file(o.temporary);
       } else {
-        const int old = platform::hold_file(o.final_path);
-        if (old >= 0) replaced.push_back(old);
+        keep_old_file(o.final_path, random, keepers);
         if (std::string reason; !platform::replace_file(o.temporary, o.final_path, reason)) {
           fatal(o.unit, o.final_path, 0, "cannot replace the file: " + reason);
         }
@@ -180,13 +202,13 @@ void OutputSet::commit() {
       outputs_.erase(outputs_.begin());
     }
   } catch (...) {
-    let_go_together(replaced);
+    remove_together(keepers);
     throw;
   }
   // The renames themselves made durable; a directory that cannot be
   // synced (some file systems) has its renames done all the same.
   for (const std::string& dir : directories) platform::flush_directory(dir);
-  let_go_together(replaced);
+  remove_together(keepers);
 }
 
 void OutputSet::discard() {

@@ -1,5 +1,5 @@
 // Replacement on POSIX: lstat, faccessat, open with O_EXCL (which never
-// follows a link), fchmod, fsync, rename.
+// follows a link), fchmod, fsync, rename, link.
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
@@ -53,19 +53,8 @@ bool replace_file(const std::string& from, const std::string& to, std::string& r
   return false;
 }
 
-int hold_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-void let_go(int held) {
-  if (held >= 0) ::close(held);
+bool link_file(const std::string& path, const std::string& keeper) {
+  return ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, keeper.c_str(), 0) == 0;
 }
 
 void flush_directory(const std::string& dir) {

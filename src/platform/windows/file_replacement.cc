@@ -59,9 +59,7 @@ bool replace_file(const std::string& from, const std::string& to, std::string& r
   return false;
 }
 
-int hold_file(const std::string&) { return -1; }
-
-void let_go(int) {}
+bool link_file(const std::string&, const std::string&) { return false; }
 
 void flush_directory(const std::string&) {}
 
