@@ -6,6 +6,7 @@
 #include "run/output_set.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 #include <system_error>
@@ -35,23 +36,22 @@ size_t hashing_threads() {
   return std::max<size_t>(1, std::min<size_t>(2, cores / 4));
 }
 
-// The second names that kept the replaced files' blocks past the renames
-// (platform::link_file), removed side by side: each removal may wait for
-// the disk to trim the blocks.  Where the system refuses a thread, the
-// caller removes the rest.
-void remove_together(const std::vector<std::string>& keepers) {
+// Calls step(0) to step(count - 1) on threads side by side, the caller's
+// among them; where the system refuses a thread, the caller takes the
+// rest.  For calls that wait on the disk.
+void side_by_side(size_t count, const std::function<void(size_t)>& step) {
   std::vector<std::thread> threads;
-  size_t next = 0;
-  for (; next < keepers.size(); ++next) {
+  size_t next = 1;
+  for (; next < count; ++next) {
     try {
-      threads.emplace_back([&keepers, next] { platform::remove_file(keepers[next]); });
+      threads.emplace_back(step, next);
     } catch (const std::system_error&) {
       break;
     }
   }
-  for (; next < keepers.size(); ++next) platform::remove_file(keepers[next]);
+  if (count > 0) step(0);
+  for (; next < count; ++next) step(next);
   for (std::thread& t : threads) t.join();
-  for (const std::string& k : keepers) remove_cleanup_path(k);
 }
 
 // A second name for the old regular file `final_path`, made as a
@@ -172,12 +172,22 @@ void OutputSet::commit() {
   // The outputs completed earlier were flushed meanwhile; what that left
   // (a failed flush, a file written again since) is flushed here.
   flusher_.wait();
+  std::vector<const Output*> unflushed;
   for (const Output& o : outputs_) {
     if (o.temporary == o.final_path) continue;  // written in place
     if (o.writes && o.writes->on_disk()) continue;
-    std::string reason;
-    if (!platform::flush_to_disk(o.temporary, reason)) {
-      fatal(o.unit, o.final_path, 0, "cannot write the file: " + reason);
+    unflushed.push_back(&o);
+  }
+  // Side by side: each flush waits mostly for the disk.
+  std::vector<std::string> reasons(unflushed.size());
+  std::vector<char> flushed(unflushed.size(), 0);
+  side_by_side(unflushed.size(), [&](size_t k) {
+    flushed[k] = platform::flush_to_disk(unflushed[k]->temporary, reasons[k]) ? 1 : 0;
+  });
+  for (size_t k = 0; k < unflushed.size(); ++k) {
+    if (flushed[k] == 0) {
+      fatal(unflushed[k]->unit, unflushed[k]->final_path, 0,
+            "cannot write the file: " + reasons[k]);
     }
   }
   std::set<std::string> directories;
@@ -202,13 +212,24 @@ void OutputSet::commit() {
       outputs_.erase(outputs_.begin());
     }
   } catch (...) {
-    remove_together(keepers);
+    for (const std::string& k : keepers) {
+      platform::remove_file(k);
+      remove_cleanup_path(k);
+    }
     throw;
   }
   // The renames themselves made durable; a directory that cannot be
   // synced (some file systems) has its renames done all the same.
-  for (const std::string& dir : directories) platform::flush_directory(dir);
-  remove_together(keepers);
+  // The second names that kept the old files' blocks, removed beside it
+  // (each removal may wait for the disk to trim the blocks).
+  side_by_side(keepers.size() + 1, [&](size_t k) {
+    if (k == 0) {
+      for (const std::string& dir : directories) platform::flush_directory(dir);
+    } else {
+      platform::remove_file(keepers[k - 1]);
+    }
+  });
+  for (const std::string& k : keepers) remove_cleanup_path(k);
 }
 
 void OutputSet::discard() {
