@@ -41,6 +41,9 @@ std::string fixed_width(std::string text, size_t width) {
 
 // Lines of the listing a piece holds at least: a piece is one task.
 constexpr int32_t kLinesPerPiece = 4000;
+// Bars of a piece of the PLO file: a quarter of a megabyte, which the
+// memory allocator keeps and hands out again, piece after piece.
+constexpr int32_t kBarsPerPloPiece = 500;
 
 // The displacements Z, rotation X and rotation Y of node n, whose first
 // equation is `index` (advanced past its own): a fixed direction prints 0
@@ -223,7 +226,7 @@ void add_plo_pieces(RunIo& io, ReportBatch& report, const ComputedCase& rc) {
   plo->open(kResultStationBytes);
   const size_t stream = report.new_stream();
   const int32_t bars = static_cast<int32_t>(rc.bar_length.size());
-  for (const PieceRange& r : report.ranges(bars)) {
+  for (const PieceRange& r : piece_ranges(bars, bars / kBarsPerPloPiece + 1)) {
     auto records = std::make_shared<std::string>();
     report.add_step(
         [plo, records, r, &rc] {
