@@ -15,6 +15,11 @@ void write_result_stations(DirectFile& file, long bar, const ResultStations& s) 
   write_record(file, bar, s);
 }
 
+void lay_out_result_stations(const DirectFile& file, long bar, const ResultStations& s,
+                             std::string& records) {
+  lay_out_record(file, bar, s, records);
+}
+
 ResultStations read_result_stations(DirectFile& file, long bar) {
   return read_record<ResultStations>(file, bar);
 }

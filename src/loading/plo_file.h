@@ -51,6 +51,10 @@ struct ResultStations {
 void write_loading_stations(DirectFile& file, long bar, const LoadingStations& s);
 LoadingStations read_loading_stations(DirectFile& file, long bar);
 void write_result_stations(DirectFile& file, long bar, const ResultStations& s);
+// The record of `bar` laid out for DirectFile::write_records, appended to
+// `records`.
+void lay_out_result_stations(const DirectFile& file, long bar, const ResultStations& s,
+                             std::string& records);
 ResultStations read_result_stations(DirectFile& file, long bar);
 
 }  // namespace grelha

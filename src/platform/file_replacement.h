@@ -35,6 +35,15 @@ bool flush_to_disk(const std::string& path, std::string& reason);
 // Renames `from` over `to`, which may exist.
 bool replace_file(const std::string& from, const std::string& to, std::string& reason);
 
+// Gives the file `path` the second name `keeper` (POSIX: a hard link, no
+// link followed; false, nothing done, on Windows or where the file system
+// has no links).  A file renamed over `path` then takes the name without
+// freeing the old file's blocks: they are freed when `keeper` is removed,
+// which can run beside the other removals.  A disk that trims freed blocks
+// (mounted with discard) waits for each file's trim, a few milliseconds,
+// and a rename over an old output would otherwise wait in turn.
+bool link_file(const std::string& path, const std::string& keeper);
+
 // Makes the renames in the directory durable where the system needs that
 // (POSIX: fsync of the directory; a file system that refuses it has its
 // renames done all the same); nothing on Windows.

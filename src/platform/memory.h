@@ -23,4 +23,12 @@ void populate_for_writing(void* block, size_t bytes);
 // them itself or has no such call.  Only a matter of memory.
 void release_free_memory();
 
+// Gives the whole pages of [block, block + bytes) back to the system ahead
+// of the block's release (POSIX: madvise MADV_DONTNEED), a megabyte at a
+// time: unmapping a large block whole holds the process's address space
+// for milliseconds, and a thread started meanwhile (its stack) waits for
+// it.  The block reads as zeros afterwards; it is to be freed next.
+// Nothing on Windows.
+void release_pages(void* block, size_t bytes);
+
 }  // namespace grelha::platform

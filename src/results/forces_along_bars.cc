@@ -97,6 +97,17 @@ void write_result_station_records(DirectFile& plo, const std::vector<float>& bar
   }
 }
 
+std::string result_station_records(const DirectFile& plo, const std::vector<float>& bar_length,
+                                   const BarDiagrams& diagrams, int32_t first, int32_t end) {
+  std::string records;
+  records.reserve(static_cast<size_t>(end - first) * kResultStationBytes);
+  for (int32_t b = first + 1; b <= end; ++b) {
+    lay_out_result_stations(
+        plo, b, result_stations(bar_length[static_cast<size_t>(b - 1)], b, diagrams), records);
+  }
+  return records;
+}
+
 // A negative length asks for the printed stations.
 void write_printed_stations(OutputUnit* listing, const std::vector<float>& bar_length,
                             const BarDiagrams& diagrams, int32_t first, int32_t end) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "loading/plo_file.h"
@@ -45,6 +46,10 @@ void write_bar_diagrams(OutputUnit* listing, DirectFile& plo, int32_t diagram_fl
 // heading).
 void write_result_station_records(DirectFile& plo, const std::vector<float>& bar_length,
                                   const BarDiagrams& diagrams);
+// The PLO records of bars first + 1 to end laid out one after another, as
+// DirectFile::write_records takes them from record first + 1.
+std::string result_station_records(const DirectFile& plo, const std::vector<float>& bar_length,
+                                   const BarDiagrams& diagrams, int32_t first, int32_t end);
 void write_printed_stations(OutputUnit* listing, const std::vector<float>& bar_length,
                             const BarDiagrams& diagrams, int32_t first, int32_t end);
 

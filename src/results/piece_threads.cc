@@ -40,9 +40,37 @@ void PieceThreads::take_tasks(std::unique_lock<std::mutex>& lock) {
     }
     lock.lock();
     if (error) errors_[k] = error;
+    if (ordered_ != nullptr) {
+      worked_[k] = 1;
+      run_due_steps(lock, k);
+    }
     --running_;
   }
   if (running_ == 0) batch_ended_.notify_all();
+}
+
+void PieceThreads::run_due_steps(std::unique_lock<std::mutex>& lock, size_t k) {
+  Stream& s = streams_[(*ordered_)[k].stream];
+  if (s.running) return;  // its thread finds this task's step due in turn
+  s.running = true;
+  while (s.next < s.tasks.size() && worked_[s.tasks[s.next]] != 0) {
+    const size_t due = s.tasks[s.next++];
+    if (errors_[due]) s.failed = true;
+    if (s.failed) continue;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      (*ordered_)[due].then();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (error) {
+      errors_[due] = error;
+      s.failed = true;
+    }
+  }
+  s.running = false;
 }
 
 void PieceThreads::help() {
@@ -64,6 +92,32 @@ void PieceThreads::run(const std::vector<std::function<void()>>& tasks) {
   take_tasks(lock);
   batch_ended_.wait(lock, [this] { return running_ == 0 && next_ >= tasks_->size(); });
   tasks_ = nullptr;
+  for (const std::exception_ptr& e : errors_) {
+    if (e) std::rethrow_exception(e);
+  }
+}
+
+void PieceThreads::run_ordered(const std::vector<OrderedTask>& tasks) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ordered_ = &tasks;
+  ordered_work_.clear();
+  streams_.clear();
+  for (size_t k = 0; k < tasks.size(); ++k) {
+    ordered_work_.push_back(tasks[k].work);
+    if (streams_.size() <= tasks[k].stream) streams_.resize(tasks[k].stream + 1);
+    streams_[tasks[k].stream].tasks.push_back(k);
+  }
+  worked_.assign(tasks.size(), 0);
+  tasks_ = &ordered_work_;
+  next_ = 0;
+  errors_.assign(tasks.size(), nullptr);
+  batch_started_.notify_all();
+  take_tasks(lock);
+  // Every task's work has been taken; the caller waits for the last steps
+  // (each run by the thread that found it due).
+  batch_ended_.wait(lock, [this] { return running_ == 0 && next_ >= tasks_->size(); });
+  tasks_ = nullptr;
+  ordered_ = nullptr;
   for (const std::exception_ptr& e : errors_) {
     if (e) std::rethrow_exception(e);
   }

@@ -1,7 +1,9 @@
 // The threads that format the pieces of the results' reports: started once
 // for the phase and given one batch of pieces at a time.  Each piece is a
-// task with its own output; the batch returns when all are done, so what
-// they wrote is then written out in order, the same bytes on any count.
+// task with its own output, written out in order: after the batch, or, in
+// an ordered batch, by a step of each task that follows it in the order of
+// its stream (a file), on whichever thread is free, while the later pieces
+// are formatted; the same bytes on any count.
 #pragma once
 
 #include <condition_variable>
@@ -31,16 +33,47 @@ class PieceThreads {
   // in the batch's order is rethrown (after all have ended).
   void run(const std::vector<std::function<void()>>& tasks);
 
+  // A task of an ordered batch: `work`, then its step `then` (none may be
+  // empty), which runs once the work is done and after the step of every
+  // earlier task of the same `stream` (a number from 0 up), never beside
+  // one of them; steps of different streams run side by side.
+  struct OrderedTask {
+    std::function<void()> work;
+    std::function<void()> then;
+    size_t stream = 0;
+  };
+  // Runs every task and its step as above, and returns once all have
+  // ended.  When some work or step threw, the steps of its stream after it
+  // are left out, and the first exception in the batch's order is
+  // rethrown (after all have ended).
+  void run_ordered(const std::vector<OrderedTask>& tasks);
+
  private:
   void help();
   // Takes and runs tasks of the batch until none is left; under `lock`.
   void take_tasks(std::unique_lock<std::mutex>& lock);
+  // The steps of the stream of task k that are due, run in order by the
+  // first thread to find them due; under `lock`.
+  void run_due_steps(std::unique_lock<std::mutex>& lock, size_t k);
 
   std::mutex mutex_;
   std::condition_variable batch_started_;
   std::condition_variable batch_ended_;
   const std::vector<std::function<void()>>* tasks_ = nullptr;
   std::vector<std::exception_ptr> errors_;
+  // Of an ordered batch: its tasks (tasks_ then holds their work), each
+  // one's work done, and of each stream the tasks in order, the next whose
+  // step is due, whether a thread is running its steps.
+  struct Stream {
+    std::vector<size_t> tasks;
+    size_t next = 0;
+    bool running = false;
+    bool failed = false;
+  };
+  const std::vector<OrderedTask>* ordered_ = nullptr;
+  std::vector<std::function<void()>> ordered_work_;
+  std::vector<char> worked_;
+  std::vector<Stream> streams_;
   size_t next_ = 0;
   size_t running_ = 0;
   bool stopping_ = false;

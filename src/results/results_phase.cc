@@ -41,6 +41,9 @@ std::string fixed_width(std::string text, size_t width) {
 
 // Lines of the listing a piece holds at least: a piece is one task.
 constexpr int32_t kLinesPerPiece = 4000;
+// Bars of a piece of the PLO file: a quarter of a megabyte, which the
+// memory allocator keeps and hands out again, piece after piece.
+constexpr int32_t kBarsPerPloPiece = 500;
 
 // The displacements Z, rotation X and rotation Y of node n, whose first
 // equation is `index` (advanced past its own): a fixed direction prints 0
@@ -56,7 +59,7 @@ std::array<float, 3> node_displacements(const ComputedCase& rc, int32_t n, size_
 
 // The CSV tables of case `case_number` beside its side files, named after
 // the data file, written as outputs of the run (named in its manifest).
-std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
+std::shared_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
                                             const RunSettings& settings,
                                             const std::string& case_name,
                                             std::array<OutputWrites*, 4>& writes) {
@@ -71,7 +74,7 @@ std::unique_ptr<CaseCsvFiles> open_case_csv(RunIo& io, int32_t case_number,
     paths[k] = io.outputs.stage_table(case_number, name);
     writes[k] = io.outputs.writes_of(paths[k]);
   }
-  return std::make_unique<CaseCsvFiles>(names, paths, style, writes);
+  return std::make_shared<CaseCsvFiles>(names, paths, style, writes);
 }
 
 // An output its writers are done with goes to the disk at once, while the
@@ -100,51 +103,71 @@ void write_case_csv(CaseCsvFiles& csv, const ComputedCase& rc, const ModelSummar
 }
 
 /*
- * CaseReport
- *   One case's listing cut into pieces (ranges of nodes or bars of each
- *   report, the headings in the first piece of theirs), each formatted
- *   into a unit in memory by a task of its own, beside the tasks that
- *   write the case's REA, PLO and CSV files; once all have run, the pieces
- *   are written to the listing in order: the bytes of one pass.  A piece's
- *   unit is null when the listing is (no report wanted).
+ * ReportBatch
+ *   The listing of one case or of several, cut into pieces (ranges of
+ *   nodes or bars of each report, the headings in the first piece of
+ *   theirs), each formatted into a unit in memory by a task of its own and
+ *   written to the listing as soon as it and every piece before it are
+ *   done, while the later ones are formatted; beside them the tasks that
+ *   write the cases' REA, PLO and CSV files, each file in order on a
+ *   stream of its own.  The bytes of one pass.  A piece's unit is null
+ *   when the listing is (no report wanted).
  */
-class CaseReport {
+class ReportBatch {
  public:
-  CaseReport(OutputUnit* listing, int32_t threads) : listing_(listing), threads_(threads) {}
+  ReportBatch(OutputUnit* listing, int32_t threads) : listing_(listing), threads_(threads) {}
 
-  // The pieces of `count` items, each given its range and its unit.
+  // The ranges of `count` items shared out in pieces: a few thousand lines
+  // each at least, and enough of them to keep every thread busy.
+  std::vector<PieceRange> ranges(int32_t count) const {
+    return piece_ranges(count, std::min(count / kLinesPerPiece + 1, 2 * threads_));
+  }
+
+  // The listing's pieces of `count` items, each given its range and its
+  // unit, written to the listing in order.
   template <typename Piece>
   void add_pieces(int32_t count, Piece piece) {
-    const int32_t pieces = std::min(count / kLinesPerPiece + 1, 2 * threads_);
-    for (const PieceRange& r : piece_ranges(count, pieces)) {
-      OutputUnit* unit = new_unit();
-      tasks_.push_back([piece, r, unit] { piece(unit, r); });
+    for (const PieceRange& r : ranges(count)) {
+      const size_t at = units_.size();
+      units_.push_back(listing_ == nullptr
+                           ? nullptr
+                           : std::make_unique<OutputUnit>(listing_->unit(), listing_->name()));
+      OutputUnit* unit = units_.back().get();
+      tasks_.push_back({[piece, r, unit] { piece(unit, r); },
+                        [this, at] {
+                          if (listing_ == nullptr) return;
+                          listing_->write_text(units_[at]->contents());
+                          units_[at].reset();
+                        },
+                        kListingStream});
     }
   }
-  // A task that writes no listing line.
-  void add_task(std::function<void()> task) { tasks_.push_back(std::move(task)); }
-
-  void run(PieceThreads& threads) {
-    threads.run(tasks_);
-    for (const std::unique_ptr<OutputUnit>& unit : units_) listing_->write_text(unit->contents());
+  // A file of its own, written in order by the steps of its tasks.
+  size_t new_stream() { return ++streams_; }
+  void add_step(std::function<void()> work, std::function<void()> then, size_t stream) {
+    tasks_.push_back({std::move(work), std::move(then), stream});
   }
+  // A task that writes no listing line, alone on its stream.
+  void add_task(std::function<void()> task) {
+    add_step(
+        std::move(task), [] {}, new_stream());
+  }
+
+  void run(PieceThreads& threads) { threads.run_ordered(tasks_); }
 
  private:
-  OutputUnit* new_unit() {
-    if (listing_ == nullptr) return nullptr;
-    units_.push_back(std::make_unique<OutputUnit>(listing_->unit(), listing_->name()));
-    return units_.back().get();
-  }
+  static constexpr size_t kListingStream = 0;
 
   OutputUnit* listing_;
   int32_t threads_;
+  size_t streams_ = kListingStream;
   std::vector<std::unique_ptr<OutputUnit>> units_;
-  std::vector<std::function<void()>> tasks_;
+  std::vector<PieceThreads::OrderedTask> tasks_;
 };
 
 // The case heading and one line per node with its displacement Z and
 // rotations about X and Y.
-void add_displacement_pieces(CaseReport& report, const ResultsInput& input,
+void add_displacement_pieces(ReportBatch& report, const ResultsInput& input,
                              const ComputedCase& rc) {
   const std::string case_name = case_name_of(rc);
   const std::string grid_name = fixed_width(input.model.grid_name, 20);
@@ -167,7 +190,7 @@ void add_displacement_pieces(CaseReport& report, const ResultsInput& input,
 
 // Bar end forces, nodal resultants with the equilibrium check, forces
 // along bars and the case's closing blank line.
-void add_force_pieces(CaseReport& report, const ComputedCase& rc) {
+void add_force_pieces(ReportBatch& report, const ComputedCase& rc) {
   const int32_t bars = static_cast<int32_t>(rc.ends.size());
   report.add_pieces(bars, [&rc](OutputUnit* unit, PieceRange r) {
     if (r.first == 0) write_end_forces_heading(unit);
@@ -192,51 +215,70 @@ void add_force_pieces(CaseReport& report, const ComputedCase& rc) {
   });
 }
 
-// One load case, computed whole, reported:
+// The PLO file of the case rewritten whole in its results form: its
+// records laid out in pieces side by side and written in order, the file
+// flushed once the last is written.
+void add_plo_pieces(RunIo& io, ReportBatch& report, const ComputedCase& rc) {
+  auto plo = std::make_shared<DirectFile>(kPloUnit, io.outputs.side_file_path(rc.plo_file),
+                                          io.outputs.path_of(rc.plo_file));
+  OutputWrites* writes = io.outputs.writes_of(plo->path());
+  plo->report_writes_to(writes);
+  plo->open(kResultStationBytes);
+  const size_t stream = report.new_stream();
+  const int32_t bars = static_cast<int32_t>(rc.bar_length.size());
+  for (const PieceRange& r : piece_ranges(bars, bars / kBarsPerPloPiece + 1)) {
+    auto records = std::make_shared<std::string>();
+    report.add_step(
+        [plo, records, r, &rc] {
+          *records = result_station_records(*plo, rc.bar_length, rc.diagrams, r.first, r.end);
+        },
+        [plo, records, r, bars, writes] {
+          plo->write_records(r.first + 1, *records);
+          *records = std::string();
+          if (r.end < bars) return;
+          plo->close();
+          completed(writes);
+        },
+        stream);
+  }
+}
+
+// One load case, computed whole, added to the batch of its report:
 // displacements, end forces, resultants and equilibrium (the resultants
 // appended to the REA file), forces along bars (the PLO file rewritten);
-// the CSV tables, when asked, take every value the listing prints.
-void report_case(RunIo& io, const ResultsInput& input, PieceThreads& threads, int32_t case_number,
-                 ComputedCase& rc) {
-  std::unique_ptr<CaseCsvFiles> csv;
-  std::array<OutputWrites*, 4> csv_writes{};
+// the CSV tables, when asked, take every value the listing prints.  Its
+// files are staged and opened here, on the caller's thread.
+void add_case_report(RunIo& io, const ResultsInput& input, ReportBatch& report, int32_t case_number,
+                     ComputedCase& rc) {
+  reopen_rea(io, rc);
+  std::shared_ptr<CaseCsvFiles> csv;
+  auto csv_writes = std::make_shared<std::array<OutputWrites*, 4>>();
   if (input.settings.csv) {
-    csv = open_case_csv(io, case_number, input.settings, rc.actions.case_name, csv_writes);
+    csv = open_case_csv(io, case_number, input.settings, rc.actions.case_name, *csv_writes);
   }
   if (input.settings.listing_unit != kScreenUnit) {
     write_layout(&io.console, "(/,5X,'- Relatorios finais do carregamento ',8A1,/)",
                  {Value::chars(case_name_of(rc))});
   }
-  CaseReport report(io.unit(input.settings.listing_unit), threads.count());
-  // The side files and tables first, each a long task: hashed as they are
-  // written (the manifest reads none back) and flushed once complete,
-  // while the listing's pieces are formatted beside them.
-  report.add_task([&io, &rc] {
-    OutputWrites* writes = io.outputs.writes_of(rc.rea->path());
-    rc.rea->report_writes_to(writes);
+  // The side files and tables: hashed as they are written (the manifest
+  // reads none back) and flushed once complete, while the listing's pieces
+  // are formatted beside them.
+  OutputWrites* rea_writes = io.outputs.writes_of(rc.rea->path());
+  report.add_task([rea_writes, &rc] {
+    rc.rea->report_writes_to(rea_writes);
     write_resultant_records(*rc.rea, rc.nodal_resultant);
     rc.rea->close();
-    completed(writes);
+    completed(rea_writes);
   });
-  report.add_task([&io, &rc] {
-    DirectFile plo(kPloUnit, io.outputs.side_file_path(rc.plo_file),
-                   io.outputs.path_of(rc.plo_file));
-    OutputWrites* writes = io.outputs.writes_of(plo.path());
-    plo.report_writes_to(writes);
-    plo.open(kResultStationBytes);
-    write_result_station_records(plo, rc.bar_length, rc.diagrams);
-    plo.close();
-    completed(writes);
-  });
+  add_plo_pieces(io, report, rc);
   if (csv) {
-    report.add_task([&csv, &rc, &input, &csv_writes] {
+    report.add_task([csv, &rc, &input, csv_writes] {
       write_case_csv(*csv, rc, input.model);
-      for (OutputWrites* writes : csv_writes) completed(writes);
+      for (OutputWrites* writes : *csv_writes) completed(writes);
     });
   }
   add_displacement_pieces(report, input, rc);
   add_force_pieces(report, rc);
-  report.run(threads);
 }
 
 // The memory the cases computed for the check may keep for the reports:
@@ -267,13 +309,19 @@ ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
   }
   // The cases kept from the check first; the others, when some did not
   // fit, read again from the work files past the kept ones.
+  // The kept cases are reported in one batch, each case's pieces formatted
+  // while the earlier ones are written.
   const int32_t kept = static_cast<int32_t>(checked.kept.size());
-  for (int32_t index = 0; index < kept; ++index) {
-    ComputedCase& rc = checked.kept[static_cast<size_t>(index)];
-    reopen_rea(io, rc);
-    report_case(io, input, pieces, checked.kept_numbers[static_cast<size_t>(index)], rc);
-    rc = ComputedCase{};
-    ++outcome.case_count;
+  OutputUnit* listing = io.unit(input.settings.listing_unit);
+  {
+    ReportBatch report(listing, pieces.count());
+    for (int32_t index = 0; index < kept; ++index) {
+      add_case_report(io, input, report, checked.kept_numbers[static_cast<size_t>(index)],
+                      checked.kept[static_cast<size_t>(index)]);
+      ++outcome.case_count;
+    }
+    report.run(pieces);
+    checked.kept.clear();
   }
   if (kept < checked.case_count) {
     io.load_file.rewind();
@@ -285,13 +333,13 @@ ResultsOutcome results_phase(RunIo& io, const ResultsInput& input) {
       if (index < kept) continue;
       read_load_stations(io, rc);
       compute_case(rc, model, &pieces);
-      reopen_rea(io, rc);
-      report_case(io, input, pieces, number, rc);
+      ReportBatch report(listing, pieces.count());
+      add_case_report(io, input, report, number, rc);
+      report.run(pieces);
       ++outcome.case_count;
     }
   }
 
-  OutputUnit* listing = io.unit(input.settings.listing_unit);
   write_layout(listing, "(5X,'- Analise completa - fim do processamento ',/)");
   write_layout(listing, "('1')");
   return outcome;

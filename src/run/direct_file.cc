@@ -72,6 +72,29 @@ void DirectFile::write(long n, const RecordBuilder& record) {
   position_ += static_cast<int64_t>(record_bytes_);
 }
 
+void DirectFile::lay_out(long n, const RecordBuilder& record, std::string& records) const {
+  if (n < 1 || record.size() > record_bytes_) fail(n, "record does not fit the record length");
+  if (!record.fits_layout()) fail(n, "record does not fit its layout");
+  const auto* data = reinterpret_cast<const char*>(record.bytes().data());
+  records.append(data, record.size());
+  records.append(record_bytes_ - record.size(), '\0');
+}
+
+void DirectFile::write_records(long n, std::string_view records) {
+  if (!is_open()) fail(n, "file not open");
+  if (!writable()) fail(n, "file not open for writing");
+  if (n < 1 || record_bytes_ == 0 || records.size() % record_bytes_ != 0) {
+    fail(n, "records do not fit the record length");
+  }
+  const int64_t offset = (int64_t{n} - 1) * static_cast<int64_t>(record_bytes_);
+  const bool ok = seek_for(offset, true) &&
+                  std::fwrite(records.data(), 1, records.size(), stream()) == records.size();
+  if (!ok) fail_system(n, "cannot write the record");
+  if (OutputWrites* w = writes())
+    w->wrote(static_cast<uint64_t>(offset), records.data(), records.size());
+  position_ += static_cast<int64_t>(records.size());
+}
+
 std::vector<unsigned char> DirectFile::read(long n) {
   if (!is_open()) fail(n, "file not open");
   std::vector<unsigned char> data(record_bytes_);

@@ -38,6 +38,13 @@ class DirectFile : private FileUnit {
   void open_read(std::string_view bytes, size_t record_bytes);
   // Writes record n (from 1): the data, then zeros up to the length.
   void write(long n, const RecordBuilder& record);
+  // Record n laid out in memory as write() would write it (the data, then
+  // zeros up to the length) and appended to `records`, checked as write()
+  // checks it; many threads may lay out records of one file at once.
+  void lay_out(long n, const RecordBuilder& record, std::string& records) const;
+  // Records n, n + 1, ... laid out one after another in `records` (a whole
+  // number of them), written in one call.
+  void write_records(long n, std::string_view records);
   // Reads record n (from 1); fatal if the file does not hold it.
   std::vector<unsigned char> read(long n);
   // A parser over record n, padding included, whose diagnostics name this
@@ -64,6 +71,12 @@ void write_record(DirectFile& file, long n, const T& value) {
   RecordBuilder r;
   T::items(r, value);
   file.write(n, r);
+}
+template <typename T>
+void lay_out_record(const DirectFile& file, long n, const T& value, std::string& records) {
+  RecordBuilder r;
+  T::items(r, value);
+  file.lay_out(n, r, records);
 }
 template <typename T>
 T read_record(DirectFile& file, long n) {

@@ -162,9 +162,15 @@ class LayoutText {
  public:
   // No layout (the row of a keyword that ends a section).
   constexpr LayoutText() = default;
+  // Checked here where it is a constant; a literal made into a LayoutText
+  // at run time (handed to write_layout) is checked instead where every
+  // layout is read, once, on its first use (parse_layout, which fails the
+  // same way), and not again on every line it writes.
   template <size_t N>
   constexpr LayoutText(const char (&text)[N]) : text_(text, N - 1) {
-    if (check_layout(text_).problem != nullptr) a_layout_text_is_malformed(text_);
+    if (__builtin_is_constant_evaluated() && check_layout(text_).problem != nullptr) {
+      a_layout_text_is_malformed(text_);
+    }
   }
   // A layout made at run time, for the tests of the layout code only; the
   // census refuses it anywhere in src/.

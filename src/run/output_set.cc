@@ -6,8 +6,10 @@
 #include "run/output_set.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/file_replacement.h"
@@ -32,6 +34,44 @@ std::string directory_of(const std::string& path) {
 size_t hashing_threads() {
   const size_t cores = std::thread::hardware_concurrency();
   return std::max<size_t>(1, std::min<size_t>(2, cores / 4));
+}
+
+// Calls step(0) to step(count - 1) on threads side by side, the caller's
+// among them; where the system refuses a thread, the caller takes the
+// rest.  For calls that wait on the disk.
+void side_by_side(size_t count, const std::function<void(size_t)>& step) {
+  std::vector<std::thread> threads;
+  size_t next = 1;
+  for (; next < count; ++next) {
+    try {
+      threads.emplace_back(step, next);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (count > 0) step(0);
+  for (; next < count; ++next) step(next);
+  for (std::thread& t : threads) t.join();
+}
+
+// A second name for the old regular file `final_path`, made as a
+// temporary of this run (removed by a signal, or by a later run once this
+// one is dead), added to `keepers`; none when it cannot be made.
+void keep_old_file(const std::string& final_path, std::mt19937& random,
+                   std::vector<std::string>& keepers) {
+  if (platform::is_symbolic_link(final_path) ||
+      platform::kind_of(final_path).kind != platform::PathKind::kRegular) {
+    return;
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string keeper = temporary_name(final_path, platform::process_id(), random);
+    add_cleanup_path(keeper);
+    if (platform::link_file(final_path, keeper)) {
+      keepers.push_back(keeper);
+      return;
+    }
+    remove_cleanup_path(keeper);
+  }
 }
 
 }  // namespace
@@ -132,32 +172,64 @@ void OutputSet::commit() {
   // The outputs completed earlier were flushed meanwhile; what that left
   // (a failed flush, a file written again since) is flushed here.
   flusher_.wait();
+  std::vector<const Output*> unflushed;
   for (const Output& o : outputs_) {
     if (o.temporary == o.final_path) continue;  // written in place
     if (o.writes && o.writes->on_disk()) continue;
-    std::string reason;
-    if (!platform::flush_to_disk(o.temporary, reason)) {
-      fatal(o.unit, o.final_path, 0, "cannot write the file: " + reason);
+    unflushed.push_back(&o);
+  }
+  // Side by side: each flush waits mostly for the disk.
+  std::vector<std::string> reasons(unflushed.size());
+  std::vector<char> flushed(unflushed.size(), 0);
+  side_by_side(unflushed.size(), [&](size_t k) {
+    flushed[k] = platform::flush_to_disk(unflushed[k]->temporary, reasons[k]) ? 1 : 0;
+  });
+  for (size_t k = 0; k < unflushed.size(); ++k) {
+    if (flushed[k] == 0) {
+      fatal(unflushed[k]->unit, unflushed[k]->final_path, 0,
+            "cannot write the file: " + reasons[k]);
     }
   }
   std::set<std::string> directories;
-  while (!outputs_.empty()) {
-    const Output& o = outputs_.front();
-    if (o.temporary == o.final_path) {
-      // Written in place: nothing to rename.
-    } else if (o.existing == Existing::kKeep &&
-               platform::kind_of(o.final_path).kind != platform::PathKind::kNone) {
-      platform::remove_file(o.temporary);
-    } else if (std::string reason; !platform::replace_file(o.temporary, o.final_path, reason)) {
-      fatal(o.unit, o.final_path, 0, "cannot replace the file: " + reason);
+  std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(platform::process_id()));
+  std::vector<std::string> keepers;  // the old files' second names
+  try {
+    while (!outputs_.empty()) {
+      const Output& o = outputs_.front();
+      if (o.temporary == o.final_path) {
+        // Written in place: nothing to rename.
+      } else if (o.existing == Existing::kKeep &&
+                 platform::kind_of(o.final_path).kind != platform::PathKind::kNone) {
+        platform::remove_file(o.temporary);
+      } else {
+        keep_old_file(o.final_path, random, keepers);
+        if (std::string reason; !platform::replace_file(o.temporary, o.final_path, reason)) {
+          fatal(o.unit, o.final_path, 0, "cannot replace the file: " + reason);
+        }
+      }
+      remove_cleanup_path(o.temporary);
+      directories.insert(directory_of(o.final_path));
+      outputs_.erase(outputs_.begin());
     }
-    remove_cleanup_path(o.temporary);
-    directories.insert(directory_of(o.final_path));
-    outputs_.erase(outputs_.begin());
+  } catch (...) {
+    for (const std::string& k : keepers) {
+      platform::remove_file(k);
+      remove_cleanup_path(k);
+    }
+    throw;
   }
   // The renames themselves made durable; a directory that cannot be
   // synced (some file systems) has its renames done all the same.
-  for (const std::string& dir : directories) platform::flush_directory(dir);
+  // The second names that kept the old files' blocks, removed beside it
+  // (each removal may wait for the disk to trim the blocks).
+  side_by_side(keepers.size() + 1, [&](size_t k) {
+    if (k == 0) {
+      for (const std::string& dir : directories) platform::flush_directory(dir);
+    } else {
+      platform::remove_file(keepers[k - 1]);
+    }
+  });
+  for (const std::string& k : keepers) remove_cleanup_path(k);
 }
 
 void OutputSet::discard() {

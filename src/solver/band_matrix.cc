@@ -28,9 +28,16 @@ namespace {
 
 }  // namespace
 
+namespace {
+constexpr size_t kLargeBlock = size_t{1} << 22;
+}
+
 void back_with_pages(void* block, size_t bytes) {
-  constexpr size_t kLargeBlock = size_t{1} << 22;
   if (bytes >= kLargeBlock) platform::populate_for_writing(block, bytes);
+}
+
+void give_back_pages(void* block, size_t bytes) {
+  if (bytes >= kLargeBlock) platform::release_pages(block, bytes);
 }
 
 uint64_t band_term_count(int32_t equation_count, int32_t band_width) {

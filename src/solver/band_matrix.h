@@ -49,6 +49,10 @@ namespace grelha {
 // gain in the reduction, whose window of pivot rows fits the small pages'
 // address cache.  Only a hint: a system without it does nothing.
 void back_with_pages(void* block, size_t bytes);
+// Gives a large block's pages back a little at a time before it is freed
+// (platform/memory.h: release_pages), so that threads the run starts
+// meanwhile do not wait for the whole block to be unmapped.
+void give_back_pages(void* block, size_t bytes);
 
 template <typename T>
 struct ZeroedAllocator {
@@ -63,7 +67,10 @@ struct ZeroedAllocator {
     back_with_pages(p, n * sizeof(T));
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, size_t) { std::free(p); }
+  void deallocate(T* p, size_t n) {
+    give_back_pages(p, n * sizeof(T));
+    std::free(p);
+  }
   template <typename U>
   void construct(U*) noexcept {}  // calloc has zeroed it
   template <typename U, typename... Args>

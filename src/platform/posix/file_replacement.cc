@@ -1,5 +1,5 @@
 // Replacement on POSIX: lstat, faccessat, open with O_EXCL (which never
-// follows a link), fchmod, fsync, rename.
+// follows a link), fchmod, fsync, rename, link.
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
@@ -51,6 +51,10 @@ bool replace_file(const std::string& from, const std::string& to, std::string& r
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
   reason = std::strerror(errno);
   return false;
+}
+
+bool link_file(const std::string& path, const std::string& keeper) {
+  return ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, keeper.c_str(), 0) == 0;
 }
 
 void flush_directory(const std::string& dir) {

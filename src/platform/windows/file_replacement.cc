@@ -59,6 +59,8 @@ bool replace_file(const std::string& from, const std::string& to, std::string& r
   return false;
 }
 
+bool link_file(const std::string&, const std::string&) { return false; }
+
 void flush_directory(const std::string&) {}
 
 }  // namespace grelha::platform

@@ -18,4 +18,6 @@ void populate_for_writing(void*, size_t) {}
 // The Windows heap gives large free blocks back by itself.
 void release_free_memory() {}
 
+void release_pages(void*, size_t) {}
+
 }  // namespace grelha::platform
