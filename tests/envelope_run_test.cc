@@ -236,6 +236,62 @@ TEST_F(BeamTest, TheListingIsInTheProgramsManner) {
   EXPECT_EQ(read_csv("out/VIGA-positions.csv").size(), 101u + 121u);
 }
 
+// One wheel P = 100 over two equal spans of L = 20 m (a bar every 2 m, a
+// station every 0.2 m), the lane's steps 0.5 m apart: the extremes between
+// the steps, through the whole tool, to its 4-byte figures.  The hogging
+// over the middle support is P L / (6 sqrt 3), the wheel at L / sqrt 3 of
+// either span (no step); at a station alpha L from a span's outer end the
+// largest moment is P L [alpha (1 - alpha) - alpha^2 (1 - alpha^2) / 4].
+TEST_F(RunResultTest, TwoSpansTheExtremesBetweenTheSteps) {
+  const double P = 100.0, L = 20.0;
+  write_file("DUAS.DAT",
+             "DUAS VIGAS CONTINUAS\nTESTE\nDOIS VAOS DE 20 M\nNOGL\n"
+             "        1   21    1       0.0       0.0      40.0       0.0\n"
+             "BARG\n        1   20    1    1    1    2    1    1    0\n"
+             "PROP\n        1    1      0.12    0.0016    0.0032       0.4\n"
+             "MATL\n        1   2.0E+07   8.0E+06      25.0   1.0E-05\n"
+             "RES\n        1    1    1    0\n       11    1    0    0\n       21    1    0    0\n"
+             "FIMG\nPESO\nACEG\n        1   20    1      -1.0\nFIMC\nFIME\n");
+  write_file("DUAS.ENV",
+             "VEHICLE ONE\nWHEEL 0 0 100\n"
+             "LANE ALONG START 0 0 DIRECTION 1 0 FROM 0 TO 40 STEP 0.5\n"
+             "MOVING M VEHICLE ONE LANE ALONG\n");
+  const RunResult r = run_envelope("DUAS.DAT DUAS.ENV --out out");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto rows = read_csv("out/DUAS-M-bars.csv");
+  ASSERT_EQ(rows.size(), 20u * 11u);
+  double worst = 0.0, largest = 0.0;
+  for (const auto& row : rows) {
+    const double x = 2.0 * (number(row, "bar") - 1.0) + 0.2 * number(row, "station");
+    const double alpha = (x <= L ? x : 2.0 * L - x) / L;
+    const double exact = P * L * (alpha * (1 - alpha) - alpha * alpha * (1 - alpha * alpha) / 4);
+    const double moment = number(row, "moment_max");
+    worst = std::max(worst, std::fabs(moment - exact) / std::max(exact, 1e-3 * P * L));
+    largest = std::max(largest, moment);
+  }
+  EXPECT_LT(worst, 1e-6);
+  // The station nearest 0.4323 L, 8.6 m: 414.844, where the steps saw 414.76.
+  EXPECT_NEAR(largest, P * L * (0.43 * 0.57 - 0.43 * 0.43 * (1 - 0.43 * 0.43) / 4), 1e-6 * largest);
+  // Over the middle support (bar 11, station 0; bar 10, station 10).
+  const double hogging = P * L / (6.0 * std::sqrt(3.0));
+  for (const auto& row : {rows[10 * 11], rows[9 * 11 + 10]}) {
+    EXPECT_NEAR(-number(row, "moment_min"), hogging, 1e-6 * hogging);
+    worst = std::max(worst, std::fabs(number(row, "moment_min") + hogging) / hogging);
+    // Between steps: a distance (four decimals at most), not a position's
+    // number; in the distances' column to 4-byte precision.
+    const std::string by = row.at("moment_min_by");
+    EXPECT_TRUE(by == "M@11.547" || by == "M@28.453") << by;
+    const std::string at = row.at("moment_min_by_distance");
+    ASSERT_EQ(at.rfind("M@", 0), 0u) << at;
+    const double s = std::strtod(at.c_str() + 2, nullptr);
+    EXPECT_NEAR(std::min(s, 2 * L - s), L / std::sqrt(3.0), 1e-5) << at;
+  }
+  std::printf(
+      "two spans through the tool: every station's largest moment and the hogging within "
+      "%.2g relative\n",
+      worst);
+}
+
 // Station values and resultants of one case of a finished grelha run in
 // the current directory, in the order of the tool's CSV rows.
 struct CaseValues {
