@@ -13,6 +13,7 @@
 
 #include "loading/side_file_names.h"
 #include "tests/run_harness.h"
+#include "tests/support/cards.h"
 #include "tests/support/directory_listing.h"
 
 #ifdef GRELHA_ENVELOPE_EXE
@@ -573,50 +574,93 @@ TEST_F(RunResultTest, AMovingLoadOnItsOwnHasItsOwnOutputs) {
 }
 
 // An influence surface's value at a node is what a run of grelha gives
-// with a unit load at that node; its outputs, the line along a lane among
-// them.
+// with a unit load at that node: at every node of the deck (each on the
+// surface's grid), for a surface of every kind; its outputs, the line
+// along a lane among them.
 TEST_F(RunResultTest, AnInfluenceSurfaceAtANodeIsGrelhasRunOfAUnitLoadThere) {
   copy_example("PONTE.DAT");
-  write_file("I.ENV",
-             "LANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
-             "INFLUENCE MB BAR 7 STATION 5 QUANTITY M LANE L\n"
-             "INFLUENCE RA REACTION 1 FZ\n");
+  // Each surface, and its value in grelha's tables of a case.
+  struct Surface {
+    const char* name;
+    const char* line;
+    const char* table;  // of grelha --csv
+    int item;           // bar or node
+    int station;        // the row of the bar's eleven; -1: a node's row
+    const char* column;
+  };
+  const Surface surfaces[] = {
+      {"MB", "BAR 7 STATION 5 QUANTITY M LANE L", "forces-along-bars", 7, 5, "bending_moment"},
+      {"VB", "BAR 12 STATION 3 QUANTITY V", "forces-along-bars", 12, 3, "shear"},
+      {"VE", "BAR 2 STATION 10 QUANTITY V", "forces-along-bars", 2, 10, "shear"},
+      {"TX", "BAR 19 STATION 4 QUANTITY T", "forces-along-bars", 19, 4, "torque"},
+      {"RA", "REACTION 1 FZ", "resultants", 1, -1, "force_z"},
+      {"RMX", "REACTION 17 MX", "resultants", 17, -1, "moment_x"},
+      {"DZ", "NODE 11 DZ", "displacements", 11, -1, "w"},
+      {"RX", "NODE 8 RX", "displacements", 8, -1, "rotation_x"},
+      {"RY", "NODE 5 RY", "displacements", 5, -1, "rotation_y"},
+  };
+  std::string input = "LANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n";
+  for (const Surface& f : surfaces)
+    input += "INFLUENCE " + std::string(f.name) + " " + f.line + "\n";
+  write_file("I.ENV", input);
   const RunResult r = run_envelope("PONTE.DAT I.ENV --out out --html --units kN,m");
   ASSERT_EQ(r.status, 0) << r.errors;
   for (const char* f : {"I-MB-influence.csv", "I-MB-influence.svg", "I-MB-line.csv",
-                        "I-RA-influence.csv", "I-RA-influence.svg"}) {
+                        "I-RA-influence.csv", "I-RA-influence.svg", "I-DZ-influence.svg"}) {
     EXPECT_TRUE(fs::exists(fs::path("out") / f)) << f;
   }
   EXPECT_NE(read_file("out/I-envelope.html").find("SUPERFICIE DE INFLUENCIA MB"),
             std::string::npos);
-  // grelha with a unit load at node 11 (x = 12, y = 2.5), inside the deck.
+  // grelha with a unit load (downwards) at each node in a case of its own.
+  constexpr int kNodes = 18;
   std::string data = read_file("PONTE.DAT");
-  data.replace(data.rfind("FIME"), 4, "UNIT\nCNO\n       11      -1.0\nFIMC\nFIME");
+  std::string cases;
+  for (int n = 1; n <= kNodes; ++n) {
+    cases += "N" + std::to_string(n) + "\nCNO\n    " + i5(n) + f10(-1.0) + "\nFIMC\n";
+  }
+  data = data.substr(0, data.find("FIMG\n") + 5) + cases + "FIME\n";
   write_file("UNIT.DAT", data);
-  ASSERT_EQ(run_grelha_args({"UNIT.DAT"}).status, 0);
-  DirectFile plo(11, "UNIT.PLO");
-  plo.open_read(kResultStationBytes);
-  const ResultStations bar7 = read_result_stations(plo, 7);
-  SequentialFile rea(12, "UNIT.REA");
-  rea.open_read();
-  read_real_vector(rea, 3 * 18);
-  const ResultantRecord node1 = read_resultant_record(rea);
-  const auto value_at = [](const std::string& csv, double x, double y) {
-    for (const auto& row : read_csv(csv)) {
-      if (std::fabs(number(row, "x") - x) < 1e-9 && std::fabs(number(row, "y") - y) < 1e-9) {
-        return number(row, "value");
-      }
-    }
-    return std::nan("");
+  ASSERT_EQ(run_grelha_args({"--csv", "UNIT.DAT"}).status, 0);
+  // Node n's place in plan: PONTE's nodes run across the deck (y 0, 2.5, 5)
+  // and along it every 4 m.
+  const auto place = [](int n) {
+    return std::pair<double, double>{4.0 * ((n - 1) / 3), 2.5 * ((n - 1) % 3)};
   };
-  EXPECT_NEAR(value_at("out/I-MB-influence.csv", 12.0, 2.5), double(bar7.moment[5]), 1e-5);
-  EXPECT_NEAR(value_at("out/I-RA-influence.csv", 12.0, 2.5), double(node1.force_z), 1e-5);
-  // Along the lane, at x = 12: the same.
+  for (const Surface& f : surfaces) {
+    std::map<std::pair<double, double>, double> on_grid;
+    double scale = 0.0;
+    for (const auto& row : read_csv(std::string("out/I-") + f.name + "-influence.csv")) {
+      if (row.at("value").empty()) continue;  // off the deck
+      on_grid[{number(row, "x"), number(row, "y")}] = number(row, "value");
+      scale = std::max(scale, std::fabs(number(row, "value")));
+    }
+    double worst = 0.0;
+    for (int n = 1; n <= kNodes; ++n) {
+      const auto rows = read_csv("UNIT-N" + std::to_string(n) + "-" + f.table + ".csv");
+      const size_t row = f.station >= 0 ? static_cast<size_t>(11 * (f.item - 1) + f.station)
+                                        : static_cast<size_t>(f.item - 1);
+      ASSERT_LT(row, rows.size()) << f.table;
+      const double grelha = number(rows[row], f.column);
+      const auto it = on_grid.find(place(n));
+      ASSERT_NE(it, on_grid.end()) << f.name << " node " << n;
+      // grelha's 4-byte displacements and station values.
+      EXPECT_NEAR(it->second, grelha, 1e-5 * scale) << f.name << " node " << n;
+      worst = std::max(worst, std::fabs(it->second - grelha) / scale);
+    }
+    std::printf("influence surface %s at the 18 nodes: within %.2g of its largest value\n", f.name,
+                worst);
+  }
+  // Along the lane, at x = 12 (node 11): the same.
+  const double at_11 =
+      number(read_csv("UNIT-N11-forces-along-bars.csv")[11 * 6 + 5], "bending_moment");
+  bool seen = false;
   for (const auto& row : read_csv("out/I-MB-line.csv")) {
     if (number(row, "distance") == 12.0) {
-      EXPECT_NEAR(number(row, "value"), double(bar7.moment[5]), 1e-5);
+      EXPECT_NEAR(number(row, "value"), at_11, 1e-5);
+      seen = true;
     }
   }
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(RunResultTest, WheelsOffTheDeckAreLeftOutAndNoted) {
