@@ -174,6 +174,40 @@ TEST_F(BeamTest, TheDecimalCommaTablesHoldTheSameFigures) {
   EXPECT_EQ(rows[4 * 11 + 10].at("moment_max_by_distance [m]"), "C M1@5");
 }
 
+// Tables read by column position keep reading: each table's columns of the
+// tool that ran grelha once per position come first, in their order, and
+// the concurrent values after them.
+TEST_F(BeamTest, TheEarlierColumnsComeFirstAndTheConcurrentValuesAfterThem) {
+  const auto heading = [](const std::string& path) {
+    const std::string text = read_file(path);
+    return text.substr(0, text.find('\n'));
+  };
+  const auto columns = [](std::string first, const std::vector<std::string>& quantities) {
+    for (const std::string& q : quantities) {
+      for (const char* end :
+           {"_max", "_max_by", "_max_by_distance", "_min", "_min_by", "_min_by_distance"}) {
+        first += "," + q + end;
+      }
+    }
+    for (const std::string& q : quantities) {
+      for (const char* end : {"_max_", "_min_"}) {
+        for (const std::string& other : quantities) {
+          if (other != q) first += "," + q + end + other;
+        }
+      }
+    }
+    return first;
+  };
+  EXPECT_EQ(heading("out/VIGA-E1-bars.csv"),
+            columns("bar,station,x_over_l", {"shear", "moment", "torque"}));
+  EXPECT_EQ(heading("out/VIGA-E1-reactions.csv"),
+            columns("node", {"force_z", "moment_x", "moment_y"}));
+  EXPECT_EQ(heading("out/VIGA-E1-displacements.csv"),
+            columns("node", {"w", "rotation_x", "rotation_y"}));
+  EXPECT_EQ(heading("out/VIGA-positions.csv"),
+            "moving_load,position,distance,x,y,wheels_on,wheels_off,uniform_off,load_on_deck");
+}
+
 TEST_F(BeamTest, TwoWheelsGiveTheAbsoluteLargestMomentUnderTheWheelNearMidspan) {
   const double a = 2.0;
   double largest = 0.0, at = 0.0;
