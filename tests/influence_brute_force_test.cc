@@ -277,11 +277,11 @@ double origin_distance(const std::string& origin) {
 // The vehicle moving over each deck as grelha-envelope searches it: every
 // extreme it finds at a station or a support is what grelha gives with the
 // vehicle's wheel loads (shared out to the bars as the tool shares them)
-// at the extreme's place, written as a load case; and no step of the lane,
-// run likewise, passes it.  A value that jumps at the extreme's place (a
-// wheel at the station of a shear, a wheel leaving the deck) is compared
-// side by side: grelha runs the vehicle a hundredth of a millimetre before
-// and after it, each one-sided as the tool's two sides are.
+// at the extreme's place, written as a load case, and so are its two
+// concurrent values; and no step of the lane, run likewise, passes it.  A value that jumps at the
+// extreme's place (a wheel at the station of a shear, a wheel leaving the deck) is compared side by
+// side: grelha runs the vehicle a hundredth of a millimetre before and after it, each one-sided as
+// the tool's two sides are.
 TEST_P(BruteForce, EveryExtremeOfAMovingLoadAsGrelhaRunsItsPlace) {
   const Deck deck = deck_of(GetParam());
   // An axle of two wheels 0.8 m apart and a lighter one 1.6 m behind, the
@@ -382,84 +382,103 @@ TEST_P(BruteForce, EveryExtremeOfAMovingLoadAsGrelhaRunsItsPlace) {
     return found;
   };
 
-  // Checks one response: its largest and smallest as the tool found them
-  // and where, against grelha's value at each place (value(k): 0 where the
-  // vehicle is off the deck).  The figures: differences over the largest
-  // size of the response's kind in any run.
+  // Checks the response q of a row (a station's or a support's three):
+  // its largest and smallest as the tool found them and where, against
+  // grelha's value at each place (value(q, k): 0 where the vehicle is off
+  // the deck), and the two concurrent values against grelha's other two at
+  // the place that gives the extreme.  The figures: differences over the
+  // largest size of the response's kind in any run.
   struct Figures {
-    double attained = 0.0;  // the tool's extreme against grelha at its place
-    double passed = 0.0;    // a place's value beyond the tool's extreme
-    size_t one_sided = 0;   // extremes where the two sides differ
-    size_t between = 0;     // extremes beyond every step's value
+    double attained = 0.0;    // the tool's extreme against grelha at its place
+    double passed = 0.0;      // a place's value beyond the tool's extreme
+    double concurrent = 0.0;  // the concurrent values against grelha's there
+    size_t one_sided = 0;     // extremes where the two sides differ
+    size_t between = 0;       // extremes beyond every step's value
   };
-  const auto check = [&](const std::map<std::string, std::string>& row, const std::string& column,
-                         const std::function<double(size_t)>& value, double scale,
+  const auto check = [&](const std::map<std::string, std::string>& row,
+                         const char* const(&columns)[3], int q,
+                         const std::function<double(int, size_t)>& value, const double(&scale)[3],
                          Figures& figures) {
     for (int largest = 0; largest < 2; ++largest) {
       const std::string end = largest ? "_max" : "_min";
       const double sign = largest ? 1.0 : -1.0;
-      const double found = std::strtod(row.at(column + end).c_str(), nullptr);
+      const double found = std::strtod(row.at(columns[q] + end).c_str(), nullptr);
       const std::vector<size_t> at =
-          places_around(origin_distance(row.at(column + end + "_by_distance")));
+          places_around(origin_distance(row.at(columns[q] + end + "_by_distance")));
       // The worse of the places around it, one-sided each.
       double there = -1e300, low = 1e300;
       for (size_t k : at) {
-        there = std::max(there, sign * value(k));
-        low = std::min(low, sign * value(k));
+        there = std::max(there, sign * value(q, k));
+        low = std::min(low, sign * value(q, k));
       }
-      figures.attained = std::max(figures.attained, std::fabs(sign * there - found) / scale);
-      if (there - low > 1e-3 * scale) ++figures.one_sided;
+      figures.attained = std::max(figures.attained, std::fabs(sign * there - found) / scale[q]);
+      if (there - low > 1e-3 * scale[q]) ++figures.one_sided;
+      // The concurrent values: those of a place that gives the extreme.
+      double concurrent = 1e300;
+      for (size_t k : at) {
+        if (sign * value(q, k) < there - 1e-5 * scale[q]) continue;
+        double differs = 0.0;
+        for (int w = 0; w < 3; ++w) {
+          if (w == q) continue;
+          const double written =
+              std::strtod(row.at(columns[q] + end + "_" + columns[w]).c_str(), nullptr);
+          differs = std::max(differs, std::fabs(written - value(w, k)) / scale[w]);
+        }
+        concurrent = std::min(concurrent, differs);
+      }
+      figures.concurrent = std::max(figures.concurrent, concurrent);
       double best_step = -1e300;
       for (size_t k = 0; k < places.size(); ++k) {
-        figures.passed = std::max(figures.passed, (sign * (value(k) - found)) / scale);
-        if (is_step[k]) best_step = std::max(best_step, sign * value(k));
+        figures.passed = std::max(figures.passed, (sign * (value(q, k) - found)) / scale[q]);
+        if (is_step[k]) best_step = std::max(best_step, sign * value(q, k));
       }
-      if (sign * found > best_step + 1e-4 * scale) ++figures.between;
+      if (sign * found > best_step + 1e-4 * scale[q]) ++figures.between;
     }
   };
 
-  Figures station_figures[3], support_figures;
-  for (int q = 0; q < 3; ++q) {
-    double scale = 0.0;
-    const auto value = [&](size_t k, size_t bar, size_t station) {
-      if (!loaded[k]) return 0.0;
-      const ResultStations& s = grelha[k].stations[bar];
-      return double(q == 0 ? s.shear[station] : q == 1 ? s.moment[station] : s.torque[station]);
-    };
-    for (size_t k = 0; k < places.size(); ++k) {
+  const auto station_value = [&](int q, size_t k, size_t bar, size_t j) {
+    if (!loaded[k]) return 0.0;
+    const ResultStations& s = grelha[k].stations[bar];
+    return double(q == 0 ? s.shear[j] : q == 1 ? s.moment[j] : s.torque[j]);
+  };
+  const auto support_value = [&](int c, size_t k, size_t node) {
+    if (!loaded[k]) return 0.0;
+    const ResultantRecord& r = grelha[k].resultants[node];
+    return double(c == 0 ? r.force_z : c == 1 ? r.moment_x : r.moment_y);
+  };
+  double station_scale[3] = {0.0, 0.0, 0.0}, support_scale = 0.0;
+  for (size_t k = 0; k < places.size(); ++k) {
+    for (int q = 0; q < 3; ++q) {
       for (size_t b = 0; b < static_cast<size_t>(deck.bars); ++b) {
-        for (size_t j = 0; j < kStations; ++j) scale = std::max(scale, std::fabs(value(k, b, j)));
+        for (size_t j = 0; j < kStations; ++j) {
+          station_scale[q] = std::max(station_scale[q], std::fabs(station_value(q, k, b, j)));
+        }
+      }
+      for (size_t n = 0; n < static_cast<size_t>(plan.node_count()); ++n) {
+        support_scale = std::max(support_scale, std::fabs(support_value(q, k, n)));
       }
     }
-    for (const auto& row : bars) {
-      const auto b = static_cast<size_t>(std::stol(row.at("bar")) - 1);
-      const auto j = static_cast<size_t>(std::stol(row.at("station")));
+  }
+  Figures station_figures[3], support_figures;
+  for (const auto& row : bars) {
+    const auto b = static_cast<size_t>(std::stol(row.at("bar")) - 1);
+    const auto j = static_cast<size_t>(std::stol(row.at("station")));
+    for (int q = 0; q < 3; ++q) {
       check(
-          row, station_columns[q], [&](size_t k) { return value(k, b, j); }, scale,
-          station_figures[q]);
+          row, station_columns, q, [&](int w, size_t k) { return station_value(w, k, b, j); },
+          station_scale, station_figures[q]);
     }
   }
   const AnalysisModel model = read_analysis_model("DECK.DAT");
-  double support_scale = 0.0;
-  const auto resultant = [&](size_t k, size_t node, int d) {
-    if (!loaded[k]) return 0.0;
-    const ResultantRecord& r = grelha[k].resultants[node];
-    return double(d == 1 ? r.force_z : d == 2 ? r.moment_x : r.moment_y);
-  };
-  for (size_t k = 0; k < places.size(); ++k) {
-    for (size_t n = 0; n < static_cast<size_t>(plan.node_count()); ++n) {
-      for (int d = 1; d <= 3; ++d)
-        support_scale = std::max(support_scale, std::fabs(resultant(k, n, d)));
-    }
-  }
+  const double support_scales[3] = {support_scale, support_scale, support_scale};
   for (const auto& row : supports) {
     const auto n = static_cast<int32_t>(std::stol(row.at("node")));
     for (int d = 1; d <= 3; ++d) {
       if (model.geometry.header.dof(n, d) == 1) continue;  // free: a residue below 0.001
       check(
-          row, support_columns[d - 1],
-          [&](size_t k) { return resultant(k, static_cast<size_t>(n - 1), d); }, support_scale,
-          support_figures);
+          row, support_columns, d - 1,
+          [&](int c, size_t k) { return support_value(c, k, static_cast<size_t>(n - 1)); },
+          support_scales, support_figures);
     }
   }
   // The runs' 4-byte displacements and station values: a few 1e-6 of the
@@ -470,6 +489,8 @@ TEST_P(BruteForce, EveryExtremeOfAMovingLoadAsGrelhaRunsItsPlace) {
   }
   EXPECT_LT(support_figures.attained, 1e-5) << deck.name;
   EXPECT_LT(support_figures.passed, 1e-5) << deck.name;
+  for (const Figures& f : station_figures) EXPECT_LT(f.concurrent, 1e-5) << deck.name;
+  EXPECT_LT(support_figures.concurrent, 1e-5) << deck.name;
   // Extremes with a wheel at the station of a shear, and between the steps.
   EXPECT_GT(station_figures[0].one_sided, 0u) << deck.name;
   EXPECT_GT(station_figures[1].between, 0u) << deck.name;
@@ -477,12 +498,13 @@ TEST_P(BruteForce, EveryExtremeOfAMovingLoadAsGrelhaRunsItsPlace) {
       "%s, %zu places run by grelha: extremes at their places within %.2g (shear), %.2g "
       "(moment), %.2g (torque), %.2g (supports) of the largest of their kind; no place beyond "
       "them by more than %.2g, %.2g, %.2g, %.2g; %zu shear extremes one-sided; %zu, %zu, %zu, "
-      "%zu extremes beyond every step\n",
+      "%zu extremes beyond every step; their concurrent values within %.2g, %.2g, %.2g, %.2g\n",
       deck.name.c_str(), places.size(), station_figures[0].attained, station_figures[1].attained,
       station_figures[2].attained, support_figures.attained, station_figures[0].passed,
       station_figures[1].passed, station_figures[2].passed, support_figures.passed,
       station_figures[0].one_sided, station_figures[0].between, station_figures[1].between,
-      station_figures[2].between, support_figures.between);
+      station_figures[2].between, support_figures.between, station_figures[0].concurrent,
+      station_figures[1].concurrent, station_figures[2].concurrent, support_figures.concurrent);
 }
 
 #endif  // GRELHA_ENVELOPE_EXE
