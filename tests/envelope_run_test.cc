@@ -14,6 +14,7 @@
 #include "loading/side_file_names.h"
 #include "tests/run_harness.h"
 #include "tests/support/cards.h"
+#include "tests/support/csv_rows.h"
 #include "tests/support/directory_listing.h"
 
 #ifdef GRELHA_ENVELOPE_EXE
@@ -24,37 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool tmp_is_empty() { return fs::is_empty("tmp"); }
-
-// A CSV file of the tool by column name, one map per row.
-std::vector<std::map<std::string, std::string>> read_csv(const fs::path& path,
-                                                         char separator = ',') {
-  std::istringstream in(read_file(path));
-  std::string line;
-  std::vector<std::string> heading;
-  std::vector<std::map<std::string, std::string>> rows;
-  while (std::getline(in, line)) {
-    EXPECT_EQ(line.find('\r'), std::string::npos);
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    std::string field;
-    while (std::getline(s, field, separator)) fields.push_back(field);
-    if (heading.empty()) {
-      heading = fields;
-      continue;
-    }
-    EXPECT_EQ(fields.size(), heading.size()) << line;
-    std::map<std::string, std::string> row;
-    for (size_t k = 0; k < fields.size() && k < heading.size(); ++k) row[heading[k]] = fields[k];
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-double number(const std::map<std::string, std::string>& row, const std::string& column) {
-  const auto it = row.find(column);
-  EXPECT_NE(it, row.end()) << column;
-  return it == row.end() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
-}
 
 class RunResultTest : public ::testing::Test {
  protected:

@@ -24,6 +24,7 @@
 #include "run_files/grid_plan_reading.h"
 #include "tests/run_harness.h"
 #include "tests/support/cards.h"
+#include "tests/support/csv_rows.h"
 
 namespace grelha::testing {
 namespace {
@@ -246,27 +247,6 @@ TEST_P(BruteForce, EveryStationAndSupportAsGrelhaRunsIt) {
 
 #ifdef GRELHA_ENVELOPE_EXE
 
-// A CSV table of grelha-envelope, one map a row by column name.
-std::vector<std::map<std::string, std::string>> csv_rows(const std::string& path) {
-  std::istringstream in(read_file(path));
-  std::string line;
-  std::vector<std::string> heading;
-  std::vector<std::map<std::string, std::string>> rows;
-  while (std::getline(in, line)) {
-    std::vector<std::string> fields;
-    std::stringstream text(line);
-    std::string field;
-    while (std::getline(text, field, ',')) fields.push_back(field);
-    if (heading.empty()) {
-      heading = fields;
-      continue;
-    }
-    std::map<std::string, std::string>& row = rows.emplace_back();
-    for (size_t k = 0; k < fields.size() && k < heading.size(); ++k) row[heading[k]] = fields[k];
-  }
-  return rows;
-}
-
 // The distance along the lane of an origin written `M@12.5471`.
 double origin_distance(const std::string& origin) {
   const size_t at = origin.find('@');
@@ -294,8 +274,8 @@ TEST_P(BruteForce, EveryExtremeOfAMovingLoadAsGrelhaRunsItsPlace) {
   write_file("T.ENV", envelope_input);
   const RunResult tool = run_envelope("DECK.DAT T.ENV --out out");
   ASSERT_EQ(tool.status, 0) << tool.errors;
-  const auto bars = csv_rows("out/T-M-bars.csv");
-  const auto supports = csv_rows("out/T-M-reactions.csv");
+  const auto bars = read_csv("out/T-M-bars.csv");
+  const auto supports = read_csv("out/T-M-reactions.csv");
   ASSERT_EQ(bars.size(), static_cast<size_t>(deck.bars) * kStations);
 
   // The places to run: the lane's steps, and around each extreme's place
@@ -395,8 +375,7 @@ TEST_P(BruteForce, EveryExtremeOfAMovingLoadAsGrelhaRunsItsPlace) {
     size_t one_sided = 0;     // extremes where the two sides differ
     size_t between = 0;       // extremes beyond every step's value
   };
-  const auto check = [&](const std::map<std::string, std::string>& row,
-                         const char* const(&columns)[3], int q,
+  const auto check = [&](const CsvRow& row, const char* const(&columns)[3], int q,
                          const std::function<double(int, size_t)>& value, const double(&scale)[3],
                          Figures& figures) {
     for (int largest = 0; largest < 2; ++largest) {
