@@ -13,6 +13,8 @@
 
 #include "loading/side_file_names.h"
 #include "tests/run_harness.h"
+#include "tests/support/cards.h"
+#include "tests/support/csv_rows.h"
 #include "tests/support/directory_listing.h"
 
 #ifdef GRELHA_ENVELOPE_EXE
@@ -23,37 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool tmp_is_empty() { return fs::is_empty("tmp"); }
-
-// A CSV file of the tool by column name, one map per row.
-std::vector<std::map<std::string, std::string>> read_csv(const fs::path& path,
-                                                         char separator = ',') {
-  std::istringstream in(read_file(path));
-  std::string line;
-  std::vector<std::string> heading;
-  std::vector<std::map<std::string, std::string>> rows;
-  while (std::getline(in, line)) {
-    EXPECT_EQ(line.find('\r'), std::string::npos);
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    std::string field;
-    while (std::getline(s, field, separator)) fields.push_back(field);
-    if (heading.empty()) {
-      heading = fields;
-      continue;
-    }
-    EXPECT_EQ(fields.size(), heading.size()) << line;
-    std::map<std::string, std::string> row;
-    for (size_t k = 0; k < fields.size() && k < heading.size(); ++k) row[heading[k]] = fields[k];
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-double number(const std::map<std::string, std::string>& row, const std::string& column) {
-  const auto it = row.find(column);
-  EXPECT_NE(it, row.end()) << column;
-  return it == row.end() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
-}
 
 class RunResultTest : public ::testing::Test {
  protected:
@@ -173,6 +144,40 @@ TEST_F(BeamTest, TheDecimalCommaTablesHoldTheSameFigures) {
   EXPECT_EQ(rows[4 * 11 + 10].at("moment_max_by_distance [m]"), "C M1@5");
 }
 
+// Tables read by column position keep reading: each table's columns of the
+// tool that ran grelha once per position come first, in their order, and
+// the concurrent values after them.
+TEST_F(BeamTest, TheEarlierColumnsComeFirstAndTheConcurrentValuesAfterThem) {
+  const auto heading = [](const std::string& path) {
+    const std::string text = read_file(path);
+    return text.substr(0, text.find('\n'));
+  };
+  const auto columns = [](std::string first, const std::vector<std::string>& quantities) {
+    for (const std::string& q : quantities) {
+      for (const char* end :
+           {"_max", "_max_by", "_max_by_distance", "_min", "_min_by", "_min_by_distance"}) {
+        first += "," + q + end;
+      }
+    }
+    for (const std::string& q : quantities) {
+      for (const char* end : {"_max_", "_min_"}) {
+        for (const std::string& other : quantities) {
+          if (other != q) first += "," + q + end + other;
+        }
+      }
+    }
+    return first;
+  };
+  EXPECT_EQ(heading("out/VIGA-E1-bars.csv"),
+            columns("bar,station,x_over_l", {"shear", "moment", "torque"}));
+  EXPECT_EQ(heading("out/VIGA-E1-reactions.csv"),
+            columns("node", {"force_z", "moment_x", "moment_y"}));
+  EXPECT_EQ(heading("out/VIGA-E1-displacements.csv"),
+            columns("node", {"w", "rotation_x", "rotation_y"}));
+  EXPECT_EQ(heading("out/VIGA-positions.csv"),
+            "moving_load,position,distance,x,y,wheels_on,wheels_off,uniform_off,load_on_deck");
+}
+
 TEST_F(BeamTest, TwoWheelsGiveTheAbsoluteLargestMomentUnderTheWheelNearMidspan) {
   const double a = 2.0;
   double largest = 0.0, at = 0.0;
@@ -234,6 +239,62 @@ TEST_F(BeamTest, TheListingIsInTheProgramsManner) {
     EXPECT_NE(svg.find("class=\"smallest\""), std::string::npos) << picture;
   }
   EXPECT_EQ(read_csv("out/VIGA-positions.csv").size(), 101u + 121u);
+}
+
+// One wheel P = 100 over two equal spans of L = 20 m (a bar every 2 m, a
+// station every 0.2 m), the lane's steps 0.5 m apart: the extremes between
+// the steps, through the whole tool, to its 4-byte figures.  The hogging
+// over the middle support is P L / (6 sqrt 3), the wheel at L / sqrt 3 of
+// either span (no step); at a station alpha L from a span's outer end the
+// largest moment is P L [alpha (1 - alpha) - alpha^2 (1 - alpha^2) / 4].
+TEST_F(RunResultTest, TwoSpansTheExtremesBetweenTheSteps) {
+  const double P = 100.0, L = 20.0;
+  write_file("DUAS.DAT",
+             "DUAS VIGAS CONTINUAS\nTESTE\nDOIS VAOS DE 20 M\nNOGL\n"
+             "        1   21    1       0.0       0.0      40.0       0.0\n"
+             "BARG\n        1   20    1    1    1    2    1    1    0\n"
+             "PROP\n        1    1      0.12    0.0016    0.0032       0.4\n"
+             "MATL\n        1   2.0E+07   8.0E+06      25.0   1.0E-05\n"
+             "RES\n        1    1    1    0\n       11    1    0    0\n       21    1    0    0\n"
+             "FIMG\nPESO\nACEG\n        1   20    1      -1.0\nFIMC\nFIME\n");
+  write_file("DUAS.ENV",
+             "VEHICLE ONE\nWHEEL 0 0 100\n"
+             "LANE ALONG START 0 0 DIRECTION 1 0 FROM 0 TO 40 STEP 0.5\n"
+             "MOVING M VEHICLE ONE LANE ALONG\n");
+  const RunResult r = run_envelope("DUAS.DAT DUAS.ENV --out out");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto rows = read_csv("out/DUAS-M-bars.csv");
+  ASSERT_EQ(rows.size(), 20u * 11u);
+  double worst = 0.0, largest = 0.0;
+  for (const auto& row : rows) {
+    const double x = 2.0 * (number(row, "bar") - 1.0) + 0.2 * number(row, "station");
+    const double alpha = (x <= L ? x : 2.0 * L - x) / L;
+    const double exact = P * L * (alpha * (1 - alpha) - alpha * alpha * (1 - alpha * alpha) / 4);
+    const double moment = number(row, "moment_max");
+    worst = std::max(worst, std::fabs(moment - exact) / std::max(exact, 1e-3 * P * L));
+    largest = std::max(largest, moment);
+  }
+  EXPECT_LT(worst, 1e-6);
+  // The station nearest 0.4323 L, 8.6 m: 414.844, where the steps saw 414.76.
+  EXPECT_NEAR(largest, P * L * (0.43 * 0.57 - 0.43 * 0.43 * (1 - 0.43 * 0.43) / 4), 1e-6 * largest);
+  // Over the middle support (bar 11, station 0; bar 10, station 10).
+  const double hogging = P * L / (6.0 * std::sqrt(3.0));
+  for (const auto& row : {rows[10 * 11], rows[9 * 11 + 10]}) {
+    EXPECT_NEAR(-number(row, "moment_min"), hogging, 1e-6 * hogging);
+    worst = std::max(worst, std::fabs(number(row, "moment_min") + hogging) / hogging);
+    // Between steps: a distance (four decimals at most), not a position's
+    // number; in the distances' column to 4-byte precision.
+    const std::string by = row.at("moment_min_by");
+    EXPECT_TRUE(by == "M@11.547" || by == "M@28.453") << by;
+    const std::string at = row.at("moment_min_by_distance");
+    ASSERT_EQ(at.rfind("M@", 0), 0u) << at;
+    const double s = std::strtod(at.c_str() + 2, nullptr);
+    EXPECT_NEAR(std::min(s, 2 * L - s), L / std::sqrt(3.0), 1e-5) << at;
+  }
+  std::printf(
+      "two spans through the tool: every station's largest moment and the hogging within "
+      "%.2g relative\n",
+      worst);
 }
 
 // Station values and resultants of one case of a finished grelha run in
@@ -517,50 +578,93 @@ TEST_F(RunResultTest, AMovingLoadOnItsOwnHasItsOwnOutputs) {
 }
 
 // An influence surface's value at a node is what a run of grelha gives
-// with a unit load at that node; its outputs, the line along a lane among
-// them.
+// with a unit load at that node: at every node of the deck (each on the
+// surface's grid), for a surface of every kind; its outputs, the line
+// along a lane among them.
 TEST_F(RunResultTest, AnInfluenceSurfaceAtANodeIsGrelhasRunOfAUnitLoadThere) {
   copy_example("PONTE.DAT");
-  write_file("I.ENV",
-             "LANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n"
-             "INFLUENCE MB BAR 7 STATION 5 QUANTITY M LANE L\n"
-             "INFLUENCE RA REACTION 1 FZ\n");
+  // Each surface, and its value in grelha's tables of a case.
+  struct Surface {
+    const char* name;
+    const char* line;
+    const char* table;  // of grelha --csv
+    int item;           // bar or node
+    int station;        // the row of the bar's eleven; -1: a node's row
+    const char* column;
+  };
+  const Surface surfaces[] = {
+      {"MB", "BAR 7 STATION 5 QUANTITY M LANE L", "forces-along-bars", 7, 5, "bending_moment"},
+      {"VB", "BAR 12 STATION 3 QUANTITY V", "forces-along-bars", 12, 3, "shear"},
+      {"VE", "BAR 2 STATION 10 QUANTITY V", "forces-along-bars", 2, 10, "shear"},
+      {"TX", "BAR 19 STATION 4 QUANTITY T", "forces-along-bars", 19, 4, "torque"},
+      {"RA", "REACTION 1 FZ", "resultants", 1, -1, "force_z"},
+      {"RMX", "REACTION 17 MX", "resultants", 17, -1, "moment_x"},
+      {"DZ", "NODE 11 DZ", "displacements", 11, -1, "w"},
+      {"RX", "NODE 8 RX", "displacements", 8, -1, "rotation_x"},
+      {"RY", "NODE 5 RY", "displacements", 5, -1, "rotation_y"},
+  };
+  std::string input = "LANE L START 0 2.5 DIRECTION 1 0 FROM 0 TO 20 STEP 1\n";
+  for (const Surface& f : surfaces)
+    input += "INFLUENCE " + std::string(f.name) + " " + f.line + "\n";
+  write_file("I.ENV", input);
   const RunResult r = run_envelope("PONTE.DAT I.ENV --out out --html --units kN,m");
   ASSERT_EQ(r.status, 0) << r.errors;
   for (const char* f : {"I-MB-influence.csv", "I-MB-influence.svg", "I-MB-line.csv",
-                        "I-RA-influence.csv", "I-RA-influence.svg"}) {
+                        "I-RA-influence.csv", "I-RA-influence.svg", "I-DZ-influence.svg"}) {
     EXPECT_TRUE(fs::exists(fs::path("out") / f)) << f;
   }
   EXPECT_NE(read_file("out/I-envelope.html").find("SUPERFICIE DE INFLUENCIA MB"),
             std::string::npos);
-  // grelha with a unit load at node 11 (x = 12, y = 2.5), inside the deck.
+  // grelha with a unit load (downwards) at each node in a case of its own.
+  constexpr int kNodes = 18;
   std::string data = read_file("PONTE.DAT");
-  data.replace(data.rfind("FIME"), 4, "UNIT\nCNO\n       11      -1.0\nFIMC\nFIME");
+  std::string cases;
+  for (int n = 1; n <= kNodes; ++n) {
+    cases += "N" + std::to_string(n) + "\nCNO\n    " + i5(n) + f10(-1.0) + "\nFIMC\n";
+  }
+  data = data.substr(0, data.find("FIMG\n") + 5) + cases + "FIME\n";
   write_file("UNIT.DAT", data);
-  ASSERT_EQ(run_grelha_args({"UNIT.DAT"}).status, 0);
-  DirectFile plo(11, "UNIT.PLO");
-  plo.open_read(kResultStationBytes);
-  const ResultStations bar7 = read_result_stations(plo, 7);
-  SequentialFile rea(12, "UNIT.REA");
-  rea.open_read();
-  read_real_vector(rea, 3 * 18);
-  const ResultantRecord node1 = read_resultant_record(rea);
-  const auto value_at = [](const std::string& csv, double x, double y) {
-    for (const auto& row : read_csv(csv)) {
-      if (std::fabs(number(row, "x") - x) < 1e-9 && std::fabs(number(row, "y") - y) < 1e-9) {
-        return number(row, "value");
-      }
-    }
-    return std::nan("");
+  ASSERT_EQ(run_grelha_args({"--csv", "UNIT.DAT"}).status, 0);
+  // Node n's place in plan: PONTE's nodes run across the deck (y 0, 2.5, 5)
+  // and along it every 4 m.
+  const auto place = [](int n) {
+    return std::pair<double, double>{4.0 * ((n - 1) / 3), 2.5 * ((n - 1) % 3)};
   };
-  EXPECT_NEAR(value_at("out/I-MB-influence.csv", 12.0, 2.5), double(bar7.moment[5]), 1e-5);
-  EXPECT_NEAR(value_at("out/I-RA-influence.csv", 12.0, 2.5), double(node1.force_z), 1e-5);
-  // Along the lane, at x = 12: the same.
+  for (const Surface& f : surfaces) {
+    std::map<std::pair<double, double>, double> on_grid;
+    double scale = 0.0;
+    for (const auto& row : read_csv(std::string("out/I-") + f.name + "-influence.csv")) {
+      if (row.at("value").empty()) continue;  // off the deck
+      on_grid[{number(row, "x"), number(row, "y")}] = number(row, "value");
+      scale = std::max(scale, std::fabs(number(row, "value")));
+    }
+    double worst = 0.0;
+    for (int n = 1; n <= kNodes; ++n) {
+      const auto rows = read_csv("UNIT-N" + std::to_string(n) + "-" + f.table + ".csv");
+      const size_t row = f.station >= 0 ? static_cast<size_t>(11 * (f.item - 1) + f.station)
+                                        : static_cast<size_t>(f.item - 1);
+      ASSERT_LT(row, rows.size()) << f.table;
+      const double grelha = number(rows[row], f.column);
+      const auto it = on_grid.find(place(n));
+      ASSERT_NE(it, on_grid.end()) << f.name << " node " << n;
+      // grelha's 4-byte displacements and station values.
+      EXPECT_NEAR(it->second, grelha, 1e-5 * scale) << f.name << " node " << n;
+      worst = std::max(worst, std::fabs(it->second - grelha) / scale);
+    }
+    std::printf("influence surface %s at the 18 nodes: within %.2g of its largest value\n", f.name,
+                worst);
+  }
+  // Along the lane, at x = 12 (node 11): the same.
+  const double at_11 =
+      number(read_csv("UNIT-N11-forces-along-bars.csv")[11 * 6 + 5], "bending_moment");
+  bool seen = false;
   for (const auto& row : read_csv("out/I-MB-line.csv")) {
     if (number(row, "distance") == 12.0) {
-      EXPECT_NEAR(number(row, "value"), double(bar7.moment[5]), 1e-5);
+      EXPECT_NEAR(number(row, "value"), at_11, 1e-5);
+      seen = true;
     }
   }
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(RunResultTest, WheelsOffTheDeckAreLeftOutAndNoted) {

@@ -157,6 +157,7 @@ TEST(LaneSearch, TheSameDeckNumberedTheOtherWayGivesTheSameEnvelope) {
   for (const LaneExtremes& e : found[0]) {
     scale = std::max({scale, std::fabs(e.largest.at.value), std::fabs(e.smallest.at.value)});
   }
+  double worst = 0.0;
   for (int32_t b = 1; b <= 76; ++b) {
     for (int k = 0; k < kStations; ++k) {
       for (StationForce q : {StationForce::kShear, StationForce::kMoment, StationForce::kTorque}) {
@@ -164,15 +165,28 @@ TEST(LaneSearch, TheSameDeckNumberedTheOtherWayGivesTheSameEnvelope) {
         const LaneExtremes& r = found[1][layout.station(77 - b, q, k)];
         EXPECT_NEAR(a.largest.at.value, r.largest.at.value, 1e-9 * scale) << b << " " << k;
         EXPECT_NEAR(a.smallest.at.value, r.smallest.at.value, 1e-9 * scale) << b << " " << k;
+        worst = std::max({worst, std::fabs(a.largest.at.value - r.largest.at.value) / scale,
+                          std::fabs(a.smallest.at.value - r.smallest.at.value) / scale});
+        // Found at the same place, and their concurrent values with them.
+        EXPECT_NEAR(a.largest.at.s, r.largest.at.s, 1e-9 * lane.to) << b << " " << k;
+        EXPECT_NEAR(a.smallest.at.s, r.smallest.at.s, 1e-9 * lane.to) << b << " " << k;
+        for (int w = 0; w < 2; ++w) {
+          EXPECT_NEAR(a.largest.at.with[w], r.largest.at.with[w], 1e-9 * scale) << b << " " << k;
+          EXPECT_NEAR(a.smallest.at.with[w], r.smallest.at.with[w], 1e-9 * scale) << b << " " << k;
+        }
       }
     }
   }
   for (int32_t n = 1; n <= 45; ++n) {
     for (int d = 1; d <= 3; ++d) {
-      EXPECT_NEAR(found[0][layout.resultant(n, d)].largest.at.value,
-                  found[1][layout.resultant(n, d)].largest.at.value, 1e-9 * scale);
+      const LaneExtremes& a = found[0][layout.resultant(n, d)];
+      const LaneExtremes& r = found[1][layout.resultant(n, d)];
+      EXPECT_NEAR(a.largest.at.value, r.largest.at.value, 1e-9 * scale) << n << " " << d;
+      EXPECT_NEAR(a.smallest.at.value, r.smallest.at.value, 1e-9 * scale) << n << " " << d;
     }
   }
+  std::printf("the deck numbered both ways: every station's extremes within %.2g of the largest\n",
+              worst);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "influence/influence_test_models.h"
 
@@ -69,6 +71,23 @@ std::vector<ResponseExtremes> search(const testing::SolvedModel& s, const Moving
   return search_moving_load(s.model, *s.factor.reduced, load, settings);
 }
 
+// The worst relative error of a set of values against their closed forms
+// (a value whose closed form is 0 against the scale given), printed once a
+// test for the record.
+class RelativeError {
+ public:
+  explicit RelativeError(double scale) : scale_(scale) {}
+  void add(double found, double exact) {
+    const double size = std::fabs(exact) > 1e-3 * scale_ ? std::fabs(exact) : scale_;
+    worst_ = std::max(worst_, std::fabs(found - exact) / size);
+  }
+  double worst() const { return worst_; }
+
+ private:
+  double scale_;
+  double worst_ = 0.0;
+};
+
 // One wheel over a simple span: at every station x the largest moment is
 // P x (L - x) / L, the shear P (L - x) / L on one side of the wheel and
 // -P x / L on the other.
@@ -78,12 +97,17 @@ TEST(MovingSearch, SimpleSpanEveryStation) {
   const WheelsOnBeam wheel(L, 5, {{0.0, P}});
   const std::vector<ResponseExtremes> found = search(*s, wheel, 0.0, L);
   const ResponseLayout& layout = s->engine->layout();
+  RelativeError moments(P * L), shears(P);
   for (int32_t b = 1; b <= 5; ++b) {
     for (int k = 0; k < kStations; ++k) {
       const double x = 2.4 * (b - 1) + 0.24 * k;
       const ResponseExtremes& m = found[layout.station(b, StationForce::kMoment, k)];
-      EXPECT_NEAR(m.largest.value, P * x * (L - x) / L, 1e-7 * P * L) << b << " " << k;
-      EXPECT_NEAR(m.smallest.value, 0.0, 1e-7 * P * L);
+      moments.add(m.largest.value, P * x * (L - x) / L);
+      moments.add(m.smallest.value, 0.0);
+      // The wheel stands at the station.
+      if (x > 0.0 && x < L) {
+        EXPECT_NEAR(m.largest.s, x, 1e-6 * L) << b << " " << k;
+      }
       // Its concurrent shear, the wheel at the station: one of the two
       // sides of the jump there; no torque.
       if (x > 0.0 && x < L) {
@@ -95,17 +119,22 @@ TEST(MovingSearch, SimpleSpanEveryStation) {
       EXPECT_NEAR(m.largest.with[1], 0.0, 1e-9 * P * L);
       const ResponseExtremes& v = found[layout.station(b, StationForce::kShear, k)];
       if (x > 0.0 && x < L) {
-        EXPECT_NEAR(v.largest.value, P * (L - x) / L, 1e-7 * P) << b << " " << k;
-        EXPECT_NEAR(v.smallest.value, -P * x / L, 1e-7 * P) << b << " " << k;
+        shears.add(v.largest.value, P * (L - x) / L);
+        shears.add(v.smallest.value, -P * x / L);
       }
     }
   }
+  EXPECT_LT(moments.worst(), 1e-6);
+  EXPECT_LT(shears.worst(), 1e-6);
+  std::printf("simple span, every station: moments within %.2g, shears within %.2g relative\n",
+              moments.worst(), shears.worst());
 }
 
 // Two equal spans: the hogging over the middle support is P L / (6 sqrt 3)
 // with the wheel at L / sqrt 3 of either span, between every node and
 // step; at a station x = alpha L of a span the largest moment is
-// P L [alpha (1 - alpha) - alpha^2 (1 - alpha^2) / 4].
+// P L [alpha (1 - alpha) - alpha^2 (1 - alpha^2) / 4], alpha measured from
+// the span's outer end.
 TEST(MovingSearch, TwoSpansBetweenTheSteps) {
   const double L = 20.0, P = 100.0;
   const auto s = solve_data(beam_data(2.0 * L, 20, {1, 11, 21}));
@@ -125,45 +154,65 @@ TEST(MovingSearch, TwoSpansBetweenTheSteps) {
     s->engine->all_responses(f, there);
     EXPECT_NEAR(support.smallest.with[0], there[layout.station(11, StationForce::kShear, 0)].v,
                 1e-9 * P);
-    EXPECT_NEAR(support.smallest.value, -P * L / (6.0 * std::sqrt(3.0)), 1e-6 * P * L);
+    const double hogging = P * L / (6.0 * std::sqrt(3.0));
+    RelativeError over_the_support(hogging);
+    over_the_support.add(-support.smallest.value, hogging);
+    // The same moment at the end of the first span's last bar.
+    over_the_support.add(-found[layout.station(10, StationForce::kMoment, 10)].smallest.value,
+                         hogging);
+    EXPECT_LT(over_the_support.worst(), 1e-6);
     EXPECT_NEAR(-support.smallest.value / (P * L), 0.0962250, 1e-7);
     const double at = support.smallest.s;
+    EXPECT_FALSE(support.smallest.at_step);
     EXPECT_TRUE(std::fabs(at - L / std::sqrt(3.0)) < 1e-6 * L ||
                 std::fabs(at - (2.0 * L - L / std::sqrt(3.0))) < 1e-6 * L)
         << at;
+    RelativeError spans(P * L);
     double largest = 0.0;
-    for (int32_t b = 1; b <= 10; ++b) {
+    for (int32_t b = 1; b <= 20; ++b) {
       for (int k = 0; k < kStations; ++k) {
-        const double alpha = (2.0 * (b - 1) + 0.2 * k) / L;
+        const double x = 2.0 * (b - 1) + 0.2 * k;
+        const double alpha = (x <= L ? x : 2.0 * L - x) / L;
         const double m = found[layout.station(b, StationForce::kMoment, k)].largest.value;
-        EXPECT_NEAR(m, P * L * (alpha * (1 - alpha) - alpha * alpha * (1 - alpha * alpha) / 4.0),
-                    1e-6 * P * L)
-            << b << " " << k;
+        spans.add(m, P * L * (alpha * (1 - alpha) - alpha * alpha * (1 - alpha * alpha) / 4.0));
         largest = std::max(largest, m);
       }
     }
-    // The largest span moment: at the station nearest 0.4323 L (8.6 m).
-    EXPECT_GT(largest, 414.83);
-    EXPECT_LT(largest, 414.854);
+    EXPECT_LT(spans.worst(), 1e-6);
+    // The largest span moment: at the station nearest 0.4323 L (8.6 m),
+    // P L (0.43 x 0.57 - 0.43^2 (1 - 0.43^2) / 4) = 414.844; the steps
+    // alone saw 414.76.
+    EXPECT_NEAR(largest, P * L * (0.43 * 0.57 - 0.43 * 0.43 * (1 - 0.43 * 0.43) / 4.0),
+                1e-6 * largest);
+    std::printf(
+        "two spans (%d threads, %s): the hogging within %.2g, the stations' largest within %.2g "
+        "relative\n",
+        threads, polynomial ? "quintics" : "refined", over_the_support.worst(), spans.worst());
   }
 }
 
 // Two wheels a apart on a simple span: P (2L - a)^2 / (8L) at the station
-// x = L/2 - a/4, which the bars put there.
+// x = L/2 - a/4, which the bars put there, the trailing wheel on it.
 TEST(MovingSearch, TwoWheelsOnASimpleSpan) {
   const double L = 12.0, P = 50.0, a = 1.44;
+  ASSERT_LE(a, (2.0 - std::sqrt(2.0)) * L);
   const auto s = solve_data(beam_data(L, 10, {1, 11}));
   const WheelsOnBeam axle(L, 10, {{0.0, P}, {a, P}});
   const std::vector<ResponseExtremes> found = search(*s, axle, -a, L, 0.3);
   const ResponseLayout& layout = s->engine->layout();
+  const double exact = P * (2 * L - a) * (2 * L - a) / (8 * L);
   // x = 5.64 m: bar 5 (4.8 to 6.0 m), station 7.
   const ResponseExtremes& m = found[layout.station(5, StationForce::kMoment, 7)];
-  EXPECT_NEAR(m.largest.value, P * (2 * L - a) * (2 * L - a) / (8 * L), 1e-6 * P * L);
+  RelativeError error(exact);
+  error.add(m.largest.value, exact);
+  EXPECT_NEAR(m.largest.s, L / 2.0 - a / 4.0, 1e-6 * L);
   double largest = 0.0;
   for (size_t k = 0; k < layout.station_entries(); ++k) {
     if (layout.entry(k).which == 1) largest = std::max(largest, found[k].largest.value);
   }
-  EXPECT_NEAR(largest, P * (2 * L - a) * (2 * L - a) / (8 * L), 1e-6 * P * L);
+  error.add(largest, exact);
+  EXPECT_LT(error.worst(), 1e-6);
+  std::printf("two wheels: P (2L - a)^2 / (8L) within %.2g relative\n", error.worst());
 }
 
 }  // namespace
