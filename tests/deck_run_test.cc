@@ -226,7 +226,8 @@ TEST(DeckRun, EveryDecksReactionsBalanceEachLoadAndItsMomentsAboutBothAxes) {
       for (int32_t n = 1; n <= plan.node_count(); ++n) {
         const ResultantRecord& rr = results.resultants[static_cast<size_t>(n - 1)];
         const double x = plan.node(n).x, y = plan.node(n).y;
-        const double fz = rr.force_z, mx = rr.moment_x, my = rr.moment_y;
+        const double fz = static_cast<double>(rr.force_z), mx = static_cast<double>(rr.moment_x),
+                     my = static_cast<double>(rr.moment_y);
         force += fz;
         about_x += y * fz + mx;
         about_y += -x * fz + my;

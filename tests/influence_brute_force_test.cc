@@ -107,11 +107,13 @@ std::vector<WheelCase> random_cases(int32_t bars, int count, unsigned seed) {
       // real (kept off the stations, where the sides of a shear differ).
       double r = std::round(ratio(random) * 1e7) / 1e7;
       if (std::fabs(r * 10.0 - std::round(r * 10.0)) < 1e-3) r += 0.01;
-      c.forces.push_back({any_bar(random), Dual(-75.0), Dual(static_cast<float>(r)), Dual(0.0)});
+      c.forces.push_back({any_bar(random), Dual(-75.0),
+                          Dual(static_cast<double>(static_cast<float>(r))), Dual(0.0)});
     }
     const double start = std::round(ratio(random) * 0.5 * 1e7) / 1e7;
-    c.forces.push_back({any_bar(random), Dual(-9.0), Dual(static_cast<float>(start)),
-                        Dual(static_cast<float>(0.4))});
+    c.forces.push_back({any_bar(random), Dual(-9.0),
+                        Dual(static_cast<double>(static_cast<float>(start))),
+                        Dual(static_cast<double>(0.4f))});
   }
   return cases;
 }
