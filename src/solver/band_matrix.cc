@@ -37,7 +37,7 @@ constexpr size_t kLargeBlock = size_t{1} << 22;
 // kPageBytes reaches every page of any larger size too.
 constexpr size_t kPageBytes = 4096;
 
-// A zero written into each page of [begin, end), whose bytes are all zero.
+// A zero written into each page of the `bytes` from begin, all zero.
 void write_each_page(unsigned char* begin, size_t bytes) {
   volatile unsigned char* block = begin;
   for (size_t at = 0; at < bytes; at += kPageBytes) block[at] = 0;
