@@ -132,6 +132,21 @@ std::string side_file_shown(const LoadingState& state, const std::string& name) 
   return state.io.outputs.path_of(side_file_in_directory(state.settings.side_file_prefix, name));
 }
 
+// Bars of the PLO file laid out and written at a time: a quarter of a
+// megabyte, written with one call in place of one a record.
+constexpr int32_t kBarsPerPloWrite = 512;
+
+void write_case_stations(DirectFile& plo, const CaseTables& tables, int32_t bar_count) {
+  std::string records;
+  for (int32_t first = 1; first <= bar_count; first += kBarsPerPloWrite) {
+    const int32_t last = std::min(bar_count, first + kBarsPerPloWrite - 1);
+    records.clear();
+    for (int32_t n = first; n <= last; ++n)
+      lay_out_loading_stations(plo, n, tables.stations_of(n), records);
+    plo.write_records(first, records);
+  }
+}
+
 void end_case(LoadingState& state, SequentialFile& rea, DirectFile& plo) {
   report_loading_statistics(state);
   write_real_vector(rea, state.tables.direct_load_record);
@@ -154,9 +169,7 @@ void end_case(LoadingState& state, SequentialFile& rea, DirectFile& plo) {
   write_case_number(state.io.action_file, state.case_number);
   write_action_record(state.io.action_file, action);
 
-  for (int32_t n = 1; n <= state.bar_count; ++n) {
-    write_loading_stations(plo, n, state.tables.stations_of(n));
-  }
+  write_case_stations(plo, state.tables, state.bar_count);
   plo.close();
   // Not hashed: the results write the file anew, whole, and a run that
   // stops before them has it read back for its manifest.

@@ -7,6 +7,11 @@ void write_loading_stations(DirectFile& file, long bar, const LoadingStations& s
   write_record(file, bar, s);
 }
 
+void lay_out_loading_stations(const DirectFile& file, long bar, const LoadingStations& s,
+                              std::string& records) {
+  lay_out_record(file, bar, s, records);
+}
+
 LoadingStations read_loading_stations(DirectFile& file, long bar) {
   return read_record<LoadingStations>(file, bar);
 }

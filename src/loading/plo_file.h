@@ -49,10 +49,13 @@ struct ResultStations {
 };
 
 void write_loading_stations(DirectFile& file, long bar, const LoadingStations& s);
+// The record of `bar` in its loading form laid out for
+// DirectFile::write_records, appended to `records`.
+void lay_out_loading_stations(const DirectFile& file, long bar, const LoadingStations& s,
+                              std::string& records);
 LoadingStations read_loading_stations(DirectFile& file, long bar);
 void write_result_stations(DirectFile& file, long bar, const ResultStations& s);
-// The record of `bar` laid out for DirectFile::write_records, appended to
-// `records`.
+// The same of the results form.
 void lay_out_result_stations(const DirectFile& file, long bar, const ResultStations& s,
                              std::string& records);
 ResultStations read_result_stations(DirectFile& file, long bar);

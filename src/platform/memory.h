@@ -1,6 +1,6 @@
 // What the system says about memory, and asks of it: the physical memory
-// of the machine, the pages of a large block given before they are first
-// written, and the free memory of the heap given back.
+// of the machine, the free memory of the heap and the pages of a large
+// block given back.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +10,6 @@ namespace grelha::platform {
 
 // Bytes of physical memory (0 when the system does not say).
 uint64_t physical_memory_bytes();
-
-// Has the system give the whole pages of [block, block + bytes) at once,
-// ready to be written (Linux 5.14 and later: madvise MADV_POPULATE_WRITE),
-// in place of one fault at a time; nothing where there is no such call
-// (Windows).  Only a matter of speed: the memory works the same either way.
-void populate_for_writing(void* block, size_t bytes);
 
 // Gives the system back the heap's free pages (GNU C library: malloc_trim),
 // after a phase that freed much in small blocks on several threads, so

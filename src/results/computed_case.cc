@@ -73,6 +73,16 @@ void compute_bars(ComputedCase& c, const CaseModel& model, int32_t first, int32_
 // Bars a thread takes at a time: far more work than taking the task.
 constexpr int32_t kBarsPerTask = 2000;
 
+// The nodal resultants of the case's bars, in the order of the bars, and
+// the reaction sum.
+void sum_resultants(ComputedCase& c, const std::vector<GlobalEndActions>& global) {
+  for (size_t b = 0; b < c.ends.size(); ++b) {
+    add_to_nodal_resultants(c.nodal_resultant, c.ends[b].initial, c.ends[b].final, global[b]);
+  }
+  zero_small_resultants(c.nodal_resultant);
+  c.reaction_sum = reaction_sum(c.nodal_resultant);
+}
+
 }  // namespace
 
 CaseModel read_case_model(RunIo& io, int32_t node_count, int32_t bar_count,
@@ -131,25 +141,34 @@ void read_load_stations(RunIo& io, ComputedCase& c) {
 }
 
 void compute_case(ComputedCase& c, const CaseModel& model, PieceThreads* threads) {
-  const int32_t bar_count = c.actions.bar_count;
-  c.bar_length.assign(static_cast<size_t>(bar_count), 0.0f);
-  c.ends.assign(static_cast<size_t>(bar_count), BarEnds{});
-  std::vector<GlobalEndActions> global(static_cast<size_t>(bar_count));
-  if (threads == nullptr || bar_count < 2 * kBarsPerTask) {
-    compute_bars(c, model, 0, bar_count, global);
-  } else {
-    std::vector<std::function<void()>> tasks;
-    const int32_t pieces = std::min(bar_count / kBarsPerTask, 2 * threads->count());
+  compute_cases({&c}, model, threads);
+}
+
+void compute_cases(const std::vector<ComputedCase*>& cases, const CaseModel& model,
+                   PieceThreads* threads) {
+  const size_t count = cases.size();
+  std::vector<std::vector<GlobalEndActions>> global(count);
+  std::vector<std::function<void()>> tasks;
+  for (size_t k = 0; k < count; ++k) {
+    ComputedCase& c = *cases[k];
+    const int32_t bar_count = c.actions.bar_count;
+    c.bar_length.assign(static_cast<size_t>(bar_count), 0.0f);
+    c.ends.assign(static_cast<size_t>(bar_count), BarEnds{});
+    global[k].resize(static_cast<size_t>(bar_count));
+    const int32_t pieces = threads == nullptr || bar_count < 2 * kBarsPerTask
+                               ? 1
+                               : std::min(bar_count / kBarsPerTask, 2 * threads->count());
     for (const PieceRange& r : piece_ranges(bar_count, pieces)) {
-      tasks.push_back([&c, &model, &global, r] { compute_bars(c, model, r.first, r.end, global); });
+      tasks.push_back(
+          [&c, &model, &global, k, r] { compute_bars(c, model, r.first, r.end, global[k]); });
     }
-    threads->run(tasks);
   }
-  for (size_t b = 0; b < c.ends.size(); ++b) {
-    add_to_nodal_resultants(c.nodal_resultant, c.ends[b].initial, c.ends[b].final, global[b]);
+  run_tasks(threads, tasks);
+  tasks.clear();
+  for (size_t k = 0; k < count; ++k) {
+    tasks.push_back([&cases, &global, k] { sum_resultants(*cases[k], global[k]); });
   }
-  zero_small_resultants(c.nodal_resultant);
-  c.reaction_sum = reaction_sum(c.nodal_resultant);
+  run_tasks(threads, tasks);
 }
 
 ComputedCase compute_case_results(RunIo& io, const CaseModel& model, PieceThreads* threads) {

@@ -79,6 +79,12 @@ void read_load_stations(RunIo& io, ComputedCase& c);
 // forces and station values its own; then the nodal resultants summed in
 // the order of the bars, the same bits on any count.
 void compute_case(ComputedCase& c, const CaseModel& model, PieceThreads* threads);
+// compute_case for several cases at once: the bars of all of them shared
+// out together among the threads (a case too small to share out is one
+// task), then each case's resultants summed by a task of its own; each
+// case's bits are those of compute_case on its own.
+void compute_cases(const std::vector<ComputedCase*>& cases, const CaseModel& model,
+                   PieceThreads* threads);
 
 // read_case_inputs, read_load_stations, then compute_case.
 ComputedCase compute_case_results(RunIo& io, const CaseModel& model,

@@ -23,6 +23,15 @@ bool all_finite(const Values& values) {
   return true;
 }
 
+// task(k) for each case k of a window, side by side on the threads (null:
+// one after another on the caller's).
+template <typename Task>
+void run_case_tasks(PieceThreads* threads, size_t count, Task task) {
+  std::vector<std::function<void()>> tasks;
+  for (size_t k = 0; k < count; ++k) tasks.push_back([&task, k] { task(k); });
+  run_tasks(threads, tasks);
+}
+
 }  // namespace
 
 bool case_results_are_finite(const ComputedCase& c) {
@@ -66,21 +75,17 @@ CheckedCases check_case_results(RunIo& io, int32_t node_count, int32_t bar_count
       cases.push_back(read_case_inputs(io, checked.model, std::move(actions)));
       numbers.push_back(case_number);
     }
-    // ...then each case's own PLO file and its numbers side by side.
+    // ...then each case's own PLO file read side by side, the bars of all
+    // of them shared out together, and each case looked at.
     std::vector<char> finite(cases.size(), 0);
-    std::vector<std::function<void()>> tasks;
-    for (size_t k = 0; k < cases.size(); ++k) {
-      tasks.push_back([&io, &cases, &finite, &checked, k] {
-        read_load_stations(io, cases[k]);
-        compute_case(cases[k], checked.model, nullptr);
-        finite[k] = case_results_are_finite(cases[k]) ? 1 : 0;
-      });
-    }
-    if (threads != nullptr) {
-      threads->run(tasks);
-    } else {
-      for (const std::function<void()>& task : tasks) task();
-    }
+    run_case_tasks(threads, cases.size(),
+                   [&io, &cases](size_t k) { read_load_stations(io, cases[k]); });
+    std::vector<ComputedCase*> computed;
+    for (ComputedCase& c : cases) computed.push_back(&c);
+    compute_cases(computed, checked.model, threads);
+    run_case_tasks(threads, cases.size(), [&cases, &finite](size_t k) {
+      finite[k] = case_results_are_finite(cases[k]) ? 1 : 0;
+    });
     for (size_t k = 0; k < cases.size(); ++k) {
       if (finite[k] == 0) {
         checked.sound = false;

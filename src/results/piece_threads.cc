@@ -123,6 +123,14 @@ void PieceThreads::run_ordered(const std::vector<OrderedTask>& tasks) {
   }
 }
 
+void run_tasks(PieceThreads* threads, const std::vector<std::function<void()>>& tasks) {
+  if (threads != nullptr) {
+    threads->run(tasks);
+  } else {
+    for (const std::function<void()>& task : tasks) task();
+  }
+}
+
 std::vector<PieceRange> piece_ranges(int32_t count, int32_t pieces) {
   std::vector<PieceRange> ranges;
   pieces = std::max(1, std::min(pieces, count));

@@ -80,6 +80,10 @@ class PieceThreads {
   std::vector<std::thread> helpers_;
 };
 
+// The tasks on the threads (PieceThreads::run), or one after another on
+// the caller's when there are none (null).
+void run_tasks(PieceThreads* threads, const std::vector<std::function<void()>>& tasks);
+
 // The ranges [first, end) of `count` items shared out among `pieces`
 // pieces (at least one item each, fewer pieces for fewer items).
 struct PieceRange {

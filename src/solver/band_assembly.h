@@ -26,10 +26,14 @@ void add_spring_stiffness(BandMatrix& band, const std::vector<float>& springs,
 
 // Adds every bar of the geometry work file, read from its next bar record
 // on, then the springs (empty when the model has none): the assembly of
-// the solution phase.
+// the solution phase.  The bars are read first; a large band's rows are
+// then shared out in ranges among up to `threads` threads (fewer when the
+// system refuses some), each computing the stiffness of the bars that
+// reach its rows and adding them in the order of the bars: every term the
+// bits of one pass.
 void add_structure_stiffness(BandMatrix& band, SequentialFile& geometry_file,
                              const GeometryHeader& header, const std::vector<float>& springs,
-                             const std::vector<int32_t>& offsets);
+                             const std::vector<int32_t>& offsets, int32_t threads = 1);
 
 // The band of the structure held in the geometry work file, read from its
 // first record: every bar's stiffness, then the springs, in the order of

@@ -1,17 +1,21 @@
 // Assembly of the stiffness band: positions of a chain worked out by hand,
-// bars entered from either end, fixed ends, springs, and the numbering of
-// equations around restrained directions.
+// bars entered from either end, fixed ends, springs, the rows of a long
+// band shared out among threads, and the numbering of equations around
+// restrained directions.
 #include "solver/band_assembly.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "geometry/geometry_file.h"
 #include "solver/equation_numbering.h"
 #include "tests/support/bar_section.h"
 #include "tests/support/model_builders.h"
+#include "tests/support/scratch_dir.h"
 
 namespace grelha {
 namespace {
@@ -146,6 +150,86 @@ TEST(BandAssembly, SpringsGoOnTheDiagonalOfTheirEquation) {
   EXPECT_EQ(band.at(4, 4), k[5][5] + 75.5);
   EXPECT_EQ(band.at(1, 2), k[0][3]);  // node 1 Z with node 2 Z
   EXPECT_EQ(band.at(1, 4), k[0][5]);  // node 1 Z with node 2 rotation Y
+}
+
+// A ladder of `rungs` rungs along X, its two rails numbered in turn (node
+// 2m - 1 on one, 2m on the other), the first rung clamped, two directions
+// fixed further on, a spring on Z at every 97th node, every third rail bar
+// entered from its higher node.
+struct Ladder {
+  GeometryHeader header;
+  std::vector<float> springs;
+  std::vector<BarRecord> bars;
+};
+
+Ladder ladder(int32_t rungs) {
+  Ladder l;
+  GeometryHeader& h = l.header;
+  h.node_count = 2 * rungs;
+  h.dof_code.assign(3 * static_cast<size_t>(h.node_count), 1);
+  for (size_t d = 0; d < 6; ++d) h.dof_code[d] = 0;
+  h.dof_code[3 * 4 + 1] = 0;  // node 5's X and node 7's Y fixed: the shares'
+  h.dof_code[3 * 6 + 2] = 0;  // bounds fall inside a node's equations
+  l.springs.assign(h.dof_code.size(), 0.0f);
+  for (size_t node = 97; node <= static_cast<size_t>(h.node_count); node += 97) {
+    h.dof_code[3 * (node - 1)] = -1;
+    l.springs[3 * (node - 1)] = 1000.0f + static_cast<float>(node);
+  }
+  h.spring_flag = 1;
+  for (int32_t code : h.dof_code) h.equation_count += code != 0 ? 1 : 0;
+  h.band_width = 9;  // node difference 2
+  h.prop_material[0] = 1;
+  h.prop_area[0] = 0.3f;
+  h.prop_bending_inertia[0] = kI;
+  h.prop_torsion_inertia[0] = kJ;
+  h.prop_height[0] = 0.6f;
+  h.mat_long_modulus[0] = kE;
+  h.mat_shear_modulus[0] = kG;
+  for (int32_t m = 1; m <= rungs; ++m) {
+    BarRecord rung = bar_between(2 * m - 1, 2 * m, 2.5f, 0.0f, 1.0f);
+    rung.bar_prop = 1;
+    l.bars.push_back(rung);
+    if (m == rungs) break;
+    for (int32_t rail : {2 * m - 1, 2 * m}) {
+      const float length = 1.0f + 0.001f * static_cast<float>(rail % 13);
+      BarRecord bar = rail % 3 == 0 ? bar_between(rail + 2, rail, length, -1.0f, 0.0f)
+                                    : bar_between(rail, rail + 2, length, 1.0f, 0.0f);
+      bar.bar_prop = 1;
+      l.bars.push_back(bar);
+    }
+  }
+  h.bar_count = static_cast<int32_t>(l.bars.size());
+  return l;
+}
+
+TEST(BandAssembly, RowsSharedOutAmongThreadsGiveTheBitsOfOnePass) {
+  // 13192 equations: three shares of rows at most, on 2 and 3 threads
+  // their bounds falling inside a node's equations; springs on every share.
+  const Ladder l = ladder(2200);
+  const std::vector<int32_t> offsets = node_equation_offsets(l.header.dof_code);
+  BandMatrix one_pass(l.header.equation_count, l.header.band_width);
+  for (const BarRecord& bar : l.bars) {
+    const ElementStiffness k = element_stiffness(
+        basic_stiffness(bar, l.header), mode_matrix(bar.bar_length, bar.bar_cos, bar.bar_sin));
+    add_bar_stiffness(one_pass, bar, k, l.header.dof_code, offsets);
+  }
+  add_spring_stiffness(one_pass, l.springs, l.header.dof_code, offsets);
+
+  ScratchDir dir;
+  SequentialFile file(3, "CG1.ARQ");
+  file.create();
+  for (const BarRecord& bar : l.bars) write_bar_record(file, bar);
+  for (int32_t threads : {1, 2, 3, 4, 16}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    file.rewind();
+    BandMatrix shared(l.header.equation_count, l.header.band_width);
+    add_structure_stiffness(shared, file, l.header, l.springs, offsets, threads);
+    ASSERT_EQ(shared.terms().size(), one_pass.terms().size());
+    EXPECT_EQ(std::memcmp(shared.data(), one_pass.data(), shared.terms().size() * sizeof(double)),
+              0);
+  }
+  // A spring's row holds its constant on top of its bars'.
+  EXPECT_GT(one_pass.at(offsets[96] + 1, offsets[96] + 1), 1097.0);
 }
 
 TEST(EquationNumbering, LocatesEveryEquationFromTheActiveDirections) {

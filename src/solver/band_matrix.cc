@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/memory.h"
 #include "run/check.h"
@@ -29,11 +31,32 @@ namespace {
 }  // namespace
 
 namespace {
+
 constexpr size_t kLargeBlock = size_t{1} << 22;
+// The smallest page of the systems the program runs on: a write every
+// kPageBytes reaches every page of any larger size too.
+constexpr size_t kPageBytes = 4096;
+
+// A zero written into each page of the `bytes` from begin, all zero.
+void write_each_page(unsigned char* begin, size_t bytes) {
+  volatile unsigned char* block = begin;
+  for (size_t at = 0; at < bytes; at += kPageBytes) block[at] = 0;
 }
 
+}  // namespace
+
 void back_with_pages(void* block, size_t bytes) {
-  if (bytes >= kLargeBlock) platform::populate_for_writing(block, bytes);
+  if (bytes < kLargeBlock) return;
+  unsigned char* begin = static_cast<unsigned char*>(block);
+  size_t first = bytes / 2 / kPageBytes * kPageBytes;
+  std::thread second;
+  try {
+    second = std::thread(write_each_page, begin + first, bytes - first);
+  } catch (const std::system_error&) {
+    first = bytes;  // the caller writes them all
+  }
+  write_each_page(begin, first);
+  if (second.joinable()) second.join();
 }
 
 void give_back_pages(void* block, size_t bytes) {

@@ -41,13 +41,19 @@ namespace grelha {
 // pages from the system instead of being written with zeros once more.
 // (All bits zero is the 8-byte real 0.0.)  A large block is then given
 // its pages at once (back_with_pages).
-// Has the system give a large block its zeroed pages in one call: the
-// assembly reads each term before it writes it, which would otherwise cost
-// two faults per page (the shared zero page, then its copy).  No
-// large-page hint: asking for them made the system compact memory for a
-// quarter of a second at 100 x 100 nodes on the benchmark machine, for no
-// gain in the reduction, whose window of pivot rows fits the small pages'
-// address cache.  Only a hint: a system without it does nothing.
+// Has the system give a large block its zeroed pages now, by writing a
+// zero into each page (the block is zero already) on two threads, the
+// caller's and one more: the assembly reads each term before it writes
+// it, which would otherwise cost two faults per page (the shared zero
+// page, then its copy).  Writes, not madvise's populate call: that call
+// holds the process's address space while it fills each megabyte, and
+// every allocation of the loading phase that runs beside it (each brk)
+// waited for it (the loading phase took 46 ms in place of 28 at 100 x 100
+// nodes); a fault holds only the block's own mapping.  No large-page
+// hint: asking for them made the system compact memory for a quarter of a
+// second at 100 x 100 nodes on the benchmark machine, for no gain in the
+// reduction, whose window of pivot rows fits the small pages' address
+// cache.  Without the second thread the caller writes them all.
 void back_with_pages(void* block, size_t bytes);
 // Gives a large block's pages back a little at a time before it is freed
 // (platform/memory.h: release_pages), so that threads the run starts

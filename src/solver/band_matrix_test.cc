@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "run/fatal_error.h"
@@ -28,6 +29,23 @@ TEST(BandMatrix, StoresEachRowOfTheBandSideBySide) {
   EXPECT_EQ(band.terms()[12], 55);  // 3 x 4 + 0, its row has no other term
   EXPECT_EQ(band.data() + 3, &band.at(2, 2));
   EXPECT_EQ(band_diagonal(band), (std::vector<double>{11, 0, 0, 44, 55}));
+}
+
+TEST(BandMatrix, LargeBandsArriveZeroWhateverTheirLengthInPages) {
+  // Past the size whose pages are written on two threads as it is taken:
+  // a whole number of pages, half a page more, one term more; every term
+  // zero, the last one as writable as the first.
+  for (int32_t equations : {2048, 2049, 2050}) {
+    SCOPED_TRACE(std::to_string(equations) + " equations");
+    BandMatrix band(equations, 257);
+    size_t nonzero = 0;
+    for (double t : band.terms()) nonzero += t == 0.0 && !std::signbit(t) ? 0 : 1;
+    EXPECT_EQ(nonzero, 0u);
+    double* terms = band.data();
+    terms[band.terms().size() - 1] = 1.5;
+    terms[0] = 2.5;
+    EXPECT_EQ(band.terms().back() + band.terms().front(), 4.0);
+  }
 }
 
 TEST(BandMatrix, CountsItsTermsIn64Bits) {

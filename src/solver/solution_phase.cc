@@ -153,7 +153,7 @@ int32_t solve_later_cases(RunIo& io, const BandMatrix& reduced) {
  *   reported where the reading used to be, after the reduction and its
  *   test (a singular matrix stops the phase before any case is read).
  */
-SolutionOutcome reduce_and_solve(RunIo& io, const SolutionInput& input, const SolutionModel& model,
+SolutionOutcome reduce_and_solve(RunIo& io, int32_t threads, const SolutionModel& model,
                                  BandMatrix& band) {
   SolutionOutcome outcome;
   write_layout(&io.console, "(/,5X,'- Triangularizacao da matriz de rigidez',/)");
@@ -176,8 +176,7 @@ SolutionOutcome reduce_and_solve(RunIo& io, const SolutionInput& input, const So
   }
   // The vectorised, threaded loops give the bits of the literal
   // reference_reduce_band and reference_forward_substitution.
-  reduce_band_and_forward(band, input.threads > 0 ? input.threads : solver_threads_now(),
-                          first.loads);
+  reduce_band_and_forward(band, threads, first.loads);
   if (!pivots_are_sound(io, model, band, assembled_diagonal, outcome.singular_directions)) {
     outcome.singular = true;
     outcome.error_count = 1;
@@ -205,8 +204,11 @@ SolutionOutcome solution_phase(RunIo& io, const SolutionInput& input) {
   const int32_t n = model.header.equation_count;
   const int32_t w = model.header.band_width;
   BandMatrix band = input.pages != nullptr ? input.pages->take(n, w) : BandMatrix(n, w);
-  add_structure_stiffness(band, io.geometry_file, model.header, model.springs, model.offsets);
-  const SolutionOutcome outcome = reduce_and_solve(io, input, model, band);
+  // The assembly and the reduction on the same threads.
+  const int32_t threads = input.threads > 0 ? input.threads : solver_threads_now();
+  add_structure_stiffness(band, io.geometry_file, model.header, model.springs, model.offsets,
+                          threads);
+  const SolutionOutcome outcome = reduce_and_solve(io, threads, model, band);
   if (input.pages != nullptr) input.pages->release(std::move(band));
   return outcome;
 }

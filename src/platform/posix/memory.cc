@@ -36,15 +36,6 @@ void advise_in_chunks(void* block, size_t bytes, int advice) {
 
 }  // namespace
 
-void populate_for_writing(void* block, size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  advise_in_chunks(block, bytes, MADV_POPULATE_WRITE);
-#else
-  static_cast<void>(block);
-  static_cast<void>(bytes);
-#endif
-}
-
 void release_free_memory() {
 #if defined(__GLIBC__)
   malloc_trim(0);

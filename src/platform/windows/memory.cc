@@ -13,8 +13,6 @@ uint64_t physical_memory_bytes() {
   return status.ullTotalPhys;
 }
 
-void populate_for_writing(void*, size_t) {}
-
 // The Windows heap gives large free blocks back by itself.
 void release_free_memory() {}
 
