@@ -21,12 +21,16 @@ TEST(LocalTime, FieldsInRangeAndTheCLibrarysHour) {
   EXPECT_LT(now.second, 61);
   EXPECT_GE(now.microsecond, 0);
   EXPECT_LT(now.microsecond, 1000000);
-  if (before == after) {  // not across a second, hence not across an hour
-    const std::tm* local = std::localtime(&before);
-    EXPECT_EQ(now.hour, local->tm_hour);
-    EXPECT_EQ(now.minute, local->tm_min);
-    EXPECT_EQ(now.second, local->tm_sec);
+  // time() may read a coarser clock than the fine one local_time_now()
+  // reads, a tick behind it: the fields are those of a second from just
+  // before the first reading to just after the second.
+  bool matched = false;
+  for (std::time_t t = before - 1; t <= after + 1 && !matched; ++t) {
+    const std::tm* local = std::localtime(&t);
+    matched =
+        now.hour == local->tm_hour && now.minute == local->tm_min && now.second == local->tm_sec;
   }
+  EXPECT_TRUE(matched) << now.hour << ":" << now.minute << ":" << now.second;
 }
 
 }  // namespace
