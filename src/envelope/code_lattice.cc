@@ -175,13 +175,17 @@ CodeLattice::CodeLattice(const DeckPlan& deck, const GridPlan& plan, const Traff
   forces_.resize(count);
   bool carriageway_on_deck = false;
   std::vector<DualShare> shares;
+  // On the deck whether open or not: a cell's length along is cut by the
+  // deck's edges, and across (each row's section) by the kerbs.
+  std::vector<uint8_t> in_deck(count, 0);
   for (int32_t k = 0; k < rows_; ++k) {
     for (int32_t j = 0; j < columns(); ++j) {
       const size_t i = index(k, j);
-      if (!open_[i]) continue;
       const PlanPoint p = point(s(k), column(j).t);
       const PointRule rule = deck.rule_at(p, sharing);
       if (rule.kind == PointRule::Kind::kOff) continue;
+      in_deck[i] = 1;
+      if (!open_[i]) continue;
       on_deck_[i] = 1;
       if (j < carriageway_columns_) carriageway_on_deck = true;
       shares.clear();
@@ -201,8 +205,8 @@ CodeLattice::CodeLattice(const DeckPlan& deck, const GridPlan& plan, const Traff
       const size_t i = index(k, j);
       if (!on_deck_[i]) continue;
       double w = 0.0;
-      if (k > 0 && on_deck_[index(k - 1, j)]) w += 0.5 * step_;
-      if (k + 1 < rows_ && on_deck_[index(k + 1, j)]) w += 0.5 * step_;
+      if (k > 0 && in_deck[index(k - 1, j)]) w += 0.5 * step_;
+      if (k + 1 < rows_ && in_deck[index(k + 1, j)]) w += 0.5 * step_;
       along_weight_[i] = w;
     }
   }

@@ -92,11 +92,11 @@ void write_code_load_models(OutputUnit& out, const EnvelopeReport& report) {
   const Carriageway& c = t.carriageway;
   if (c.shaped()) {
     const double s0 = lattice.first_s(), s1 = lattice.last_deck_s();
-    write_layout(&out,
-                 "(/,5X,'PISTA DE ROLAMENTO ENTRE MEIOS-FIOS',A,' (LARGURA DE',F11.3,' A',F11.3,"
-                 "' SOBRE O TABULEIRO)')",
-                 {std::string(c.shape == StripShape::kPolygon ? " DE UM POLIGONO" : " POLIGONAIS"),
-                  c.kerbs.narrowest(s0, s1), c.kerbs.widest(s0, s1)});
+    write_layout(
+        &out, "(/,5X,'PISTA DE ROLAMENTO ENTRE MEIOS-FIOS',A)",
+        {std::string(c.shape == StripShape::kPolygon ? " DE UM POLIGONO" : " POLIGONAIS")});
+    write_layout(&out, "(5X,'LARGURA SOBRE O TABULEIRO DE',F11.3,' A',F11.3)",
+                 {c.kerbs.narrowest(s0, s1), c.kerbs.widest(s0, s1)});
     write_outline(out, c);
   } else {
     write_layout(&out,
@@ -111,9 +111,8 @@ void write_code_load_models(OutputUnit& out, const EnvelopeReport& report) {
   for (const Footway& f : t.footways) {
     if (f.shaped()) {
       write_layout(&out, "(5X,'PASSEIO ',A8,' ENTRE MEIOS-FIOS',A)",
-                   {left(f.name, 8), std::string(f.shape == StripShape::kPolygon
-                                                     ? " DE UM POLIGONO"
-                                                     : " POLIGONAIS")});
+                   {left(f.name, 8), std::string(f.shape == StripShape::kPolygon ? " DE UM POLIGONO"
+                                                                                 : " POLIGONAIS")});
       write_outline(out, f);
       continue;
     }

@@ -49,8 +49,7 @@ void lay_lanes(const EnvelopeInput& input, CodeLoadRun& run, double w) {
   const auto refuse = [&](const std::string& what, double needed) {
     input_error(file, m.line,
                 "LOADMODEL " + m.name + ": the carriageway (" + (shaped ? "at most " : "") +
-                    text_of(w) + " wide) is narrower than " + what + " (" + text_of(needed) +
-                    ")");
+                    text_of(w) + " wide) is narrower than " + what + " (" + text_of(needed) + ")");
   };
   switch (m.kind) {
     case CodeModelKind::kTb450:
@@ -347,9 +346,9 @@ CodeLoads prepare_code_loads(const EnvelopeInput& input, const DeckPlan& deck, c
   // every length of every model is more than the longest reaches.
   double reach = 4.0;
   for (double l : lengths) reach += 2.0 * std::ceil(l / step);
-  loads.lattice = std::make_unique<CodeLattice>(
-      deck, plan, traffic, along, step, static_cast<int32_t>(std::min(reach, 1e6)),
-      input.file_name);
+  loads.lattice =
+      std::make_unique<CodeLattice>(deck, plan, traffic, along, step,
+                                    static_cast<int32_t>(std::min(reach, 1e6)), input.file_name);
   for (CodeLoadRun& run : loads.runs) {
     if (nbr_model(*run.model)) nbr_factors(input, plan, *loads.lattice, run);
     run.prepared = prepare_model(*run.model, run.lanes, step, c.one_way);

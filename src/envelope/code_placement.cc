@@ -617,11 +617,7 @@ Placement place_hl93(const CodeLattice& l, const PreparedModel& pm, const Signed
     std::vector<LaneChoice> lanes(static_cast<size_t>(jc));
     std::vector<bool> starts(static_cast<size_t>(jc), false);
     for (int32_t p = 0; p + ms < jc; ++p) {
-      // Lanes side by side fill a straight roadway; on a shaped one they
-      // stand anywhere across it.
-      if ((pm.lanes.fill && !l.shaped() && p % ms != 0) || !spans(l, p, p + ms, pm.lanes.width)) {
-        continue;
-      }
+      if ((pm.lanes.fill && p % ms != 0) || !spans(l, p, p + ms, pm.lanes.width)) continue;
       starts[static_cast<size_t>(p)] = true;
       lanes[static_cast<size_t>(p)] = lane_choice(p, two);
     }
@@ -807,7 +803,8 @@ bool fit_model(const CodeLattice& l, PreparedModel& pm) {
       const int32_t first = -2 * lh - 1, last = rows + 2 * lh, span = last - first + 1;
       std::vector<int32_t> closed(static_cast<size_t>(span + 1) * static_cast<size_t>(jc + 1), 0);
       const auto at = [&](int32_t r, int32_t j) -> int32_t& {
-        return closed[static_cast<size_t>(r) * static_cast<size_t>(jc + 1) + static_cast<size_t>(j)];
+        return closed[static_cast<size_t>(r) * static_cast<size_t>(jc + 1) +
+                      static_cast<size_t>(j)];
       };
       for (int32_t r = 0; r < span; ++r) {
         int32_t row = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 
 #include "run/keyword_lines.h"
@@ -128,8 +129,7 @@ std::string polygon_outline_fault(const std::vector<KerbPoint>& p) {
         // Neighbours share a vertex; they cross where one folds back on
         // the other.
         const KerbPoint v = after ? b : a, u = after ? a : b, w = after ? d : c;
-        if (cross(v, u, w) == 0.0 &&
-            (u.s - v.s) * (w.s - v.s) + (u.t - v.t) * (w.t - v.t) > 0.0) {
+        if (cross(v, u, w) == 0.0 && (u.s - v.s) * (w.s - v.s) + (u.t - v.t) * (w.t - v.t) > 0.0) {
           return "edges " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " overlap";
         }
         continue;
@@ -148,7 +148,9 @@ std::string polygon_kerbs(const std::vector<KerbPoint>& xy, double dx, double dy
   std::vector<KerbPoint> p;
   for (const KerbPoint& v : xy) p.push_back({v.s * dx + v.t * dy, -v.s * dy + v.t * dx});
   if (signed_area(p) < 0.0) std::reverse(p.begin(), p.end());
-  const auto before = [](KerbPoint a, KerbPoint b) { return a.s < b.s || (a.s == b.s && a.t < b.t); };
+  const auto before = [](KerbPoint a, KerbPoint b) {
+    return a.s < b.s || (a.s == b.s && a.t < b.t);
+  };
   size_t first = 0, last = 0;
   for (size_t i = 1; i < p.size(); ++i) {
     if (before(p[i], p[first])) first = i;
@@ -226,7 +228,8 @@ bool strips_overlap(const KerbLines& a, const KerbLines& b, double& at_s) {
       if (g0 * g1 < 0.0) candidates.push_back(s0 + e + (s1 - s0 - 2.0 * e) * g0 / (g0 - g1));
     }
   }
-  std::sort(candidates.begin(), candidates.end());
+  // The bends first: a station there reads better in a message.
+  std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(br.size()), candidates.end());
   for (double s : candidates) {
     if (shared(s) > scale(s)) {
       at_s = s;

@@ -42,8 +42,7 @@ KerbLines straight_kerbs(double from, double to);
 // along the unit direction (dx, dy): its section at every station is one
 // interval, from the lower chain of its boundary to the upper.  An empty
 // text when it is one; otherwise what is wrong, and `kerbs` is untouched.
-std::string polygon_kerbs(const std::vector<KerbPoint>& xy, double dx, double dy,
-                          KerbLines& kerbs);
+std::string polygon_kerbs(const std::vector<KerbPoint>& xy, double dx, double dy, KerbLines& kerbs);
 
 // What is wrong with a polygon's outline in plan, whatever the direction of
 // traffic: fewer than 3 vertices, a vertex repeated, edges that cross or

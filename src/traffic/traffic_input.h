@@ -34,11 +34,11 @@ struct StripOutline {
 // across the direction of traffic (to the left of it: y for traffic along
 // +X), straight or as given by StripOutline.
 struct Carriageway : StripOutline {
-  long line = 0;  // 0: none given
-  double dx = 1.0, dy = 0.0;    // the direction of traffic, unit
-  int32_t lanes = 0;            // the marked traffic lanes (0: not given)
-  bool one_way = false;         // traffic only along the direction
-  double grid = 0.1;            // the lattice step, in m until converted (GRID)
+  long line = 0;              // 0: none given
+  double dx = 1.0, dy = 0.0;  // the direction of traffic, unit
+  int32_t lanes = 0;          // the marked traffic lanes (0: not given)
+  bool one_way = false;       // traffic only along the direction
+  double grid = 0.1;          // the lattice step, in m until converted (GRID)
   bool grid_given = false;
 };
 
