@@ -458,6 +458,28 @@ TEST_F(ShapedCarriagewayTest, AnAxleStandsOnlyWhereBothWheelsAreWithinTheKerbs) 
   EXPECT_NE(svg.find("class=\"strips\""), std::string::npos);
 }
 
+TEST_F(CodeLoadsTest, Hl93LanesSideBySideShiftAcrossWithTheKerbs) {
+  // A roadway of 7 m (two design lanes of 3.5 m side by side) that moves
+  // 1 m towards girder 2 (y = 8) over the first metre of the span, then
+  // runs from 1 to 8: its lanes stand where it is, not where it starts.
+  // Girder 2's midspan moment lies between a straight roadway from 0 to 7
+  // and one from 1 to 8, near the latter (the first metre carries little).
+  const auto midspan = [&](const std::string& carriageway) {
+    write_file("ESCADA.DAT", ladder_data({kSpan}, 8.0));
+    write_file("T.ENV", "UNITS kN m\nCARRIAGEWAY " + carriageway +
+                            " LANES 2\nSHARE LEVER CHORD 0 1\nLOADMODEL HL93 AASHTO HL-93\n");
+    const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    return bar_value(placements(fs::path("out") / "T-HL93-placements.csv"), 15, 10, "moment",
+                     "max");
+  };
+  const double near = midspan("FROM 0 TO 7"), far = midspan("FROM 1 TO 8");
+  const double shifted = midspan("RIGHT 0 0 1 1 LEFT 0 7 1 8");
+  EXPECT_GT(far, 1.05 * near);
+  EXPECT_LE(shifted, far * (1.0 + 1e-6));
+  EXPECT_GT(shifted, far - 0.1 * (far - near));
+}
+
 // examples/NORMAS.ENV gives the figures examples/README.md quotes.
 TEST_F(CodeLoadsTest, TheExampleGivesTheFiguresItsReadmeQuotes) {
   copy_example("PONTE.DAT");

@@ -612,13 +612,20 @@ Placement place_hl93(const CodeLattice& l, const PreparedModel& pm, const Signed
   };
   // Placements of `count` loaded lanes by dynamic programming over the
   // columns, lanes on the lattice (at multiples of a lane where they fill
-  // the roadway).
+  // the roadway: from its right-hand kerb, or on a shaped carriageway wider
+  // over the deck than its widest section, from every column up to the
+  // shift that keeps them within it).
+  const int32_t shift_most = pm.lanes.fill && l.shaped() ? std::max(0, jc - 1 - n * ms) : 0;
   const auto lay = [&](bool two, std::vector<std::pair<int32_t, LaneChoice>>& chosen) {
+    chosen.clear();
     std::vector<LaneChoice> lanes(static_cast<size_t>(jc));
-    std::vector<bool> starts(static_cast<size_t>(jc), false);
+    std::vector<bool> lane_at(static_cast<size_t>(jc), false);
     for (int32_t p = 0; p + ms < jc; ++p) {
-      if ((pm.lanes.fill && p % ms != 0) || !spans(l, p, p + ms, pm.lanes.width)) continue;
-      starts[static_cast<size_t>(p)] = true;
+      if ((pm.lanes.fill && shift_most == 0 && p % ms != 0) ||
+          !spans(l, p, p + ms, pm.lanes.width)) {
+        continue;
+      }
+      lane_at[static_cast<size_t>(p)] = true;
       lanes[static_cast<size_t>(p)] = lane_choice(p, two);
     }
     const auto state = [&](int32_t p, int32_t k) {
@@ -626,42 +633,52 @@ Placement place_hl93(const CodeLattice& l, const PreparedModel& pm, const Signed
     };
     std::vector<double> best(state(jc, 0), kNone);
     std::vector<int8_t> lane_here(best.size(), 0);
-    for (int32_t p = 0; p < jc; ++p) best[state(p, 0)] = 0.0;
-    for (int32_t p = 1; p < jc; ++p) {
-      for (int32_t k = 1; k <= n; ++k) {
-        double b = best[state(p - 1, k)];
-        int8_t here = 0;
-        const int32_t q = p - ms;
-        if (q >= 0 && starts[static_cast<size_t>(q)] && best[state(q, k - 1)] != kNone) {
-          const double v = best[state(q, k - 1)] + lanes[static_cast<size_t>(q)].value;
-          if (v > b) {
-            b = v;
-            here = 1;
-          }
-        }
-        best[state(p, k)] = b;
-        lane_here[state(p, k)] = here;
-      }
-    }
     double value = 0.0;
     int32_t count = 0;
-    for (int32_t k = 1; k <= n; ++k) {
-      const double b = best[state(jc - 1, k)];
-      if (b == kNone) continue;
-      const double v = multiple_presence(m, k) * b;
-      if (v > value) {
-        value = v;
-        count = k;
+    for (int32_t shift = 0; shift <= shift_most; ++shift) {
+      const auto starts = [&](int32_t q) {
+        return lane_at[static_cast<size_t>(q)] &&
+               (!pm.lanes.fill || (q >= shift && (q - shift) % ms == 0));
+      };
+      std::fill(best.begin(), best.end(), kNone);
+      for (int32_t p = 0; p < jc; ++p) best[state(p, 0)] = 0.0;
+      for (int32_t p = 1; p < jc; ++p) {
+        for (int32_t k = 1; k <= n; ++k) {
+          double b = best[state(p - 1, k)];
+          int8_t here = 0;
+          const int32_t q = p - ms;
+          if (q >= 0 && starts(q) && best[state(q, k - 1)] != kNone) {
+            const double v = best[state(q, k - 1)] + lanes[static_cast<size_t>(q)].value;
+            if (v > b) {
+              b = v;
+              here = 1;
+            }
+          }
+          best[state(p, k)] = b;
+          lane_here[state(p, k)] = here;
+        }
       }
-    }
-    chosen.clear();
-    for (int32_t p = jc - 1, k = count; k > 0 && p > 0;) {
-      if (lane_here[state(p, k)]) {
-        p -= ms;
-        chosen.emplace_back(p, lanes[static_cast<size_t>(p)]);
-        --k;
-      } else {
-        --p;
+      int32_t shift_count = 0;
+      for (int32_t k = 1; k <= n; ++k) {
+        const double b = best[state(jc - 1, k)];
+        if (b == kNone) continue;
+        const double v = multiple_presence(m, k) * b;
+        if (v > value) {
+          value = v;
+          shift_count = k;
+        }
+      }
+      if (shift_count == 0) continue;  // no better than a shift before
+      count = shift_count;
+      chosen.clear();
+      for (int32_t p = jc - 1, k = count; k > 0 && p > 0;) {
+        if (lane_here[state(p, k)]) {
+          p -= ms;
+          chosen.emplace_back(p, lanes[static_cast<size_t>(p)]);
+          --k;
+        } else {
+          --p;
+        }
       }
     }
     return std::make_pair(value, count);
