@@ -75,6 +75,13 @@ class CodeLattice {
     const int32_t r = std::clamp(k + reach_, 0, static_cast<int32_t>(open_first_.size()) - 1);
     return j >= open_first_[static_cast<size_t>(r)] && j <= open_last_[static_cast<size_t>(r)];
   }
+  // The first and last columns the carriageway's section at row k holds
+  // (first > last: none).
+  std::pair<int32_t, int32_t> open_columns(int32_t k) const {
+    const auto r = static_cast<size_t>(
+        std::clamp(k + reach_, 0, static_cast<int32_t>(open_first_.size()) - 1));
+    return {open_first_[r], open_last_[r]};
+  }
   // The kerbs of strip 0 (the carriageway) or f + 1 (footway f).
   const KerbLines& kerbs(int32_t strip) const { return kerbs_[static_cast<size_t>(strip)]; }
 

@@ -156,12 +156,10 @@ bool axle_fits(const CodeLattice& l, int32_t k, int32_t c, int32_t gauge) {
 
 bool footprint_fits(const CodeLattice& l, const PreparedModel& pm, int32_t k, int32_t c) {
   if (!l.shaped()) return true;
-  const int32_t r = k - pm.footprint_first, jc = l.carriageway_columns();
-  if (r < 0 || static_cast<size_t>(r) * static_cast<size_t>(jc) >= pm.footprint.size()) {
-    return false;
-  }
-  return pm.footprint[static_cast<size_t>(r) * static_cast<size_t>(jc) + static_cast<size_t>(c)] !=
-         0;
+  const int32_t r = k - pm.footprint_first;
+  if (r < 0 || static_cast<size_t>(r) >= pm.footprint_from.size()) return false;
+  return c - pm.half_width >= pm.footprint_from[static_cast<size_t>(r)] &&
+         c + pm.half_width <= pm.footprint_to[static_cast<size_t>(r)];
 }
 
 // ---- NBR 7188: one vehicle anywhere, p around it ----
@@ -814,35 +812,29 @@ bool fit_model(const CodeLattice& l, PreparedModel& pm) {
   switch (pm.model->kind) {
     case CodeModelKind::kTb450:
     case CodeModelKind::kTb240: {
-      // The closed points summed over rectangles: a footprint fits where
-      // its rectangle holds none.
+      // Each row's section is one run of columns: the footprint's rows
+      // k - lh to k + lh hold columns c - wh to c + wh where the last of
+      // their first columns and the first of their last ones allow.
       const int32_t lh = pm.half_length, wh = pm.half_width;
-      const int32_t first = -2 * lh - 1, last = rows + 2 * lh, span = last - first + 1;
-      std::vector<int32_t> closed(static_cast<size_t>(span + 1) * static_cast<size_t>(jc + 1), 0);
-      const auto at = [&](int32_t r, int32_t j) -> int32_t& {
-        return closed[static_cast<size_t>(r) * static_cast<size_t>(jc + 1) +
-                      static_cast<size_t>(j)];
-      };
-      for (int32_t r = 0; r < span; ++r) {
-        int32_t row = 0;
-        for (int32_t j = 0; j < jc; ++j) {
-          row += l.open(r + first, j) ? 0 : 1;
-          at(r + 1, j + 1) = at(r, j + 1) + row;
-        }
+      const int32_t first = -2 * lh - 1, last = rows + 2 * lh;
+      std::vector<double> from, to;  // of the rows first to last, `to` negated
+      for (int32_t r = first; r <= last; ++r) {
+        const auto [a, b] = l.open_columns(r);
+        from.push_back(a);
+        to.push_back(-b);
       }
+      const WindowMax most_from = window_max(from, 2 * lh + 1),
+                      least_to = window_max(to, 2 * lh + 1);
       pm.footprint_first = -lh - 1;
-      const int32_t centres = rows + 2 * lh + 2;
-      pm.footprint.assign(static_cast<size_t>(centres) * static_cast<size_t>(jc), 0);
+      pm.footprint_from.clear();
+      pm.footprint_to.clear();
       bool any = false;
-      for (int32_t k = pm.footprint_first; k < pm.footprint_first + centres; ++k) {
-        for (int32_t c = wh; c + wh < jc; ++c) {
-          const int32_t r0 = k - lh - first, r1 = k + lh - first + 1, j0 = c - wh, j1 = c + wh + 1;
-          const int32_t n = at(r1, j1) - at(r0, j1) - at(r1, j0) + at(r0, j0);
-          if (n != 0) continue;
-          pm.footprint[static_cast<size_t>(k - pm.footprint_first) * static_cast<size_t>(jc) +
-                       static_cast<size_t>(c)] = 1;
-          any = true;
-        }
+      for (size_t i = 0; i < most_from.value.size(); ++i) {
+        const auto a = static_cast<int32_t>(most_from.value[i]);
+        const auto b = static_cast<int32_t>(-least_to.value[i]);
+        pm.footprint_from.push_back(a);
+        pm.footprint_to.push_back(b);
+        any = any || (b - a >= 2 * wh && std::max(a, 0) + 2 * wh < jc);
       }
       return any;
     }

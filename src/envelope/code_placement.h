@@ -80,10 +80,10 @@ struct PreparedModel {
   // HL-93
   int32_t front = 0, rear_least = 0, rear_most = 0, edge = 0, tandem_spacing = 0,
           lane_load_steps = 0, two_truck_spacing = 0, two_truck_gap = 0;
-  // NBR on a shaped carriageway: whether the footprint centred at row k
-  // and column c lies wholly within the kerbs, for rows footprint_first on
-  // (by rows of the carriageway's columns).
-  std::vector<uint8_t> footprint;
+  // NBR on a shaped carriageway: for the footprint centred at row k (from
+  // footprint_first on), the last of its rows' first open columns and the
+  // first of their last ones: it fits at column c between them.
+  std::vector<int32_t> footprint_from, footprint_to;
   int32_t footprint_first = 0;
 };
 
