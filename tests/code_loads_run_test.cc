@@ -458,6 +458,35 @@ TEST_F(ShapedCarriagewayTest, AnAxleStandsOnlyWhereBothWheelsAreWithinTheKerbs) 
   EXPECT_NE(svg.find("class=\"strips\""), std::string::npos);
 }
 
+TEST_F(CodeLoadsTest, Lm1TakesTheLanesOfTheWidestSectionEachTandemWhereItFits) {
+  // Girders at y = 0 and 9 under a carriageway 9 m wide up to s = 6 that
+  // narrows to 6 m at s = 7: the notional lanes of 9 m, three, not the two
+  // of 6 m.  LM1's tandems alone (UDL factors 0), numbered for girder 1
+  // (y = 0): lanes 1 and 2 against it, each tandem's axles at 10 and 11.2
+  // (eta 5 and 4.4), an axle's load times (9 - c) / 9, c the lane's
+  // middle; lane 3's wheels at 6.5 and 8.5 stand only where the left kerb
+  // is at 8.5 or beyond, up to s = 6.1: its axles at 4.9 and 6.1 (eta
+  // 2.45 and 3.05).  The narrowest section's two lanes would give 3290.
+  write_file("ESCADA.DAT", ladder_data({kSpan}, 9.0));
+  write_file("T.ENV",
+             "UNITS kN m\nCARRIAGEWAY RIGHT 0 0 LEFT 0 9 6 9 7 6 LANES 3\n"
+             "SHARE LEVER CHORD 0 1\n"
+             "LOADMODEL T EN1991-2 LM1 ALPHA_UDL1 0 ALPHA_UDL 0 ALPHA_UDL_REMAINING 0\n");
+  const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  std::map<std::string, std::string> texts;
+  const auto v = placements(fs::path("out") / "T-T-placements.csv", &texts);
+  const double expected =
+      9.4 * (300.0 * 7.5 + 200.0 * 4.5) / 9.0 + 5.5 * 100.0 * 1.5 / 9.0;  // 3381.667
+  expect_close(bar_value(v, 5, 10, "moment", "max"), expected);
+  EXPECT_NE(texts["bar 5 10 moment max"].find("FAIXA 3 t=6.000/9.000 TANDEM s=5.500 t=7.500"),
+            std::string::npos)
+      << texts["bar 5 10 moment max"];
+  EXPECT_NE(read_file(fs::path("out") / "T-envelope.L")
+                .find("FAIXAS:  3 DE     3.000, RESTANTE     0.000"),
+            std::string::npos);
+}
+
 TEST_F(CodeLoadsTest, Hl93LanesSideBySideShiftAcrossWithTheKerbs) {
   // A roadway of 7 m (two design lanes of 3.5 m side by side) that moves
   // 1 m towards girder 2 (y = 8) over the first metre of the span, then
