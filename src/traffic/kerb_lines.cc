@@ -147,7 +147,12 @@ std::string polygon_kerbs(const std::vector<KerbPoint>& xy, double dx, double dy
                           KerbLines& kerbs) {
   std::vector<KerbPoint> p;
   for (const KerbPoint& v : xy) p.push_back({v.s * dx + v.t * dy, -v.s * dy + v.t * dx});
-  if (signed_area(p) < 0.0) std::reverse(p.begin(), p.end());
+  for (const KerbPoint& v : p) {
+    if (!std::isfinite(v.s) || !std::isfinite(v.t)) return "its coordinates are too large";
+  }
+  const double area = signed_area(p);
+  if (!std::isfinite(area)) return "its coordinates are too large";
+  if (area < 0.0) std::reverse(p.begin(), p.end());
   const auto before = [](KerbPoint a, KerbPoint b) {
     return a.s < b.s || (a.s == b.s && a.t < b.t);
   };
