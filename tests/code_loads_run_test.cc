@@ -117,9 +117,17 @@ class CodeLoadsTest : public ::testing::Test {
   std::map<std::string, double> run_model(const std::vector<double>& spans, double w,
                                           const std::string& lines, const std::string& name,
                                           std::map<std::string, std::string>* texts = nullptr) {
+    return run_on(spans, w, "FROM 0 TO " + std::to_string(w) + " LANES 1", lines, name, texts);
+  }
+  // The same under the carriageway `carriageway` (the words after
+  // CARRIAGEWAY).
+  std::map<std::string, double> run_on(const std::vector<double>& spans, double w,
+                                       const std::string& carriageway, const std::string& lines,
+                                       const std::string& name,
+                                       std::map<std::string, std::string>* texts = nullptr) {
     write_file("ESCADA.DAT", ladder_data(spans, w));
-    write_file("T.ENV", "UNITS kN m\nCARRIAGEWAY FROM 0 TO " + std::to_string(w) +
-                            " LANES 1\nSHARE LEVER CHORD 0 1\n" + lines);
+    write_file("T.ENV",
+               "UNITS kN m\nCARRIAGEWAY " + carriageway + "\nSHARE LEVER CHORD 0 1\n" + lines);
     const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
     EXPECT_EQ(r.status, 0) << r.errors;
     return placements(fs::path("out") / ("T-" + name + "-placements.csv"), texts);
@@ -379,14 +387,7 @@ class ShapedCarriagewayTest : public CodeLoadsTest {
   // halved at the kerbs as a straight kerb's are.
   std::map<std::string, double> run_narrowing(const std::string& lines, const std::string& name,
                                               std::map<std::string, std::string>* texts = nullptr) {
-    write_file("ESCADA.DAT", ladder_data({kSpan}, 4.0));
-    write_file("T.ENV",
-               "UNITS kN m\nCARRIAGEWAY RIGHT 0 0 LEFT 0 4 8 4 9 3 LANES 1\n"
-               "SHARE LEVER CHORD 0 1\n" +
-                   lines);
-    const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
-    EXPECT_EQ(r.status, 0) << r.errors;
-    return placements(fs::path("out") / ("T-" + name + "-placements.csv"), texts);
+    return run_on({kSpan}, 4.0, "RIGHT 0 0 LEFT 0 4 8 4 9 3 LANES 1", lines, name, texts);
   }
   static double left_kerb(double x) { return x <= 8.0 ? 4.0 : (x >= 9.0 ? 3.0 : 12.0 - x); }
 };
@@ -467,15 +468,10 @@ TEST_F(CodeLoadsTest, Lm1TakesTheLanesOfTheWidestSectionEachTandemWhereItFits) {
   // middle; lane 3's wheels at 6.5 and 8.5 stand only where the left kerb
   // is at 8.5 or beyond, up to s = 6.1: its axles at 4.9 and 6.1 (eta
   // 2.45 and 3.05).  The narrowest section's two lanes would give 3290.
-  write_file("ESCADA.DAT", ladder_data({kSpan}, 9.0));
-  write_file("T.ENV",
-             "UNITS kN m\nCARRIAGEWAY RIGHT 0 0 LEFT 0 9 6 9 7 6 LANES 3\n"
-             "SHARE LEVER CHORD 0 1\n"
-             "LOADMODEL T EN1991-2 LM1 ALPHA_UDL1 0 ALPHA_UDL 0 ALPHA_UDL_REMAINING 0\n");
-  const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
-  ASSERT_EQ(r.status, 0) << r.errors;
   std::map<std::string, std::string> texts;
-  const auto v = placements(fs::path("out") / "T-T-placements.csv", &texts);
+  const auto v = run_on({kSpan}, 9.0, "RIGHT 0 0 LEFT 0 9 6 9 7 6 LANES 3",
+                        "LOADMODEL T EN1991-2 LM1 ALPHA_UDL1 0 ALPHA_UDL 0 ALPHA_UDL_REMAINING 0\n",
+                        "T", &texts);
   const double expected =
       9.4 * (300.0 * 7.5 + 200.0 * 4.5) / 9.0 + 5.5 * 100.0 * 1.5 / 9.0;  // 3381.667
   expect_close(bar_value(v, 5, 10, "moment", "max"), expected);
@@ -494,13 +490,9 @@ TEST_F(CodeLoadsTest, Hl93LanesSideBySideShiftAcrossWithTheKerbs) {
   // Girder 2's midspan moment lies between a straight roadway from 0 to 7
   // and one from 1 to 8, near the latter (the first metre carries little).
   const auto midspan = [&](const std::string& carriageway) {
-    write_file("ESCADA.DAT", ladder_data({kSpan}, 8.0));
-    write_file("T.ENV", "UNITS kN m\nCARRIAGEWAY " + carriageway +
-                            " LANES 2\nSHARE LEVER CHORD 0 1\nLOADMODEL HL93 AASHTO HL-93\n");
-    const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
-    EXPECT_EQ(r.status, 0) << r.errors;
-    return bar_value(placements(fs::path("out") / "T-HL93-placements.csv"), 15, 10, "moment",
-                     "max");
+    return bar_value(
+        run_on({kSpan}, 8.0, carriageway + " LANES 2", "LOADMODEL HL93 AASHTO HL-93\n", "HL93"), 15,
+        10, "moment", "max");
   };
   const double near = midspan("FROM 0 TO 7"), far = midspan("FROM 1 TO 8");
   const double shifted = midspan("RIGHT 0 0 1 1 LEFT 0 7 1 8");
