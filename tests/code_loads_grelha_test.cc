@@ -82,8 +82,8 @@ void expect_grelha_runs_agree(const std::string& carriageway) {
   double worst = 0.0;  // the largest difference over the value
   for (const Expected& e : cases) {
     const CaseResults r = read_case_results(".", e.name, grid.plan);
-    const double grelha =
-        r.stations[static_cast<size_t>(e.g->bar - 1)].moment[static_cast<size_t>(e.g->station)];
+    const double grelha = static_cast<double>(
+        r.stations[static_cast<size_t>(e.g->bar - 1)].moment[static_cast<size_t>(e.g->station)]);
     EXPECT_NEAR(grelha, e.g->value, 2e-6 * std::fabs(e.g->value) + 2e-3)
         << carriageway << ", " << e.name << ": bar " << e.g->bar << " station " << e.g->station;
     worst = std::max(worst, std::fabs(grelha - e.g->value) / std::fabs(e.g->value));
