@@ -2,7 +2,8 @@
 # Times grelha-envelope as a whole process: the vehicles of envelope_*.env
 # on the bridge deck example and on the generated 30 x 30 and 100 x 100
 # grids (the two grids' lanes also without their uniform loads), and the
-# code traffic loads of codes_*.env (ONLY=codes: those alone); with
+# code traffic loads of codes_*.env (ONLY=codes: those alone; a BASE from
+# before shaped carriageways cannot read codes_*_taper.env); with
 # BASE=path/to/another/grelha-envelope (another build of this tool: the
 # trunk's, say) every input is timed against it in the same run, pair by
 # pair (farm-bench --vs); with OLD=path/to/an/older/grelha-envelope (and
@@ -36,7 +37,7 @@ cp "$source_dir/examples/PONTE.DAT" .
 python3 "$here/generate_grid.py" 30 30 G30X30.DAT >/dev/null
 python3 "$here/generate_grid.py" 100 100 G100.DAT >/dev/null
 for f in envelope_ponte envelope_grid envelope_grid_1000 envelope_grid_width envelope_grid_100 \
-         codes_ponte codes_grid; do
+         codes_ponte codes_grid codes_ponte_taper codes_grid_taper; do
   cp "$here/$f.env" .
 done
 # The two grids' lanes with their six wheels alone.
@@ -47,8 +48,11 @@ grep -v '^UNIFORM' envelope_grid_100.env >envelope_grid_100_wheels.env
 pairs=("PONTE.DAT envelope_ponte.env" "G30X30.DAT envelope_grid.env"
        "G30X30.DAT envelope_grid_1000_wheels.env" "G30X30.DAT envelope_grid_1000.env"
        "G30X30.DAT envelope_grid_width.env" "G100.DAT envelope_grid_100_wheels.env"
-       "G100.DAT envelope_grid_100.env" "PONTE.DAT codes_ponte.env" "G30X30.DAT codes_grid.env")
-[[ "${ONLY:-}" == codes ]] && pairs=("PONTE.DAT codes_ponte.env" "G30X30.DAT codes_grid.env")
+       "G100.DAT envelope_grid_100.env" "PONTE.DAT codes_ponte.env" "G30X30.DAT codes_grid.env"
+       "PONTE.DAT codes_ponte_taper.env" "G30X30.DAT codes_grid_taper.env")
+[[ "${ONLY:-}" == codes ]] && pairs=("PONTE.DAT codes_ponte.env" "G30X30.DAT codes_grid.env"
+                                     "PONTE.DAT codes_ponte_taper.env"
+                                     "G30X30.DAT codes_grid_taper.env")
 for pair in "${pairs[@]}"; do
   set -- $pair
   echo "$1 with $2:"

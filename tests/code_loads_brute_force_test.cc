@@ -7,7 +7,11 @@
 // wheels where they stand, against what grelha-envelope found.  On a
 // lattice of 0.05 m the tool searches that grid itself and is never beaten;
 // on its default lattice of 0.1 m the grid's extra positions beat it by no
-// more than the margin printed.
+// more than the margin printed.  And on a carriageway that tapers from 7 m
+// to 5 m (its left kerb sloping across the grid's points), every vehicle
+// of the grid's every other point (the tool's lattice of 0.1 m) within
+// the kerbs at every wheel and footprint point: the tool finds the same
+// values, neither beaten nor beyond (a vehicle across a kerb would be).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +140,7 @@ class BruteForce {
   }
   int32_t rows() const { return rows_; }
   int32_t columns() const { return columns_; }
+  double x0() const { return x0_; }
 
  private:
   AnalysisModel model_;
@@ -148,40 +153,80 @@ class BruteForce {
   int32_t rows_ = 0, columns_ = 0;
 };
 
-// A surface read at any row and column of the grid (0 off it).
+// The tapered carriageway's left kerb: 7.5 up to x = 4, 5.5 from x = 10.
+constexpr const char* kTaper = "RIGHT 0 0.5 LEFT 0 7.5 4 7.5 10 5.5";
+double taper_left(double x) {
+  if (x <= 4.0) return 7.5;
+  if (x >= 10.0) return 5.5;
+  return 7.5 + (5.5 - 7.5) * (x - 4.0) / (10.0 - 4.0);
+}
+
+// A surface read at any row and column of the grid (0 off it), or of the
+// grid's every `stride`-th row and column (the lattice of a coarser step).
 struct Grid {
   const std::vector<double>& eta;
-  int32_t rows, columns;
+  int32_t rows, columns;  // of the view
   double sign;
+  int32_t stride = 1;
+  int32_t full_columns = 0;  // of the grid the surface is held on
+  double x0 = 0.0;
+  double (*left)(double) = nullptr;  // the left kerb, where it is not straight
+  double step() const { return kGrid * stride; }
+  int32_t n(double length) const { return static_cast<int32_t>(std::lround(length / step())); }
+  // Whether a wheel may stand at row k (any row), column j.
+  bool open(int32_t k, int32_t j) const {
+    if (j < 0 || j >= columns) return false;
+    return left == nullptr || kFrom + step() * j <= left(x0 + step() * k) + 1e-6 * step();
+  }
+  bool axle_fits(int32_t k, int32_t c, int32_t gauge) const {
+    return open(k, c - gauge) && open(k, c + gauge);
+  }
   double at(int32_t k, int32_t j) const {
     if (k < 0 || k >= rows || j < 0 || j >= columns) return 0.0;
-    return sign *
-           eta[static_cast<size_t>(k) * static_cast<size_t>(columns) + static_cast<size_t>(j)];
+    return sign * eta[static_cast<size_t>(k * stride) * static_cast<size_t>(full_columns) +
+                      static_cast<size_t>(j * stride)];
   }
   double axle(int32_t k, int32_t c, int32_t gauge) const {
     return at(k, c - gauge) + at(k, c + gauge);
   }
 };
 
-int32_t n(double length) { return static_cast<int32_t>(std::lround(length / kGrid)); }
+// The grid (stride 1) or its view of a coarser step.
+Grid grid_of(const std::vector<double>& eta, const BruteForce& b, double sign, int32_t stride = 1,
+             double (*left)(double) = nullptr) {
+  return Grid{eta,
+              (b.rows() + stride - 1) / stride,
+              (b.columns() - 1) / stride + 1,
+              sign,
+              stride,
+              b.columns(),
+              b.x0(),
+              left};
+}
 
 // LM2: one axle of 400 kN, wheels 2 m apart, anywhere (or off the deck).
 double lm2(const Grid& g) {
   double best = 0.0;
-  for (int32_t c = n(1.0); c + n(1.0) < g.columns; ++c) {
-    for (int32_t k = 0; k < g.rows; ++k) best = std::max(best, 200.0 * g.axle(k, c, n(1.0)));
+  for (int32_t c = g.n(1.0); c + g.n(1.0) < g.columns; ++c) {
+    for (int32_t k = 0; k < g.rows; ++k) {
+      if (g.axle_fits(k, c, g.n(1.0))) best = std::max(best, 200.0 * g.axle(k, c, g.n(1.0)));
+    }
   }
   return best;
 }
 
 // TB-450 without p: three axles 1.5 m apart, 75 kN wheels 2 m apart, the
-// 3 m footprint inside the carriageway (x CIV CNF CIA, given as 1).
+// 3 m footprint inside the carriageway (x CIV CNF CIA, given as 1).  The
+// tapered carriageway's right kerb is straight and its left one never
+// widens along x: the footprint lies within them where its far corner
+// on the left does.
 double tb450(const Grid& g) {
   double best = -1e30;
-  for (int32_t c = n(1.5); c + n(1.5) < g.columns; ++c) {
-    for (int32_t k = -n(3.0); k < g.rows + n(3.0); ++k) {
-      best = std::max(best, 75.0 * (g.axle(k - n(1.5), c, n(1.0)) + g.axle(k, c, n(1.0)) +
-                                    g.axle(k + n(1.5), c, n(1.0))));
+  for (int32_t c = g.n(1.5); c + g.n(1.5) < g.columns; ++c) {
+    for (int32_t k = -g.n(3.0) - 1; k <= g.rows + g.n(3.0); ++k) {
+      if (!g.open(k + g.n(3.0), c + g.n(1.5))) continue;
+      best = std::max(best, 75.0 * (g.axle(k - g.n(1.5), c, g.n(1.0)) + g.axle(k, c, g.n(1.0)) +
+                                    g.axle(k + g.n(1.5), c, g.n(1.0))));
     }
   }
   return best;
@@ -194,12 +239,14 @@ double tb450(const Grid& g) {
 double lm1_tandems(const Grid& g) {
   std::vector<double> best_along(static_cast<size_t>(g.columns), 0.0);
   for (int32_t c = 0; c < g.columns; ++c) {
-    for (int32_t k = -n(1.2); k < g.rows; ++k) {
-      best_along[static_cast<size_t>(c)] = std::max(
-          best_along[static_cast<size_t>(c)], g.axle(k, c, n(1.0)) + g.axle(k + n(1.2), c, n(1.0)));
+    for (int32_t k = -g.n(1.2); k < g.rows; ++k) {
+      if (!g.axle_fits(k, c, g.n(1.0)) || !g.axle_fits(k + g.n(1.2), c, g.n(1.0))) continue;
+      best_along[static_cast<size_t>(c)] =
+          std::max(best_along[static_cast<size_t>(c)],
+                   g.axle(k, c, g.n(1.0)) + g.axle(k + g.n(1.2), c, g.n(1.0)));
     }
   }
-  const int32_t lane = n(3.0), spare = g.columns - 1 - 2 * lane;
+  const int32_t lane = g.n(3.0), spare = g.columns - 1 - 2 * lane;
   double best = 0.0;
   for (int32_t a = 0; a <= spare; ++a) {
     for (int32_t b = 0; a + b <= spare; ++b) {
@@ -218,19 +265,25 @@ double lm1_tandems(const Grid& g) {
 // lanes loaded.
 double hl93_vehicles(const Grid& g) {
   std::vector<double> best_along(static_cast<size_t>(g.columns), 0.0);
-  for (int32_t c = n(0.9); c + n(0.9) < g.columns; ++c) {
+  for (int32_t c = g.n(0.9); c + g.n(0.9) < g.columns; ++c) {
     // An axle's two wheels, each half its load.
-    const auto a = [&](int32_t k) { return std::max(0.0, g.axle(k, c, n(0.9))) / 2.0; };
+    const auto a = [&](int32_t k) { return std::max(0.0, g.axle(k, c, g.n(0.9))) / 2.0; };
+    const auto fits = [&](int32_t k) { return g.axle_fits(k, c, g.n(0.9)); };
     double& b = best_along[static_cast<size_t>(c)];
-    for (int32_t k = -n(14.0); k < g.rows + n(14.0); ++k) {
-      b = std::max(b, 110.0 * (a(k) + a(k + n(1.2))));
-      for (int32_t rear = n(4.3); rear <= n(9.0); ++rear) {
-        b = std::max(b, 35.0 * a(k + n(4.3)) + 145.0 * (a(k) + a(k - rear)));
-        b = std::max(b, 35.0 * a(k - n(4.3)) + 145.0 * (a(k) + a(k + rear)));
+    for (int32_t k = -g.n(14.0); k < g.rows + g.n(14.0); ++k) {
+      if (fits(k) && fits(k + g.n(1.2))) b = std::max(b, 110.0 * (a(k) + a(k + g.n(1.2))));
+      if (!fits(k)) continue;
+      for (int32_t rear = g.n(4.3); rear <= g.n(9.0); ++rear) {
+        if (fits(k + g.n(4.3)) && fits(k - rear)) {
+          b = std::max(b, 35.0 * a(k + g.n(4.3)) + 145.0 * (a(k) + a(k - rear)));
+        }
+        if (fits(k - g.n(4.3)) && fits(k + rear)) {
+          b = std::max(b, 35.0 * a(k - g.n(4.3)) + 145.0 * (a(k) + a(k + rear)));
+        }
       }
     }
   }
-  const int32_t lane = n(3.5), edge = n(1.5);
+  const int32_t lane = g.n(3.5), edge = g.n(1.5);
   double in_lane[2] = {0.0, 0.0};
   for (int32_t l = 0; l < 2; ++l) {
     for (int32_t c = l * lane + edge; c <= (l + 1) * lane - edge; ++c) {
@@ -254,8 +307,9 @@ const ModelCase kModels[] = {
     {"HL93", "LOADMODEL HL93 AASHTO HL-93 LANE_LOAD 0 PEDESTRIAN 0\n", hl93_vehicles},
 };
 
-std::map<std::string, double> found_values(const std::string& grid, const std::string& name) {
-  std::string input = "UNITS kN m\nCARRIAGEWAY FROM 0.5 TO 7.5 LANES 2" + grid + "\n";
+std::map<std::string, double> found_values(const std::string& carriageway, const std::string& grid,
+                                           const std::string& name) {
+  std::string input = "UNITS kN m\nCARRIAGEWAY " + carriageway + " LANES 2" + grid + "\n";
   for (const ModelCase& m : kModels) input += m.line;
   write_file("T.ENV", input);
   const RunResult r = run_envelope("SKEW.DAT T.ENV --out out");
@@ -299,11 +353,11 @@ TEST(CodeLoadsBruteForce, NoPlacementOfAFineGridBeatsTheOneFoundOnASkewDeck) {
     double margin = 0.0;
     std::string where;
     for (const ModelCase& m : kModels) {
-      const std::map<std::string, double> found = found_values(grid, m.name);
+      const std::map<std::string, double> found = found_values("FROM 0.5 TO 7.5", grid, m.name);
       for (const Checked& c : checked) {
         const double sign = c.largest ? 1.0 : -1.0;
-        const Grid g{surfaces[c.key], brute.rows(), brute.columns(), sign};
-        const Grid other{surfaces[c.key], brute.rows(), brute.columns(), -sign};
+        const Grid g = grid_of(surfaces[c.key], brute, sign);
+        const Grid other = grid_of(surfaces[c.key], brute, -sign);
         const double best = sign * m.brute(g);
         const double scale = std::max(std::fabs(best), m.brute(other));
         ASSERT_TRUE(found.count(c.key)) << c.key;
@@ -325,6 +379,19 @@ TEST(CodeLoadsBruteForce, NoPlacementOfAFineGridBeatsTheOneFoundOnASkewDeck) {
           "of the response's range at most (%s)\n",
           margin, where.c_str());
       EXPECT_LT(margin, 0.01);
+    }
+  }
+  // The tapered carriageway on the tool's default lattice, the grid's every
+  // other row and column.
+  for (const ModelCase& m : kModels) {
+    const std::map<std::string, double> found = found_values(kTaper, "", m.name);
+    for (const Checked& c : checked) {
+      const double sign = c.largest ? 1.0 : -1.0;
+      const Grid g = grid_of(surfaces[c.key], brute, sign, 2, taper_left);
+      const double best = sign * m.brute(g);
+      ASSERT_TRUE(found.count(c.key)) << c.key;
+      EXPECT_NEAR(found.at(c.key), best, 2e-6 * std::fabs(best) + 1e-4)
+          << "taper " << m.name << " " << c.key;
     }
   }
 }

@@ -33,12 +33,14 @@ std::string load_field(double v) {
   return text;
 }
 
-TEST(CodeLoadsAgainstGrelha, TheGoverningPlacementsLoadsRunByGrelhaGiveTheToolsValues) {
+// The governing placements of each model on PONTE.DAT's deck run by
+// grelha: at the station, the tool's value.
+void expect_grelha_runs_agree(const std::string& carriageway) {
   ScratchDir dir;
   copy_example("PONTE.DAT");
-  std::istringstream text(
-      "UNITS kN m\nCARRIAGEWAY FROM 0 TO 5 LANES 1\nLOADMODEL TB NBR7188 TB-450\n"
-      "LOADMODEL LM1 EN1991-2 LM1\nLOADMODEL HL93 AASHTO HL-93\n");
+  std::istringstream text("UNITS kN m\n" + carriageway +
+                          "\nLOADMODEL TB NBR7188 TB-450\n"
+                          "LOADMODEL LM1 EN1991-2 LM1\nLOADMODEL HL93 AASHTO HL-93\n");
   const EnvelopeInput input = read_envelope_input(text, "T.ENV");
   const GridReading grid = read_grid("PONTE.DAT");
   const DeckPlan deck(grid.plan);
@@ -83,12 +85,19 @@ TEST(CodeLoadsAgainstGrelha, TheGoverningPlacementsLoadsRunByGrelhaGiveTheToolsV
     const double grelha = static_cast<double>(
         r.stations[static_cast<size_t>(e.g->bar - 1)].moment[static_cast<size_t>(e.g->station)]);
     EXPECT_NEAR(grelha, e.g->value, 2e-6 * std::fabs(e.g->value) + 2e-3)
-        << e.name << ": bar " << e.g->bar << " station " << e.g->station;
+        << carriageway << ", " << e.name << ": bar " << e.g->bar << " station " << e.g->station;
     worst = std::max(worst, std::fabs(grelha - e.g->value) / std::fabs(e.g->value));
   }
   std::printf(
-      "grelha's runs of the governing placements' loads: within %.2g of the tool's values\n",
-      worst);
+      "%s: grelha's runs of the governing placements' loads within %.2g of the tool's values\n",
+      carriageway.c_str(), worst);
+}
+
+TEST(CodeLoadsAgainstGrelha, TheGoverningPlacementsLoadsRunByGrelhaGiveTheToolsValues) {
+  expect_grelha_runs_agree("CARRIAGEWAY FROM 0 TO 5 LANES 1");
+  // Narrowing from 5 m to 4 m over the second half of the span: the cells
+  // cut at the sloping kerb carry what the tool sums.
+  expect_grelha_runs_agree("CARRIAGEWAY POLYGON 0 0 20 0 20 4 10 5 0 5 LANES 1");
 }
 
 }  // namespace

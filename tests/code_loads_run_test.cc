@@ -117,9 +117,17 @@ class CodeLoadsTest : public ::testing::Test {
   std::map<std::string, double> run_model(const std::vector<double>& spans, double w,
                                           const std::string& lines, const std::string& name,
                                           std::map<std::string, std::string>* texts = nullptr) {
+    return run_on(spans, w, "FROM 0 TO " + std::to_string(w) + " LANES 1", lines, name, texts);
+  }
+  // The same under the carriageway `carriageway` (the words after
+  // CARRIAGEWAY).
+  std::map<std::string, double> run_on(const std::vector<double>& spans, double w,
+                                       const std::string& carriageway, const std::string& lines,
+                                       const std::string& name,
+                                       std::map<std::string, std::string>* texts = nullptr) {
     write_file("ESCADA.DAT", ladder_data(spans, w));
-    write_file("T.ENV", "UNITS kN m\nCARRIAGEWAY FROM 0 TO " + std::to_string(w) +
-                            " LANES 1\nSHARE LEVER CHORD 0 1\n" + lines);
+    write_file("T.ENV",
+               "UNITS kN m\nCARRIAGEWAY " + carriageway + "\nSHARE LEVER CHORD 0 1\n" + lines);
     const RunResult r = run_envelope("ESCADA.DAT T.ENV --out out");
     EXPECT_EQ(r.status, 0) << r.errors;
     return placements(fs::path("out") / ("T-" + name + "-placements.csv"), texts);
@@ -301,6 +309,198 @@ TEST_F(CodeLoadsTest, GrelhaDeckWritesTheCarriagewayAndFootwaysThatTheCodeLoadsR
   EXPECT_EQ(run_deck({"OBLIQUA.DECK", "--envelope", "elsewhere/OBLIQUA.ENV"}).status, 2);
 }
 
+// ---- Carriageways of any plan shape ----
+
+// The same straight carriageway and footway given as FROM TO, as polylines
+// and as polygons (one beyond the deck's ends, one on them, clockwise):
+// every output but the listing's lines of the kerbs the same bytes.
+TEST_F(CodeLoadsTest, AStraightCarriagewayGivenAsPolylinesOrAPolygonGivesTheSameBytes) {
+  copy_example("PONTE.DAT");
+  const std::string models =
+      "LOADMODEL TB450 NBR7188 TB-450\nLOADMODEL LM1 EN1991-2 LM1 FOOTWAYS\n"
+      "LOADMODEL LM2 EN1991-2 LM2\nLOADMODEL HL93 AASHTO HL-93\n"
+      "COMBINATION C 1.35 PESO + 1.5 TB450\n";
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"CARRIAGEWAY FROM 0 TO 4 LANES 1", "FOOTWAY p FROM 4 TO 5"},
+      {"CARRIAGEWAY RIGHT 0 0 LEFT -3 4 7 4 30 4 LANES 1", "FOOTWAY p RIGHT 5 4 LEFT 0 5"},
+      {"CARRIAGEWAY POLYGON -10 0 40 0 40 4 -10 4 LANES 1", "FOOTWAY p POLYGON 0 4 20 4 20 5 0 5"},
+      {"CARRIAGEWAY POLYGON 0 4 20 4 20 0 0 0 LANES 1", "FOOTWAY p POLYGON 0 5 20 5 20 4 0 4"},
+  };
+  // The listing without the lines that describe the strips.
+  const auto listing = [](const std::string& text) {
+    std::istringstream in(text);
+    std::string line, kept;
+    while (std::getline(in, line)) {
+      if (line.find("PISTA DE ROLAMENTO") != std::string::npos ||
+          line.find("LARGURA SOBRE") != std::string::npos ||
+          line.find("PASSEIO p") != std::string::npos ||
+          line.find("MEIO-FIO") != std::string::npos || line.find("VERTICE") != std::string::npos ||
+          line.find("ARQUIVO DAS CARGAS MOVEIS") != std::string::npos) {
+        continue;
+      }
+      kept += line + "\n";
+    }
+    return kept;
+  };
+  std::map<std::string, std::string> first;
+  for (size_t f = 0; f < forms.size(); ++f) {
+    const std::string name = "F" + std::to_string(f);
+    write_file(name + ".ENV",
+               "UNITS kN m\n" + forms[f].first + "\n" + forms[f].second + "\n" + models);
+    const RunResult r = run_envelope("PONTE.DAT " + name + ".ENV --out " + name);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::map<std::string, std::string> outputs;
+    for (const auto& entry : fs::directory_iterator(name)) {
+      const std::string file = entry.path().filename().string().substr(name.size());
+      const std::string text = read_file(entry.path());
+      // The pictures draw the kerbs through their points: the same lines.
+      if (file.find("governing") != std::string::npos && f > 0) continue;
+      outputs[file] = file == "-envelope.L" ? listing(text) : text;
+    }
+    if (f == 0) {
+      first = outputs;
+      EXPECT_GT(first.size(), 10u);
+      continue;
+    }
+    ASSERT_EQ(outputs.size() + 8, first.size()) << forms[f].first;
+    for (const auto& [file, text] : outputs) {
+      EXPECT_TRUE(text == first.at(file)) << forms[f].first << ": " << file;
+    }
+  }
+}
+
+// The moment at midspan of a simple span L for a unit load at x, and the
+// integral of a function of x over 0 to L by the trapezoidal rule on a
+// step far finer than the lattice's.
+double integral(const std::function<double(double)>& f, double L) {
+  const int n = 200000;
+  double sum = 0.5 * (f(0.0) + f(L));
+  for (int i = 1; i < n; ++i) sum += f(L * i / n);
+  return sum * L / n;
+}
+
+class ShapedCarriagewayTest : public CodeLoadsTest {
+ protected:
+  // The ladder of girders at y = 0 and y = 4 under a carriageway 4 m wide
+  // up to s = 8 that narrows to 3 m at s = 9 and stays so: its left kerb
+  // crosses a lattice point at every row, so that each row's cells are
+  // halved at the kerbs as a straight kerb's are.
+  std::map<std::string, double> run_narrowing(const std::string& lines, const std::string& name,
+                                              std::map<std::string, std::string>* texts = nullptr) {
+    return run_on({kSpan}, 4.0, "RIGHT 0 0 LEFT 0 4 8 4 9 3 LANES 1", lines, name, texts);
+  }
+  static double left_kerb(double x) { return x <= 8.0 ? 4.0 : (x >= 9.0 ? 3.0 : 12.0 - x); }
+};
+
+TEST_F(ShapedCarriagewayTest, TheUniformLoadsCoverTheOpenWidthOfEachRowOnly) {
+  // LM1's UDL alone on the narrowing: one notional lane of 3 m (of the
+  // widest section, 4 m) anywhere across, 9 kN/m2, and the remaining area
+  // at 2.5 kN/m2 wherever the kerbs leave it.  Girder 1 (y = 0) takes
+  // (4 - y) / 4 of a load at y, girder 2 y / 4; a strip from a to b gives
+  // them the integrals of those over it.
+  const auto v = run_narrowing("LOADMODEL U EN1991-2 LM1 ALPHA_Q1 0 ALPHA_Q2 0 ALPHA_Q3 0\n", "U");
+  const auto share1 = [](double a, double b) { return (b - a) - (b * b - a * a) / 8.0; };
+  const auto share2 = [](double a, double b) { return b > a ? (b * b - a * a) / 8.0 : 0.0; };
+  const auto eta = [](double x) { return simple_moment(10.0, kSpan, x); };
+  // Girder 1: the lane against it (0 to 3), the remaining area beyond.
+  const double girder1 = integral(
+      [&](double x) {
+        const double hi = left_kerb(x);
+        return eta(x) * (9.0 * share1(0.0, 3.0) + 2.5 * (hi > 3.0 ? share1(3.0, hi) : 0.0));
+      },
+      kSpan);
+  EXPECT_NEAR(bar_value(v, 5, 10, "moment", "max"), girder1, 1e-5 * girder1);
+  // Girder 2: the lane from p to p + 3, loaded up to the kerb where the
+  // kerb cuts it, the remaining area on both sides of it; the best p of
+  // the lattice's (every 0.1 m).
+  double girder2 = 0.0;
+  for (int i = 0; i <= 10; ++i) {
+    const double p = 0.1 * i;
+    girder2 =
+        std::max(girder2, integral(
+                              [&](double x) {
+                                const double hi = left_kerb(x);
+                                return eta(x) * (9.0 * share2(p, std::min(p + 3.0, hi)) +
+                                                 2.5 * (share2(0.0, p) + share2(p + 3.0, hi)));
+                              },
+                              kSpan));
+  }
+  EXPECT_NEAR(bar_value(v, 15, 10, "moment", "max"), girder2, 1e-5 * girder2);
+  // The kerb costs girder 2 what the straight carriageway 4 m wide gives.
+  const double straight = kSpan * kSpan / 8.0 * (9.0 * share2(1.0, 4.0) + 2.5 * share2(0.0, 1.0));
+  EXPECT_LT(girder2, 0.9 * straight);
+}
+
+TEST_F(ShapedCarriagewayTest, AnAxleStandsOnlyWhereBothWheelsAreWithinTheKerbs) {
+  // LM2's axle of 400 kN, wheels 2 m apart.  For girder 2 (y = 4) the best
+  // axle has its wheels at y = 2 and 4, which the kerb allows only up to
+  // s = 8: 200 x eta(8) x (2 + 4) / 4 = 200 x 4 x 1.5 = 1200 (at midspan
+  // the wheels at 1 and 3 give 200 x 5 x 1 = 1000; between, less).  A
+  // straight carriageway would give 200 x 5 x 1.5 = 1500.  Girder 1's
+  // best, wheels at 0 and 2 at midspan, is left whole: 1500.
+  std::map<std::string, std::string> texts;
+  const auto v = run_narrowing("LOADMODEL A EN1991-2 LM2\n", "A", &texts);
+  expect_close(bar_value(v, 15, 10, "moment", "max"), 1200.0);
+  EXPECT_NE(texts["bar 15 10 moment max"].find("EIXO EM s=8.000 t=3.000"), std::string::npos)
+      << texts["bar 15 10 moment max"];
+  expect_close(bar_value(v, 5, 10, "moment", "max"), 1500.0);
+  // The listing shows the kerbs as given and the widths over the deck.
+  std::string listing = read_file(fs::path("out") / "T-envelope.L");
+  listing.erase(std::remove(listing.begin(), listing.end(), '\r'), listing.end());
+  EXPECT_NE(listing.find("PISTA DE ROLAMENTO ENTRE MEIOS-FIOS POLIGONAIS\n"
+                         "     LARGURA SOBRE O TABULEIRO DE      3.000 A      4.000\n"
+                         "       MEIO-FIO DIREITO  S =      0.000  T =      0.000\n"
+                         "       MEIO-FIO ESQUERDO S =      0.000  T =      4.000\n"
+                         "       MEIO-FIO ESQUERDO S =      8.000  T =      4.000\n"
+                         "       MEIO-FIO ESQUERDO S =      9.000  T =      3.000\n"),
+            std::string::npos);
+  // The pictures draw the left kerb through its bends.
+  const std::string svg = read_file(fs::path("out") / "T-A-governing-max.svg");
+  EXPECT_NE(svg.find("class=\"strips\""), std::string::npos);
+}
+
+TEST_F(CodeLoadsTest, Lm1TakesTheLanesOfTheWidestSectionEachTandemWhereItFits) {
+  // Girders at y = 0 and 9 under a carriageway 9 m wide up to s = 6 that
+  // narrows to 6 m at s = 7: the notional lanes of 9 m, three, not the two
+  // of 6 m.  LM1's tandems alone (UDL factors 0), numbered for girder 1
+  // (y = 0): lanes 1 and 2 against it, each tandem's axles at 10 and 11.2
+  // (eta 5 and 4.4), an axle's load times (9 - c) / 9, c the lane's
+  // middle; lane 3's wheels at 6.5 and 8.5 stand only where the left kerb
+  // is at 8.5 or beyond, up to s = 6.1: its axles at 4.9 and 6.1 (eta
+  // 2.45 and 3.05).  The narrowest section's two lanes would give 3290.
+  std::map<std::string, std::string> texts;
+  const auto v = run_on({kSpan}, 9.0, "RIGHT 0 0 LEFT 0 9 6 9 7 6 LANES 3",
+                        "LOADMODEL T EN1991-2 LM1 ALPHA_UDL1 0 ALPHA_UDL 0 ALPHA_UDL_REMAINING 0\n",
+                        "T", &texts);
+  const double expected =
+      9.4 * (300.0 * 7.5 + 200.0 * 4.5) / 9.0 + 5.5 * 100.0 * 1.5 / 9.0;  // 3381.667
+  expect_close(bar_value(v, 5, 10, "moment", "max"), expected);
+  EXPECT_NE(texts["bar 5 10 moment max"].find("FAIXA 3 t=6.000/9.000 TANDEM s=5.500 t=7.500"),
+            std::string::npos)
+      << texts["bar 5 10 moment max"];
+  EXPECT_NE(read_file(fs::path("out") / "T-envelope.L")
+                .find("FAIXAS:  3 DE     3.000, RESTANTE     0.000"),
+            std::string::npos);
+}
+
+TEST_F(CodeLoadsTest, Hl93LanesSideBySideShiftAcrossWithTheKerbs) {
+  // A roadway of 7 m (two design lanes of 3.5 m side by side) that moves
+  // 1 m towards girder 2 (y = 8) over the first metre of the span, then
+  // runs from 1 to 8: its lanes stand where it is, not where it starts.
+  // Girder 2's midspan moment lies between a straight roadway from 0 to 7
+  // and one from 1 to 8, near the latter (the first metre carries little).
+  const auto midspan = [&](const std::string& carriageway) {
+    return bar_value(
+        run_on({kSpan}, 8.0, carriageway + " LANES 2", "LOADMODEL HL93 AASHTO HL-93\n", "HL93"), 15,
+        10, "moment", "max");
+  };
+  const double near = midspan("FROM 0 TO 7"), far = midspan("FROM 1 TO 8");
+  const double shifted = midspan("RIGHT 0 0 1 1 LEFT 0 7 1 8");
+  EXPECT_GT(far, 1.05 * near);
+  EXPECT_LE(shifted, far * (1.0 + 1e-6));
+  EXPECT_GT(shifted, far - 0.1 * (far - near));
+}
+
 // examples/NORMAS.ENV gives the figures examples/README.md quotes.
 TEST_F(CodeLoadsTest, TheExampleGivesTheFiguresItsReadmeQuotes) {
   copy_example("PONTE.DAT");
@@ -411,6 +611,38 @@ INSTANTIATE_TEST_SUITE_P(
                         "UNITS kN m\nCARRIAGEWAY FROM 0 TO 3\nLOADMODEL TB NBR7188 TB-450\n",
                         "T.ENV, line 3: LOADMODEL TB: CNF needs the deck's traffic lanes: give "
                         "LANES n on the CARRIAGEWAY line, or CNF"},
+        BadTrafficInput{"kerbs_that_cross",
+                        "UNITS kN m\nCARRIAGEWAY RIGHT 0 0 20 2 LEFT 0 3 20 1 LANES 1\n",
+                        "T.ENV, line 2: CARRIAGEWAY: the LEFT kerb does not lie beyond the RIGHT "
+                        "one at s = 20 (the kerbs meet or cross)"},
+        BadTrafficInput{"kerb_not_increasing",
+                        "UNITS kN m\nCARRIAGEWAY RIGHT 0 0 10 0 5 0 LEFT 0 3\n",
+                        "T.ENV, line 2: CARRIAGEWAY: the RIGHT kerb's s must increase along the "
+                        "traffic (5 after 10)"},
+        BadTrafficInput{"polygon_of_two_vertices", "UNITS kN m\nCARRIAGEWAY POLYGON 0 0 20 0\n",
+                        "T.ENV, line 2: CARRIAGEWAY: POLYGON: a polygon needs 3 vertices at least"},
+        BadTrafficInput{"polygon_that_crosses_itself",
+                        "UNITS kN m\nCARRIAGEWAY POLYGON 0 0 20 3 20 0 0 3\n",
+                        "T.ENV, line 2: CARRIAGEWAY: POLYGON: edges 1 and 3 cross"},
+        BadTrafficInput{"polygon_of_two_sections",
+                        "UNITS kN m\nCARRIAGEWAY POLYGON 0 0 20 0 20 1 5 1 5 2 20 2 20 3 0 3 "
+                        "LANES 1\nLOADMODEL X EN1991-2 LM2\n",
+                        "T.ENV, line 2: CARRIAGEWAY: POLYGON: its section across the traffic is "
+                        "not one interval (near s = 20)"},
+        BadTrafficInput{"footway_on_a_shaped_carriageway",
+                        "UNITS kN m\nCARRIAGEWAY RIGHT 0 0 LEFT 0 2 20 3 LANES 1\n"
+                        "FOOTWAY f FROM 2.5 TO 3\nLOADMODEL X EN1991-2 LM2\n",
+                        "T.ENV, line 3: FOOTWAY f: overlaps the carriageway at s = 20"},
+        BadTrafficInput{"vehicle_that_fits_nowhere",
+                        "UNITS kN m\nCARRIAGEWAY RIGHT 0 0 LEFT 0 2.5 5 2.5 5.1 3.2 6.9 3.2 7 "
+                        "2.5 LANES 1\nLOADMODEL TB NBR7188 TB-450\n",
+                        "T.ENV, line 3: LOADMODEL TB: the vehicle fits nowhere within the kerbs "
+                        "(the carriageway is 2.5 wide at its narrowest)"},
+        BadTrafficInput{"shaped_carriageway_narrower_than_the_vehicle",
+                        "UNITS kN m\nCARRIAGEWAY RIGHT 0 0 LEFT 0 2.5 20 2.8 LANES 1\n"
+                        "LOADMODEL TB NBR7188 TB-450\n",
+                        "T.ENV, line 3: LOADMODEL TB: the carriageway (at most 2.8 wide) is "
+                        "narrower than the vehicle (3)"},
         BadTrafficInput{"grid_that_fits_nothing",
                         "UNITS kN m\nCARRIAGEWAY FROM 0 TO 3 GRID 0.1\nLOADMODEL X EN1991-2 LM2 "
                         "GAUGE 2.0003\n",

@@ -60,6 +60,20 @@ void each_entry(const EnvelopeReport& report, F f) {
   }
 }
 
+// A shaped strip's polygon as given and the kerbs read from it: s along
+// the traffic, t across.
+void write_outline(OutputUnit& out, const StripOutline& o) {
+  for (const KerbPoint& p : o.polygon) {
+    write_layout(&out, "(7X,'VERTICE          X =',F11.3,'  Y =',F11.3)", {p.s, p.t});
+  }
+  for (const KerbPoint& p : o.kerbs.right) {
+    write_layout(&out, "(7X,'MEIO-FIO DIREITO  S =',F11.3,'  T =',F11.3)", {p.s, p.t});
+  }
+  for (const KerbPoint& p : o.kerbs.left) {
+    write_layout(&out, "(7X,'MEIO-FIO ESQUERDO S =',F11.3,'  T =',F11.3)", {p.s, p.t});
+  }
+}
+
 constexpr const char* kShortNames[3][3] = {{"CORTANTE", "M FLETOR", "M TORCOR"},
                                            {"FORCA Z", "MOMENTO X", "MOMENTO Y"},
                                            {"DESLOC Z", "ROTACAO X", "ROTACAO Y"}};
@@ -76,15 +90,32 @@ void write_code_load_models(OutputUnit& out, const EnvelopeReport& report) {
   section(out, "MODELOS DE CARGA DAS NORMAS (VALORES NAS UNIDADES DO ARQUIVO: " + t.units.force +
                    " E " + t.units.length + ")");
   const Carriageway& c = t.carriageway;
-  write_layout(&out,
-               "(/,5X,'PISTA DE ROLAMENTO DE T =',F11.3,' A T =',F11.3,' (LARGURA',F11.3,')')",
-               {c.from, c.to, c.to - c.from});
+  if (c.shaped()) {
+    const double s0 = lattice.first_s(), s1 = lattice.last_deck_s();
+    write_layout(
+        &out, "(/,5X,'PISTA DE ROLAMENTO ENTRE MEIOS-FIOS',A)",
+        {std::string(c.shape == StripShape::kPolygon ? " DE UM POLIGONO" : " POLIGONAIS")});
+    write_layout(&out, "(5X,'LARGURA SOBRE O TABULEIRO DE',F11.3,' A',F11.3)",
+                 {c.kerbs.narrowest(s0, s1), c.kerbs.widest(s0, s1)});
+    write_outline(out, c);
+  } else {
+    write_layout(&out,
+                 "(/,5X,'PISTA DE ROLAMENTO DE T =',F11.3,' A T =',F11.3,' (LARGURA',F11.3,')')",
+                 {c.from, c.to, c.to - c.from});
+  }
   write_layout(&out, "(5X,'DIRECAO DO TRAFEGO',2F11.6,A)",
                {c.dx, c.dy, std::string(c.one_way ? ", EM UM SENTIDO" : ", NOS DOIS SENTIDOS")});
   if (c.lanes > 0) write_layout(&out, "(5X,'FAIXAS DE TRAFEGO MARCADAS',I4)", {c.lanes});
   write_layout(&out, "(5X,'PASSO DA MALHA DE POSICOES',F11.4,' (',I6,' X',I5,' PONTOS)')",
                {lattice.step(), lattice.rows(), lattice.columns()});
   for (const Footway& f : t.footways) {
+    if (f.shaped()) {
+      write_layout(&out, "(5X,'PASSEIO ',A8,' ENTRE MEIOS-FIOS',A)",
+                   {left(f.name, 8), std::string(f.shape == StripShape::kPolygon ? " DE UM POLIGONO"
+                                                                                 : " POLIGONAIS")});
+      write_outline(out, f);
+      continue;
+    }
     write_layout(&out, "(5X,'PASSEIO ',A8,' DE T =',F11.3,' A T =',F11.3)",
                  {left(f.name, 8), f.from, f.to});
   }

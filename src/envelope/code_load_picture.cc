@@ -15,7 +15,7 @@ namespace {
 
 // A closed path through plan points given along and across the traffic.
 std::string outline(const PlanFrame& frame, const CodeLattice& l,
-                    std::initializer_list<std::pair<double, double>> corners) {
+                    const std::vector<std::pair<double, double>>& corners) {
   std::string d;
   for (const auto& [s, t] : corners) {
     const PlanPoint p = l.point(s, t);
@@ -45,14 +45,30 @@ void draw_loaded(XmlWriter& svg, const PlanFrame& frame, const CodeLattice& l,
              l.column(last + 1).strip == l.column(j).strip) {
         ++last;
       }
-      const double t0 = l.column(j).t - l.column(j).below,
-                   t1 = l.column(last).t + l.column(last).above;
+      const double t0 = l.column(j).t - l.below(l.index(k, j)),
+                   t1 = l.column(last).t + l.above(l.index(k, last));
       d += outline(frame, l,
                    {{l.s(k) - h, t0}, {l.s(k) + h, t0}, {l.s(k) + h, t1}, {l.s(k) - h, t1}});
       j = last + 1;
     }
   }
   svg.leaf("path", {{"class", "loaded"}, {"d", d}, {"fill", "#f4c27a"}, {"stroke", "none"}});
+}
+
+// A strip's outline over the deck's extent s0 to s1: along its right
+// kerb, across at s1, back along its left kerb.
+std::vector<std::pair<double, double>> strip_outline(const KerbLines& k, double s0, double s1) {
+  std::vector<std::pair<double, double>> corners{{s0, k.right_at(s0)}};
+  for (const KerbPoint& p : k.right) {
+    if (p.s > s0 && p.s < s1) corners.emplace_back(p.s, p.t);
+  }
+  corners.emplace_back(s1, k.right_at(s1));
+  corners.emplace_back(s1, k.left_at(s1));
+  for (auto p = k.left.rbegin(); p != k.left.rend(); ++p) {
+    if (p->s > s0 && p->s < s1) corners.emplace_back(p->s, p->t);
+  }
+  corners.emplace_back(s0, k.left_at(s0));
+  return corners;
 }
 
 }  // namespace
@@ -81,7 +97,11 @@ std::string draw_governing_placement(const GoverningPlacement& g, const CodeLoad
     int32_t end = j;
     while (!(end + 1 == l.columns() || l.column(end + 1).strip != l.column(j).strip)) ++end;
     const double t0 = l.column(j).t, t1 = l.column(end).t;
-    svg.leaf("path", {{"d", outline(frame, l, {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}})}});
+    // A shaped strip: its kerb lines as they are.
+    const std::vector<std::pair<double, double>> corners =
+        l.shaped() ? strip_outline(l.kerbs(l.column(j).strip), s0, s1)
+                   : std::vector<std::pair<double, double>>{{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
+    svg.leaf("path", {{"d", outline(frame, l, corners)}});
   }
   svg.close();
   svg.open("g", {{"class", "lanes"},

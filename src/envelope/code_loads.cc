@@ -45,10 +45,11 @@ std::string text_of(double v) { return number_text(v); }
 void lay_lanes(const EnvelopeInput& input, CodeLoadRun& run, double w) {
   const LoadModel& m = *run.model;
   const std::string& file = input.file_name;
+  const bool shaped = input.traffic.carriageway.shaped();
   const auto refuse = [&](const std::string& what, double needed) {
     input_error(file, m.line,
-                "LOADMODEL " + m.name + ": the carriageway (" + text_of(w) +
-                    " wide) is narrower than " + what + " (" + text_of(needed) + ")");
+                "LOADMODEL " + m.name + ": the carriageway (" + (shaped ? "at most " : "") +
+                    text_of(w) + " wide) is narrower than " + what + " (" + text_of(needed) + ")");
   };
   switch (m.kind) {
     case CodeModelKind::kTb450:
@@ -224,8 +225,7 @@ SurfaceFacts surface_facts(const CodeLattice& lattice, const double* surface) {
       const size_t i = row + static_cast<size_t>(j);
       largest = std::max(largest, std::fabs(surface[i]));
       if (j >= lattice.carriageway_columns()) continue;
-      const LatticeColumn& c = lattice.column(j);
-      uniform += lattice.along_weight(i) * (c.below + c.above) * surface[i];
+      uniform += lattice.along_weight(i) * (lattice.below(i) + lattice.above(i)) * surface[i];
     }
   }
   // The superposition's rounding: some 1e-16 of the surface's largest
@@ -321,7 +321,10 @@ CodeLoads prepare_code_loads(const EnvelopeInput& input, const DeckPlan& deck, c
   const TrafficInput& traffic = input.traffic;
   if (traffic.models.empty()) return loads;
   const Carriageway& c = traffic.carriageway;
-  const double w = c.to - c.from;
+  // A shaped carriageway's lanes are those of its widest section on the
+  // deck (the README says why).
+  const auto [s0, s1] = deck_extent(plan, c.dx, c.dy);
+  const double w = c.shaped() ? c.kerbs.widest(s0, s1) : c.to - c.from;
   std::vector<double> lengths;
   for (const LoadModel& m : traffic.models) {
     CodeLoadRun run;
@@ -339,10 +342,22 @@ CodeLoads prepare_code_loads(const EnvelopeInput& input, const DeckPlan& deck, c
   }
   Sharing along = sharing;
   along.travel = {c.dx, c.dy};
-  loads.lattice = std::make_unique<CodeLattice>(deck, plan, traffic, along, step, input.file_name);
+  // The rows beyond the deck where a vehicle partly on it may stand: twice
+  // every length of every model is more than the longest reaches.
+  double reach = 4.0;
+  for (double l : lengths) reach += 2.0 * std::ceil(l / step);
+  loads.lattice =
+      std::make_unique<CodeLattice>(deck, plan, traffic, along, step,
+                                    static_cast<int32_t>(std::min(reach, 1e6)), input.file_name);
   for (CodeLoadRun& run : loads.runs) {
     if (nbr_model(*run.model)) nbr_factors(input, plan, *loads.lattice, run);
     run.prepared = prepare_model(*run.model, run.lanes, step, c.one_way);
+    if (!fit_model(*loads.lattice, run.prepared)) {
+      input_error(input.file_name, run.model->line,
+                  "LOADMODEL " + run.model->name +
+                      ": the vehicle fits nowhere within the kerbs (the carriageway is " +
+                      text_of(c.kerbs.narrowest(s0, s1)) + " wide at its narrowest)");
+    }
   }
   return loads;
 }

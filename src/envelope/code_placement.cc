@@ -52,9 +52,9 @@ struct Signed {
   // The adverse part over half m of a column's cell, for every row.
   double half_area(int32_t k, int32_t m) const {
     const int32_t j = m / 2;
-    const LatticeColumn& c = lattice.column(j);
     const size_t i = lattice.index(k, j);
-    return lattice.along_weight(i) * (m % 2 == 0 ? c.below : c.above) * adverse(k, j);
+    return lattice.along_weight(i) * (m % 2 == 0 ? lattice.below(i) : lattice.above(i)) *
+           adverse(k, j);
   }
 };
 
@@ -80,13 +80,12 @@ AdverseSums adverse_sums(const Signed& e) {
       const size_t i = row + static_cast<size_t>(j);
       const double v = e.sign * e.surface[i];
       if (!(v > e.noise)) continue;
-      const LatticeColumn& c = l.column(j);
       const double part = l.along_weight(i) * v;
       if (j < jc) {
-        column[static_cast<size_t>(2 * j)] += part * c.below;
-        column[static_cast<size_t>(2 * j + 1)] += part * c.above;
+        column[static_cast<size_t>(2 * j)] += part * l.below(i);
+        column[static_cast<size_t>(2 * j + 1)] += part * l.above(i);
       } else {
-        a.footways += part * (c.below + c.above);
+        a.footways += part * (l.below(i) + l.above(i));
       }
     }
   }
@@ -149,6 +148,20 @@ void add_axle(std::vector<PlacedWheel>& w, int32_t k, int32_t c, int32_t gauge, 
   w.push_back({k, c + gauge, load});
 }
 
+// Whether an axle centred at column c of row k has both wheels within the
+// kerbs (always on a straight carriageway).
+bool axle_fits(const CodeLattice& l, int32_t k, int32_t c, int32_t gauge) {
+  return !l.shaped() || (l.open(k, c - gauge) && l.open(k, c + gauge));
+}
+
+bool footprint_fits(const CodeLattice& l, const PreparedModel& pm, int32_t k, int32_t c) {
+  if (!l.shaped()) return true;
+  const int32_t r = k - pm.footprint_first;
+  if (r < 0 || static_cast<size_t>(r) >= pm.footprint_from.size()) return false;
+  return c - pm.half_width >= pm.footprint_from[static_cast<size_t>(r)] &&
+         c + pm.half_width <= pm.footprint_to[static_cast<size_t>(r)];
+}
+
 // ---- NBR 7188: one vehicle anywhere, p around it ----
 
 // Sums of the adverse parts over rectangles of rows and halves.
@@ -203,6 +216,7 @@ Placement place_nbr(const CodeLattice& l, const PreparedModel& pm, const Signed&
     if (!spans(l, c - wh, c + wh, width)) continue;
     const int32_t m0 = 2 * (c - wh) + 1, m1 = 2 * (c + wh);
     for (int32_t k = -lh - 1; k <= l.rows() + lh; ++k) {
+      if (!footprint_fits(l, pm, k, c)) continue;
       double wheels = 0.0;
       for (int32_t a : axle_rows) wheels += e.at(k + a, c - pm.gauge) + e.at(k + a, c + pm.gauge);
       double under = rect.over(k - lh, k + lh, m0, m1);
@@ -238,6 +252,7 @@ Placement place_lm2(const CodeLattice& l, const PreparedModel& pm, const Signed&
   for (int32_t c = pm.gauge; c + pm.gauge < l.carriageway_columns(); ++c) {
     if (!spans(l, c - pm.gauge, c + pm.gauge, gauge)) continue;
     for (int32_t k = 0; k < l.rows(); ++k) {
+      if (!axle_fits(l, k, c, pm.gauge)) continue;
       best.offer(e.at(k, c - pm.gauge) + e.at(k, c + pm.gauge), k, c);
     }
   }
@@ -272,6 +287,9 @@ BestAlong tandem_along(const Signed& e, int32_t c, int32_t gauge, int32_t spacin
   const std::vector<double> a = axle_line(e, c, gauge, from, to + spacing);
   BestAlong b;
   for (int32_t k = from; k <= to; ++k) {
+    if (!axle_fits(e.lattice, k, c, gauge) || !axle_fits(e.lattice, k + spacing, c, gauge)) {
+      continue;
+    }
     const double v = a[static_cast<size_t>(k - from)] + a[static_cast<size_t>(k + spacing - from)];
     if (v > b.value) b = {v, k};
   }
@@ -437,9 +455,20 @@ Hl93Column hl93_along(const Signed& e, const PreparedModel& pm, int32_t c, bool 
   std::vector<double> a = axle_line(e, c, pm.gauge, from - reach, to + reach);
   for (double& x : a) x = std::max(0.0, x);
   const auto at = [&](int32_t k) { return a[static_cast<size_t>(k - from + reach)]; };
+  // On a shaped carriageway an axle whose wheels cross a kerb stands
+  // nowhere: no vehicle with it, and no rear axle there.
+  const CodeLattice& l = e.lattice;
+  const auto fits = [&](int32_t k) { return axle_fits(l, k, c, pm.gauge); };
+  std::vector<double> rear_axles;
+  if (l.shaped()) {
+    rear_axles = a;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (!fits(static_cast<int32_t>(i) + from - reach)) rear_axles[i] = kNone;
+    }
+  }
   // The best rear axle behind (ahead of) the middle one: rows k - v1 to
   // k - v0 (k + v0 to k + v1).
-  const WindowMax w = window_max(a, v1 - v0 + 1);
+  const WindowMax w = window_max(l.shaped() ? rear_axles : a, v1 - v0 + 1);
   Hl93Column out;
   const auto offer = [&](VehicleAlong& best, const VehicleAlong& v) {
     if (v.value > best.value) best = v;
@@ -450,10 +479,12 @@ Hl93Column hl93_along(const Signed& e, const PreparedModel& pm, int32_t c, bool 
     VehicleAlong t;
     t.kind = PlacedVehicle::Kind::kTruck;
     t.k = k;
-    t.value = front * at(k + f) + rear * (at(k) + w.value[behind]);
-    t.spacing = k - w.at[behind] - (from - reach);
-    offer(out.one, t);
-    if (!pm.one_way) {
+    if (fits(k + f) && fits(k) && w.value[behind] != kNone) {
+      t.value = front * at(k + f) + rear * (at(k) + w.value[behind]);
+      t.spacing = k - w.at[behind] - (from - reach);
+      offer(out.one, t);
+    }
+    if (!pm.one_way && fits(k - f) && fits(k) && w.value[ahead] != kNone) {
       t.value = front * at(k - f) + rear * (at(k) + w.value[ahead]);
       t.spacing = w.at[ahead] + (from - reach) - k;
       t.reversed = true;
@@ -462,8 +493,10 @@ Hl93Column hl93_along(const Signed& e, const PreparedModel& pm, int32_t c, bool 
     VehicleAlong d;
     d.kind = PlacedVehicle::Kind::kTandem;
     d.k = k;
-    d.value = tandem * (at(k) + at(k + pm.tandem_spacing));
-    offer(out.one, d);
+    if (fits(k) && fits(k + pm.tandem_spacing)) {
+      d.value = tandem * (at(k) + at(k + pm.tandem_spacing));
+      offer(out.one, d);
+    }
   }
   if (!two_trucks) return out;
   // Two trucks of fixed rear spacing, the gap between the lead axle of the
@@ -474,6 +507,9 @@ Hl93Column hl93_along(const Signed& e, const PreparedModel& pm, int32_t c, bool 
     const auto truck = [&](int32_t k) {
       return front * at(k + sense * f) + rear * (at(k) + at(k - sense * f2));
     };
+    const auto truck_fits = [&](int32_t k) {
+      return fits(k + sense * f) && fits(k) && fits(k - sense * f2);
+    };
     // The truck behind at its best, up to k - apart (heading +s) or from
     // k + apart (heading -s).
     double behind_best = kNone;
@@ -481,11 +517,11 @@ Hl93Column hl93_along(const Signed& e, const PreparedModel& pm, int32_t c, bool 
     if (sense > 0) {
       for (int32_t k = from; k <= to; ++k) {
         const int32_t back = k - apart;
-        if (back >= from && truck(back) > behind_best) {
+        if (back >= from && truck_fits(back) && truck(back) > behind_best) {
           behind_best = truck(back);
           behind_k = back;
         }
-        if (behind_best == kNone) continue;
+        if (behind_best == kNone || !truck_fits(k)) continue;
         VehicleAlong t{
             truck(k) + behind_best, PlacedVehicle::Kind::kTwoTrucks, k, behind_k, f2, false};
         offer(out.two, t);
@@ -493,11 +529,11 @@ Hl93Column hl93_along(const Signed& e, const PreparedModel& pm, int32_t c, bool 
     } else {
       for (int32_t k = to; k >= from; --k) {
         const int32_t back = k + apart;
-        if (back <= to && truck(back) > behind_best) {
+        if (back <= to && truck_fits(back) && truck(back) > behind_best) {
           behind_best = truck(back);
           behind_k = back;
         }
-        if (behind_best == kNone) continue;
+        if (behind_best == kNone || !truck_fits(k)) continue;
         VehicleAlong t{
             truck(k) + behind_best, PlacedVehicle::Kind::kTwoTrucks, k, behind_k, f2, true};
         offer(out.two, t);
@@ -574,13 +610,20 @@ Placement place_hl93(const CodeLattice& l, const PreparedModel& pm, const Signed
   };
   // Placements of `count` loaded lanes by dynamic programming over the
   // columns, lanes on the lattice (at multiples of a lane where they fill
-  // the roadway).
+  // the roadway: from its right-hand kerb, or on a shaped carriageway wider
+  // over the deck than its widest section, from every column up to the
+  // shift that keeps them within it).
+  const int32_t shift_most = pm.lanes.fill && l.shaped() ? std::max(0, jc - 1 - n * ms) : 0;
   const auto lay = [&](bool two, std::vector<std::pair<int32_t, LaneChoice>>& chosen) {
+    chosen.clear();
     std::vector<LaneChoice> lanes(static_cast<size_t>(jc));
-    std::vector<bool> starts(static_cast<size_t>(jc), false);
+    std::vector<bool> lane_at(static_cast<size_t>(jc), false);
     for (int32_t p = 0; p + ms < jc; ++p) {
-      if ((pm.lanes.fill && p % ms != 0) || !spans(l, p, p + ms, pm.lanes.width)) continue;
-      starts[static_cast<size_t>(p)] = true;
+      if ((pm.lanes.fill && shift_most == 0 && p % ms != 0) ||
+          !spans(l, p, p + ms, pm.lanes.width)) {
+        continue;
+      }
+      lane_at[static_cast<size_t>(p)] = true;
       lanes[static_cast<size_t>(p)] = lane_choice(p, two);
     }
     const auto state = [&](int32_t p, int32_t k) {
@@ -588,42 +631,52 @@ Placement place_hl93(const CodeLattice& l, const PreparedModel& pm, const Signed
     };
     std::vector<double> best(state(jc, 0), kNone);
     std::vector<int8_t> lane_here(best.size(), 0);
-    for (int32_t p = 0; p < jc; ++p) best[state(p, 0)] = 0.0;
-    for (int32_t p = 1; p < jc; ++p) {
-      for (int32_t k = 1; k <= n; ++k) {
-        double b = best[state(p - 1, k)];
-        int8_t here = 0;
-        const int32_t q = p - ms;
-        if (q >= 0 && starts[static_cast<size_t>(q)] && best[state(q, k - 1)] != kNone) {
-          const double v = best[state(q, k - 1)] + lanes[static_cast<size_t>(q)].value;
-          if (v > b) {
-            b = v;
-            here = 1;
-          }
-        }
-        best[state(p, k)] = b;
-        lane_here[state(p, k)] = here;
-      }
-    }
     double value = 0.0;
     int32_t count = 0;
-    for (int32_t k = 1; k <= n; ++k) {
-      const double b = best[state(jc - 1, k)];
-      if (b == kNone) continue;
-      const double v = multiple_presence(m, k) * b;
-      if (v > value) {
-        value = v;
-        count = k;
+    for (int32_t shift = 0; shift <= shift_most; ++shift) {
+      const auto starts = [&](int32_t q) {
+        return lane_at[static_cast<size_t>(q)] &&
+               (!pm.lanes.fill || (q >= shift && (q - shift) % ms == 0));
+      };
+      std::fill(best.begin(), best.end(), kNone);
+      for (int32_t p = 0; p < jc; ++p) best[state(p, 0)] = 0.0;
+      for (int32_t p = 1; p < jc; ++p) {
+        for (int32_t k = 1; k <= n; ++k) {
+          double b = best[state(p - 1, k)];
+          int8_t here = 0;
+          const int32_t q = p - ms;
+          if (q >= 0 && starts(q) && best[state(q, k - 1)] != kNone) {
+            const double v = best[state(q, k - 1)] + lanes[static_cast<size_t>(q)].value;
+            if (v > b) {
+              b = v;
+              here = 1;
+            }
+          }
+          best[state(p, k)] = b;
+          lane_here[state(p, k)] = here;
+        }
       }
-    }
-    chosen.clear();
-    for (int32_t p = jc - 1, k = count; k > 0 && p > 0;) {
-      if (lane_here[state(p, k)]) {
-        p -= ms;
-        chosen.emplace_back(p, lanes[static_cast<size_t>(p)]);
-        --k;
-      } else {
-        --p;
+      int32_t shift_count = 0;
+      for (int32_t k = 1; k <= n; ++k) {
+        const double b = best[state(jc - 1, k)];
+        if (b == kNone) continue;
+        const double v = multiple_presence(m, k) * b;
+        if (v > value) {
+          value = v;
+          shift_count = k;
+        }
+      }
+      if (shift_count == 0) continue;  // no better than a shift before
+      count = shift_count;
+      chosen.clear();
+      for (int32_t p = jc - 1, k = count; k > 0 && p > 0;) {
+        if (lane_here[state(p, k)]) {
+          p -= ms;
+          chosen.emplace_back(p, lanes[static_cast<size_t>(p)]);
+          --k;
+        } else {
+          --p;
+        }
       }
     }
     return std::make_pair(value, count);
@@ -745,6 +798,56 @@ PreparedModel prepare_model(const LoadModel& m, const LaneSplit& lanes, double s
   return p;
 }
 
+bool fit_model(const CodeLattice& l, PreparedModel& pm) {
+  if (!l.shaped()) return true;
+  const int32_t jc = l.carriageway_columns(), rows = l.rows();
+  const auto any_axles = [&](int32_t gauge, int32_t spacing, int32_t k0, int32_t k1) {
+    for (int32_t c = gauge; c + gauge < jc; ++c) {
+      for (int32_t k = k0; k <= k1; ++k) {
+        if (axle_fits(l, k, c, gauge) && axle_fits(l, k + spacing, c, gauge)) return true;
+      }
+    }
+    return false;
+  };
+  switch (pm.model->kind) {
+    case CodeModelKind::kTb450:
+    case CodeModelKind::kTb240: {
+      // Each row's section is one run of columns: the footprint's rows
+      // k - lh to k + lh hold columns c - wh to c + wh where the last of
+      // their first columns and the first of their last ones allow.
+      const int32_t lh = pm.half_length, wh = pm.half_width;
+      const int32_t first = -2 * lh - 1, last = rows + 2 * lh;
+      std::vector<double> from, to;  // of the rows first to last, `to` negated
+      for (int32_t r = first; r <= last; ++r) {
+        const auto [a, b] = l.open_columns(r);
+        from.push_back(a);
+        to.push_back(-b);
+      }
+      const WindowMax most_from = window_max(from, 2 * lh + 1),
+                      least_to = window_max(to, 2 * lh + 1);
+      pm.footprint_first = -lh - 1;
+      pm.footprint_from.clear();
+      pm.footprint_to.clear();
+      bool any = false;
+      for (size_t i = 0; i < most_from.value.size(); ++i) {
+        const auto a = static_cast<int32_t>(most_from.value[i]);
+        const auto b = static_cast<int32_t>(-least_to.value[i]);
+        pm.footprint_from.push_back(a);
+        pm.footprint_to.push_back(b);
+        any = any || (b - a >= 2 * wh && std::max(a, 0) + 2 * wh < jc);
+      }
+      return any;
+    }
+    case CodeModelKind::kLm2:
+      return any_axles(pm.gauge, 0, 0, rows - 1);
+    case CodeModelKind::kLm1:
+      return any_axles(pm.gauge, pm.axle_spacing, -pm.axle_spacing, rows - 1);
+    case CodeModelKind::kHl93:
+      return any_axles(pm.gauge, pm.tandem_spacing, -pm.tandem_spacing, rows - 1);
+  }
+  return true;
+}
+
 Placement place_model(const CodeLattice& lattice, const PreparedModel& m,
                       const SignedSurface& surface, double factor, bool two_trucks) {
   const Signed e{lattice, surface.values, surface.sign, surface.noise};
@@ -765,31 +868,52 @@ Placement place_model(const CodeLattice& lattice, const PreparedModel& m,
 namespace {
 
 // The load on each column's cell per unit length along: outside the
-// rectangle without pressure (whole), on its end rows and inside it.
-struct CellLoads {
-  std::vector<double> whole, end, inside;
-  CellLoads(const CodeLattice& l, const Placement& p) {
+// rectangle without pressure (whole), on its end rows and inside it; on a
+// shaped carriageway row by row, the cells cut at the row's kerbs.
+class CellLoads {
+ public:
+  CellLoads(const CodeLattice& l, const Placement& p) : l_(l), p_(p) {
     const auto columns = static_cast<size_t>(l.columns());
-    whole.assign(columns, 0.0);
-    end.assign(columns, 0.0);
-    inside.assign(columns, 0.0);
+    for (std::vector<double>* v : {&whole_, &end_, &inside_}) v->assign(columns, 0.0);
+    if (l.shaped()) return;
     for (int32_t j = 0; j < l.columns(); ++j) {
       const LatticeColumn& c = l.column(j);
-      for (int32_t half = 0; half < 2; ++half) {
-        const int32_t m = 2 * j + half;
-        const double load = p.halves[static_cast<size_t>(m)] * (half == 0 ? c.below : c.above);
-        const bool cut = p.excluded && m >= p.m0 && m <= p.m1;
-        whole[static_cast<size_t>(j)] += load;
-        end[static_cast<size_t>(j)] += cut ? load * (1.0 - p.end_fraction) : load;
-        inside[static_cast<size_t>(j)] += cut ? 0.0 : load;
-      }
+      whole_[static_cast<size_t>(j)] = cell(j, c.below, c.above, kWhole);
+      end_[static_cast<size_t>(j)] = cell(j, c.below, c.above, kEnd);
+      inside_[static_cast<size_t>(j)] = cell(j, c.below, c.above, kInside);
     }
   }
   // Row k's loads by column.
-  const double* row(const Placement& p, int32_t k) const {
-    const bool in_rows = p.excluded && k >= p.k0 && k <= p.k1;
-    return (!in_rows ? whole : (k == p.k0 || k == p.k1 ? end : inside)).data();
+  const double* row(int32_t k) {
+    const bool in_rows = p_.excluded && k >= p_.k0 && k <= p_.k1;
+    const Part part = !in_rows ? kWhole : (k == p_.k0 || k == p_.k1 ? kEnd : kInside);
+    std::vector<double>& out = part == kWhole ? whole_ : (part == kEnd ? end_ : inside_);
+    if (l_.shaped()) {
+      for (int32_t j = 0; j < l_.columns(); ++j) {
+        const size_t i = l_.index(k, j);
+        out[static_cast<size_t>(j)] = cell(j, l_.below(i), l_.above(i), part);
+      }
+    }
+    return out.data();
   }
+
+ private:
+  enum Part { kWhole, kEnd, kInside };
+  double cell(int32_t j, double below, double above, Part part) const {
+    double sum = 0.0;
+    for (int32_t half = 0; half < 2; ++half) {
+      const int32_t m = 2 * j + half;
+      const double load = p_.halves[static_cast<size_t>(m)] * (half == 0 ? below : above);
+      const bool cut = p_.excluded && m >= p_.m0 && m <= p_.m1;
+      sum += part == kWhole ? load
+             : part == kEnd ? (cut ? load * (1.0 - p_.end_fraction) : load)
+                            : (cut ? 0.0 : load);
+    }
+    return sum;
+  }
+  const CodeLattice& l_;
+  const Placement& p_;
+  std::vector<double> whole_, end_, inside_;
 };
 
 }  // namespace
@@ -806,13 +930,13 @@ void placement_values(const CodeLattice& l, const Placement& p, const SignedSurf
     }
     total += w.load;
   }
-  const CellLoads cells(l, p);
+  CellLoads cells(l, p);
   const auto columns = static_cast<size_t>(l.columns());
   // Without a branch on the adverse points: a point that is not adverse
   // takes 0 (they are half the points, in no order a branch foresees).
   const double* g = governing.values;
   for (int32_t k = 0; k < l.rows(); ++k) {
-    const double* row_load = cells.row(p, k);
+    const double* row_load = cells.row(k);
     const size_t row = l.index(k, 0);
     for (size_t j = 0; j < columns; ++j) {
       const size_t i = row + j;
@@ -831,9 +955,9 @@ std::vector<PointLoad> placement_loads(const CodeLattice& l, const Placement& p,
   for (const PlacedWheel& w : p.wheels) {
     if (w.k >= 0 && w.k < l.rows()) loads.push_back({l.index(w.k, w.j), w.load, false});
   }
-  const CellLoads cells(l, p);
+  CellLoads cells(l, p);
   for (int32_t k = 0; k < l.rows(); ++k) {
-    const double* row_load = cells.row(p, k);
+    const double* row_load = cells.row(k);
     for (int32_t j = 0; j < l.columns(); ++j) {
       const size_t i = l.index(k, j);
       const double load = row_load[j] * l.along_weight(i);

@@ -80,12 +80,22 @@ struct PreparedModel {
   // HL-93
   int32_t front = 0, rear_least = 0, rear_most = 0, edge = 0, tandem_spacing = 0,
           lane_load_steps = 0, two_truck_spacing = 0, two_truck_gap = 0;
+  // NBR on a shaped carriageway: for the footprint centred at row k (from
+  // footprint_first on), the last of its rows' first open columns and the
+  // first of their last ones: it fits at column c between them.
+  std::vector<int32_t> footprint_from, footprint_to;
+  int32_t footprint_first = 0;
 };
 
 // The lengths a model needs whole on the lattice (in the data file's units).
 std::vector<double> lattice_lengths(const LoadModel& m, const LaneSplit& lanes);
 // The model in steps of the lattice.
 PreparedModel prepare_model(const LoadModel& m, const LaneSplit& lanes, double step, bool one_way);
+
+// On a shaped carriageway, where the model's vehicle may stand: every
+// wheel, and the TB vehicle's footprint, within the kerbs of its row.
+// False when it fits nowhere.
+bool fit_model(const CodeLattice& lattice, PreparedModel& m);
 
 // A surface as the placement reads it: its values by lattice point, the
 // sign of the extreme sought (-1: the smallest, the largest of -values),

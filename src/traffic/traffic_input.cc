@@ -36,6 +36,53 @@ void strip_offsets(KeywordLine& line, double& from, double& to) {
   if (!(to > from)) line.fail(line.keyword() + ": TO must lie beyond FROM");
 }
 
+// A kerb's points "s t" while numbers follow, s increasing along the
+// traffic.
+std::vector<KerbPoint> kerb_points(KeywordLine& line, const char* kerb) {
+  std::vector<KerbPoint> points;
+  while (!line.done() && plain_number(line.peek())) {
+    KerbPoint p;
+    p.s = line.number("s of a kerb's point");
+    p.t = line.number("t of a kerb's point");
+    if (!points.empty() && !(p.s > points.back().s)) {
+      line.fail(line.keyword() + ": the " + kerb + " kerb's s must increase along the traffic (" +
+                number_text(p.s) + " after " + number_text(points.back().s) + ")");
+    }
+    points.push_back(p);
+  }
+  if (points.empty()) line.fail(line.keyword() + ": " + kerb + " needs the kerb's points s t");
+  return points;
+}
+
+// FROM t1 TO t2, RIGHT s t ... LEFT s t ..., or POLYGON x y ...: the
+// checks that need no direction of traffic.
+void read_outline(KeywordLine& line, StripOutline& o) {
+  if (line.take("RIGHT")) {
+    o.shape = StripShape::kPolylines;
+    o.kerbs.right = kerb_points(line, "RIGHT");
+    line.expect_word("LEFT");
+    o.kerbs.left = kerb_points(line, "LEFT");
+    double s = 0.0;
+    if (kerbs_cross(o.kerbs, s)) {
+      line.fail(line.keyword() + ": the LEFT kerb does not lie beyond the RIGHT one at s = " +
+                number_text(s) + " (the kerbs meet or cross)");
+    }
+  } else if (line.take("POLYGON")) {
+    o.shape = StripShape::kPolygon;
+    while (!line.done() && plain_number(line.peek())) {
+      KerbPoint p;
+      p.s = line.number("x of a vertex");
+      p.t = line.number("y of a vertex");
+      o.polygon.push_back(p);
+    }
+    const std::string fault = polygon_outline_fault(o.polygon);
+    if (!fault.empty()) line.fail(line.keyword() + ": POLYGON: " + fault);
+  } else {
+    strip_offsets(line, o.from, o.to);
+    o.kerbs = straight_kerbs(o.from, o.to);
+  }
+}
+
 // The word options of a model; false when the word is none of them.
 bool read_word_option(LoadModel& m, KeywordLine& line, const std::string& key) {
   const bool nbr = m.kind == CodeModelKind::kTb450 || m.kind == CodeModelKind::kTb240;
@@ -123,7 +170,7 @@ void read_carriageway_line(TrafficInput& t, KeywordLine& line) {
   }
   Carriageway c;
   c.line = line.number();
-  strip_offsets(line, c.from, c.to);
+  read_outline(line, c);
   while (!line.done()) {
     const std::string w = upper_case(line.word(""));
     if (w == "DIRECTION") {
@@ -156,7 +203,7 @@ void read_footway_line(TrafficInput& t, KeywordLine& line) {
   Footway f;
   f.line = line.number();
   f.name = line.name("the footway's name", 8);
-  strip_offsets(line, f.from, f.to);
+  read_outline(line, f);
   line.end();
   for (const Footway& other : t.footways) {
     if (other.name == f.name) {
@@ -211,11 +258,25 @@ void finish_traffic_input(TrafficInput& t, const std::string& file_name) {
     input_error(file_name, first.line,
                 "LOADMODEL " + first.name + ": no CARRIAGEWAY line says where the traffic runs");
   }
-  for (const Footway& f : t.footways) {
-    if (f.to > c.from && f.from < c.to) {
+  // A polygon's kerbs are its boundary's chains along the traffic.
+  const auto lay = [&](StripOutline& o, long line, const std::string& what) {
+    if (o.shape != StripShape::kPolygon) return;
+    const std::string fault = polygon_kerbs(o.polygon, c.dx, c.dy, o.kerbs);
+    if (!fault.empty()) input_error(file_name, line, what + ": POLYGON: " + fault);
+  };
+  lay(c, c.line, "CARRIAGEWAY");
+  for (Footway& f : t.footways) {
+    lay(f, f.line, "FOOTWAY " + f.name);
+    double s = 0.0;
+    if (!f.shaped() && !c.shaped()) {
+      if (f.to > c.from && f.from < c.to) {
+        input_error(file_name, f.line,
+                    "FOOTWAY " + f.name + ": overlaps the carriageway (" + number_text(c.from) +
+                        " to " + number_text(c.to) + ")");
+      }
+    } else if (strips_overlap(f.kerbs, c.kerbs, s)) {
       input_error(file_name, f.line,
-                  "FOOTWAY " + f.name + ": overlaps the carriageway (" + number_text(c.from) +
-                      " to " + number_text(c.to) + ")");
+                  "FOOTWAY " + f.name + ": overlaps the carriageway at s = " + number_text(s));
     }
   }
   if (!c.grid_given) c.grid = 0.1 * t.units.metre;

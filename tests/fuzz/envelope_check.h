@@ -102,6 +102,33 @@ inline std::string check_results(const EnvelopeInput& input) {
     if (!envelope_name(e.name)) return "envelope name '" + e.name + "'";
     if (e.members.empty()) return "envelope " + e.name + " without members";
   }
+  // Every strip's kerbs as the lattice takes them once the models need
+  // them: points in order along the traffic, finite, the left kerb beyond
+  // the right one at every station.
+  if (!input.traffic.models.empty()) {
+    std::vector<const StripOutline*> strips{&input.traffic.carriageway};
+    for (const Footway& f : input.traffic.footways) strips.push_back(&f);
+    for (const StripOutline* o : strips) {
+      for (const std::vector<KerbPoint>* kerb : {&o->kerbs.right, &o->kerbs.left}) {
+        if (kerb->empty()) return "a strip without a kerb";
+        for (size_t i = 0; i < kerb->size(); ++i) {
+          const KerbPoint& p = (*kerb)[i];
+          if (!std::isfinite(p.s) || !std::isfinite(p.t)) return "a kerb's point not finite";
+          if (i > 0 && p.s < (*kerb)[i - 1].s) return "a kerb's points out of order";
+        }
+      }
+      // Polylines never meet; a polygon's may at a point of it.
+      double at = 0.0;
+      if (o->shape != StripShape::kPolygon && kerbs_cross(o->kerbs, at)) {
+        return "kerbs that meet at s = " + std::to_string(at);
+      }
+      for (double b : o->kerbs.breaks()) {
+        if (o->kerbs.left_at(b) < o->kerbs.right_at(b)) {
+          return "kerbs that cross at s = " + std::to_string(b);
+        }
+      }
+    }
+  }
   for (const LoadModel& m : input.traffic.models) {
     if (!envelope_name(m.name)) return "load model name '" + m.name + "'";
     for (double v : m.values) {

@@ -198,6 +198,9 @@ add_run envelope-ponte examples/PONTE.DAT PONTE.DAT lf - 'cp "$source_dir/exampl
   "grelha-envelope PONTE.DAT PONTE.ENV --out envelopes;grelha-envelope PONTE.DAT PONTE.ENV --out page --html --units kN,m"
 add_run envelope-codes examples/PONTE.DAT PONTE.DAT lf - 'cp "$source_dir/examples/NORMAS.ENV" .' \
   "grelha-envelope PONTE.DAT NORMAS.ENV --out normas"
+add_run envelope-codes-shaped examples/PONTE.DAT PONTE.DAT lf - \
+  'cp "$source_dir/tests/cases/envelope_codes_shaped.env" NARROW.ENV' \
+  "grelha-envelope PONTE.DAT NARROW.ENV --out narrow"
 add_run envelope-ponte-crlf examples/PONTE.DAT PONTE.DAT crlf - \
   'sed "s/\$/\r/" "$source_dir/examples/PONTE.ENV" > PONTE.ENV' \
   "grelha-envelope PONTE.DAT PONTE.ENV --out envelopes"
