@@ -83,8 +83,10 @@ void PieceThreads::help() {
   }
 }
 
-void PieceThreads::run(const std::vector<std::function<void()>>& tasks) {
-  std::unique_lock<std::mutex> lock(mutex_);
+// Hands `tasks` to the pool, takes tasks itself until none is left, waits
+// for the pool's last ones and rethrows the first failure (in task order).
+void PieceThreads::run_batch(std::unique_lock<std::mutex>& lock,
+                             const std::vector<std::function<void()>>& tasks) {
   tasks_ = &tasks;
   next_ = 0;
   errors_.assign(tasks.size(), nullptr);
@@ -95,6 +97,11 @@ void PieceThreads::run(const std::vector<std::function<void()>>& tasks) {
   for (const std::exception_ptr& e : errors_) {
     if (e) std::rethrow_exception(e);
   }
+}
+
+void PieceThreads::run(const std::vector<std::function<void()>>& tasks) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  run_batch(lock, tasks);
 }
 
 void PieceThreads::run_ordered(const std::vector<OrderedTask>& tasks) {
@@ -108,19 +115,15 @@ void PieceThreads::run_ordered(const std::vector<OrderedTask>& tasks) {
     streams_[tasks[k].stream].tasks.push_back(k);
   }
   worked_.assign(tasks.size(), 0);
-  tasks_ = &ordered_work_;
-  next_ = 0;
-  errors_.assign(tasks.size(), nullptr);
-  batch_started_.notify_all();
-  take_tasks(lock);
-  // Every task's work has been taken; the caller waits for the last steps
-  // (each run by the thread that found it due).
-  batch_ended_.wait(lock, [this] { return running_ == 0 && next_ >= tasks_->size(); });
-  tasks_ = nullptr;
-  ordered_ = nullptr;
-  for (const std::exception_ptr& e : errors_) {
-    if (e) std::rethrow_exception(e);
+  // The last steps are run by whichever thread finds them due; the batch
+  // ends when every one has run.
+  try {
+    run_batch(lock, ordered_work_);
+  } catch (...) {
+    ordered_ = nullptr;
+    throw;
   }
+  ordered_ = nullptr;
 }
 
 void run_tasks(PieceThreads* threads, const std::vector<std::function<void()>>& tasks) {

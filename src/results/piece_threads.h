@@ -52,6 +52,8 @@ class PieceThreads {
   void help();
   // Takes and runs tasks of the batch until none is left; under `lock`.
   void take_tasks(std::unique_lock<std::mutex>& lock);
+  void run_batch(std::unique_lock<std::mutex>& lock,
+                 const std::vector<std::function<void()>>& tasks);
   // The steps of the stream of task k that are due, run in order by the
   // first thread to find them due; under `lock`.
   void run_due_steps(std::unique_lock<std::mutex>& lock, size_t k);
