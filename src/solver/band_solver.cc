@@ -23,8 +23,13 @@ namespace {
 // millisecond of work) are reduced on one thread: starting others would
 // cost more than it saves.
 constexpr double kThreadedWork = 2.0e6;
-// Each thread in flight needs a few pivot rows of its own inside the band.
-constexpr int32_t kRowsPerThread = 12;
+// Each thread in flight needs pivot rows of its own inside the band: the
+// tiles in flight all wait for the same rows, and a thread more than the
+// band keeps busy only spins (and stalls the others when the machine takes
+// its core).  Measured on 15 cores, the reduction alone, medians: band 183
+// fastest on 3 threads (6.7 ms; 13.0 on 12), band 303 on 6 (24.8 ms; 41.8
+// on 15), band 453 on 8 (82.9 ms; 259 on 15).
+constexpr int32_t kRowsPerThread = 48;
 // A thread that stalled (helped or slept) this often within one window of
 // pairs stops taking pairs: the machine has fewer free cores than the
 // reduction has threads, and the spinning and helping of the extra ones
