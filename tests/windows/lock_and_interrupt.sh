@@ -34,6 +34,22 @@ fault() {
   faults=$((faults + 1))
 }
 
+# within_ten_seconds COMMAND...: true once COMMAND is, tried every tenth
+# of a second for ten seconds.
+within_ten_seconds() {
+  local i
+  for i in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# names_in DIR: the names in DIR on one line, each followed by a blank;
+# listed DIR NAMES: DIR holds NAMES and nothing else.
+names_in() { (cd "$1" && ls | tr '\n' ' '); }
+listed() { [ "$(names_in "$1")" = "$2" ]; }
+
 # start_held DIR ANSWERS: grelha.exe in DIR reading ANSWERS from a FIFO
 # kept open on descriptor 7, so that it waits at the next question; waits
 # until its lock file exists and sets $held to its process (Wine's loader
@@ -46,12 +62,7 @@ start_held() {
   exec 7> "$dir/../in"
   # shellcheck disable=SC2059
   printf "$answers" >&7
-  local i
-  for i in $(seq 100); do
-    [ -f "$dir/GRELHA.LCK" ] && break
-    sleep 0.1
-  done
-  [ -f "$dir/GRELHA.LCK" ] || fault "the held run in $dir made no lock file"
+  within_ten_seconds test -f "$dir/GRELHA.LCK" || fault "the held run in $dir made no lock file"
   sleep 0.5  # past the staging of the listing, once its answer is read
 }
 
@@ -69,8 +80,8 @@ status=$?
 [ $status = 2 ] || fault "a second run in a held directory ended with $status, not 2"
 grep -q '^grelha: .*: another grelha run (process [0-9]*) is using this directory; run one analysis per directory at a time$' \
   "$dir/../second.stderr" || fault "the second run said: $(cat "$dir/../second.stderr")"
-[ "$(cd "$dir" && ls | tr '\n' ' ')" = "GRELHA.LCK PONTE.DAT " ] ||
-  fault "beside the held run: $(cd "$dir" && ls | tr '\n' ' ')"
+listed "$dir" "GRELHA.LCK PONTE.DAT " ||
+  fault "beside the held run: $(names_in "$dir")"
 kill -9 "$held" 2> /dev/null || fault "no held grelha.exe to kill"
 wait "$held" 2> /dev/null
 exec 7>&-
@@ -79,7 +90,7 @@ exec 7>&-
 status=$?
 [ $status = 0 ] || fault "the run after a killed one ended with $status: $(cat "$dir/../next.stderr")"
 [ -f "$dir/PONTE.L" ] && [ -f "$dir/PESO.REA" ] && [ ! -f "$dir/GRELHA.LCK" ] ||
-  fault "after the run that followed a killed one: $(cd "$dir" && ls | tr '\n' ' ')"
+  fault "after the run that followed a killed one: $(names_in "$dir")"
 
 # Ctrl+C at the third question, with the listing staged.
 dir=$(fresh interrupt)
@@ -96,12 +107,8 @@ exec 7>&-
 # process's handles are closed.  Under Wine that closing is done by
 # wineserver after the loader's process has gone, which its parent may see
 # first (seen on a loaded two-core machine): give it ten seconds.
-for i in $(seq 100); do
-  [ "$(cd "$dir" && ls | tr '\n' ' ')" = "PONTE.DAT PONTE.L " ] && break
-  sleep 0.1
-done
-[ "$(cd "$dir" && ls | tr '\n' ' ')" = "PONTE.DAT PONTE.L " ] ||
-  fault "an interrupted run left: $(cd "$dir" && ls | tr '\n' ' ')"
+within_ten_seconds listed "$dir" "PONTE.DAT PONTE.L " ||
+  fault "an interrupted run left: $(names_in "$dir")"
 [ "$(cat "$dir/PONTE.L")" = $'earlier listing\r' ] || fault "an interrupted run changed the earlier listing"
 
 if [ $faults -eq 0 ]; then
